@@ -1,0 +1,6 @@
+#include "shell/Wiring.h"
+#include "shell/frmMain.h"
+
+void wireEntryFileMenus(frmMain&)
+{
+}

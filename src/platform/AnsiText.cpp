@@ -1,0 +1,128 @@
+#include "platform/AnsiText.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace AnsiText {
+
+namespace {
+
+// Windows-1252 bytes 0x80-0x9F; 0 marks the five bytes that have no character.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+int byteFor(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] != 0 && kHigh[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+
+} // namespace
+
+QString decode(const QByteArray& bytes)
+{
+    QString out;
+    out.resize(bytes.size());
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x80 && b < 0xA0)
+            // Undefined bytes keep their C1 code point so that nothing is lost on a round trip.
+            d[i] = QChar(kHigh[b - 0x80] ? kHigh[b - 0x80] : char16_t(b));
+        else
+            d[i] = QChar(char16_t(b));
+    }
+    return out;
+}
+
+QByteArray encode(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        int b = byteFor(u);
+        if (b < 0 && u >= 0x80 && u < 0xA0)
+            b = u;
+        out.append(b < 0 ? '?' : static_cast<char>(b));
+    }
+    return out;
+}
+
+bool encodable(const QString& text)
+{
+    for (QChar c : text)
+        if (byteFor(c.unicode()) < 0)
+            return false;
+    return true;
+}
+
+QStringList splitLines(const QString& text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] == u'\n') {
+            qsizetype end = i;
+            if (end > start && text[end - 1] == u'\r')
+                --end;
+            lines.append(text.mid(start, end - start));
+            start = i + 1;
+        }
+    }
+    if (start < n) {
+        QString last = text.mid(start);
+        if (last.endsWith(u'\r'))
+            last.chop(1);
+        lines.append(last);
+    }
+    return lines;
+}
+
+ReadResult readLines(const QString& path, qint64 maxBytes)
+{
+    ReadResult r;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.error = QStringLiteral("Impossibile aprire il file ") + path;
+        return r;
+    }
+    if (f.size() > maxBytes) {
+        r.error = QStringLiteral("File troppo grande: ") + path;
+        return r;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        r.error = QStringLiteral("Impossibile leggere il file ") + path;
+        return r;
+    }
+    r.lines = splitLines(decode(bytes));
+    r.ok = true;
+    return r;
+}
+
+bool writeLines(const QString& path, const QStringList& lines, QString* error)
+{
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += encode(line);
+        bytes += "\r\n";
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        if (error)
+            *error = QStringLiteral("Impossibile scrivere il file ") + path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace AnsiText

@@ -1,0 +1,893 @@
+#include "platform/Database.h"
+
+#include "platform/Numbers.h"
+#include "platform/Paths.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace {
+
+QString text16(sqlite3_value* v)
+{
+    const void* p = sqlite3_value_text16(v);
+    if (!p)
+        return QString();
+    return QString(static_cast<const QChar*>(p), sqlite3_value_bytes16(v) / 2);
+}
+
+void resultText(sqlite3_context* ctx, const QString& s)
+{
+    sqlite3_result_text16(ctx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+}
+
+// Mid(text, start[, length]) with a 1-based start, as the legacy queries use it.
+void jetMid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString s = text16(argv[0]);
+    const int start = std::max(1, sqlite3_value_int(argv[1]));
+    if (argc > 2)
+        resultText(ctx, s.mid(start - 1, std::max(0, sqlite3_value_int(argv[2]))));
+    else
+        resultText(ctx, s.mid(start - 1));
+}
+
+void jetLeft(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, text16(argv[0]).left(std::max(0, sqlite3_value_int(argv[1]))));
+}
+
+void jetRight(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, text16(argv[0]).right(std::max(0, sqlite3_value_int(argv[1]))));
+}
+
+void jetVal(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
+    if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT)
+        return sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
+    sqlite3_result_double(ctx, Numbers::readSettings(text16(argv[0])));
+}
+
+void jetUCase(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, text16(argv[0]).toUpper());
+}
+
+void jetLCase(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, text16(argv[0]).toLower());
+}
+
+void jetNz(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_NULL)
+        return sqlite3_result_value(ctx, argv[0]);
+    if (argc > 1)
+        return sqlite3_result_value(ctx, argv[1]);
+    resultText(ctx, QString());
+}
+
+void jetRnd(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3_result_double(ctx, QRandomGenerator::global()->generateDouble());
+}
+
+void jetLen(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, int(text16(argv[0]).size()));
+}
+
+void jetCStr(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+        return sqlite3_result_null(ctx);
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return resultText(ctx, Numbers::plainText(sqlite3_value_double(argv[0])));
+    default:
+        return resultText(ctx, text16(argv[0]));
+    }
+}
+
+// InStr(text, part): 1-based position of part, 0 when absent.
+void jetInStr(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, int(text16(argv[0]).indexOf(text16(argv[1]))) + 1);
+}
+
+// IsNull cannot be a function here (ISNULL is an SQLite keyword): queries say "x IS NULL".
+void registerJetFunctions(sqlite3* db)
+{
+    struct F
+    {
+        const char* name;
+        int args;
+        void (*fn)(sqlite3_context*, int, sqlite3_value**);
+        bool deterministic;
+    };
+    static const F functions[] = {
+        {"Mid", 2, jetMid, true},      {"Mid", 3, jetMid, true},       {"Left", 2, jetLeft, true},
+        {"Right", 2, jetRight, true},  {"Val", 1, jetVal, true},       {"UCase", 1, jetUCase, true},
+        {"LCase", 1, jetLCase, true},  {"Nz", 1, jetNz, true},
+        {"Nz", 2, jetNz, true},        {"Rnd", 0, jetRnd, false},      {"Rnd", 1, jetRnd, false},
+        {"Len", 1, jetLen, true},      {"CStr", 1, jetCStr, true},     {"InStr", 2, jetInStr, true},
+    };
+    for (const F& f : functions)
+        sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0),
+                                   nullptr, f.fn, nullptr, nullptr, nullptr);
+}
+
+QString quoteIdent(const QString& s)
+{
+    QString q = s;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
+
+QAtomicInt g_savepointCounter;
+
+} // namespace
+
+// ---------------------------------------------------------------- Connection
+
+Connection::Connection(const QString& name, const QString& connectionText, QObject* parent)
+    : QObject(parent), m_name(name), m_connectionText(connectionText)
+{
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::setConnectionText(const QString& text)
+{
+    m_connectionText = text;
+}
+
+QString Connection::textForFile(const QString& path)
+{
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path +
+           QStringLiteral(";Persist Security Info=False");
+}
+
+QString Connection::dataSource() const
+{
+    static const QRegularExpression re(QStringLiteral("Data Source=([^;]*)"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(m_connectionText);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+bool Connection::open()
+{
+    close();
+    const QString given = dataSource();
+    if (given.isEmpty()) {
+        m_lastError = QStringLiteral("Nessun file indicato per la connessione ") + m_name;
+        return false;
+    }
+    const QString path = Paths::resolve(given);
+    if (!QFileInfo(path).isFile()) {
+        m_lastError = QStringLiteral("Impossibile aprire il file ") + given;
+        return false;
+    }
+    sqlite3* db = nullptr;
+    const QByteArray p = path.toUtf8();
+    if (sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        m_lastError = QStringLiteral("Impossibile aprire il file ") + given;
+        sqlite3_close(db);
+        return false;
+    }
+    // Opening is lazy: reading the schema tells a database from any other file.
+    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        m_lastError = QStringLiteral("Impossibile aprire il file ") + given;
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+    registerJetFunctions(db);
+    m_db = db;
+    m_lastError.clear();
+    return true;
+}
+
+bool Connection::openFile(const QString& path)
+{
+    setConnectionText(textForFile(path));
+    return open();
+}
+
+void Connection::finalizeAll()
+{
+    for (sqlite3_stmt* s : std::as_const(m_statements))
+        sqlite3_finalize(s);
+    m_statements.clear();
+}
+
+void Connection::close()
+{
+    if (!m_db)
+        return;
+    emit aboutToClose();
+    finalizeAll();
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+bool Connection::repoint(const QString& connectionText)
+{
+    close();
+    setConnectionText(connectionText);
+    return open();
+}
+
+sqlite3_stmt* Connection::prepare(const QString& sql)
+{
+    if (!m_db) {
+        m_lastError = QStringLiteral("Connessione ") + m_name + QStringLiteral(" chiusa");
+        return nullptr;
+    }
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end()) {
+        sqlite3_reset(it.value());
+        sqlite3_clear_bindings(it.value());
+        return it.value();
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
+        m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_finalize(stmt);
+        return nullptr;
+    }
+    m_statements.insert(sql, stmt);
+    return stmt;
+}
+
+void Connection::bind(sqlite3_stmt* stmt, const QVariantList& params)
+{
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        const int idx = i + 1;
+        if (v.isNull() || !v.isValid()) {
+            sqlite3_bind_null(stmt, idx);
+            continue;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            sqlite3_bind_int(stmt, idx, v.toBool() ? -1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+            sqlite3_bind_int64(stmt, idx, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(stmt, idx, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            sqlite3_bind_blob(stmt, idx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QString s = v.toString();
+            sqlite3_bind_text16(stmt, idx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+}
+
+QVariant Connection::columnValue(sqlite3_stmt* stmt, int col)
+{
+    switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, col)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, col));
+    case SQLITE_TEXT: {
+        const void* p = sqlite3_column_text16(stmt, col);
+        return QVariant(QString(static_cast<const QChar*>(p), sqlite3_column_bytes16(stmt, col) / 2));
+    }
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, col)),
+                                   sqlite3_column_bytes(stmt, col)));
+    default:
+        return QVariant();
+    }
+}
+
+int Connection::execute(const QString& sql, const QVariantList& params)
+{
+    sqlite3_stmt* stmt = prepare(sql);
+    if (!stmt)
+        return -1;
+    bind(stmt, params);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_reset(stmt);
+        return -1;
+    }
+    sqlite3_reset(stmt);
+    return sqlite3_changes(m_db);
+}
+
+QVariant Connection::scalar(const QString& sql, const QVariantList& params)
+{
+    sqlite3_stmt* stmt = prepare(sql);
+    if (!stmt)
+        return QVariant();
+    bind(stmt, params);
+    QVariant out;
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        out = columnValue(stmt, 0);
+    else if (rc != SQLITE_DONE)
+        m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_reset(stmt);
+    return out;
+}
+
+bool Connection::executeScript(const QString& sql)
+{
+    if (!m_db)
+        return false;
+    char* err = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        m_lastError = QString::fromUtf8(err ? err : "error");
+        sqlite3_free(err);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Connection& c) : m_conn(c)
+{
+    m_name = QStringLiteral("orvex_sp_%1").arg(g_savepointCounter.fetchAndAddRelaxed(1));
+    m_active = c.isOpen() && c.execute(QStringLiteral("SAVEPOINT ") + m_name) >= 0;
+}
+
+Transaction::~Transaction()
+{
+    if (m_active)
+        rollback();
+}
+
+bool Transaction::commit()
+{
+    if (!m_active)
+        return false;
+    if (m_conn.execute(QStringLiteral("RELEASE ") + m_name) < 0)
+        return false;
+    m_active = false;
+    return true;
+}
+
+void Transaction::rollback()
+{
+    if (!m_active)
+        return;
+    m_conn.execute(QStringLiteral("ROLLBACK TO ") + m_name);
+    m_conn.execute(QStringLiteral("RELEASE ") + m_name);
+    m_active = false;
+}
+
+// ---------------------------------------------------------------- Recordset
+
+Recordset::Recordset(const QString& name, Connection* connection, QObject* parent)
+    : QObject(parent), m_name(name), m_rows(std::make_shared<QVector<Row>>())
+{
+    setConnection(connection);
+}
+
+void Recordset::setConnection(Connection* c)
+{
+    if (m_conn == c)
+        return;
+    if (m_open)
+        close();
+    QObject::disconnect(m_closeHook);
+    m_conn = c;
+    if (c)
+        m_closeHook = connect(c, &Connection::aboutToClose, this, &Recordset::close);
+}
+
+void Recordset::setSource(const QString& sql, const QVariantList& params)
+{
+    m_source = sql;
+    m_params = params;
+}
+
+void Recordset::setSort(const QString& field, bool ascending)
+{
+    m_sortField = field;
+    m_sortAscending = ascending;
+    if (m_open) {
+        applySort();
+        setPos(recordCount() > 0 ? 0 : -1);
+        emit rowsReset();
+    }
+}
+
+bool Recordset::open()
+{
+    closeSilently();
+    m_lastError.clear();
+    if (!m_conn || !m_conn->isOpen()) {
+        m_lastError = QStringLiteral("Connessione chiusa");
+        emit rowsReset();
+        return false;
+    }
+    QString sql = m_source.trimmed();
+    m_hiddenRowId = false;
+    if (sql.startsWith(u'`') && sql.endsWith(u'`')) {
+        const QString table = sql.mid(1, sql.size() - 2);
+        sql = QStringLiteral("SELECT * FROM ") + quoteIdent(table);
+        const QVariant hasId = m_conn->scalar(
+            QStringLiteral("SELECT count(*) FROM pragma_table_info(?) WHERE name = 'ID' COLLATE NOCASE"), {table});
+        if (hasId.toInt() == 0) {
+            sql = QStringLiteral("SELECT *, rowid AS orvex_rowid FROM ") + quoteIdent(table);
+            m_hiddenRowId = true;
+        }
+    }
+    sqlite3_stmt* stmt = m_conn->prepare(sql);
+    if (!stmt) {
+        m_lastError = m_conn->lastError();
+        emit rowsReset();
+        return false;
+    }
+    Connection::bind(stmt, m_params);
+    const int n = sqlite3_column_count(stmt);
+    m_fields.clear();
+    m_columns.clear();
+    for (int i = 0; i < n; ++i) {
+        m_fields.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
+        const char* t = sqlite3_column_table_name(stmt, i);
+        const char* o = sqlite3_column_origin_name(stmt, i);
+        m_columns.append(Column{t ? QString::fromUtf8(t) : QString(), o ? QString::fromUtf8(o) : QString()});
+    }
+    if (m_hiddenRowId)
+        m_columns[n - 1] = Column{m_source.trimmed().mid(1, m_source.trimmed().size() - 2), QStringLiteral("rowid")};
+    auto rows = std::make_shared<QVector<Row>>();
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        Row r(n);
+        for (int i = 0; i < n; ++i)
+            r[i] = Connection::columnValue(stmt, i);
+        rows->append(std::move(r));
+    }
+    if (rc != SQLITE_DONE) {
+        m_lastError = QString::fromUtf8(sqlite3_errmsg(m_conn->handle()));
+        sqlite3_reset(stmt);
+        emit rowsReset();
+        return false;
+    }
+    sqlite3_reset(stmt);
+    m_rows = rows;
+    m_open = true;
+    applySort();
+    m_pos = m_rows->isEmpty() ? -1 : 0;
+    emit rowsReset();
+    emit currentChanged(m_pos);
+    return true;
+}
+
+void Recordset::closeSilently()
+{
+    m_open = false;
+    m_rows = std::make_shared<QVector<Row>>();
+    m_pos = -1;
+    m_editing = m_adding = false;
+}
+
+void Recordset::close()
+{
+    const bool wasOpen = m_open;
+    closeSilently();
+    if (wasOpen)
+        emit rowsReset();
+}
+
+bool Recordset::requery()
+{
+    return open();
+}
+
+void Recordset::applySort()
+{
+    if (m_sortField.isEmpty())
+        return;
+    const int col = fieldIndex(m_sortField);
+    if (col < 0)
+        return;
+    const bool asc = m_sortAscending;
+    std::stable_sort(m_rows->begin(), m_rows->end(), [col, asc](const Row& a, const Row& b) {
+        const QVariant& x = a[col];
+        const QVariant& y = b[col];
+        // NULL first, as the database orders them; numbers by value, texts by code points.
+        const int c = QVariant::compare(x, y) == QPartialOrdering::Less      ? -1
+                      : QVariant::compare(x, y) == QPartialOrdering::Greater ? 1
+                                                                             : 0;
+        int cmp = c;
+        if (x.isNull() != y.isNull())
+            cmp = x.isNull() ? -1 : 1;
+        else if (x.isNull())
+            cmp = 0;
+        else if (x.typeId() == QMetaType::QString || y.typeId() == QMetaType::QString)
+            cmp = x.toString().compare(y.toString());
+        return asc ? cmp < 0 : cmp > 0;
+    });
+}
+
+void Recordset::setPos(int p)
+{
+    const int n = recordCount();
+    if (p < -1)
+        p = -1;
+    if (p > n)
+        p = n;
+    if (m_editing)
+        cancelUpdate();
+    if (p != m_pos) {
+        m_pos = p;
+        emit currentChanged(m_pos);
+    }
+}
+
+void Recordset::moveFirst() { setPos(recordCount() > 0 ? 0 : -1); }
+void Recordset::moveLast() { setPos(recordCount() - 1); }
+void Recordset::moveNext() { setPos(m_pos + 1); }
+void Recordset::movePrevious() { setPos(m_pos - 1); }
+void Recordset::move(int rows) { setPos(m_pos + rows); }
+void Recordset::setPosition(int row) { setPos(row); }
+
+int Recordset::fieldCount() const
+{
+    return int(m_fields.size()) - (m_hiddenRowId ? 1 : 0);
+}
+
+QStringList Recordset::fieldNames() const
+{
+    return m_hiddenRowId ? m_fields.mid(0, m_fields.size() - 1) : m_fields;
+}
+
+int Recordset::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < fieldCount(); ++i)
+        if (m_fields[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant Recordset::value(const QString& field) const
+{
+    const int col = fieldIndex(field);
+    if (col < 0)
+        return QVariant();
+    if (m_editing)
+        return m_editRow.value(col);
+    if (!hasCurrent())
+        return QVariant();
+    return (*m_rows)[m_pos][col];
+}
+
+QVariant Recordset::valueAt(int row, const QString& field) const
+{
+    return valueAt(row, fieldIndex(field));
+}
+
+QVariant Recordset::valueAt(int row, int col) const
+{
+    if (row < 0 || row >= recordCount() || col < 0 || col >= m_fields.size())
+        return QVariant();
+    return (*m_rows)[row][col];
+}
+
+void Recordset::setValue(const QString& field, const QVariant& v)
+{
+    const int col = fieldIndex(field);
+    if (col < 0)
+        return;
+    if (!m_editing) {
+        if (!hasCurrent())
+            return;
+        m_editing = true;
+        m_adding = false;
+        m_editRow = (*m_rows)[m_pos];
+        m_dirty = QVector<bool>(m_fields.size(), false);
+    }
+    m_editRow[col] = v;
+    m_dirty[col] = true;
+}
+
+void Recordset::addNew()
+{
+    if (m_editing)
+        cancelUpdate();
+    m_editing = true;
+    m_adding = true;
+    m_editRow = Row(m_fields.size());
+    m_dirty = QVector<bool>(m_fields.size(), false);
+}
+
+void Recordset::cancelUpdate()
+{
+    m_editing = false;
+    m_adding = false;
+    m_editRow.clear();
+    m_dirty.clear();
+}
+
+QString Recordset::baseTable() const
+{
+    const int k = keyColumn();
+    if (k >= 0)
+        return m_columns[k].table;
+    for (const Column& c : m_columns)
+        if (!c.table.isEmpty())
+            return c.table;
+    return QString();
+}
+
+int Recordset::keyColumn() const
+{
+    if (m_hiddenRowId)
+        return int(m_columns.size()) - 1;
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].origin.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool Recordset::refreshRow(int row, const QVariant& key)
+{
+    const QString table = baseTable();
+    const int k = keyColumn();
+    QStringList cols;
+    QVector<int> targets;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns[i].table.compare(table, Qt::CaseInsensitive) == 0 && !m_columns[i].origin.isEmpty()) {
+            cols.append(quoteIdent(m_columns[i].origin));
+            targets.append(i);
+        }
+    }
+    const QString sql = QStringLiteral("SELECT ") + cols.join(u',') + QStringLiteral(" FROM ") + quoteIdent(table) +
+                        QStringLiteral(" WHERE ") + quoteIdent(m_columns[k].origin) + QStringLiteral(" = ?");
+    sqlite3_stmt* stmt = m_conn->prepare(sql);
+    if (!stmt)
+        return false;
+    Connection::bind(stmt, {key});
+    bool found = false;
+    if (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int j = 0; j < targets.size(); ++j)
+            (*m_rows)[row][targets[j]] = Connection::columnValue(stmt, j);
+        found = true;
+    }
+    sqlite3_reset(stmt);
+    return found;
+}
+
+bool Recordset::update()
+{
+    if (!m_editing)
+        return true;
+    m_lastError.clear();
+    const QString table = baseTable();
+    const int k = keyColumn();
+    if (!m_conn || !m_conn->isOpen() || table.isEmpty() || k < 0) {
+        m_lastError = QStringLiteral("Impossibile aggiornare: la tabella non ha chiave");
+        return false;
+    }
+    QStringList names;
+    QVariantList values;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (!m_dirty[i] || i == k)
+            continue;
+        if (m_columns[i].table.compare(table, Qt::CaseInsensitive) != 0 || m_columns[i].origin.isEmpty())
+            continue; // a joined column (a club name beside an athlete) is not this table's
+        names.append(quoteIdent(m_columns[i].origin));
+        values.append(m_editRow[i]);
+    }
+    if (m_adding) {
+        QString sql;
+        if (names.isEmpty())
+            sql = QStringLiteral("INSERT INTO ") + quoteIdent(table) + QStringLiteral(" DEFAULT VALUES");
+        else
+            sql = QStringLiteral("INSERT INTO ") + quoteIdent(table) + u'(' + names.join(u',') +
+                  QStringLiteral(") VALUES (") + QStringList(QVector<QString>(names.size(), QStringLiteral("?"))).join(u',') +
+                  u')';
+        if (m_conn->execute(sql, values) < 0) {
+            m_lastError = m_conn->lastError();
+            return false;
+        }
+        const qlonglong id = sqlite3_last_insert_rowid(m_conn->handle());
+        Row r = m_editRow;
+        r[k] = id;
+        m_rows->append(r);
+        const int row = m_rows->size() - 1;
+        refreshRow(row, id);
+        cancelUpdate();
+        m_pos = row;
+        emit rowsReset();
+        emit currentChanged(m_pos);
+        return true;
+    }
+    if (!hasCurrent()) {
+        m_lastError = QStringLiteral("Nessuna riga corrente");
+        return false;
+    }
+    const QVariant key = (*m_rows)[m_pos][k];
+    if (!names.isEmpty()) {
+        QStringList sets;
+        for (const QString& n : names)
+            sets.append(n + QStringLiteral(" = ?"));
+        values.append(key);
+        const QString sql = QStringLiteral("UPDATE ") + quoteIdent(table) + QStringLiteral(" SET ") + sets.join(u',') +
+                            QStringLiteral(" WHERE ") + quoteIdent(m_columns[k].origin) + QStringLiteral(" = ?");
+        if (m_conn->execute(sql, values) < 0) {
+            m_lastError = m_conn->lastError();
+            return false;
+        }
+    }
+    (*m_rows)[m_pos] = m_editRow;
+    refreshRow(m_pos, key);
+    cancelUpdate();
+    emit rowChanged(m_pos);
+    return true;
+}
+
+bool Recordset::deleteCurrent()
+{
+    if (m_editing)
+        cancelUpdate();
+    if (!hasCurrent())
+        return false;
+    const QString table = baseTable();
+    const int k = keyColumn();
+    if (!m_conn || !m_conn->isOpen() || table.isEmpty() || k < 0) {
+        m_lastError = QStringLiteral("Impossibile cancellare: la tabella non ha chiave");
+        return false;
+    }
+    const QString sql = QStringLiteral("DELETE FROM ") + quoteIdent(table) + QStringLiteral(" WHERE ") +
+                        quoteIdent(m_columns[k].origin) + QStringLiteral(" = ?");
+    if (m_conn->execute(sql, {(*m_rows)[m_pos][k]}) < 0) {
+        m_lastError = m_conn->lastError();
+        return false;
+    }
+    m_rows->removeAt(m_pos);
+    emit rowsReset();
+    emit currentChanged(m_pos);
+    return true;
+}
+
+bool Recordset::find(const std::function<bool(const Recordset&, int)>& test, bool fromStart)
+{
+    const int n = recordCount();
+    for (int r = fromStart ? 0 : std::max(0, m_pos); r < n; ++r) {
+        if (test(*this, r)) {
+            setPos(r);
+            return true;
+        }
+    }
+    setPos(n);
+    return false;
+}
+
+bool Recordset::findValue(const QString& field, const QVariant& value, bool fromStart)
+{
+    const int col = fieldIndex(field);
+    if (col < 0)
+        return false;
+    const bool numeric = value.typeId() != QMetaType::QString;
+    return find(
+        [col, &value, numeric](const Recordset& rs, int row) {
+            const QVariant& v = (*rs.m_rows)[row][col];
+            if (v.isNull())
+                return false;
+            if (numeric && v.typeId() != QMetaType::QString)
+                return v.toDouble() == value.toDouble();
+            return v.toString() == value.toString();
+        },
+        fromStart);
+}
+
+std::unique_ptr<Recordset> Recordset::clone() const
+{
+    auto c = std::make_unique<Recordset>(m_name, nullptr);
+    c->m_conn = m_conn;
+    c->m_source = m_source;
+    c->m_params = m_params;
+    c->m_open = m_open;
+    c->m_fields = m_fields;
+    c->m_columns = m_columns;
+    c->m_rows = std::make_shared<QVector<Row>>(*m_rows);
+    c->m_pos = m_pos;
+    c->m_hiddenRowId = m_hiddenRowId;
+    if (m_conn)
+        c->m_closeHook = connect(m_conn, &Connection::aboutToClose, c.get(), &Recordset::close);
+    return c;
+}
+
+// ---------------------------------------------------------------- Grouped commands
+
+QVariant GroupedResult::value(int detailRow, const QString& field) const
+{
+    for (int i = 0; i < fields.size(); ++i)
+        if (fields[i].compare(field, Qt::CaseInsensitive) == 0)
+            return detail.value(detailRow).value(i);
+    return QVariant();
+}
+
+GroupedResult runGrouped(Connection& c, const QString& innerSql, const QStringList& byFields,
+                         const QVariantList& params)
+{
+    GroupedResult out;
+    out.keyFields = byFields;
+    Recordset rs(QString(), &c);
+    if (!rs.open(innerSql, params)) {
+        out.error = rs.lastError();
+        return out;
+    }
+    out.fields = rs.fieldNames();
+    QVector<int> keyCols;
+    for (const QString& f : byFields)
+        keyCols.append(rs.fieldIndex(f));
+    QHash<QString, int> groupOf;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        QVariantList keys;
+        QString signature;
+        for (int kc : keyCols) {
+            const QVariant v = rs.valueAt(r, kc);
+            keys.append(v);
+            signature += (v.isNull() ? QStringLiteral("\x01") : v.toString()) + QChar(0x1F);
+        }
+        QVector<QVariant> row(out.fields.size());
+        for (int i = 0; i < out.fields.size(); ++i)
+            row[i] = rs.valueAt(r, i);
+        out.detail.append(row);
+        auto it = groupOf.find(signature);
+        if (it == groupOf.end()) {
+            it = groupOf.insert(signature, out.groups.size());
+            out.groups.append(GroupedResult::Group{keys, {}});
+        }
+        out.groups[it.value()].rows.append(out.detail.size() - 1);
+    }
+    out.ok = true;
+    return out;
+}

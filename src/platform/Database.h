@@ -1,0 +1,241 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A connection to one database file, reached by name like the legacy data environment's
+// connections. Every value is bound as a parameter; statements are prepared once and reused.
+class Connection : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Connection(const QString& name, const QString& connectionText = QString(), QObject* parent = nullptr);
+    ~Connection() override;
+
+    QString name() const { return m_name; }
+    QString connectionText() const { return m_connectionText; }
+    // Sets the text; takes effect at the next open(). "Data Source=<path>" names the file.
+    void setConnectionText(const QString& text);
+    // The file named by the connection text.
+    QString dataSource() const;
+
+    // Opens the file named by the connection text; a missing file or one that is not a
+    // database fails (lastError() says why). Never creates a file.
+    bool open();
+    // Opens a given file directly (keeps the connection text in step).
+    bool openFile(const QString& path);
+    bool isOpen() const { return m_db != nullptr; }
+    // Closes the connection and, first, every recordset open on it.
+    void close();
+    // close(), set the text, open(): the one way a connection is re-pointed.
+    bool repoint(const QString& connectionText);
+
+    // Runs one statement with bound values; returns the rows changed or -1 on error.
+    int execute(const QString& sql, const QVariantList& params = {});
+    // Runs a query and returns the first column of the first row (null when none or on error).
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // Runs several statements separated by ";" with no parameters (schema scripts).
+    bool executeScript(const QString& sql);
+
+    QString lastError() const { return m_lastError; }
+    sqlite3* handle() const { return m_db; }
+
+    // A prepared statement for the text, reset and cleared of bindings; owned by the connection.
+    sqlite3_stmt* prepare(const QString& sql);
+    static void bind(sqlite3_stmt* stmt, const QVariantList& params);
+    static QVariant columnValue(sqlite3_stmt* stmt, int col);
+    void setError(const QString& message) { m_lastError = message; }
+
+    // Builds a Jet-style connection text for a file.
+    static QString textForFile(const QString& path);
+
+signals:
+    void aboutToClose();
+
+private:
+    void finalizeAll();
+
+    QString m_name;
+    QString m_connectionText;
+    sqlite3* m_db = nullptr;
+    QString m_lastError;
+    QHash<QString, sqlite3_stmt*> m_statements;
+};
+
+// Rolls a multi-row action back unless it is committed, so an error or an early return leaves
+// the file as it was before the action. Nests through savepoints.
+class Transaction
+{
+public:
+    explicit Transaction(Connection& c);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool isActive() const { return m_active; }
+    bool commit();
+    void rollback();
+
+private:
+    Connection& m_conn;
+    QString m_name;
+    bool m_active = false;
+};
+
+// A client-side snapshot of the rows of a query with a current position. Changes are written
+// through to the query's base table by `ID` (or by row id for a plain table).
+class Recordset : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Recordset(const QString& name = QString(), Connection* connection = nullptr, QObject* parent = nullptr);
+
+    QString name() const { return m_name; }
+    Connection* connection() const { return m_conn; }
+    void setConnection(Connection* c);
+
+    // The query and its bound values. A source of a table name between back quotes opens the
+    // whole table.
+    void setSource(const QString& sql, const QVariantList& params = {});
+    QString source() const { return m_source; }
+    QVariantList sourceParams() const { return m_params; }
+    // Orders the rows by a field's raw value (empty: the query's own order).
+    void setSort(const QString& field, bool ascending = true);
+
+    bool open();
+    bool open(const QString& sql, const QVariantList& params = {})
+    {
+        if (isOpen())
+            close();
+        setSource(sql, params);
+        return open();
+    }
+    void close();
+    bool isOpen() const { return m_open; }
+    // Runs the query again; the position moves to the first row.
+    bool requery();
+    QString lastError() const { return m_lastError; }
+
+    // Position: 0-based row index; -1 before the first row (BOF), recordCount() after the last (EOF).
+    int recordCount() const { return m_rows ? int(m_rows->size()) : 0; }
+    int position() const { return m_pos; }
+    // 1-based position of the current row, or 0 at BOF/EOF.
+    int absolutePosition() const { return hasCurrent() ? m_pos + 1 : 0; }
+    bool bof() const { return recordCount() == 0 || m_pos < 0; }
+    bool eof() const { return recordCount() == 0 || m_pos >= recordCount(); }
+    bool hasCurrent() const { return m_pos >= 0 && m_pos < recordCount(); }
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    void move(int rows);
+    void setPosition(int row);
+
+    int fieldCount() const;
+    QString fieldName(int i) const { return i < fieldCount() ? m_fields.value(i) : QString(); }
+    QStringList fieldNames() const;
+    // Case-insensitive; -1 when the query has no such column.
+    int fieldIndex(const QString& name) const;
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+
+    QVariant value(const QString& field) const;
+    QVariant valueAt(int row, const QString& field) const;
+    QVariant valueAt(int row, int col) const;
+    // The value as text; NULL reads "".
+    QString text(const QString& field) const { return value(field).toString(); }
+    bool isNull(const QString& field) const { return value(field).isNull(); }
+    void setValue(const QString& field, const QVariant& v);
+
+    // Starts a new row at the end; the row is written by update().
+    void addNew();
+    // Writes the current row's changed fields (or the new row); false with lastError() on error.
+    bool update();
+    void cancelUpdate();
+    bool isEditing() const { return m_editing; }
+    // Deletes the current row from the table and the snapshot; the position stays on the
+    // following row (EOF when it was the last).
+    bool deleteCurrent();
+
+    // Moves to the first row, from the current one (or from the first when fromStart), that the
+    // test accepts; when none does, stands at EOF and returns false.
+    bool find(const std::function<bool(const Recordset&, int row)>& test, bool fromStart = true);
+    bool findValue(const QString& field, const QVariant& value, bool fromStart = true);
+    bool findId(qint64 id) { return findValue(QStringLiteral("ID"), id, true); }
+
+    // A copy of the snapshot that moves independently.
+    std::unique_ptr<Recordset> clone() const;
+
+signals:
+    // The rows were replaced (open, close, requery, sort, a row added or deleted).
+    void rowsReset();
+    // A row's values changed through update().
+    void rowChanged(int row);
+    // The current position moved.
+    void currentChanged(int row);
+
+private:
+    using Row = QVector<QVariant>;
+    struct Column
+    {
+        QString table;  // origin table, empty for computed columns
+        QString origin; // origin column name
+    };
+    void closeSilently();
+    QString baseTable() const;
+    int keyColumn() const;
+    bool refreshRow(int row, const QVariant& key);
+    void applySort();
+    void setPos(int p);
+
+    QString m_name;
+    Connection* m_conn = nullptr;
+    QString m_source;
+    QVariantList m_params;
+    QString m_sortField;
+    bool m_sortAscending = true;
+
+    bool m_open = false;
+    QStringList m_fields;
+    QVector<Column> m_columns;
+    std::shared_ptr<QVector<Row>> m_rows;
+    int m_pos = -1;
+    bool m_hiddenRowId = false; // a plain table without ID: the last column holds the row id
+    QString m_lastError;
+
+    bool m_editing = false;
+    bool m_adding = false;
+    Row m_editRow;
+    QVector<bool> m_dirty;
+    QMetaObject::Connection m_closeHook;
+};
+
+// The groups of a grouped command: one group per distinct value of the BY columns, in the
+// order the inner query first gives them, each with its detail rows.
+struct GroupedResult
+{
+    struct Group
+    {
+        QVariantList keys;    // values of the BY columns
+        QVector<int> rows;    // indexes into detail
+    };
+    QStringList keyFields;
+    QStringList fields;       // columns of the detail rows
+    QVector<QVector<QVariant>> detail;
+    QVector<Group> groups;
+    bool ok = false;
+    QString error;
+
+    QVariant value(int detailRow, const QString& field) const;
+};
+
+GroupedResult runGrouped(Connection& c, const QString& innerSql, const QStringList& byFields,
+                         const QVariantList& params = {});

@@ -1,0 +1,200 @@
+#include "platform/Dialogs.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QInputDialog>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTranslator>
+#include <QWidget>
+
+namespace Dialogs {
+
+namespace {
+
+Service* g_override = nullptr;
+
+DesktopService& desktop()
+{
+    static DesktopService s;
+    return s;
+}
+
+QVector<QMessageBox::StandardButton> standardButtons(Buttons b)
+{
+    switch (b) {
+    case Buttons::OK:
+        return {QMessageBox::Ok};
+    case Buttons::OKCancel:
+        return {QMessageBox::Ok, QMessageBox::Cancel};
+    case Buttons::YesNo:
+        return {QMessageBox::Yes, QMessageBox::No};
+    case Buttons::YesNoCancel:
+        return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    case Buttons::RetryCancel:
+        return {QMessageBox::Retry, QMessageBox::Cancel};
+    case Buttons::AbortRetryIgnore:
+        return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
+    }
+    return {QMessageBox::Ok};
+}
+
+Answer toAnswer(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return Answer::OK;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Retry:
+        return Answer::Retry;
+    case QMessageBox::Abort:
+        return Answer::Abort;
+    case QMessageBox::Ignore:
+        return Answer::Ignore;
+    default:
+        return Answer::Cancel;
+    }
+}
+
+// Ends a local event loop when the watched window is hidden or destroyed.
+class HideWatcher : public QObject
+{
+public:
+    HideWatcher(QWidget* w, QEventLoop* loop) : m_loop(loop) { w->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide)
+            m_loop->quit();
+        return false;
+    }
+
+private:
+    QEventLoop* m_loop;
+};
+
+} // namespace
+
+Answer buttonAnswer(Buttons buttons, int n)
+{
+    const auto list = standardButtons(buttons);
+    if (n < 1 || n > list.size())
+        n = 1;
+    return toAnswer(list[n - 1]);
+}
+
+Service& service()
+{
+    return g_override ? *g_override : desktop();
+}
+
+void setService(Service* s)
+{
+    g_override = s;
+}
+
+QString programTitle()
+{
+    return QStringLiteral("Orvex");
+}
+
+Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton)
+{
+    return service().message(Message{text, buttons, icon, defaultButton, title});
+}
+
+std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& text)
+{
+    return service().input(prompt, title, text);
+}
+
+void beep()
+{
+    service().beep();
+}
+
+void showModal(QWidget* window)
+{
+    service().showModal(window);
+}
+
+void installItalianTranslations(QCoreApplication& app)
+{
+    auto* t = new QTranslator(&app);
+    if (t->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(t);
+    else
+        delete t;
+}
+
+Answer DesktopService::message(const Message& m)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(m.title.isEmpty() ? programTitle() : m.title);
+    box.setText(m.text);
+    switch (m.icon) {
+    case Icon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Icon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::None:
+        break;
+    }
+    const auto list = standardButtons(m.buttons);
+    for (auto b : list)
+        box.addButton(b);
+    const int def = (m.defaultButton >= 1 && m.defaultButton <= list.size()) ? m.defaultButton : 1;
+    box.setDefaultButton(list[def - 1]);
+    if (list.contains(QMessageBox::Cancel))
+        box.setEscapeButton(QMessageBox::Cancel);
+    else if (list.size() == 1)
+        box.setEscapeButton(list[0]);
+    return toAnswer(box.exec());
+}
+
+std::optional<QString> DesktopService::input(const QString& prompt, const QString& title, const QString& text)
+{
+    bool ok = false;
+    const QString s = QInputDialog::getText(QApplication::activeWindow(), title.isEmpty() ? programTitle() : title,
+                                            prompt, QLineEdit::Normal, text, &ok);
+    if (!ok)
+        return std::nullopt;
+    return s;
+}
+
+void DesktopService::beep()
+{
+    QApplication::beep();
+}
+
+void DesktopService::showModal(QWidget* window)
+{
+    QPointer<QWidget> w(window);
+    const auto oldModality = window->windowModality();
+    window->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    HideWatcher watcher(window, &loop);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    if (window->isVisible())
+        loop.exec();
+    if (w)
+        w->setWindowModality(oldModality);
+}
+
+} // namespace Dialogs

@@ -1,0 +1,79 @@
+#include "shell/MeetDatabases.h"
+
+#include "platform/Paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+// The schemas are compiled into the static library; its resources need an explicit start.
+static void initSchemaResources()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(data);
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+namespace MeetDatabases {
+
+QString schemaSql(Schema s)
+{
+    initSchemaResources();
+    const char* name = s == Schema::Meet ? ":/data/meet.sql" : s == Schema::MeetList ? ":/data/qxvuoto.sql"
+                                                                                   : ":/data/classifiche.sql";
+    QFile f(QString::fromUtf8(name));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("schema %s missing from the program", name);
+    return QString::fromUtf8(f.readAll());
+}
+
+bool create(const QString& path, Schema s, QString* error)
+{
+    if (QFileInfo::exists(path)) {
+        if (error)
+            *error = QStringLiteral("Il file esiste già: ") + path;
+        return false;
+    }
+    // Build beside the target and rename, so a failure never leaves a half-made database.
+    const QString tmp = path + QStringLiteral(".tmp");
+    QFile::remove(tmp);
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(tmp.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+              SQLITE_OK;
+    char* err = nullptr;
+    if (ok) {
+        const QByteArray sql = QByteArrayLiteral("BEGIN;") + schemaSql(s).toUtf8() + QByteArrayLiteral(";COMMIT;");
+        ok = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err) == SQLITE_OK;
+    }
+    sqlite3_close(db);
+    if (ok)
+        ok = QFile::rename(tmp, path);
+    if (!ok) {
+        QFile::remove(tmp);
+        if (error)
+            *error = QStringLiteral("Impossibile creare il file ") + path + (err ? QStringLiteral(": ") + QString::fromUtf8(err) : QString());
+    }
+    sqlite3_free(err);
+    return ok;
+}
+
+bool ensureStartupDatabases(const QString& folder, QString* error)
+{
+    const struct
+    {
+        const char* name;
+        Schema schema;
+    } files[] = {{"QXTemplate.mdb", Schema::Meet}, {"QXvuoto.mdb", Schema::MeetList}, {"Classifiche.mdb", Schema::Standings}};
+    for (const auto& f : files) {
+        const QString path = Paths::join(folder, QString::fromUtf8(f.name));
+        if (QFileInfo::exists(Paths::resolve(path)))
+            continue;
+        if (!create(path, f.schema, error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace MeetDatabases

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// The database files the program makes from the schemas it carries.
+namespace MeetDatabases {
+
+enum class Schema { Meet, MeetList, Standings };
+
+// The SQL that creates a database of that kind (tables, indexes and starting rows).
+QString schemaSql(Schema s);
+
+// Creates a new database file of that kind; fails when the file already exists.
+bool create(const QString& path, Schema s, QString* error = nullptr);
+
+// Creates QXTemplate.mdb, QXvuoto.mdb and Classifiche.mdb in the folder when missing
+// (letter case ignored). Returns false with a message when one cannot be made.
+bool ensureStartupDatabases(const QString& folder, QString* error = nullptr);
+
+} // namespace MeetDatabases

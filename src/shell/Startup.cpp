@@ -1,0 +1,247 @@
+#include "shell/Startup.h"
+
+#include "platform/AnsiText.h"
+#include "platform/Dialogs.h"
+#include "platform/Numbers.h"
+#include "platform/Paths.h"
+#include "platform/StatusPanels.h"
+#include "shell/Globals.h"
+#include "shell/MeetDatabases.h"
+#include "shell/deOrvex.h"
+#include "shell/frmMain.h"
+
+#include <QFile>
+
+namespace Startup {
+
+namespace {
+
+const QString kIniName = QStringLiteral("Orvex.ini");
+
+// Settings lines 5 to 36 in order.
+QVector<TextOrNumber*> numberLines()
+{
+    return {&annoESBdaM, &annoESAdaM, &annoRdaM,  &annoJdaM,  &annoCdaM,  nullptr /* 10 */, &annoESBaM,
+            &annoESAaM,  &annoRaM,    &annoJaM,   &annoCaM,   &annoESBdaF, &annoESAdaF,     &annoRdaF,
+            &annoJdaF,   &annoCdaF,   nullptr /* 21 */, &annoESBaF, &annoESAaF, &annoRaF,   &annoJaF,
+            &annoCaF,    &durataDefault25, &durataDefault50, &durataDefault100, &durataDefault200,
+            &durataDefault400, &durataDefault800, &durataDefault1500, &durataDefault4x100, &durataDefault4x200,
+            &percentualeAssenti};
+}
+
+QString prefix(int line)
+{
+    return QString::number(line).leftJustified(3, u' ');
+}
+
+// A value held as text is read as the operator typed it; text that is no number counts 0.
+double settingNumber(const TextOrNumber& v)
+{
+    return v.isNumeric() ? v.toNumber() : 0;
+}
+
+void showMeetRefused(const QString& text)
+{
+    Dialogs::msgBox(text, Dialogs::Buttons::OK, Dialogs::Icon::Critical, Dialogs::programTitle());
+}
+
+// No meet open: values blank, and the meet connections closed so nothing can write to a
+// missing or refused file.
+void leaveNoMeetOpen()
+{
+    blankMeetValues();
+    deOrvex::Manifestazione().close();
+    deOrvex::ManifestazioneStampa().close();
+}
+
+} // namespace
+
+void azzeraIni()
+{
+    for (TextOrNumber* v : numberLines())
+        if (v && v != &percentualeAssenti)
+            *v = TextOrNumber(0);
+    annoSdaM = 0;
+    annoSdaF = 0;
+}
+
+QStringList settingsLines()
+{
+    QStringList lines;
+    lines << prefix(1) + dirAnagrafe.toText() << prefix(2) + dirManifestazioni.toText() << prefix(3) + dirModelli
+          << prefix(4) + codiceManifestazione.toText();
+    const auto nums = numberLines();
+    for (int i = 0; i < nums.size(); ++i) {
+        const int line = i + 5;
+        double v;
+        if (line == 10)
+            v = annoSdaM;
+        else if (line == 21)
+            v = annoSdaF;
+        else
+            v = settingNumber(*nums[i]);
+        lines << prefix(line) + Numbers::leadingBlankForm(v);
+    }
+    return lines;
+}
+
+void applySettingsLines(const QStringList& lines)
+{
+    auto value = [&lines](int line, bool whole) {
+        const QString l = lines.value(line - 1);
+        const QString v = l.size() < 4 ? QString() : l.mid(3);
+        // Folders are read whole: a path cut short would point at another folder.
+        return whole ? v : v.left(99);
+    };
+    dirAnagrafe = TextOrNumber(value(1, true));
+    dirManifestazioni = TextOrNumber(value(2, true));
+    dirModelli = value(3, true);
+    codiceManifestazione = TextOrNumber(value(4, false));
+    const auto nums = numberLines();
+    for (int i = 0; i < nums.size(); ++i) {
+        const int line = i + 5;
+        const double v = Numbers::readSettings(value(line, false));
+        if (line == 10)
+            annoSdaM = Numbers::toInt16(v);
+        else if (line == 21)
+            annoSdaF = Numbers::toInt16(v);
+        else
+            *nums[i] = TextOrNumber(v);
+    }
+}
+
+bool salvaIni()
+{
+    QString err;
+    if (!AnsiText::writeLines(fileIni.toText(), settingsLines(), &err)) {
+        Dialogs::msgBox(QStringLiteral("Impossibile scrivere il file ") + fileIni.toText(), Dialogs::Buttons::OK,
+                        Dialogs::Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+void blankMeetValues()
+{
+    for (TextOrNumber* v : {&codiceManifestazione, &nomeManifestazione, &dataManifestazione, &luogoManifestazione,
+                            &maxGareAtleta, &tipoCronometraggio, &durataBatteria25, &durataBatteria50,
+                            &durataBatteria100, &durataBatteria200, &durataBatteria400, &durataBatteria800,
+                            &durataBatteria1500, &durataBatteria4x100, &durataBatteria4x200})
+        *v = TextOrNumber(QString());
+    lunghezzaVasca.clear();
+    intervalloPassaggi.clear();
+    numeroCorsie = 0;
+}
+
+void apriManifestazione(const QString& nomeFile)
+{
+    const QString folder = dirManifestazioni.toText();
+    if (!Paths::existsExact(folder, nomeFile)) {
+        leaveNoMeetOpen();
+        return;
+    }
+    const QString path = folder + nomeFile;
+    stringaConnessione = Connection::textForFile(path);
+    if (!deOrvex::Manifestazione().repoint(stringaConnessione) ||
+        !deOrvex::ManifestazioneStampa().repoint(stringaConnessione)) {
+        leaveNoMeetOpen();
+        showMeetRefused(QStringLiteral("Impossibile aprire il file ") + path);
+        return;
+    }
+    bool ok = true;
+    for (const char* c : {"InfGenMan", "AtletiMan", "SocietaMan", "Iscrizioni", "tempIscrizioni", "IscrizioniStaf",
+                          "ProgrammaGare", "Crono"})
+        ok = deOrvex::execute(QString::fromUtf8(c)) && ok;
+    Recordset& h = deOrvex::rs(QStringLiteral("rsInfGenMan"));
+    filtroDaProgressivo = TextOrNumber(QString());
+    filtroAProgressivo = TextOrNumber(QString());
+    // A file of an older version is refused before anything is taken from it.
+    if (h.isOpen() && h.fieldCount() < 20) {
+        leaveNoMeetOpen();
+        showMeetRefused(QStringLiteral("Non è possibile caricare manifestazioni create con ORVEX Vers. 16 o inferiore."));
+        return;
+    }
+    if (!ok || !h.isOpen() || h.recordCount() == 0) {
+        leaveNoMeetOpen();
+        showMeetRefused(QStringLiteral("Impossibile aprire il file ") + path);
+        return;
+    }
+    h.moveFirst();
+    codiceManifestazione = TextOrNumber(h.text(QStringLiteral("codman")));
+    nomeManifestazione = TextOrNumber(h.text(QStringLiteral("nomeman")));
+    dataManifestazione = TextOrNumber(h.text(QStringLiteral("dataman")));
+    luogoManifestazione = TextOrNumber(h.text(QStringLiteral("luogoman")));
+    auto stored = [&h](const char* col) {
+        const QVariant v = h.value(QString::fromUtf8(col));
+        if (v.isNull())
+            return TextOrNumber(QString());
+        if (v.typeId() == QMetaType::QString)
+            return TextOrNumber(v.toString());
+        return TextOrNumber(v.toDouble());
+    };
+    maxGareAtleta = stored("numgareman");
+    tipoCronometraggio = stored("cronoman");
+    lunghezzaVasca = stored("vascaman").toText();
+    numeroCorsie = Numbers::toInt16(stored("numcorsieman").toNumber());
+    durataBatteria25 = stored("durata25");
+    durataBatteria50 = stored("durata50");
+    durataBatteria100 = stored("durata100");
+    durataBatteria200 = stored("durata200");
+    durataBatteria400 = stored("durata400");
+    durataBatteria800 = stored("durata800");
+    durataBatteria1500 = stored("durata1500");
+    durataBatteria4x100 = stored("durata4x100");
+    durataBatteria4x200 = stored("durata4x200");
+    const QString lingua = stored("linguaman").toText();
+    intervalloPassaggi =
+        (lingua == QLatin1String("Italiano") || lingua == QLatin1String("Inglese")) ? QStringLiteral("100") : lingua;
+
+    frmMain& m = frmMain::instance();
+    m.setWindowTitle(codiceManifestazione.toText() + QStringLiteral("-") + nomeManifestazione.toText() +
+                     QStringLiteral("  -  ") + luogoManifestazione.toText() + QStringLiteral(" ") +
+                     dataManifestazione.toText());
+    m.sbStato()->setPanel(1, dirManifestazioni.toText());
+    m.sbStato()->setPanel(2, nomeFile);
+}
+
+bool Main()
+{
+    azzeraIni();
+    numeroFinalisti = TextOrNumber(8);
+    numeroRiserve = 2;
+    numeroBatterieRotazione = 3;
+    const QString home = Paths::startupFolder();
+    fileIni = TextOrNumber(home + kIniName);
+    dirProgramma = TextOrNumber(home);
+
+    if (Paths::existsExact(home, kIniName)) {
+        const auto r = AnsiText::readLines(fileIni.toText(), 1024 * 1024);
+        if (r.ok)
+            applySettingsLines(r.lines);
+    }
+
+    // The start-up databases are rebuilt from the schema when missing.
+    QString err;
+    if (!MeetDatabases::ensureStartupDatabases(home, &err)) {
+        Dialogs::msgBox(err, Dialogs::Buttons::OK, Dialogs::Icon::Critical);
+        return false;
+    }
+    deOrvex::conSelManif().repoint(Connection::textForFile(home + QStringLiteral("QXvuoto.mdb")));
+    deOrvex::execute(QStringLiteral("SelInfGen"));
+
+    fileManifestazione = TextOrNumber(QStringLiteral("QX-") + codiceManifestazione.toText() + QStringLiteral(".mdb"));
+    apriManifestazione(fileManifestazione.toText());
+
+    coloreNormale = TextOrNumber(0xC0FFFF);
+    coloreFocus = TextOrNumber(0xFFFF);
+
+    frmMain& m = frmMain::instance();
+    m.ImpostaMenuMain();
+    if (!m.isVisible()) {
+        m.showMaximized();
+        m.activateWindow();
+    }
+    return true;
+}
+
+} // namespace Startup

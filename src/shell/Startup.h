@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Start-up, the settings file "Orvex.ini" and opening a meet.
+namespace Startup {
+
+// The start-up procedure: settings reset and read, meet list connected, the last meet opened,
+// colours set, main window shown. Runs again after "Directory di lavoro". False only when the
+// start-up databases cannot be made.
+bool Main();
+
+// Writes the settings file from the process-wide values (atomically); says so on failure.
+bool salvaIni();
+
+// Sets the numeric settings of lines 5 to 35 to 0 (line 36 is left alone).
+void azzeraIni();
+
+// The 36 lines salvaIni writes, without line ends.
+QStringList settingsLines();
+// Reads the values of the settings lines into the process-wide values.
+void applySettingsLines(const QStringList& lines);
+
+// Makes "QX-<code>.mdb" of the meets folder the open meet, or leaves no meet open.
+void apriManifestazione(const QString& nomeFile);
+
+// Blanks the open meet's values (no meet open).
+void blankMeetValues();
+
+} // namespace Startup

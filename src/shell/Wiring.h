@@ -1,0 +1,16 @@
+#pragma once
+
+class frmMain;
+
+// Each subsystem gives the main window's items the commands of the windows it has built;
+// an item with no command stays disabled.
+void wireShellMenus(frmMain& m);
+void wireRegistryMenus(frmMain& m);
+void wireEntryFileMenus(frmMain& m);
+
+inline void wireSubsystemMenus(frmMain& m)
+{
+    wireShellMenus(m);
+    wireRegistryMenus(m);
+    wireEntryFileMenus(m);
+}

@@ -1,0 +1,209 @@
+#include "shell/deOrvex.h"
+
+#include "platform/Paths.h"
+
+#include <QHash>
+#include <map>
+#include <memory>
+
+namespace deOrvex {
+
+namespace {
+
+QString crlf(std::initializer_list<const char*> lines, bool trailing = false)
+{
+    QStringList parts;
+    for (const char* l : lines)
+        parts.append(QString::fromUtf8(l));
+    QString s = parts.join(QStringLiteral("\r\n"));
+    if (trailing)
+        s += QStringLiteral("\r\n");
+    return s;
+}
+
+const QString kIscrizioniJoin = QStringLiteral(
+    "FROM (Iscrizioni LEFT JOIN Atleti ON Iscrizioni.CodAtl = Atleti.CodAtl) LEFT JOIN Societa ON Iscrizioni.CodSoc "
+    "= Societa.CodSoc");
+const QString kIscrizioniSelect = QStringLiteral(
+    "SELECT Iscrizioni.*, Atleti.Cognome, Atleti.nome,  Atleti.Anno,  Atleti.sesso, Societa.societa");
+
+QVector<Command> definitions()
+{
+    QVector<Command> c;
+    auto q = [&c](const char* name, const char* conn, const QString& text, bool updatable = true) {
+        c.append(Command{QString::fromUtf8(name), QString::fromUtf8(conn), Kind::Query, updatable, text, {}, {}});
+    };
+    auto t = [&c](const char* name, const char* conn, const char* table, bool updatable) {
+        c.append(Command{QString::fromUtf8(name), QString::fromUtf8(conn), Kind::Table, updatable,
+                         u'`' + QString::fromUtf8(table) + u'`', {}, {}});
+    };
+    auto g = [&c](const char* name, const char* conn, const QString& inner, QStringList by, const char* child) {
+        c.append(Command{QString::fromUtf8(name), QString::fromUtf8(conn), Kind::Grouped, false, inner, by,
+                         QString::fromUtf8(child)});
+    };
+    q("AtletiMan", "Manifestazione",
+      crlf({"SELECT Atleti.*, Societa.Societa, societa.regione",
+            "FROM Atleti LEFT JOIN Societa ON Atleti.CodSoc = Societa.CodSoc;"},
+           true));
+    t("InfGenMan", "Manifestazione", "InfGenMan", true);
+    q("SocietaMan", "Manifestazione", QStringLiteral("select * from societa"));
+    q("Iscrizioni", "Manifestazione", kIscrizioniSelect + QStringLiteral("\r\n") + kIscrizioniJoin + u';' +
+                                          QStringLiteral("\r\n"));
+    q("SelInfGen", "conSelManif", QStringLiteral("Select * from InfGenMan"));
+    q("IscrizioniStaf", "Manifestazione",
+      crlf({"SELECT Iscrizioni.*, Societa.Societa", "FROM Iscrizioni",
+            "LEFT JOIN Societa ON Iscrizioni.CodSoc = Societa.CodSoc", "WHERE flagstaffetta = 'A'"}));
+    q("ProgrammaGare", "Manifestazione", QStringLiteral("Select * from programma order by progressivogara"));
+    q("tempIscrizioni", "Manifestazione", QStringLiteral("SELECT * from tempiscrizioni"));
+    q("trasfAtletiMan", "trasfManif",
+      crlf({"SELECT Atleti.*, Societa.Societa, societa.regione",
+            "FROM Atleti LEFT JOIN Societa ON Atleti.CodSoc = Societa.CodSoc ORDER BY Cognome, Nome"}));
+    q("trasfSocietaMan", "trasfManif", QStringLiteral("select * from societa ORDER BY Societa"));
+    q("trasfIscrizioni", "trasfManif",
+      QStringLiteral("SELECT Iscrizioni.*, Atleti.Cognome, Atleti.nome,  Atleti.Anno, Societa.societa\r\n") +
+          kIscrizioniJoin + QStringLiteral(" ORDER BY Societa, Cognome, Nome"));
+    t("trasfInfGenMan", "trasfManif", "InfGenMan", false);
+    q("trasfProgrammaGare", "trasfManif", QStringLiteral("Select * from programma order by progressivogara"));
+    g("IscrizioniPerSocieta_Grouping", "ManifestazioneStampa",
+      kIscrizioniSelect + u' ' + kIscrizioniJoin + QStringLiteral(" ORDER BY  Cognome, Nome"),
+      {QStringLiteral("CodSoc"), QStringLiteral("societa")}, "IscrizioniPerSocieta");
+    q("tempRisultati", "Manifestazione", QStringLiteral("SELECT * FROM tempRisultati"));
+    q("TempiLimite", "Manifestazione", QStringLiteral("SELECT * FROM Tempilimite"));
+    q("Punteggi", "Manifestazione", QStringLiteral("select * from punteggi\r\n"));
+    g("PunteggiPerSoc_Grouping", "ManifestazioneStampa",
+      kIscrizioniSelect + u' ' + kIscrizioniJoin + QStringLiteral(" WHERE Punteggio > 0 ORDER BY societa, gara, sesso"),
+      {QStringLiteral("societa"), QStringLiteral("CodSoc")}, "PunteggiPerSoc");
+    q("Grafica", "Manifestazione", QStringLiteral("select * from Grafica"));
+    q("tempGare", "Manifestazione",
+      QStringLiteral("select * from tempgare order by gara, sessogara, categoriagara, annogara, livellogara"));
+    q("Crono", "Manifestazione", QStringLiteral("SELECT * FROM Crono"));
+    q("CronoRS232", "Manifestazione", QStringLiteral("select * from crono"));
+    g("IscrizioniPerBatteria_Grouping", "ManifestazioneStampa",
+      kIscrizioniSelect + u' ' + kIscrizioniJoin + QStringLiteral(" ORDER BY corsia"),
+      {QStringLiteral("Gara"), QStringLiteral("SessoGara"), QStringLiteral("CategoriaGara"), QStringLiteral("AnnoGara"),
+       QStringLiteral("LivelloGara"), QStringLiteral("Batteria")},
+      "IscrizioniPerBatteria");
+    q("trasfIscrizioniInternet", "trasfManif", QStringLiteral("SELECT * FROM Iscrizioni"), false);
+    q("PunteggiAgg", "Classifiche", QStringLiteral("select * from punteggiagg"));
+    g("Punteggiagg1_Grouping", "Classifiche", QStringLiteral("select * from punteggiagg order by societa"),
+      {QStringLiteral("CodSoc"), QStringLiteral("Societa")}, "Punteggiagg1");
+    return c;
+}
+
+struct Registry
+{
+    QVector<Command> commands = definitions();
+    std::map<QString, std::unique_ptr<Connection>> connections;
+    std::map<QString, std::unique_ptr<Recordset>> recordsets;
+
+    Registry()
+    {
+        // The legacy fixed folders are the start-up folder here.
+        const QString home = Paths::startupFolder();
+        for (const char* n : {"Manifestazione", "conSelManif", "trasfManif", "ManifestazioneStampa", "Classifiche"}) {
+            const QString name = QString::fromUtf8(n);
+            const QString file = name == QLatin1String("Classifiche") ? QStringLiteral("Classifiche.mdb")
+                                                                       : QStringLiteral("QXVuoto.mdb");
+            connections[name] = std::make_unique<Connection>(name, Connection::textForFile(home + file));
+        }
+        for (const Command& c : commands) {
+            if (c.kind == Kind::Grouped)
+                continue;
+            const QString rsName = QStringLiteral("rs") + c.name;
+            auto r = std::make_unique<Recordset>(rsName, connections.at(c.connection).get());
+            r->setSource(c.text);
+            recordsets[rsName] = std::move(r);
+        }
+    }
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+} // namespace
+
+Connection& connection(const QString& name)
+{
+    auto& cs = registry().connections;
+    auto it = cs.find(name);
+    Q_ASSERT_X(it != cs.end(), "deOrvex::connection", qPrintable(name));
+    return *it->second;
+}
+
+Connection& Manifestazione() { return connection(QStringLiteral("Manifestazione")); }
+Connection& ManifestazioneStampa() { return connection(QStringLiteral("ManifestazioneStampa")); }
+Connection& conSelManif() { return connection(QStringLiteral("conSelManif")); }
+Connection& trasfManif() { return connection(QStringLiteral("trasfManif")); }
+Connection& Classifiche() { return connection(QStringLiteral("Classifiche")); }
+
+const Command& command(const QString& name)
+{
+    for (const Command& c : registry().commands)
+        if (c.name == name)
+            return c;
+    qFatal("deOrvex: unknown command %s", qPrintable(name));
+}
+
+QStringList commandNames()
+{
+    QStringList out;
+    for (const Command& c : registry().commands)
+        out.append(c.name);
+    return out;
+}
+
+Recordset& rs(const QString& recordsetName)
+{
+    auto& rss = registry().recordsets;
+    auto it = rss.find(recordsetName);
+    if (it == rss.end())
+        qFatal("deOrvex: unknown recordset %s", qPrintable(recordsetName));
+    return *it->second;
+}
+
+bool execute(const QString& commandName)
+{
+    const Command& c = command(commandName);
+    Recordset& r = rs(QStringLiteral("rs") + c.name);
+    r.setConnection(&connection(c.connection));
+    return r.open(c.text);
+}
+
+GroupedResult grouped(const QString& commandName)
+{
+    const Command& c = command(commandName);
+    return runGrouped(connection(c.connection), c.text, c.groupBy);
+}
+
+Recordset* recordsetForMember(const QString& member)
+{
+    for (const Command& c : registry().commands)
+        if (c.kind != Kind::Grouped && c.name.compare(member, Qt::CaseInsensitive) == 0)
+            return &rs(QStringLiteral("rs") + c.name);
+    return nullptr;
+}
+
+void reset()
+{
+    Registry& r = registry();
+    const QString home = Paths::startupFolder();
+    for (auto& [name, conn] : r.connections) {
+        conn->close();
+        const QString file = name == QLatin1String("Classifiche") ? QStringLiteral("Classifiche.mdb")
+                                                                   : QStringLiteral("QXVuoto.mdb");
+        conn->setConnectionText(Connection::textForFile(home + file));
+    }
+    for (const Command& c : r.commands)
+        if (c.kind != Kind::Grouped) {
+            Recordset& rec = rs(QStringLiteral("rs") + c.name);
+            rec.close();
+            rec.setConnection(&connection(c.connection));
+            rec.setSource(c.text);
+            rec.setSort(QString());
+        }
+}
+
+} // namespace deOrvex

@@ -1,0 +1,234 @@
+#include "platform/Database.h"
+#include "platform/RecordsetModel.h"
+#include "shell/deOrvex.h"
+#include "support/TempStartup.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kOpeningCommands[] = {"InfGenMan",      "AtletiMan",      "SocietaMan",    "Iscrizioni",
+                                        "tempIscrizioni", "IscrizioniStaf", "ProgrammaGare", "Crono"};
+
+class DatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        meet = startup.makeMeet();
+        startup.connectMeet(meet);
+    }
+    Connection& db() { return deOrvex::Manifestazione(); }
+
+    TempStartup startup;
+    QString meet;
+};
+
+} // namespace
+
+TEST_F(DatabaseTest, TheEightOpeningCommandsGiveTheirRows)
+{
+    db().execute(QStringLiteral("INSERT INTO Societa (CodSoc, Societa) VALUES ('000012', 'NUOTO ROMA')"));
+    db().execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, CodSoc) VALUES ('0000001', 'ROSSI', "
+                                "'Mario', '000012')"));
+    db().execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodSoc, Gara, FlagStaffetta) VALUES ('0000001', "
+                                "'000012', 'SL50', 'A')"));
+    for (const char* c : kOpeningCommands)
+        ASSERT_TRUE(deOrvex::execute(QString::fromUtf8(c))) << c;
+    Recordset& h = deOrvex::rs(QStringLiteral("rsInfGenMan"));
+    EXPECT_EQ(h.recordCount(), 1);
+    EXPECT_GE(h.fieldCount(), 20);
+    EXPECT_EQ(h.text(QStringLiteral("CODMAN")), QStringLiteral("TEST"));
+    Recordset& a = deOrvex::rs(QStringLiteral("rsAtletiMan"));
+    ASSERT_EQ(a.recordCount(), 1);
+    EXPECT_EQ(a.text(QStringLiteral("Societa")), QStringLiteral("NUOTO ROMA"));
+    Recordset& i = deOrvex::rs(QStringLiteral("rsIscrizioni"));
+    ASSERT_EQ(i.recordCount(), 1);
+    EXPECT_EQ(i.text(QStringLiteral("cognome")), QStringLiteral("ROSSI"));
+    EXPECT_EQ(deOrvex::rs(QStringLiteral("rsIscrizioniStaf")).recordCount(), 1);
+    EXPECT_EQ(deOrvex::rs(QStringLiteral("rsProgrammaGare")).recordCount(), 0);
+    EXPECT_TRUE(deOrvex::rs(QStringLiteral("rsCrono")).isOpen());
+}
+
+TEST_F(DatabaseTest, SavedRowIsFoundAgainByIdAfterRequery)
+{
+    Recordset& s = deOrvex::rs(QStringLiteral("rsSocietaMan"));
+    ASSERT_TRUE(s.open(QStringLiteral("select * from societa order by Societa")));
+    for (const char* name : {"ZETA", "ALFA"}) {
+        s.addNew();
+        s.setValue(QStringLiteral("CodSoc"), QStringLiteral("1"));
+        s.setValue(QStringLiteral("Societa"), QString::fromUtf8(name));
+        ASSERT_TRUE(s.update()) << s.lastError().toStdString();
+    }
+    const qint64 id = s.value(QStringLiteral("ID")).toLongLong();
+    EXPECT_GT(id, 0);
+    ASSERT_TRUE(s.requery());
+    EXPECT_EQ(s.text(QStringLiteral("Societa")), QStringLiteral("ALFA"));
+    ASSERT_TRUE(s.findId(id));
+    EXPECT_EQ(s.text(QStringLiteral("Societa")), QStringLiteral("ALFA"));
+    s.setValue(QStringLiteral("Societa"), QStringLiteral("O'BRIEN; DROP TABLE Societa"));
+    ASSERT_TRUE(s.update());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Societa FROM Societa WHERE ID = ?"), {id}).toString(),
+              QStringLiteral("O'BRIEN; DROP TABLE Societa"));
+}
+
+TEST_F(DatabaseTest, UnwrittenColumnsStayNull)
+{
+    Recordset& s = deOrvex::rs(QStringLiteral("rsSocietaMan"));
+    ASSERT_TRUE(s.open(QStringLiteral("select * from societa")));
+    s.addNew();
+    s.setValue(QStringLiteral("CodSoc"), QStringLiteral("000001"));
+    ASSERT_TRUE(s.update());
+    EXPECT_TRUE(s.isNull(QStringLiteral("Regione")));
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT Regione IS NULL FROM Societa")).toBool());
+}
+
+TEST_F(DatabaseTest, JoinedColumnsAreNotWrittenToTheBaseTable)
+{
+    db().execute(QStringLiteral("INSERT INTO Societa (CodSoc, Societa) VALUES ('000012', 'NUOTO ROMA')"));
+    db().execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, CodSoc) VALUES ('1', 'ROSSI', '000012')"));
+    ASSERT_TRUE(deOrvex::execute(QStringLiteral("AtletiMan")));
+    Recordset& a = deOrvex::rs(QStringLiteral("rsAtletiMan"));
+    a.setValue(QStringLiteral("Cognome"), QStringLiteral("BIANCHI"));
+    a.setValue(QStringLiteral("Societa"), QStringLiteral("ALTRO"));
+    ASSERT_TRUE(a.update()) << a.lastError().toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Cognome FROM Atleti")).toString(), QStringLiteral("BIANCHI"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Societa FROM Societa")).toString(), QStringLiteral("NUOTO ROMA"));
+}
+
+TEST_F(DatabaseTest, RequeryShowsARowWrittenByAnotherCommand)
+{
+    ASSERT_TRUE(deOrvex::execute(QStringLiteral("SocietaMan")));
+    Recordset& s = deOrvex::rs(QStringLiteral("rsSocietaMan"));
+    EXPECT_EQ(s.recordCount(), 0);
+    EXPECT_TRUE(s.bof());
+    EXPECT_TRUE(s.eof());
+    Recordset other(QStringLiteral("other"), &db());
+    ASSERT_TRUE(other.open(QStringLiteral("select * from societa")));
+    other.addNew();
+    other.setValue(QStringLiteral("CodSoc"), QStringLiteral("000099"));
+    ASSERT_TRUE(other.update());
+    EXPECT_EQ(s.recordCount(), 0);
+    ASSERT_TRUE(s.requery());
+    EXPECT_EQ(s.recordCount(), 1);
+    EXPECT_EQ(s.text(QStringLiteral("CodSoc")), QStringLiteral("000099"));
+}
+
+TEST_F(DatabaseTest, NavigationDeletionAndClone)
+{
+    for (int i = 1; i <= 3; ++i)
+        db().execute(QStringLiteral("INSERT INTO Societa (CodSoc) VALUES (?)"), {QString::number(i)});
+    Recordset& s = deOrvex::rs(QStringLiteral("rsSocietaMan"));
+    ASSERT_TRUE(s.open(QStringLiteral("select * from societa order by CodSoc")));
+    EXPECT_EQ(s.absolutePosition(), 1);
+    s.moveLast();
+    EXPECT_EQ(s.text(QStringLiteral("CodSoc")), QStringLiteral("3"));
+    s.moveNext();
+    EXPECT_TRUE(s.eof());
+    s.moveFirst();
+    s.movePrevious();
+    EXPECT_TRUE(s.bof());
+    s.move(3);
+    EXPECT_EQ(s.text(QStringLiteral("CodSoc")), QStringLiteral("3"));
+    auto c = s.clone();
+    c->moveFirst();
+    EXPECT_EQ(c->text(QStringLiteral("CodSoc")), QStringLiteral("1"));
+    EXPECT_EQ(s.text(QStringLiteral("CodSoc")), QStringLiteral("3"));
+    s.setPosition(1);
+    ASSERT_TRUE(s.deleteCurrent());
+    EXPECT_EQ(s.recordCount(), 2);
+    EXPECT_EQ(s.text(QStringLiteral("CodSoc")), QStringLiteral("3"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Societa")).toInt(), 2);
+    EXPECT_FALSE(s.findValue(QStringLiteral("CodSoc"), QStringLiteral("2")));
+    EXPECT_TRUE(s.eof());
+}
+
+TEST_F(DatabaseTest, RepointingAConnectionClosesItsRecordsets)
+{
+    ASSERT_TRUE(deOrvex::execute(QStringLiteral("SocietaMan")));
+    Recordset& s = deOrvex::rs(QStringLiteral("rsSocietaMan"));
+    EXPECT_TRUE(s.isOpen());
+    const QString other = startup.makeMeet(QStringLiteral("ALTRO"));
+    ASSERT_TRUE(db().repoint(Connection::textForFile(other)));
+    EXPECT_FALSE(s.isOpen());
+}
+
+TEST_F(DatabaseTest, GroupedCommandGivesGroupsInInnerOrderWithTheirRows)
+{
+    db().execute(QStringLiteral("INSERT INTO Societa (CodSoc, Societa) VALUES ('2', 'BETA'), ('1', 'ALFA')"));
+    db().execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, CodSoc) VALUES ('a', 'VERDI', 'A', '2'), "
+                                "('b', 'BIANCHI', 'B', '1'), ('c', 'ROSSI', 'C', '2')"));
+    db().execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodSoc, Gara) VALUES ('a', '2', 'SL50'), "
+                                "('b', '1', 'SL50'), ('c', '2', 'DO50')"));
+    const GroupedResult g = deOrvex::grouped(QStringLiteral("IscrizioniPerSocieta_Grouping"));
+    ASSERT_TRUE(g.ok) << g.error.toStdString();
+    ASSERT_EQ(g.groups.size(), 2);
+    // Ordered by surname: BIANCHI (club 1), ROSSI (club 2), VERDI (club 2).
+    EXPECT_EQ(g.groups[0].keys.value(1).toString(), QStringLiteral("ALFA"));
+    ASSERT_EQ(g.groups[1].rows.size(), 2);
+    EXPECT_EQ(g.value(g.groups[1].rows[0], QStringLiteral("Cognome")).toString(), QStringLiteral("ROSSI"));
+    EXPECT_EQ(g.value(g.groups[1].rows[1], QStringLiteral("Cognome")).toString(), QStringLiteral("VERDI"));
+}
+
+TEST_F(DatabaseTest, AFailureHalfWayThroughATransactionLeavesTheFileAsItWas)
+{
+    db().execute(QStringLiteral("INSERT INTO Societa (CodSoc) VALUES ('keep')"));
+    {
+        Transaction tx(db());
+        ASSERT_TRUE(tx.isActive());
+        EXPECT_EQ(db().execute(QStringLiteral("DELETE FROM Societa")), 1);
+        EXPECT_EQ(db().execute(QStringLiteral("INSERT INTO Societa (CodSoc) VALUES ('new')")), 1);
+        EXPECT_EQ(db().execute(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)")), -1);
+        // No commit: leaving the scope rolls everything back.
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(CodSoc) FROM Societa")).toString(), QStringLiteral("keep"));
+    {
+        Transaction tx(db());
+        db().execute(QStringLiteral("INSERT INTO Societa (CodSoc) VALUES ('two')"));
+        ASSERT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Societa")).toInt(), 2);
+}
+
+TEST_F(DatabaseTest, LegacyFunctionsAreAvailableInQueries)
+{
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Mid('SL4X100', 3, 2)")).toString(), QStringLiteral("4X"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Mid('SL4X100', 5)")).toString(), QStringLiteral("100"));
+    EXPECT_DOUBLE_EQ(db().scalar(QStringLiteral("SELECT Val(' 12.5abc')")).toDouble(), 12.5);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT UCase('àb')")).toString(), QStringLiteral("ÀB"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Nz(NULL, 'x')")).toString(), QStringLiteral("x"));
+    const double r = db().scalar(QStringLiteral("SELECT Rnd()")).toDouble();
+    EXPECT_GE(r, 0);
+    EXPECT_LT(r, 1);
+}
+
+TEST_F(DatabaseTest, AFileThatIsNoDatabaseDoesNotOpen)
+{
+    const QString junk = startup.file(QStringLiteral("junk.mdb"));
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    Connection c(QStringLiteral("x"));
+    EXPECT_FALSE(c.openFile(junk));
+    EXPECT_FALSE(c.openFile(startup.file(QStringLiteral("missing.mdb"))));
+    EXPECT_FALSE(QFile::exists(startup.file(QStringLiteral("missing.mdb"))));
+}
+
+TEST_F(DatabaseTest, GridModelShowsAndSortsByRawValue)
+{
+    db().execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Anno) VALUES ('a', 10), ('b', 9), ('c', 100)"));
+    Recordset& a = deOrvex::rs(QStringLiteral("rsAtletiMan"));
+    ASSERT_TRUE(a.open(QStringLiteral("select * from Atleti")));
+    RecordsetModel m;
+    m.setRecordset(&a);
+    m.setColumns({{QStringLiteral("CodAtl"), QStringLiteral("Codice"), {}}, {QStringLiteral("Anno"), QStringLiteral("Anno"), {}}});
+    EXPECT_EQ(m.rowCount(), 3);
+    EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Codice"));
+    m.sort(1, Qt::AscendingOrder);
+    EXPECT_EQ(m.data(m.index(0, 0)).toString(), QStringLiteral("b"));
+    EXPECT_EQ(m.data(m.index(2, 0)).toString(), QStringLiteral("c"));
+    a.close();
+    EXPECT_EQ(m.rowCount(), 0);
+}

@@ -1,0 +1,80 @@
+#include "support/ScriptedDialogs.h"
+
+#include <QWidget>
+
+ScriptedDialogs::ScriptedDialogs()
+{
+    Dialogs::setService(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    Dialogs::setService(nullptr);
+}
+
+Dialogs::Answer ScriptedDialogs::message(const Dialogs::Message& m)
+{
+    m_records.append(Record{Record::Kind::Message, m, {}, m.title});
+    if (m_answers.empty()) {
+        ++m_unanswered;
+        return Dialogs::buttonAnswer(m.buttons, m.defaultButton);
+    }
+    const auto a = m_answers.front();
+    m_answers.pop_front();
+    return a;
+}
+
+std::optional<QString> ScriptedDialogs::input(const QString& prompt, const QString& title, const QString& text)
+{
+    m_records.append(Record{Record::Kind::Input, {}, prompt, title});
+    if (m_inputs.empty())
+        return text;
+    auto s = m_inputs.front();
+    m_inputs.pop_front();
+    return s;
+}
+
+void ScriptedDialogs::beep()
+{
+    m_records.append(Record{Record::Kind::Beep, {}, {}, {}});
+}
+
+void ScriptedDialogs::showModal(QWidget* window)
+{
+    m_records.append(Record{Record::Kind::Modal, {}, QString::fromUtf8(window->metaObject()->className()),
+                            window->windowTitle()});
+    if (m_modals.empty())
+        return;
+    auto h = std::move(m_modals.front());
+    m_modals.pop_front();
+    window->show();
+    h(window);
+    if (window->isVisible())
+        window->hide();
+}
+
+QVector<Dialogs::Message> ScriptedDialogs::messages() const
+{
+    QVector<Dialogs::Message> out;
+    for (const Record& r : m_records)
+        if (r.kind == Record::Kind::Message)
+            out.append(r.message);
+    return out;
+}
+
+QStringList ScriptedDialogs::messageTexts() const
+{
+    QStringList out;
+    for (const auto& m : messages())
+        out.append(m.text);
+    return out;
+}
+
+int ScriptedDialogs::beeps() const
+{
+    int n = 0;
+    for (const Record& r : m_records)
+        if (r.kind == Record::Kind::Beep)
+            ++n;
+    return n;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QStringList>
+#include <QVector>
+#include <deque>
+#include <functional>
+
+// A dialog service for tests: answers boxes in the order scripted and records every box,
+// input box, beep and modal window. Installs itself on construction and restores the desktop
+// service on destruction.
+class ScriptedDialogs : public Dialogs::Service
+{
+public:
+    struct Record
+    {
+        enum class Kind { Message, Input, Beep, Modal } kind;
+        Dialogs::Message message;   // Message: the box as shown
+        QString prompt;             // Input: the prompt; Modal: the window's class name
+        QString title;
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    // Next answers of message boxes, in order. With none left a box answers its default button.
+    void answer(Dialogs::Answer a) { m_answers.push_back(a); }
+    void answer(std::initializer_list<Dialogs::Answer> as) { m_answers.insert(m_answers.end(), as); }
+    // Next answer of an input box (nullopt cancels).
+    void answerInput(std::optional<QString> s) { m_inputs.push_back(std::move(s)); }
+    // Next modal window: the handler drives it and should close it; with none, the window is
+    // only recorded and left hidden.
+    void onModal(std::function<void(QWidget*)> h) { m_modals.push_back(std::move(h)); }
+
+    Dialogs::Answer message(const Dialogs::Message& m) override;
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& text) override;
+    void beep() override;
+    void showModal(QWidget* window) override;
+
+    const QVector<Record>& records() const { return m_records; }
+    QVector<Dialogs::Message> messages() const;
+    QStringList messageTexts() const;
+    int beeps() const;
+    int unanswered() const { return m_unanswered; }
+    void clear() { m_records.clear(); }
+
+private:
+    std::deque<Dialogs::Answer> m_answers;
+    std::deque<std::optional<QString>> m_inputs;
+    std::deque<std::function<void(QWidget*)>> m_modals;
+    QVector<Record> m_records;
+    int m_unanswered = 0;
+};
