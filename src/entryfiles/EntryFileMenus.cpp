@@ -1,6 +1,13 @@
+#include "entryfiles/frmIscrizioniDaFile.h"
+#include "shell/Globals.h"
 #include "shell/Wiring.h"
 #include "shell/frmMain.h"
 
-void wireEntryFileMenus(frmMain&)
+void wireEntryFileMenus(frmMain& m)
 {
+    m.wire(QStringLiteral("mnuIscDaFile"), [] {
+        if (!requireOpenMeet())
+            return;
+        frmIscrizioniDaFile::mostra();
+    });
 }

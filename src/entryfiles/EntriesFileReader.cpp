@@ -1,0 +1,253 @@
+#include "entryfiles/EntriesFileReader.h"
+
+#include "entryfiles/WorkTable.h"
+#include "platform/AnsiText.h"
+#include "platform/Database.h"
+#include "platform/Numbers.h"
+#include "platform/Paths.h"
+#include "platform/TextCase.h"
+#include "shell/Categories.h"
+#include "shell/Events.h"
+#include "shell/SwimTimes.h"
+
+namespace {
+
+// Fields of the layout, numbered from 1 as the federation numbers its columns.
+class Fields
+{
+public:
+    explicit Fields(const QString& line) : m_f(line.split(u';')) {}
+    int count() const { return int(m_f.size()); }
+    QString operator()(int n) const { return n >= 1 && n <= m_f.size() ? m_f[n - 1] : QStringLiteral(""); }
+
+private:
+    QStringList m_f;
+};
+
+QString lineNo(int n)
+{
+    return Numbers::leadingBlankForm(n);
+}
+
+bool allDigits(const QString& s)
+{
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// A date must be at least eight characters long and begin with a year that reads as a number.
+bool dateFails(const QString& d)
+{
+    return d.size() < 8 || !Numbers::readsAsNumber(d.left(4));
+}
+
+// Codes shorter than the meet's width get leading zeros; empty and longer codes stay as read.
+QString padCode(const QString& code, int width)
+{
+    if (code.isEmpty() || code.size() >= width)
+        return code;
+    return QString(width - code.size(), u'0') + code;
+}
+
+QString entryTime(const QString& field, bool* refused)
+{
+    *refused = false;
+    if (field.isEmpty())
+        return QStringLiteral("99.99.99");
+    if (!allDigits(field)) {
+        *refused = true;
+        return QString();
+    }
+    bool zero = true;
+    for (QChar c : field)
+        zero = zero && c == u'0';
+    if (zero)
+        return QStringLiteral("99.99.99");
+    return normalizzaTempo(field.mid(0, 2) + u'.' + field.mid(2, 2) + u'.' + field.mid(4, 2));
+}
+
+bool isTextLine(const QString& line)
+{
+    for (QChar c : line) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 && u != u'\t')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString EntriesFileReader::stopMessage(const QString& reason)
+{
+    return QStringLiteral("Caricamento interrotto.\r\n\r\n") + reason;
+}
+
+EntriesFileReader::Line EntriesFileReader::convert(const QString& text, int n, const Options& options)
+{
+    Line out;
+    const Fields f(text);
+    // Column 34 must exist although it is not read; an empty line has no fields at all.
+    if (f.count() < 34) {
+        out.message = stopMessage(QStringLiteral("Meno di 33 campi alla riga ") + lineNo(n));
+        return out;
+    }
+
+    WorkRow& r = out.row;
+    r.numRiga = n;
+    r.gara = codiceGaraDaNumero(f(4));
+    if (r.gara == QLatin1String("RA50") && options.cod30Stile3000)
+        r.gara = QStringLiteral("SL3000");
+    const bool relay = r.gara.size() >= 4 && r.gara[3] == u'X';
+    // A relay row carries its swimmers and team number up to column 59.
+    if (relay && f.count() < 59) {
+        out.message = stopMessage(QStringLiteral("Meno di 59 campi alla riga ") + lineNo(n));
+        return out;
+    }
+    out.hasRow = true;
+    r.codGaraKTL = f(4);
+    r.sessoGara = f(23);
+    r.categoriaGara = TextCase::properCase(decodificaCategoria(f(24)));
+    r.livelloGara = QStringLiteral("");
+    r.dataGara = f(33);
+    r.annoGara = Numbers::readsAsNumber(f(27)) && f(27) != QLatin1String("____") ? f(27) : QStringLiteral("");
+    r.flagStaffetta = relay ? QStringLiteral("S") : QStringLiteral("A");
+    if (relay)
+        r.progrStaf = f(59);
+    r.tipoAtl = f(1);
+    r.sessoAtl = f(2);
+    r.codAtl = padCode(f(7), 7);
+    r.cognome = TextCase::capitals(f(8)).left(30);
+    r.nome = TextCase::properCase(f(9)).left(30);
+    r.dataNascitaAtl = f(10);
+    r.anno = r.dataNascitaAtl.left(4);
+    r.categoriaAtl = decodificaCategoria(f(3));
+    r.codSoc = padCode(f(11), 6);
+    r.societa = TextCase::capitals(f(12)).left(30);
+    if (Numbers::readsAsNumber(f(20)))
+        r.numerocartellino = f(20);
+    bool timeRefused = false;
+    const QString time = entryTime(f(15), &timeRefused);
+    if (!time.isEmpty())
+        r.tempoIscrizione = time;
+    if (relay) {
+        for (int k = 0; k < 4; ++k) {
+            const int b = 35 + 6 * k;
+            WorkRow::Member& m = r.members[k];
+            m.codAtl = padCode(f(b), 7);
+            m.cognome = f(b + 1);
+            m.nome = TextCase::properCase(f(b + 2));
+            m.sesso = f(b + 3);
+            m.dataNascita = f(b + 4);
+            m.categoria = decodificaCategoria(f(b + 5));
+        }
+    }
+    r.codParte = f(32);
+
+    // Every test runs; the last one that fails gives the message.
+    QString failure;
+    auto fail = [&](const char* opening, const QString& value, const char* closing) {
+        failure = QString::fromUtf8(opening) + value + QString::fromUtf8(closing) + lineNo(n);
+    };
+    const char* wrong = " ]  non corretto alla riga ";
+    const char* wrongDate = " ]  non corretta alla riga ";
+    const bool individual = r.flagStaffetta == QLatin1String("A");
+    if (r.gara == QLatin1String("???"))
+        fail("Campo 4 - Codice gara [ ", f(4), wrong);
+    if (individual && r.tipoAtl != QLatin1String("A") && r.tipoAtl != QLatin1String("M") &&
+        r.tipoAtl != QLatin1String("P"))
+        fail("Campo 1 - Tipo atleta [ ", f(1), wrong);
+    if (individual && r.sessoAtl != QLatin1String("M") && r.sessoAtl != QLatin1String("F"))
+        fail("Campo 2 - Sesso atleta [ ", f(2), wrong);
+    if (r.sessoGara != QLatin1String("M") && r.sessoGara != QLatin1String("F") && r.sessoGara != QLatin1String("X"))
+        fail("Campo 22 - Sesso gara [ ", f(23), wrong);
+    if (!r.cognome.isEmpty() && dateFails(r.dataNascitaAtl))
+        fail("Campo 10 - Data di nascita atleta [ ", f(10), wrongDate);
+    static const char* const memberTexts[4] = {
+        "Campo 37 - Data di nascita atleta [ ", "Campo 42 - Data di nascita atleta [ ",
+        "Campo 47 - Data di nascita atleta [ ", "Campo 52 - Data di nascita atleta [ "};
+    for (int k = 0; k < 4; ++k) {
+        const WorkRow::Member& m = r.members[k];
+        if (!m.cognome.isEmpty() && dateFails(m.dataNascita))
+            fail(memberTexts[k], f(39 + 6 * k), wrongDate);
+    }
+    if (dateFails(r.dataGara))
+        fail("Campo 32 - Data manifestazione [ ", f(33), wrongDate);
+    // A time with other characters than digits would be stored as no time without a word.
+    if (timeRefused)
+        fail("Campo 15 - Tempo iscrizione [ ", f(15), wrong);
+    if (!failure.isEmpty())
+        out.message = stopMessage(failure);
+    return out;
+}
+
+EntriesFileReader::Outcome EntriesFileReader::read(Connection& db, const QString& path, const Options& options,
+                                                   const CountShown& countShown)
+{
+    Outcome out;
+    auto databaseFailure = [&db, &out]() {
+        out.rows = 0;
+        out.message = stopMessage(QStringLiteral("Errore del database: ") + db.lastError());
+        return out;
+    };
+
+    Transaction tx(db);
+    if (!tx.isActive() || !WorkTable::empty(db))
+        return databaseFailure();
+
+    // The whole file is looked at before any row is added, so a file that is not an entries
+    // file at all leaves the work table empty.
+    const AnsiText::ReadResult file = AnsiText::readLines(Paths::resolve(path), 100ll * 1024 * 1024);
+    QString refusal;
+    if (!file.ok)
+        refusal = file.error;
+    else if (file.lines.isEmpty())
+        refusal = QStringLiteral("Il file è vuoto: ") + path;
+    for (qsizetype i = 0; refusal.isEmpty() && i < file.lines.size(); ++i) {
+        if (!isTextLine(file.lines[i]))
+            refusal = QStringLiteral("Il file non è un file di testo: ") + path;
+        else if (file.lines[i].size() > kMaxLineLength)
+            refusal = QStringLiteral("Più di %1 caratteri ").arg(kMaxLineLength) +
+                      (i == 0 ? QStringLiteral("nella riga di intestazione")
+                              : QStringLiteral("alla riga ") + lineNo(int(i)));
+    }
+    if (!refusal.isEmpty()) {
+        out.message = stopMessage(refusal);
+        if (!tx.commit())
+            return databaseFailure();
+        return out;
+    }
+
+    int lastShown = 0;
+    // Line 1 is the header, skipped unread.
+    for (qsizetype i = 1; i < file.lines.size(); ++i) {
+        Line line = convert(file.lines[i], out.rows + 1, options);
+        if (line.hasRow) {
+            if (!WorkTable::insert(db, line.row)) {
+                const Outcome failed = databaseFailure();
+                tx.rollback();
+                WorkTable::empty(db);
+                return failed;
+            }
+            ++out.rows;
+        }
+        if (out.rows - lastShown == 100) {
+            lastShown = out.rows;
+            if (countShown)
+                countShown(out.rows);
+        }
+        if (!line.message.isEmpty()) {
+            out.message = line.message;
+            break;
+        }
+    }
+    if (!tx.commit()) {
+        const Outcome failed = databaseFailure();
+        WorkTable::empty(db);
+        return failed;
+    }
+    out.completed = out.message.isEmpty();
+    return out;
+}

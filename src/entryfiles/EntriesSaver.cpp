@@ -1,0 +1,251 @@
+#include "entryfiles/EntriesSaver.h"
+
+#include "entryfiles/WorkTable.h"
+#include "platform/Database.h"
+#include "platform/Numbers.h"
+
+#include <QVariantList>
+
+namespace {
+
+QVariant text(const QString& s)
+{
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+QVariant optionalText(const std::optional<QString>& s)
+{
+    return s ? text(*s) : QVariant();
+}
+
+// The birth year kept with an athlete: the date's first four characters when they are digits;
+// anything else leaves the year without a value rather than a wrong number.
+QVariant birthYear(const QString& fourChars)
+{
+    if (fourChars.size() != 4)
+        return QVariant();
+    for (QChar c : fourChars)
+        if (c < u'0' || c > u'9')
+            return QVariant();
+    return fourChars.toInt();
+}
+
+// yyyymmdd as the meet keeps event dates: dd/mm/yyyy.
+QString eventDate(const QString& d)
+{
+    return d.mid(6, 2) + u'/' + d.mid(4, 2) + u'/' + d.left(4);
+}
+
+class Writer
+{
+public:
+    explicit Writer(Connection& db) : m_db(db) {}
+
+    // Writes one row; false on a database error. inserted says whether the entry was added.
+    bool saveRow(const WorkRow& r, bool* inserted);
+
+private:
+    bool club(const WorkRow& r);
+    bool athlete(const QString& code, const QString& cognome, const QString& nome, const QString& sesso,
+                 const QString& anno, const QString& codSoc, const QString& categoria, const QString& dataNascita);
+    qint64 findEntry(const WorkRow& r, bool* ok);
+    bool writeEntry(const WorkRow& r, qint64 id);
+
+    Connection& m_db;
+};
+
+bool Writer::club(const WorkRow& r)
+{
+    const QVariant found =
+        m_db.scalar(QStringLiteral("SELECT 1 FROM Societa WHERE CodSoc = ?1 LIMIT 1"), {text(r.codSoc)});
+    if (!found.isNull())
+        return true;
+    // An existing club is never changed; a new one has no region yet.
+    return m_db.execute(QStringLiteral("INSERT INTO Societa (CodSoc, Societa, Regione) VALUES (?1, ?2, '')"),
+                        {text(r.codSoc), text(r.societa)}) == 1;
+}
+
+bool Writer::athlete(const QString& code, const QString& cognome, const QString& nome, const QString& sesso,
+                     const QString& anno, const QString& codSoc, const QString& categoria,
+                     const QString& dataNascita)
+{
+    const QVariant id =
+        m_db.scalar(QStringLiteral("SELECT min(ID) FROM Atleti WHERE CodAtl = ?1"), {text(code)});
+    const QVariantList values{text(cognome), text(nome),      text(sesso),     birthYear(anno),
+                              text(codSoc),  text(categoria), text(categoria), text(dataNascita)};
+    if (id.isNull()) {
+        QVariantList v = values;
+        v.append(text(code));
+        return m_db.execute(QStringLiteral("INSERT INTO Atleti (Cognome, Nome, Sesso, Anno, CodSoc, Categoria, "
+                                           "CategoriaKtl, DataNascita, CodAtl) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, "
+                                           "?8, ?9)"),
+                            v) == 1;
+    }
+    // The file is the federation's word on the athlete: every column is overwritten.
+    QVariantList v = values;
+    v.append(id);
+    return m_db.execute(QStringLiteral("UPDATE Atleti SET Cognome = ?1, Nome = ?2, Sesso = ?3, Anno = ?4, "
+                                       "CodSoc = ?5, Categoria = ?6, CategoriaKtl = ?7, DataNascita = ?8 "
+                                       "WHERE ID = ?9"),
+                        v) == 1;
+}
+
+// The entry a row updates: the lowest ID among the matches, or 0 when there is none. Event
+// codes, sexes and categories match whatever their letter case; an empty value in the row
+// matches only the empty text.
+qint64 Writer::findEntry(const WorkRow& r, bool* ok)
+{
+    QVariant id;
+    if (!r.relay()) {
+        id = m_db.scalar(QStringLiteral("SELECT min(ID) FROM Iscrizioni WHERE CodAtl = ?1 AND "
+                                        "Gara = ?2 COLLATE NOCASE"),
+                         {text(r.codAtl), text(r.gara)});
+    } else if (r.progrStaf.isEmpty()) {
+        id = m_db.scalar(QStringLiteral("SELECT min(ID) FROM Iscrizioni WHERE Gara = ?1 COLLATE NOCASE AND "
+                                        "SessoGara = ?2 COLLATE NOCASE AND CategoriaGara = ?3 COLLATE NOCASE AND "
+                                        "CodSoc = ?4"),
+                         {text(r.gara), text(r.sessoGara), text(r.categoriaGara), text(r.codSoc)});
+    } else {
+        id = m_db.scalar(QStringLiteral("SELECT min(ID) FROM Iscrizioni WHERE Gara = ?1 COLLATE NOCASE AND "
+                                        "SessoGara = ?2 COLLATE NOCASE AND CategoriaGara = ?3 COLLATE NOCASE AND "
+                                        "CodSoc = ?4 AND ProgrStaf = ?5"),
+                         {text(r.gara), text(r.sessoGara), text(r.categoriaGara), text(r.codSoc),
+                          text(r.progrStaf)});
+    }
+    // scalar() gives no value both for "no entry" and for an error; the error text tells them apart.
+    *ok = true;
+    if (id.isNull() && !m_db.lastError().isEmpty()) {
+        *ok = false;
+        return 0;
+    }
+    return id.isNull() ? 0 : id.toLongLong();
+}
+
+bool Writer::writeEntry(const WorkRow& r, qint64 id)
+{
+    QString time = r.tempoIscrizione.value_or(QString());
+    QString shown;
+    if (time.isEmpty()) {
+        time = QStringLiteral("99.99.99");
+        shown = QStringLiteral("  ----  ");
+    } else {
+        shown = time == QLatin1String("99.99.99") ? QStringLiteral(" ----") : time;
+    }
+    const bool relay = r.relay();
+    QVariantList v{text(r.gara),     text(r.codGaraKTL), text(r.sessoGara),          text(r.categoriaGara),
+                   text(r.categoriaAtl), text(r.annoGara), text(eventDate(r.dataGara)), text(r.codSoc),
+                   text(r.livelloGara), optionalText(r.numerocartellino), text(time), text(shown),
+                   text(relay ? r.members[0].codAtl : r.codAtl), text(relay ? QStringLiteral("S")
+                                                                             : QStringLiteral("A"))};
+    // Columns 1-14 above; relays add their legs, names and team number.
+    QString columns = QStringLiteral("Gara, CodGaraKTL, SessoGara, CategoriaGara, Categoria, AnnoGara, DataGara, "
+                                     "CodSoc, LivelloGara, numerocartellino, TempoIscrizione, TempoIscrizioneForm, "
+                                     "CodAtl, FlagStaffetta");
+    if (relay) {
+        v << text(r.members[1].codAtl) << text(r.members[2].codAtl) << text(r.members[3].codAtl);
+        for (const auto& m : r.members)
+            v << text(m.cognome + u' ' + m.nome);
+        v << text(r.progrStaf);
+        columns += QStringLiteral(", CodAtl1, CodAtl2, CodAtl3, Staff1, Staff2, Staff3, Staff4, ProgrStaf");
+    }
+    const QStringList names = columns.split(QStringLiteral(", "));
+    QString sql;
+    if (id == 0) {
+        QString marks;
+        for (int i = 1; i <= names.size(); ++i)
+            marks += QStringLiteral("?%1, ").arg(i);
+        // A new entry has neither a result nor a disqualification time.
+        sql = QStringLiteral("INSERT INTO Iscrizioni (") + columns +
+              QStringLiteral(", TempoConseguito, temposqual) VALUES (") + marks + QStringLiteral("'', '')");
+    } else {
+        // An updated entry keeps its heat, lane, order, note, placing, points and splits, but
+        // its old result no longer belongs to the new entry time.
+        sql = QStringLiteral("UPDATE Iscrizioni SET ");
+        for (int i = 0; i < names.size(); ++i)
+            sql += names[i] + QStringLiteral(" = ?%1, ").arg(i + 1);
+        sql += QStringLiteral("TempoConseguito = '', temposqual = '' WHERE ID = ?%1").arg(names.size() + 1);
+        v << id;
+    }
+    return m_db.execute(sql, v) == 1;
+}
+
+bool Writer::saveRow(const WorkRow& r, bool* inserted)
+{
+    if (!club(r))
+        return false;
+    if (!r.relay()) {
+        if (!athlete(r.codAtl, r.cognome, r.nome, r.sessoAtl, r.anno, r.codSoc, r.categoriaAtl, r.dataNascitaAtl))
+            return false;
+    } else {
+        for (const auto& m : r.members)
+            if (!m.codAtl.isEmpty() &&
+                !athlete(m.codAtl, m.cognome, m.nome, m.sesso, m.dataNascita.left(4), r.codSoc, m.categoria,
+                         m.dataNascita))
+                return false;
+    }
+    bool ok = false;
+    const qint64 id = findEntry(r, &ok);
+    if (!ok)
+        return false;
+    *inserted = id == 0;
+    return writeEntry(r, id);
+}
+
+} // namespace
+
+QString EntriesSaver::logLine(int rowNumber, const QString& cognome, const QString& nome, bool inserted)
+{
+    const QString name = (cognome + u' ' + nome).left(30).leftJustified(30, u' ');
+    return QStringLiteral("%1").arg(rowNumber, 6) + u' ' + name + QStringLiteral("  ") +
+           (inserted ? QStringLiteral("   inserita") : QStringLiteral("   aggiornata"));
+}
+
+QString EntriesSaver::countCaption(int saved)
+{
+    return QStringLiteral("Inserite n. ") + Numbers::leadingBlankForm(saved) + QStringLiteral(" iscrizioni");
+}
+
+EntriesSaver::Outcome EntriesSaver::save(Connection& db, bool replaceExisting)
+{
+    bool ok = false;
+    const QVector<WorkRow> rows = WorkTable::rows(db, &ok);
+    if (!ok) {
+        Outcome out;
+        out.error = db.lastError();
+        return out;
+    }
+    return save(db, rows, replaceExisting);
+}
+
+EntriesSaver::Outcome EntriesSaver::save(Connection& db, const QVector<WorkRow>& rows, bool replaceExisting)
+{
+    Outcome out;
+    auto failed = [&db, &out]() {
+        out.ok = false;
+        out.error = db.lastError();
+        out.saved = 0;
+        out.logLines.clear();
+        return out;
+    };
+    Transaction tx(db);
+    if (!tx.isActive())
+        return failed();
+    if (replaceExisting && db.execute(QStringLiteral("DELETE FROM Iscrizioni")) < 0)
+        return failed();
+    Writer w(db);
+    out.logLines.reserve(rows.size());
+    int rowNumber = 1;
+    for (const WorkRow& r : rows) {
+        db.setError(QString());
+        bool inserted = false;
+        if (!w.saveRow(r, &inserted))
+            return failed();
+        ++out.saved;
+        out.logLines.append(logLine(rowNumber, r.cognome, r.nome, inserted));
+        ++rowNumber;
+    }
+    if (!tx.commit())
+        return failed();
+    out.ok = true;
+    return out;
+}

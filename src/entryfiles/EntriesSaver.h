@@ -1,0 +1,35 @@
+#pragma once
+
+#include "entryfiles/WorkRow.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class Connection;
+
+// Writes the rows of the import work table into the open meet: the club when the meet lacks
+// it, the athletes (added or overwritten), and the entry (added, or the matching one updated).
+// The whole save is one transaction: on a failure nothing of it stays. Knows nothing of windows.
+class EntriesSaver
+{
+public:
+    struct Outcome
+    {
+        bool ok = false;
+        QString error;       // why the save failed; nothing was written then
+        int saved = 0;       // entries added or updated
+        QStringList logLines; // one line per row, as the import log lists them
+    };
+
+    // Saves the work table's rows in line order; replaceExisting first deletes every entry.
+    static Outcome save(Connection& db, bool replaceExisting);
+    // Saves the given rows in their order.
+    static Outcome save(Connection& db, const QVector<WorkRow>& rows, bool replaceExisting);
+
+    // The log line of a saved row: its number right-aligned in six, the name cut and padded to
+    // thirty, and whether the entry was added or updated.
+    static QString logLine(int rowNumber, const QString& cognome, const QString& nome, bool inserted);
+    // "Inserite n. " with the count in its leading-blank form and " iscrizioni".
+    static QString countCaption(int saved);
+};

@@ -1,0 +1,400 @@
+#include "entryfiles/frmIscrizioniDaFile.h"
+
+#include "entryfiles/EntriesFileReader.h"
+#include "entryfiles/EntriesSaver.h"
+#include "entryfiles/frmLogIscrizioni.h"
+#include "platform/Database.h"
+#include "platform/Dialogs.h"
+#include "platform/Numbers.h"
+#include "platform/RecordsetModel.h"
+#include "shell/Globals.h"
+#include "shell/deOrvex.h"
+#include "shell/frmFile.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTipoCsv = QStringLiteral("Import csv KTL");
+
+QPointer<frmIscrizioniDaFile>& current()
+{
+    static QPointer<frmIscrizioniDaFile> w;
+    return w;
+}
+
+std::function<void()>& chiusuraImportRisultati()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+Recordset& rstempIscrizioni()
+{
+    return deOrvex::rs(QStringLiteral("rstempIscrizioni"));
+}
+
+QString conteggio(int righe)
+{
+    return QStringLiteral("Caricate n. ") + Numbers::leadingBlankForm(righe) + QStringLiteral(" iscrizioni");
+}
+
+QVector<RecordsetModel::Column> gridColumns()
+{
+    QStringList fields{QStringLiteral("ID"),           QStringLiteral("NumRiga"),        QStringLiteral("TipoAtl"),
+                       QStringLiteral("SessoAtl"),     QStringLiteral("CategoriaAtl"),   QStringLiteral("Gara"),
+                       QStringLiteral("CodAtl"),       QStringLiteral("Cognome"),        QStringLiteral("Nome"),
+                       QStringLiteral("DataNascitaAtl"), QStringLiteral("CodSoc"),       QStringLiteral("Societa"),
+                       QStringLiteral("Anno"),         QStringLiteral("CategoriaGara"),  QStringLiteral("AnnoGara"),
+                       QStringLiteral("SessoGara"),    QStringLiteral("LivelloGara"),    QStringLiteral("TempoIscrizione"),
+                       QStringLiteral("FlagStaffetta"), QStringLiteral("ProgrStaf"),     QStringLiteral("CodParte"),
+                       QStringLiteral("DataGara")};
+    for (int k = 1; k <= 4; ++k)
+        for (const char* c : {"CodAtl", "Cognome", "Nome", "DataNascita", "CategoriaAtl", "SessoAtl"})
+            fields << QString::fromUtf8(c) + QString::number(k);
+    QVector<RecordsetModel::Column> columns;
+    for (const QString& f : fields)
+        columns.append(RecordsetModel::Column{f, f, {}});
+    return columns;
+}
+
+void setTextColour(QLabel* label, const QColor& c)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, c);
+    label->setPalette(p);
+}
+
+} // namespace
+
+frmIscrizioniDaFile& frmIscrizioniDaFile::instance()
+{
+    if (!current())
+        current() = new frmIscrizioniDaFile();
+    return *current();
+}
+
+bool frmIscrizioniDaFile::isLoaded()
+{
+    return !current().isNull();
+}
+
+void frmIscrizioniDaFile::mostra()
+{
+    const bool opening = !isLoaded() || !instance().isVisible();
+    frmIscrizioniDaFile& w = instance();
+    if (opening) {
+        if (const QScreen* s = QGuiApplication::primaryScreen())
+            w.move(s->availableGeometry().center() - w.rect().center());
+    }
+    w.show();
+    w.raise();
+    w.activateWindow();
+}
+
+void frmIscrizioniDaFile::setChiusuraImportRisultati(std::function<void()> close)
+{
+    chiusuraImportRisultati() = std::move(close);
+}
+
+frmIscrizioniDaFile::frmIscrizioniDaFile()
+{
+    setObjectName(QStringLiteral("frmIscrizioniDaFile"));
+    // A window of its own: fixed border, close box, no minimise or maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(QStringLiteral("Iscrizioni da file"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The program ends with its main window even while this one is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    Label1 = new QLabel(QStringLiteral("Tipo File"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    cboTipoFile = new QComboBox(this);
+    cboTipoFile->setObjectName(QStringLiteral("cboTipoFile"));
+    cboTipoFile->setEditable(true);
+    cboTipoFile->setInsertPolicy(QComboBox::NoInsert);
+    cboTipoFile->addItem(kTipoCsv);
+    Label2 = new QLabel(QStringLiteral("Nome File"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    txtNomeFile = new QLineEdit(this);
+    txtNomeFile->setObjectName(QStringLiteral("txtNomeFile"));
+    txtNomeFile->setReadOnly(true);
+    cmdSelFile = new QPushButton(QStringLiteral("..."), this);
+    cmdSelFile->setObjectName(QStringLiteral("cmdSelFile"));
+    cmdSelFile->setFixedWidth(32);
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    lblMsgErrore = new QLabel(Frame1);
+    lblMsgErrore->setObjectName(QStringLiteral("lblMsgErrore"));
+    QFont bold(QStringLiteral("MS Sans Serif"));
+    bold.setPointSizeF(8.25);
+    bold.setBold(true);
+    lblMsgErrore->setFont(bold);
+    lblMsgErrore->setWordWrap(true);
+    lblMsgErrore->setMinimumHeight(48);
+    lblMsgErrore->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblNumIscrizioni = new QLabel(QStringLiteral("-"), Frame1);
+    lblNumIscrizioni->setObjectName(QStringLiteral("lblNumIscrizioni"));
+    lblGrdCaption = new QLabel(Frame1);
+    lblGrdCaption->setObjectName(QStringLiteral("lblGrdCaption"));
+    lblGrdCaption->setAlignment(Qt::AlignCenter);
+    lblGrdCaption->setFrameShape(QFrame::Panel);
+    grdIscrizioni = new QTableView(Frame1);
+    grdIscrizioni->setObjectName(QStringLiteral("grdIscrizioni"));
+    grdIscrizioni->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdIscrizioni->verticalHeader()->setDefaultSectionSize(20);
+    grdIscrizioni->verticalHeader()->hide();
+    m_model = new RecordsetModel(this);
+    m_model->setColumns(gridColumns());
+    grdIscrizioni->setModel(m_model);
+
+    cmdCarica = new QPushButton(QStringLiteral("Carica"), this);
+    cmdCarica->setObjectName(QStringLiteral("cmdCarica"));
+    optCod30Rana50 = new QRadioButton(QStringLiteral("Converti gara codice KTL 30 --> RA50"), this);
+    optCod30Rana50->setObjectName(QStringLiteral("optCod30Rana50"));
+    optCod30Stile3000 = new QRadioButton(QStringLiteral("Converti gara codice KTL 30 --> SL3000"), this);
+    optCod30Stile3000->setObjectName(QStringLiteral("optCod30Stile3000"));
+    optSalvamento = new QRadioButton(QStringLiteral("Converti gara SALVAMENTO"), this);
+    optSalvamento->setObjectName(QStringLiteral("optSalvamento"));
+    cmdSalva = new QPushButton(QStringLiteral("Salva"), this);
+    cmdSalva->setObjectName(QStringLiteral("cmdSalva"));
+    cmdEsci = new QPushButton(QStringLiteral("Esci"), this);
+    cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
+    for (QPushButton* b : {cmdCarica, cmdSalva, cmdEsci}) {
+        b->setMinimumSize(96, 32);
+        b->setAutoDefault(false);
+    }
+
+    auto* top = new QGridLayout;
+    top->addWidget(Label1, 0, 0);
+    top->addWidget(cboTipoFile, 0, 1);
+    top->addWidget(Label2, 1, 0);
+    top->addWidget(txtNomeFile, 1, 1);
+    top->addWidget(cmdSelFile, 1, 2);
+    top->setColumnStretch(1, 1);
+
+    auto* frameLay = new QVBoxLayout(Frame1);
+    auto* labels = new QHBoxLayout;
+    labels->addWidget(lblMsgErrore, 1);
+    labels->addWidget(lblNumIscrizioni, 0, Qt::AlignRight | Qt::AlignTop);
+    frameLay->addLayout(labels);
+    frameLay->addWidget(lblGrdCaption);
+    frameLay->setSpacing(2);
+    frameLay->addWidget(grdIscrizioni, 1);
+
+    auto* options = new QVBoxLayout;
+    options->addWidget(optCod30Rana50);
+    options->addWidget(optCod30Stile3000);
+    options->addWidget(optSalvamento);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(cmdCarica, 0, Qt::AlignTop);
+    bottom->addSpacing(16);
+    bottom->addLayout(options);
+    bottom->addStretch();
+    bottom->addWidget(cmdSalva, 0, Qt::AlignTop);
+    bottom->addWidget(cmdEsci, 0, Qt::AlignTop);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(top);
+    lay->addWidget(Frame1, 1);
+    lay->addLayout(bottom);
+    setFixedSize(836, 529);
+
+    connect(cmdSelFile, &QPushButton::clicked, this, &frmIscrizioniDaFile::cmdSelFile_Click);
+    connect(cmdCarica, &QPushButton::clicked, this, &frmIscrizioniDaFile::cmdCarica_Click);
+    connect(cmdSalva, &QPushButton::clicked, this, &frmIscrizioniDaFile::cmdSalva_Click);
+    connect(cmdEsci, &QPushButton::clicked, this, &frmIscrizioniDaFile::cmdEsci_Click);
+
+    Form_Load();
+}
+
+void frmIscrizioniDaFile::Form_Load()
+{
+    cboTipoFile->setCurrentIndex(0);
+    optCod30Rana50->setChecked(true);
+    txtNomeFile->clear();
+    lblMsgErrore->clear();
+    m_caricaAbilitato = false;
+    m_salvaAbilitato = false;
+    impostaBottoni();
+    // Rows left by an earlier load, of either import, are not this window's to save.
+    WorkTable::empty(deOrvex::Manifestazione());
+    legaGriglia(true);
+}
+
+bool frmIscrizioniDaFile::tipoCsvScelto() const
+{
+    return cboTipoFile->currentIndex() == 0 && cboTipoFile->currentText() == kTipoCsv;
+}
+
+void frmIscrizioniDaFile::impostaBottoni()
+{
+    const bool free = !m_inLettura;
+    cboTipoFile->setEnabled(free);
+    cmdSelFile->setEnabled(free);
+    optCod30Rana50->setEnabled(free);
+    optCod30Stile3000->setEnabled(free);
+    optSalvamento->setEnabled(free);
+    cmdEsci->setEnabled(free);
+    cmdCarica->setEnabled(free && m_caricaAbilitato);
+    cmdSalva->setEnabled(free && m_salvaAbilitato);
+}
+
+void frmIscrizioniDaFile::legaGriglia(bool bound)
+{
+    if (bound) {
+        // Another window may have left the shared recordset on a query of its own.
+        deOrvex::execute(QStringLiteral("tempIscrizioni"));
+        m_model->setRecordset(&rstempIscrizioni());
+    } else {
+        m_model->setRecordset(nullptr);
+        lblGrdCaption->setText(QStringLiteral(" "));
+    }
+}
+
+QString frmIscrizioniDaFile::grdCaption() const
+{
+    return lblGrdCaption->text();
+}
+
+void frmIscrizioniDaFile::cmdSelFile_Click()
+{
+    // A type typed into the box names no pattern: the picker keeps the one it had.
+    const QString path = scegliFile(tipoCsvScelto() ? QStringLiteral("*.csv") : filtroFile);
+    if (path.isEmpty())
+        return;
+    // Rows read from another file are not the chosen file's: they need a new "Carica".
+    legaGriglia(false);
+    txtNomeFile->setText(path);
+    m_caricaAbilitato = true;
+    m_salvaAbilitato = false;
+    m_letto = WorkTable::Stamp();
+    impostaBottoni();
+}
+
+void frmIscrizioniDaFile::mostraEsito(bool completed, const QString& message)
+{
+    if (completed) {
+        setTextColour(lblMsgErrore, QColor(0x00, 0xC0, 0x00));
+        lblMsgErrore->setText(QStringLiteral("Caricamento completato"));
+    } else {
+        setTextColour(lblMsgErrore, QColor(0xFF, 0x00, 0x00));
+        lblMsgErrore->setText(message);
+    }
+}
+
+void frmIscrizioniDaFile::cmdCarica_Click()
+{
+    if (m_inLettura || !tipoCsvScelto() || !requireOpenMeet())
+        return;
+    Connection& db = deOrvex::Manifestazione();
+    flagSalvamento = optSalvamento->isChecked();
+    EntriesFileReader::Options options;
+    options.cod30Stile3000 = optCod30Stile3000->isChecked();
+
+    lblMsgErrore->clear();
+    lblNumIscrizioni->clear();
+    m_numeroRighe = 0;
+    m_salvaAbilitato = false;
+    m_letto = WorkTable::Stamp();
+    legaGriglia(false);
+    m_inLettura = true;
+    impostaBottoni();
+
+    const EntriesFileReader::Outcome outcome =
+        EntriesFileReader::read(db, txtNomeFile->text(), options, [this](int righe) {
+            lblNumIscrizioni->setText(conteggio(righe));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+
+    m_inLettura = false;
+    m_numeroRighe = outcome.rows;
+    mostraEsito(outcome.completed, outcome.message);
+    m_salvaAbilitato = outcome.completed;
+    if (outcome.completed)
+        m_letto = WorkTable::stamp(db);
+    legaGriglia(true);
+    lblNumIscrizioni->setText(conteggio(m_numeroRighe));
+    impostaBottoni();
+    // The two imports share the work table: the results import's rows are gone now.
+    if (chiusuraImportRisultati())
+        chiusuraImportRisultati()();
+    lblGrdCaption->setText(QStringLiteral("n. ") + Numbers::leadingBlankForm(m_numeroRighe) +
+                           QStringLiteral(" Iscrizioni"));
+}
+
+void frmIscrizioniDaFile::cmdSalva_Click()
+{
+    if (m_inLettura || !m_salvaAbilitato || !requireOpenMeet())
+        return;
+    Connection& db = deOrvex::Manifestazione();
+    if (!m_letto.valid() || WorkTable::stamp(db) != m_letto) {
+        m_salvaAbilitato = false;
+        impostaBottoni();
+        Dialogs::msgBox(QStringLiteral("I dati caricati sono cambiati: ripetere il caricamento"),
+                        Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+        return;
+    }
+
+    const bool sostituisci = Dialogs::msgBox(QStringLiteral("Cancellazione iscrizioni esistenti?  "),
+                                             Dialogs::Buttons::YesNo, Dialogs::Icon::Question, QString(),
+                                             1) == Dialogs::Answer::Yes;
+    const QString conferma =
+        sostituisci ? QStringLiteral("Le iscrizioni esistenti verranno CANCELLATE \r\n\r\n"
+                                     "e sostituite dalle nuove iscrizioni caricate.\r\n\r\nConfermi?")
+                    : QStringLiteral("Le iscrizioni caricate verranno AGGIUNTE a quelle esistenti.\r\n\r\n"
+                                     "Eventuali iscrizioni uguali verranno AGGIORNATE.\r\n\r\nConfermi?");
+    if (Dialogs::msgBox(conferma, Dialogs::Buttons::OKCancel, Dialogs::Icon::Exclamation, QString(), 1) !=
+        Dialogs::Answer::OK)
+        return;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const EntriesSaver::Outcome outcome = EntriesSaver::save(db, sostituisci);
+    QApplication::restoreOverrideCursor();
+    if (!outcome.ok) {
+        Dialogs::msgBox(QStringLiteral("Salvataggio non riuscito: nessuna iscrizione è stata salvata.\r\n\r\n") +
+                            outcome.error,
+                        Dialogs::Buttons::OK, Dialogs::Icon::Critical);
+        return;
+    }
+
+    frmLogIscrizioni& log = frmLogIscrizioni::instance();
+    frmLogIscrizioni::impostaRighe(log.txtLogOK, outcome.logLines);
+    log.txtLogKO->clear();
+    log.lblLog1->setText(EntriesSaver::countCaption(outcome.saved));
+    log.mostra();
+}
+
+void frmIscrizioniDaFile::cmdEsci_Click()
+{
+    close();
+}
+
+void frmIscrizioniDaFile::closeEvent(QCloseEvent* e)
+{
+    // A read in progress holds the work table: it ends before the window does.
+    if (m_inLettura) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
