@@ -138,6 +138,9 @@ CREATE TABLE Iscrizioni (
 CREATE INDEX ix_Iscrizioni_CodAtl_Gara ON Iscrizioni (CodAtl, Gara);
 CREATE INDEX ix_Iscrizioni_Evento ON Iscrizioni (Gara, SessoGara, CategoriaGara, AnnoGara, LivelloGara);
 CREATE INDEX ix_Iscrizioni_Gara_Societa ON Iscrizioni (Gara, SessoGara, CategoriaGara, CodSoc, ProgrStaf);
+-- A club's relay team in an event, found whatever the letter case of the event key.
+CREATE INDEX ix_Iscrizioni_Societa_Evento ON Iscrizioni (CodSoc, Gara COLLATE NOCASE, SessoGara COLLATE NOCASE,
+    CategoriaGara COLLATE NOCASE);
 
 -- Import work table: one row per line of the last entries file or results file read,
 -- emptied by each import window when it opens and before each read.

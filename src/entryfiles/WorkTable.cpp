@@ -82,18 +82,23 @@ QVector<WorkRow> rows(Connection& db, bool* ok)
         *ok = stmt != nullptr;
     if (!stmt)
         return out;
-    auto s = [stmt](int col) { return Connection::columnValue(stmt, col).toString(); };
-    auto opt = [stmt](int col) -> std::optional<QString> {
-        const QVariant v = Connection::columnValue(stmt, col);
-        if (v.isNull())
-            return std::nullopt;
-        return v.toString();
+    // Texts straight from the statement: a large table is read back at every save.
+    auto s = [stmt](int col) {
+        const void* p = sqlite3_column_text16(stmt, col);
+        return p ? QString(static_cast<const QChar*>(p), sqlite3_column_bytes16(stmt, col) / 2) : QString();
     };
+    auto opt = [stmt, &s](int col) -> std::optional<QString> {
+        if (sqlite3_column_type(stmt, col) == SQLITE_NULL)
+            return std::nullopt;
+        return s(col);
+    };
+    const QVariant count = db.scalar(QStringLiteral("SELECT count(*) FROM tempIscrizioni"));
+    out.reserve(count.toInt());
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         WorkRow r;
-        r.id = Connection::columnValue(stmt, 0).toLongLong();
-        r.numRiga = Connection::columnValue(stmt, 1).toInt();
+        r.id = sqlite3_column_int64(stmt, 0);
+        r.numRiga = sqlite3_column_int(stmt, 1);
         r.tipoAtl = s(2);
         r.sessoAtl = s(3);
         r.categoriaAtl = s(4);

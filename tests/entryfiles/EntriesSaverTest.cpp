@@ -1,0 +1,290 @@
+#include "EntriesFiles.h"
+
+#include "entryfiles/EntriesFileReader.h"
+#include "entryfiles/EntriesSaver.h"
+#include "entryfiles/WorkTable.h"
+#include "platform/Database.h"
+#include "shell/deOrvex.h"
+#include "support/TempStartup.h"
+
+#include <gtest/gtest.h>
+
+using EntriesFiles::individual;
+using EntriesFiles::line;
+using EntriesFiles::relay;
+using EntriesFiles::with;
+
+namespace {
+
+class Saver : public ::testing::Test
+{
+protected:
+    void SetUp() override { startup.connectMeet(startup.makeMeet()); }
+    Connection& db() { return deOrvex::Manifestazione(); }
+
+    // Reads the lines through the reader, as "Carica" does; the read must complete.
+    void load(const QStringList& lines)
+    {
+        const QString path = EntriesFiles::write(startup.file(QStringLiteral("iscrizioni.csv")), lines);
+        const auto o = EntriesFileReader::read(db(), path, {});
+        ASSERT_TRUE(o.completed) << o.message.toStdString();
+    }
+    int count(const char* sql) { return db().scalar(QString::fromUtf8(sql)).toInt(); }
+    QString text(const QString& sql, const QVariantList& params = {}) { return db().scalar(sql, params).toString(); }
+    qint64 addEntry(const QString& columns, const QVariantList& values)
+    {
+        QString marks;
+        for (int i = 0; i < values.size(); ++i)
+            marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+        EXPECT_EQ(db().execute(QStringLiteral("INSERT INTO Iscrizioni (") + columns + QStringLiteral(") VALUES (") +
+                                   marks + u')',
+                               values),
+                  1);
+        return db().scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    }
+
+    TempStartup startup;
+};
+
+} // namespace
+
+TEST_F(Saver, ThreeLinesBecomeOneClubFiveAthletesAndTwoEntries)
+{
+    load({line(individual()), line(with(individual(), {{15, ""}, {20, ""}})), line(relay())});
+
+    // The work rows carry the converted values.
+    bool ok = false;
+    const QVector<WorkRow> rows = WorkTable::rows(db(), &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].codAtl, "0012345");
+    EXPECT_EQ(rows[0].codSoc, "001234");
+    EXPECT_EQ(rows[0].cognome, "ROSSI");
+    EXPECT_EQ(rows[0].categoriaAtl, "RAGAZZI");
+    EXPECT_EQ(rows[0].categoriaGara, "Ragazzi");
+    EXPECT_EQ(*rows[0].tempoIscrizione, "01.34.56");
+    EXPECT_EQ(*rows[1].tempoIscrizione, "99.99.99");
+    EXPECT_EQ(rows[2].members[0].codAtl, "0055555");
+    EXPECT_EQ(rows[2].members[3].codAtl, "0044444");
+
+    const EntriesSaver::Outcome o = EntriesSaver::save(db(), true);
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    EXPECT_EQ(o.saved, 3);
+    EXPECT_EQ(count("SELECT count(*) FROM Societa"), 1);
+    EXPECT_EQ(count("SELECT count(*) FROM Atleti"), 5);
+    EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 2);
+    ASSERT_EQ(o.logLines.size(), 3);
+    EXPECT_TRUE(o.logLines[0].endsWith("   inserita"));
+    EXPECT_TRUE(o.logLines[1].endsWith("   aggiornata"));
+    EXPECT_TRUE(o.logLines[2].endsWith("   inserita"));
+    EXPECT_EQ(EntriesSaver::countCaption(o.saved), "Inserite n.  3 iscrizioni");
+
+    // The second line updated the first line's entry with its own values.
+    EXPECT_EQ(text("SELECT TempoIscrizione || '|' || TempoIscrizioneForm || '|' || (numerocartellino IS NULL) "
+                   "FROM Iscrizioni WHERE FlagStaffetta = 'A'"),
+              "99.99.99| ----|1");
+    EXPECT_EQ(text("SELECT Gara || '|' || CodGaraKTL || '|' || SessoGara || '|' || CategoriaGara || '|' || Categoria "
+                   "|| '|' || DataGara || '|' || CodSoc || '|' || CodAtl FROM Iscrizioni WHERE FlagStaffetta = 'A'"),
+              "SL100|01|M|Ragazzi|RAGAZZI|15/03/2026|001234|0012345");
+    EXPECT_EQ(text("SELECT CodAtl || '|' || CodAtl1 || '|' || CodAtl2 || '|' || CodAtl3 || '|' || Staff1 || '|' || "
+                   "Staff4 || '|' || ProgrStaf || '|' || TempoIscrizioneForm || '|' || Categoria FROM Iscrizioni "
+                   "WHERE FlagStaffetta = 'S'"),
+              "0055555|0022222|0033333|0044444|GIALLI Mario|NERI Gianni|1|04.00.00|");
+    EXPECT_EQ(text("SELECT Societa || '|' || Regione FROM Societa"), "NUOTO CLUB|");
+    EXPECT_EQ(text("SELECT Cognome || '|' || Nome || '|' || Sesso || '|' || Anno || '|' || CodSoc || '|' || "
+                   "Categoria || '|' || CategoriaKtl || '|' || DataNascita || '|' || typeof(Anno) FROM Atleti WHERE "
+                   "CodAtl = '0033333'"),
+              "VERDI|Paolo|M|2012|001234|RAGAZZI|RAGAZZI|20120606|integer");
+}
+
+TEST_F(Saver, LogLineHasTheRowNumberTheNameAndTheOutcome)
+{
+    EXPECT_EQ(EntriesSaver::logLine(7, "ROSSI", "Mario", true),
+              "     7 ROSSI Mario" + QString(19, u' ') + "  " + "   inserita");
+    EXPECT_EQ(EntriesSaver::logLine(123456, QStringLiteral("DELL'ACQUA"), QStringLiteral("Maria Niccolò Anna Beatrice"),
+                                    false),
+              QStringLiteral("123456 DELL'ACQUA Maria Niccolò Anna ") + "  " + "   aggiornata");
+    // A relay row has no athlete name of its own.
+    EXPECT_EQ(EntriesSaver::logLine(3, "", "", true), "     3 " + QString(30, u' ') + "     inserita");
+}
+
+TEST_F(Saver, UpdatedEntryKeepsItsSeedingAndLosesItsResult)
+{
+    const qint64 id = addEntry(
+        "CodAtl, Gara, FlagStaffetta, LivelloGara, CategoriaGara, Batteria, Corsia, BatteriaForm, Progr, Note, "
+        "Piazzamento, Punteggio, Passaggio1, TempoConseguito, temposqual, OraGara, TempoIscrizione, DataGara",
+        {"0012345", "SL100", "A", "Finali", "Assoluti", 2, 3, " 2", 4, "Squal.", 1, 9.0, "00.30.00", "01.01.00",
+         "01.02.00", "10.30", "02.00.00", "01/01/2026"});
+    load({line(with(individual(), {{24, "J"}}))});
+    const auto o = EntriesSaver::save(db(), false);
+    ASSERT_TRUE(o.ok);
+    EXPECT_TRUE(o.logLines[0].endsWith("aggiornata"));
+    EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 1);
+    EXPECT_EQ(text("SELECT Batteria || '|' || Corsia || '|' || BatteriaForm || '|' || Progr || '|' || Note || '|' || "
+                   "Piazzamento || '|' || Punteggio || '|' || Passaggio1 || '|' || OraGara FROM Iscrizioni WHERE ID = ?",
+                   {id}),
+              "2|3| 2|4|Squal.|1|9.0|00.30.00|10.30");
+    EXPECT_EQ(text("SELECT TempoConseguito || '|' || temposqual || '|' || LivelloGara || '|' || CategoriaGara || '|' || "
+                   "TempoIscrizione || '|' || DataGara || '|' || numerocartellino FROM Iscrizioni WHERE ID = ?",
+                   {id}),
+              "|||Juniores|01.34.56|15/03/2026|778899");
+}
+
+TEST_F(Saver, EventKeyMatchesWhateverTheLetterCase)
+{
+    const qint64 individualId = addEntry("CodAtl, Gara, FlagStaffetta", {"0012345", "sl100", "A"});
+    const qint64 relayId = addEntry("CodSoc, Gara, SessoGara, CategoriaGara, ProgrStaf, FlagStaffetta",
+                                    {"001234", "Sl4x100", "m", "RAGAZZI", "1", "S"});
+    load({line(individual()), line(relay())});
+    const auto o = EntriesSaver::save(db(), false);
+    ASSERT_TRUE(o.ok);
+    EXPECT_TRUE(o.logLines[0].endsWith("aggiornata"));
+    EXPECT_TRUE(o.logLines[1].endsWith("aggiornata"));
+    EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 2);
+    EXPECT_EQ(text("SELECT Gara FROM Iscrizioni WHERE ID = ?", {individualId}), "SL100");
+    EXPECT_EQ(text("SELECT Gara || SessoGara || CategoriaGara FROM Iscrizioni WHERE ID = ?", {relayId}),
+              "SL4X100MRagazzi");
+}
+
+TEST_F(Saver, LowestIdIsUpdatedWhenSeveralEntriesMatch)
+{
+    const qint64 first = addEntry("CodAtl, Gara, FlagStaffetta, TempoIscrizione", {"0012345", "SL100", "A", "x"});
+    const qint64 second = addEntry("CodAtl, Gara, FlagStaffetta, TempoIscrizione", {"0012345", "SL100", "A", "y"});
+    load({line(individual())});
+    ASSERT_TRUE(EntriesSaver::save(db(), false).ok);
+    EXPECT_EQ(text("SELECT TempoIscrizione FROM Iscrizioni WHERE ID = ?", {first}), "01.34.56");
+    EXPECT_EQ(text("SELECT TempoIscrizione FROM Iscrizioni WHERE ID = ?", {second}), "y");
+}
+
+TEST_F(Saver, RelayTeamNumberDecidesTheMatchOnlyWhenGiven)
+{
+    struct Case
+    {
+        const char* fileTeam;
+        const char* storedTeam;
+        bool updated;
+        const char* teamAfter; // of the stored entry
+    };
+    for (const Case c : {Case{"", "2", true, ""}, Case{"1", "2", false, "2"}, Case{"2", "2", true, "2"}}) {
+        db().execute(QStringLiteral("DELETE FROM Iscrizioni"));
+        const qint64 id = addEntry("CodSoc, Gara, SessoGara, CategoriaGara, ProgrStaf, FlagStaffetta",
+                                   {"001234", "SL4X100", "M", "Ragazzi", c.storedTeam, "S"});
+        load({line(with(relay(), {{59, c.fileTeam}}))});
+        const auto o = EntriesSaver::save(db(), false);
+        ASSERT_TRUE(o.ok);
+        EXPECT_EQ(o.logLines[0].endsWith("aggiornata"), c.updated) << c.fileTeam;
+        EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), c.updated ? 1 : 2) << c.fileTeam;
+        EXPECT_EQ(text("SELECT ProgrStaf FROM Iscrizioni WHERE ID = ?", {id}), c.teamAfter) << c.fileTeam;
+    }
+}
+
+TEST_F(Saver, EmptyValueMatchesOnlyTheEmptyText)
+{
+    // The file gives no event category; an entry without a category value is another entry.
+    const qint64 noValue = addEntry("CodSoc, Gara, SessoGara, ProgrStaf, FlagStaffetta",
+                                    {"001234", "SL4X100", "M", "1", "S"});
+    load({line(with(relay(), {{24, ""}}))});
+    auto o = EntriesSaver::save(db(), false);
+    ASSERT_TRUE(o.ok);
+    EXPECT_TRUE(o.logLines[0].endsWith("   inserita"));
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT CategoriaGara IS NULL FROM Iscrizioni WHERE ID = ?"), {noValue})
+                    .toBool());
+    // Saved again, the row finds the entry it wrote, whose category is the empty text.
+    o = EntriesSaver::save(db(), false);
+    EXPECT_TRUE(o.logLines[0].endsWith("aggiornata"));
+    EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 2);
+}
+
+TEST_F(Saver, RelayOfThreeSwimmersWritesNoFourthAthlete)
+{
+    load({line(with(relay(), {{53, ""}, {54, ""}, {55, ""}, {56, ""}, {57, ""}, {58, ""}}))});
+    ASSERT_TRUE(EntriesSaver::save(db(), true).ok);
+    EXPECT_EQ(count("SELECT count(*) FROM Atleti"), 3);
+    EXPECT_EQ(text("SELECT CodAtl3 || '|' || Staff4 || '|' FROM Iscrizioni"), "| |");
+}
+
+TEST_F(Saver, EntryTimeAndItsDisplayCopy)
+{
+    struct Case
+    {
+        std::optional<QString> work;
+        const char* time;
+        const char* shown;
+    };
+    for (const Case& c : {Case{QStringLiteral("01.02.03"), "01.02.03", "01.02.03"},
+                          Case{QStringLiteral("99.99.99"), "99.99.99", " ----"},
+                          Case{std::nullopt, "99.99.99", "  ----  "}, Case{QStringLiteral(""), "99.99.99", "  ----  "}}) {
+        WorkRow r = EntriesFileReader::convert(line(individual()), 1, {}).row;
+        r.tempoIscrizione = c.work;
+        const auto o = EntriesSaver::save(db(), {r}, true);
+        ASSERT_TRUE(o.ok);
+        EXPECT_EQ(text("SELECT TempoIscrizione || '|' || TempoIscrizioneForm FROM Iscrizioni"),
+                  QString::fromUtf8(c.time) + u'|' + QString::fromUtf8(c.shown));
+    }
+}
+
+TEST_F(Saver, ExistingClubStaysAndExistingAthleteTakesTheLine)
+{
+    db().execute(QStringLiteral("INSERT INTO Societa (CodSoc, Societa, Regione) VALUES ('001234', 'VECCHIO NOME', "
+                                "'LAZ')"));
+    db().execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, Anno, CodSoc, Categoria, "
+                                "AnnoTesseramento) VALUES ('0012345', 'ROSSO', 'Marco', 'F', 1999, '009999', "
+                                "'SENIORES', 2020)"));
+    load({line(individual()), line(with(individual(), {{11, "7777"}, {12, "NUOVA"}, {7, "999"}})),
+          line(with(individual(), {{11, "7777"}, {12, "ALTRO NOME"}, {7, "998"}}))});
+    ASSERT_TRUE(EntriesSaver::save(db(), true).ok);
+    EXPECT_EQ(text("SELECT Societa || Regione FROM Societa WHERE CodSoc = '001234'"), "VECCHIO NOMELAZ");
+    EXPECT_EQ(text("SELECT Societa || '|' || Regione FROM Societa WHERE CodSoc = '007777'"), "NUOVA|");
+    EXPECT_EQ(count("SELECT count(*) FROM Atleti WHERE CodAtl = '0012345'"), 1);
+    EXPECT_EQ(text("SELECT Cognome || '|' || Nome || '|' || Sesso || '|' || Anno || '|' || CodSoc || '|' || "
+                   "Categoria || '|' || CategoriaKtl || '|' || DataNascita || '|' || AnnoTesseramento FROM Atleti "
+                   "WHERE CodAtl = '0012345'"),
+              "ROSSI|Mario|M|2012|001234|RAGAZZI|RAGAZZI|20120304|2020");
+}
+
+TEST_F(Saver, ReplacingDeletesEveryEntryAddingKeepsThem)
+{
+    for (const bool replace : {true, false}) {
+        db().execute(QStringLiteral("DELETE FROM Iscrizioni"));
+        addEntry("CodAtl, Gara, FlagStaffetta", {"0099999", "DO50", "A"});
+        addEntry("CodSoc, Gara, FlagStaffetta", {"000001", "MI4X100", "S"});
+        load({line(individual())});
+        ASSERT_TRUE(EntriesSaver::save(db(), replace).ok);
+        EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), replace ? 1 : 3);
+    }
+}
+
+TEST_F(Saver, HeaderOnlyFileStillReplacesTheEntries)
+{
+    addEntry("CodAtl, Gara, FlagStaffetta", {"0099999", "DO50", "A"});
+    load({});
+    const auto o = EntriesSaver::save(db(), true);
+    ASSERT_TRUE(o.ok);
+    EXPECT_EQ(o.saved, 0);
+    EXPECT_TRUE(o.logLines.isEmpty());
+    EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 0);
+    EXPECT_EQ(EntriesSaver::countCaption(0), "Inserite n.  0 iscrizioni");
+}
+
+TEST_F(Saver, FailureLeavesTheMeetAsItWas)
+{
+    addEntry("CodAtl, Gara, FlagStaffetta", {"0099999", "DO50", "A"});
+    // The third line's entry cannot be written.
+    db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Iscrizioni WHEN NEW.CodAtl = '0000003' "
+                                "BEGIN SELECT RAISE(ABORT, 'scrittura rifiutata'); END"));
+    load({line(with(individual(), {{7, "1"}})), line(with(individual(), {{7, "2"}, {11, "55"}})),
+          line(with(individual(), {{7, "3"}}))});
+    const auto o = EntriesSaver::save(db(), true);
+    EXPECT_FALSE(o.ok);
+    EXPECT_TRUE(o.error.contains("scrittura rifiutata")) << o.error.toStdString();
+    EXPECT_EQ(o.saved, 0);
+    EXPECT_TRUE(o.logLines.isEmpty());
+    EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 1);
+    EXPECT_EQ(text("SELECT CodAtl FROM Iscrizioni"), "0099999");
+    EXPECT_EQ(count("SELECT count(*) FROM Atleti"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM Societa"), 0);
+    // The connection works on: a later save goes through.
+    db().execute(QStringLiteral("DROP TRIGGER refuse"));
+    EXPECT_TRUE(EntriesSaver::save(db(), true).ok);
+    EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 3);
+}
