@@ -22,49 +22,6 @@ double value(const QString& t)
     return Numbers::timeTextValue(t);
 }
 
-// Completes a typed time by its length and where its dots stand. Two digits before the first
-// dot below 18 are minutes, from 18 up seconds; the rules go by positions only.
-QString complete(QString t)
-{
-    if (t.startsWith(u'.'))
-        t.remove(0, 1);
-    if (t.endsWith(u'.'))
-        t.chop(1);
-
-    switch (t.size()) {
-    case 1:
-        return u'0' + t + QStringLiteral(".00.00");
-    case 2:
-        return value(t) < 18 ? t + QStringLiteral(".00.00") : QStringLiteral("00.") + t + QStringLiteral(".00");
-    case 3:
-        return u'0' + part(t, 1, 2) + u'0' + part(t, 3, 3) + QStringLiteral(".00");
-    case 4:
-        if (dotAt(t, 3))
-            return value(t) < 18 ? part(t, 1, 3) + u'0' + part(t, 4, 4) + QStringLiteral(".00")
-                                 : QStringLiteral("00.") + t + u'0';
-        return u'0' + t + QStringLiteral(".00");
-    case 5:
-        if (dotAt(t, 3))
-            return value(t) < 18 ? t + QStringLiteral(".00") : QStringLiteral("00.") + t;
-        // m.s.c: one digit of minutes, one of seconds, tenths.
-        return u'0' + part(t, 1, 2) + u'0' + part(t, 3, 4) + part(t, 5, 5) + u'0';
-    case 6:
-        if (dotAt(t, 2) && dotAt(t, 5))
-            return u'0' + t + u'0';
-        if (dotAt(t, 2) && dotAt(t, 4))
-            return u'0' + part(t, 1, 2) + u'0' + part(t, 3, 6);
-        return part(t, 1, 3) + u'0' + part(t, 4, 6) + u'0';
-    case 7:
-        if (dotAt(t, 3) && dotAt(t, 6))
-            return t + u'0';
-        if (dotAt(t, 3) && dotAt(t, 5))
-            return part(t, 1, 3) + u'0' + part(t, 4, 7);
-        return u'0' + t;
-    default:
-        return t;
-    }
-}
-
 // An eight-character text with dots put at its separator positions.
 QString withDots(const QString& t)
 {
@@ -90,12 +47,61 @@ Split split(double seconds)
     return {h / 6000, (h % 6000) / 100, h % 100};
 }
 
+// Completes a typed time by its length and where its dots stand. Two digits before the first
+// dot below 18 are minutes, from 18 up seconds; the rules go by positions only. With
+// `rebuild`, a text that is eight characters long as it comes, or is completed from m.s.c, gets
+// its dots put at positions 3 and 6; any other completion keeps the separators typed.
+QString complete(QString t, bool rebuild)
+{
+    if (t.startsWith(u'.'))
+        t.remove(0, 1);
+    if (t.endsWith(u'.'))
+        t.chop(1);
+
+    switch (t.size()) {
+    case 1:
+        return u'0' + t + QStringLiteral(".00.00");
+    case 2:
+        return value(t) < 18 ? t + QStringLiteral(".00.00") : QStringLiteral("00.") + t + QStringLiteral(".00");
+    case 3:
+        return u'0' + part(t, 1, 2) + u'0' + part(t, 3, 3) + QStringLiteral(".00");
+    case 4:
+        if (dotAt(t, 3))
+            return value(t) < 18 ? part(t, 1, 3) + u'0' + part(t, 4, 4) + QStringLiteral(".00")
+                                 : QStringLiteral("00.") + t + u'0';
+        return u'0' + t + QStringLiteral(".00");
+    case 5: {
+        if (dotAt(t, 3))
+            return value(t) < 18 ? t + QStringLiteral(".00") : QStringLiteral("00.") + t;
+        // m.s.c: one digit of minutes, one of seconds, tenths.
+        const QString done = u'0' + part(t, 1, 2) + u'0' + part(t, 3, 4) + part(t, 5, 5) + u'0';
+        return rebuild ? withDots(done) : done;
+    }
+    case 6:
+        if (dotAt(t, 2) && dotAt(t, 5))
+            return u'0' + t + u'0';
+        if (dotAt(t, 2) && dotAt(t, 4))
+            return u'0' + part(t, 1, 2) + u'0' + part(t, 3, 6);
+        return part(t, 1, 3) + u'0' + part(t, 4, 6) + u'0';
+    case 7:
+        if (dotAt(t, 3) && dotAt(t, 6))
+            return t + u'0';
+        if (dotAt(t, 3) && dotAt(t, 5))
+            return part(t, 1, 3) + u'0' + part(t, 4, 7);
+        return u'0' + t;
+    case 8:
+        return rebuild ? withDots(t) : t;
+    default:
+        return t;
+    }
+}
+
 } // namespace
 
 QString normalizzaTempo(QString& tempo)
 {
     tempo.replace(u':', u'.');
-    tempo = complete(tempo);
+    tempo = complete(tempo, false);
     return tempo.size() == 8 ? withDots(tempo) : QString();
 }
 
@@ -107,9 +113,7 @@ QString normalizzaTempo(const QString& tempo)
 
 void normalizzaTempoCampo(QString& tempo)
 {
-    tempo = complete(tempo);
-    if (tempo.size() == 8)
-        tempo = withDots(tempo);
+    tempo = complete(tempo, true);
 }
 
 QString formattaTempo(QString& tempo)

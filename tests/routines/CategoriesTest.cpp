@@ -1,3 +1,4 @@
+#include "QStringPrinter.h"
 #include "shell/Categories.h"
 #include "shell/Globals.h"
 

@@ -1,3 +1,4 @@
+#include "QStringPrinter.h"
 #include "shell/Events.h"
 #include "shell/Globals.h"
 
