@@ -76,17 +76,17 @@ QString categoriaDaAnno(qint16 anno, const QString& sesso)
 {
     const bool male = sesso == u"M";
     // First and last birth year of Esordienti B, Esordienti A, Ragazzi, Juniores, Cadetti.
-    const std::array<std::pair<int, int>, 5> ranges = male
-        ? std::array<std::pair<int, int>, 5>{{{year(annoESBdaM), year(annoESBaM)},
-                                              {year(annoESAdaM), year(annoESAaM)},
-                                              {year(annoRdaM), year(annoRaM)},
-                                              {year(annoJdaM), year(annoJaM)},
-                                              {year(annoCdaM), year(annoCaM)}}}
-        : std::array<std::pair<int, int>, 5>{{{year(annoESBdaF), year(annoESBaF)},
-                                              {year(annoESAdaF), year(annoESAaF)},
-                                              {year(annoRdaF), year(annoRaF)},
-                                              {year(annoJdaF), year(annoJaF)},
-                                              {year(annoCdaF), year(annoCaF)}}};
+    const std::array<std::pair<int, int>, 5> ranges =
+        male ? std::array<std::pair<int, int>, 5>{{{year(annoESBdaM), year(annoESBaM)},
+                                                   {year(annoESAdaM), year(annoESAaM)},
+                                                   {year(annoRdaM), year(annoRaM)},
+                                                   {year(annoJdaM), year(annoJaM)},
+                                                   {year(annoCdaM), year(annoCaM)}}}
+             : std::array<std::pair<int, int>, 5>{{{year(annoESBdaF), year(annoESBaF)},
+                                                   {year(annoESAdaF), year(annoESAaF)},
+                                                   {year(annoRdaF), year(annoRaF)},
+                                                   {year(annoJdaF), year(annoJaF)},
+                                                   {year(annoCdaF), year(annoCaF)}}};
     static const std::array<const char*, 5> names{"ESORDIENTI B", "ESORDIENTI A", "RAGAZZI", "JUNIORES", "CADETTI"};
     const int seniores = male ? annoSdaM : annoSdaF;
 

@@ -108,9 +108,8 @@ bool garaValida(const QVariant& codice)
     bool valid = oneOf(part(t, 1, 2), {"SL", "DO", "FA", "RA", "MI", "PS", "PD", "OS", "TR", "TP", "PI", "MX", "PT",
                                        "MP", "LS", "SM", "XL", "LT"});
     if (part(t, 4, 4) != u"X") {
-        if (!oneOf(trimBlanks(part(t, 3, 6)),
-                   {"25", "50", "100", "200", "400", "800", "1500", "3000", "5000", "mat", "pom", "1", "2", "3", "4",
-                    "5"}))
+        if (!oneOf(trimBlanks(part(t, 3, 6)), {"25", "50", "100", "200", "400", "800", "1500", "3000", "5000", "mat",
+                                               "pom", "1", "2", "3", "4", "5"}))
             valid = false;
     } else {
         if (!oneOf(trimBlanks(part(t, 5, 7)), {"25", "50", "100", "200"}))

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <memory>
 
 KeyVerdict soloCifre(int keyCode)
 {
@@ -107,7 +106,7 @@ TimeKeyFilter* TimeKeyFilter::install(QLineEdit* box)
 bool TimeKeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
     QKeyEvent* key = asKeyPress(event);
-    if (!key || watched != m_box || m_delivering)
+    if (!key || watched != m_box)
         return QObject::eventFilter(watched, event);
     const int code = keyCodeOf(*key);
     if (code < 0)
@@ -120,12 +119,10 @@ bool TimeKeyFilter::eventFilter(QObject* watched, QEvent* event)
     if (!v.appendDot)
         return false;
 
-    // The digit must be in the box before the dot follows it, and the dot goes through this
-    // same filter (it passes, the box then ending in a digit).
-    std::unique_ptr<QEvent> digit(key->clone());
-    m_delivering = true;
-    QCoreApplication::sendEvent(m_box, digit.get());
-    m_delivering = false;
+    // The digit must be in the box before the dot follows it. The box takes the digit directly,
+    // so filters installed after this one do not see it twice; the dot is typed like any key
+    // and goes through this same filter (it passes, the box then ending in a digit).
+    static_cast<QObject*>(m_box)->event(key);
     QKeyEvent dot(QEvent::KeyPress, Qt::Key_Period, Qt::NoModifier, QStringLiteral("."));
     QCoreApplication::sendEvent(m_box, &dot);
     return true;

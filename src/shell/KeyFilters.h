@@ -59,5 +59,4 @@ public:
 private:
     explicit TimeKeyFilter(QLineEdit* box);
     QLineEdit* m_box;
-    bool m_delivering = false; // the original key is being handed to the box
 };

@@ -1,5 +1,5 @@
-#include "QStringPrinter.h"
 #include "shell/Categories.h"
+#include "QStringPrinter.h"
 #include "shell/Globals.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 namespace {
 
 const char* const kPairs[13][2] = {
-    {"EA", "ESORDIENTI A"}, {"EB", "ESORDIENTI B"}, {"R", "RAGAZZI"},     {"J", "JUNIORES"}, {"C", "CADETTI"},
+    {"EA", "ESORDIENTI A"}, {"EB", "ESORDIENTI B"}, {"R", "RAGAZZI"},      {"J", "JUNIORES"}, {"C", "CADETTI"},
     {"S", "SENIORES"},      {"A", "ASSOLUTI"},      {"A20", "AMATORI 20"}, {"AL", "ALLIEVI"}, {"BY", "BABY"},
     {"ES", "ESORDIENTI"},   {"GI", "GIOVANISSIMI"}, {"OV", "OVER"},
 };
@@ -115,20 +115,13 @@ TEST_F(CategoryByYear, YearsFallInTheirRangeFirstAndLastYearsIncluded)
         const char* male;
         const char* female;
     } cases[] = {
-        {2017, "PROPAGANDA", "PROPAGANDA"},
-        {2016, "PROPAGANDA", "ESORDIENTI B"},
-        {2015, "ESORDIENTI B", "ESORDIENTI B"},
-        {2014, "ESORDIENTI B", "ESORDIENTI A"},
-        {2013, "ESORDIENTI A", "ESORDIENTI A"},
-        {2010, "ESORDIENTI A", "RAGAZZI"},
-        {2009, "RAGAZZI", "RAGAZZI"},
-        {2007, "RAGAZZI", "JUNIORES"},
-        {2006, "JUNIORES", "JUNIORES"},
-        {2004, "JUNIORES", "CADETTI"},
-        {2003, "CADETTI", "CADETTI"},
-        {2000, "CADETTI", "SENIORES"},
-        {1999, "SENIORES", "SENIORES"},
-        {1950, "SENIORES", "SENIORES"},
+        {2017, "PROPAGANDA", "PROPAGANDA"},     {2016, "PROPAGANDA", "ESORDIENTI B"},
+        {2015, "ESORDIENTI B", "ESORDIENTI B"}, {2014, "ESORDIENTI B", "ESORDIENTI A"},
+        {2013, "ESORDIENTI A", "ESORDIENTI A"}, {2010, "ESORDIENTI A", "RAGAZZI"},
+        {2009, "RAGAZZI", "RAGAZZI"},           {2007, "RAGAZZI", "JUNIORES"},
+        {2006, "JUNIORES", "JUNIORES"},         {2004, "JUNIORES", "CADETTI"},
+        {2003, "CADETTI", "CADETTI"},           {2000, "CADETTI", "SENIORES"},
+        {1999, "SENIORES", "SENIORES"},         {1950, "SENIORES", "SENIORES"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(categoriaDaAnno(c.year, QStringLiteral("M")), QString::fromLatin1(c.male)) << c.year;

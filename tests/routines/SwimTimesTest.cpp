@@ -1,5 +1,5 @@
-#include "QStringPrinter.h"
 #include "shell/SwimTimes.h"
+#include "QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -75,9 +75,18 @@ TEST(SwimTimes, NormalizzaTempoCampoCompletesInPlace)
         const char* typed;
         const char* variable;
     } cases[] = {
-        {"25.3", "00.25.30"},   {"5", "05.00.00"},          {"1:02.34", "01:02.34"}, {"12:34:56", "12.34.56"},
-        {"", ""},               {"1.2.3", "01.02.30"},      {"12345", "01.03.50"},   {"5.30.00.", "05.30.00"},
-        {"123456", "12304560"}, {"12.34.567", "12.34.567"}, {"1:2", "01:02.00"},     {"12,34,56", "12.34.56"},
+        {"25.3", "00.25.30"},
+        {"5", "05.00.00"},
+        {"1:02.34", "01:02.34"},
+        {"12:34:56", "12.34.56"},
+        {"", ""},
+        {"1.2.3", "01.02.30"},
+        {"12345", "01.03.50"},
+        {"5.30.00.", "05.30.00"},
+        {"123456", "12304560"},
+        {"12.34.567", "12.34.567"},
+        {"1:2", "01:02.00"},
+        {"12,34,56", "12.34.56"},
     };
     for (const auto& c : cases) {
         QString t = q(c.typed);
@@ -123,8 +132,8 @@ TEST(SwimTimes, SecondiInTempo)
         double seconds;
         const char* text;
     } cases[] = {
-        {62.03, "1.02.03"},   {45.5, "0.45.50"},   {0, "0.00.00"},      {725.5, "12.05.50"},
-        {3600, "60.00.00"},   {59.994, "0.59.99"}, {0.125, "0.00.12"},  {0.135, "0.00.14"},
+        {62.03, "1.02.03"},   {45.5, "0.45.50"},   {0, "0.00.00"},         {725.5, "12.05.50"},
+        {3600, "60.00.00"},   {59.994, "0.59.99"}, {0.125, "0.00.12"},     {0.135, "0.00.14"},
         {119.999, "2.00.00"}, {9.05, "0.09.05"},   {6039.99, "100.39.99"},
     };
     for (const auto& c : cases)
@@ -195,9 +204,12 @@ TEST(SwimTimes, EveryLapOfOneMinuteIsExactToTheHundredth)
         QString a = secondiInTempo(h / 100.0);
         QString b = QStringLiteral("01.02.34");
         const int lap = 6234 - h;
-        const QString expected =
-            lap >= 6000 ? QStringLiteral("(1.%1.%2)").arg((lap - 6000) / 100, 2, 10, QLatin1Char('0')).arg(lap % 100, 2, 10, QLatin1Char('0'))
-                        : QStringLiteral("  (%1.%2)").arg(lap / 100, 2, 10, QLatin1Char('0')).arg(lap % 100, 2, 10, QLatin1Char('0'));
+        const QString expected = lap >= 6000 ? QStringLiteral("(1.%1.%2)")
+                                                   .arg((lap - 6000) / 100, 2, 10, QLatin1Char('0'))
+                                                   .arg(lap % 100, 2, 10, QLatin1Char('0'))
+                                             : QStringLiteral("  (%1.%2)")
+                                                   .arg(lap / 100, 2, 10, QLatin1Char('0'))
+                                                   .arg(lap % 100, 2, 10, QLatin1Char('0'));
         ASSERT_EQ(differenzaTempo(a, b), expected) << h;
     }
 }
