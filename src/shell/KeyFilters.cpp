@@ -62,16 +62,32 @@ int keyCodeOf(const QKeyEvent& event)
     return c;
 }
 
-namespace {
+LineEditKeyFilter::LineEditKeyFilter(QLineEdit* box) : QObject(box), m_box(box) {}
 
-QKeyEvent* asKeyPress(QEvent* event)
+bool LineEditKeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
-    return event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+    if (event->type() != QEvent::KeyPress || watched != m_box)
+        return QObject::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int code = keyCodeOf(*key);
+    if (code < 0)
+        return false;
+    const KeyVerdict v = decide(code, m_box->text());
+    if (v.beep)
+        Dialogs::beep();
+    if (!v.keep)
+        return true;
+    if (!v.appendDot)
+        return false;
+
+    // The key must be in the box before the dot follows it. The box takes the key directly, so
+    // filters installed after this one do not see it twice; the dot is typed like any key and
+    // goes through this same filter.
+    static_cast<QObject*>(m_box)->event(key);
+    QKeyEvent dot(QEvent::KeyPress, Qt::Key_Period, Qt::NoModifier, QStringLiteral("."));
+    QCoreApplication::sendEvent(m_box, &dot);
+    return true;
 }
-
-} // namespace
-
-DigitKeyFilter::DigitKeyFilter(QLineEdit* box) : QObject(box) {}
 
 DigitKeyFilter* DigitKeyFilter::install(QLineEdit* box)
 {
@@ -80,21 +96,10 @@ DigitKeyFilter* DigitKeyFilter::install(QLineEdit* box)
     return f;
 }
 
-bool DigitKeyFilter::eventFilter(QObject* watched, QEvent* event)
+KeyVerdict DigitKeyFilter::decide(int keyCode, const QString&) const
 {
-    QKeyEvent* key = asKeyPress(event);
-    if (!key)
-        return QObject::eventFilter(watched, event);
-    const int code = keyCodeOf(*key);
-    if (code < 0)
-        return false;
-    const KeyVerdict v = soloCifre(code);
-    if (v.beep)
-        Dialogs::beep();
-    return !v.keep;
+    return soloCifre(keyCode);
 }
-
-TimeKeyFilter::TimeKeyFilter(QLineEdit* box) : QObject(box), m_box(box) {}
 
 TimeKeyFilter* TimeKeyFilter::install(QLineEdit* box)
 {
@@ -103,27 +108,7 @@ TimeKeyFilter* TimeKeyFilter::install(QLineEdit* box)
     return f;
 }
 
-bool TimeKeyFilter::eventFilter(QObject* watched, QEvent* event)
+KeyVerdict TimeKeyFilter::decide(int keyCode, const QString& boxText) const
 {
-    QKeyEvent* key = asKeyPress(event);
-    if (!key || watched != m_box)
-        return QObject::eventFilter(watched, event);
-    const int code = keyCodeOf(*key);
-    if (code < 0)
-        return false;
-    const KeyVerdict v = tastoTempo(code, m_box->text());
-    if (v.beep)
-        Dialogs::beep();
-    if (!v.keep)
-        return true;
-    if (!v.appendDot)
-        return false;
-
-    // The digit must be in the box before the dot follows it. The box takes the digit directly,
-    // so filters installed after this one do not see it twice; the dot is typed like any key
-    // and goes through this same filter (it passes, the box then ending in a digit).
-    static_cast<QObject*>(m_box)->event(key);
-    QKeyEvent dot(QEvent::KeyPress, Qt::Key_Period, Qt::NoModifier, QStringLiteral("."));
-    QCoreApplication::sendEvent(m_box, &dot);
-    return true;
+    return tastoTempo(keyCode, boxText);
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+class QKeyEvent;
 class QLineEdit;
 
 // What to do with a key that arrives in a box, before its character is inserted.
@@ -29,34 +30,52 @@ KeyVerdict soloCifre(int keyCode);
 // typed into a box of 1 character, or of 2 to 6 not ending in ".", is followed by a ".".
 KeyVerdict tastoTempo(int keyCode, const QString& boxText);
 
-// The key code of a key event as a key-press handler sees it, or -1 for keys that type no
-// character (arrows, Delete, Tab, function keys), which the filters leave alone.
-class QKeyEvent;
+// The key code of a key event as a key-press handler sees it (Ctrl with a letter gives its
+// control code), or -1 for keys that type no character or belong to the window (arrows, Delete,
+// Tab, Escape, function keys), which the filters leave alone.
 int keyCodeOf(const QKeyEvent& event);
 
-// Applies soloCifre to every key typed into a QLineEdit (beeps through Dialogs::beep()).
-// The filter is parented to the box: DigitKeyFilter::install(txtCodSoc).
-class DigitKeyFilter : public QObject
+// Applies a key decision to every key typed into a QLineEdit: refused keys are dropped (with a
+// beep through Dialogs::beep() where the decision says so) and a "." is typed in after a key
+// when it asks for one. The filter is parented to the box.
+class LineEditKeyFilter : public QObject
+{
+    Q_OBJECT
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+protected:
+    explicit LineEditKeyFilter(QLineEdit* box);
+    virtual KeyVerdict decide(int keyCode, const QString& boxText) const = 0;
+
+private:
+    QLineEdit* m_box;
+};
+
+// soloCifre on a code or year box: DigitKeyFilter::install(txtCodSoc).
+class DigitKeyFilter : public LineEditKeyFilter
 {
     Q_OBJECT
 public:
     static DigitKeyFilter* install(QLineEdit* box);
-    bool eventFilter(QObject* watched, QEvent* event) override;
+
+protected:
+    KeyVerdict decide(int keyCode, const QString& boxText) const override;
 
 private:
-    explicit DigitKeyFilter(QLineEdit* box);
+    using LineEditKeyFilter::LineEditKeyFilter;
 };
 
-// Applies tastoTempo to every key typed into a QLineEdit: refused keys are dropped (with a beep
-// through Dialogs::beep() where the filter says so) and the dots are typed in after digits.
-class TimeKeyFilter : public QObject
+// tastoTempo on a time box: TimeKeyFilter::install(txtTempo).
+class TimeKeyFilter : public LineEditKeyFilter
 {
     Q_OBJECT
 public:
     static TimeKeyFilter* install(QLineEdit* box);
-    bool eventFilter(QObject* watched, QEvent* event) override;
+
+protected:
+    KeyVerdict decide(int keyCode, const QString& boxText) const override;
 
 private:
-    explicit TimeKeyFilter(QLineEdit* box);
-    QLineEdit* m_box;
+    using LineEditKeyFilter::LineEditKeyFilter;
 };

@@ -1,4 +1,4 @@
-#include "shell/Events.h"
+#include "shell/Routines.h"
 #include "QStringPrinter.h"
 #include "shell/Globals.h"
 
