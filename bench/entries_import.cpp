@@ -56,25 +56,32 @@ public:
     }
 };
 
-const char* const kSurnames[] = {"ROSSI",     "D'ANGELO", "DELL'ORTO",  "CANTÙ",     "LO GIUDICE", "DE LUCA",
-                                 "BRUNETTI",  "SANTORO",  "D'AMICO",    "GALLÒ",     "ESPOSITO",   "RICCI",
-                                 "MARINO",    "GRECO",    "BRUNO",      "GALLO",     "CONTI",      "DELL'ACQUA",
-                                 "MANCINI",   "COSTA",    "GIORDANO",   "RIZZO",     "LOMBARDI",   "MORETTI",
-                                 "BARBIERI",  "FONTANA",  "SANTINI",    "MARIANI",   "RINALDI",    "CARUSO",
-                                 "FERRARA",   "GALLI",    "MARTINI",    "LEONE",     "LONGO",      "GENTILE",
-                                 "MARTINELLI", "VITALE",  "LOMBARDO",   "SERRA",     "COLOMBO",    "D'ALESSANDRO"};
-const char* const kNames[] = {"Niccolò", "Andrea",  "Zoë",    "Mattia",   "Gaia",   "Noè",      "Luca",
-                              "Chiara",  "Elisa",   "Raffaele", "Giosuè", "Martina", "Sofia",  "Giulia",
+const char* const kSurnames[] = {
+    "ROSSI",      "D'ANGELO", "DELL'ORTO", "CANTÙ",   "LO GIUDICE", "DE LUCA",     "BRUNETTI", "SANTORO", "D'AMICO",
+    "GALLÒ",      "ESPOSITO", "RICCI",     "MARINO",  "GRECO",      "BRUNO",       "GALLO",    "CONTI",   "DELL'ACQUA",
+    "MANCINI",    "COSTA",    "GIORDANO",  "RIZZO",   "LOMBARDI",   "MORETTI",     "BARBIERI", "FONTANA", "SANTINI",
+    "MARIANI",    "RINALDI",  "CARUSO",    "FERRARA", "GALLI",      "MARTINI",     "LEONE",    "LONGO",   "GENTILE",
+    "MARTINELLI", "VITALE",   "LOMBARDO",  "SERRA",   "COLOMBO",    "D'ALESSANDRO"};
+const char* const kNames[] = {"Niccolò", "Andrea",     "Zoë",       "Mattia", "Gaia",    "Noè",     "Luca",
+                              "Chiara",  "Elisa",      "Raffaele",  "Giosuè", "Martina", "Sofia",   "Giulia",
                               "Lorenzo", "Alessandro", "Francesco", "Aurora", "Ginevra", "Tommaso", "Anna Maria"};
 const char* const kClubWords[] = {"NUOTO", "AQUATICS", "SPORTING", "CANOTTIERI", "POLISPORTIVA", "RARI NANTES"};
-const char* const kPlaces[] = {"CITTÀ DI CASTELLO", "L'AQUILA", "SANT'ELPIDIO", "FORLÌ", "CANTÙ", "ROMA", "TORINO",
-                               "NAPOLI", "MILANO", "PESARO", "URBINO"};
+const char* const kPlaces[] = {"CITTÀ DI CASTELLO",
+                               "L'AQUILA",
+                               "SANT'ELPIDIO",
+                               "FORLÌ",
+                               "CANTÙ",
+                               "ROMA",
+                               "TORINO",
+                               "NAPOLI",
+                               "MILANO",
+                               "PESARO",
+                               "URBINO"};
 const char* const kIndividual[] = {"00", "01", "02", "04", "20", "21", "22", "30", "31", "32", "40", "41", "51", "52"};
 const char* const kRelay[] = {"80", "81", "82", "90", "91"};
 const char* const kCategories[] = {"EA", "EB", "R", "J", "C", "S"};
 
-template <typename T, size_t N>
-QString pick(QRandomGenerator& g, const T (&list)[N])
+template <typename T, size_t N> QString pick(QRandomGenerator& g, const T (&list)[N])
 {
     return QString::fromUtf8(list[g.bounded(int(N))]);
 }
@@ -108,10 +115,10 @@ QStringList entriesFile(int lines)
     QVector<Athlete> people;
     for (int a = 0; a < athletes; ++a) {
         const QString sex = g.bounded(2) ? QStringLiteral("M") : QStringLiteral("F");
-        people.append(Athlete{QString::number(1000000 + a * 7), pick(g, kSurnames), pick(g, kNames), sex,
-                              QString::number(2005 + g.bounded(10)) + twoDigits(1 + g.bounded(12)) +
-                                  twoDigits(1 + g.bounded(28)),
-                              pick(g, kCategories), a % clubs});
+        people.append(
+            Athlete{QString::number(1000000 + a * 7), pick(g, kSurnames), pick(g, kNames), sex,
+                    QString::number(2005 + g.bounded(10)) + twoDigits(1 + g.bounded(12)) + twoDigits(1 + g.bounded(28)),
+                    pick(g, kCategories), a % clubs});
     }
     auto clubCode = [](int c) { return QString::number(100 + c).rightJustified(6, u'0'); };
     auto time = [&g]() { return twoDigits(g.bounded(6)) + twoDigits(g.bounded(60)) + twoDigits(g.bounded(100)); };

@@ -209,9 +209,9 @@ EntriesFileReader::Outcome EntriesFileReader::read(Connection& db, const QString
         if (!isTextLine(file.lines[i]))
             refusal = QStringLiteral("Il file non è un file di testo: ") + path;
         else if (file.lines[i].size() > kMaxLineLength)
-            refusal = QStringLiteral("Più di %1 caratteri ").arg(kMaxLineLength) +
-                      (i == 0 ? QStringLiteral("nella riga di intestazione")
-                              : QStringLiteral("alla riga ") + lineNo(int(i)));
+            refusal =
+                QStringLiteral("Più di %1 caratteri ").arg(kMaxLineLength) +
+                (i == 0 ? QStringLiteral("nella riga di intestazione") : QStringLiteral("alla riga ") + lineNo(int(i)));
     }
     if (!refusal.isEmpty()) {
         out.message = stopMessage(refusal);

@@ -43,8 +43,7 @@ public:
     // Empties the work table and reads the file into it, in one transaction. A file that cannot
     // be read, is empty, is not text or has an absurdly long line stops the read before any row
     // is added. A database failure stops the read with the table empty.
-    static Outcome read(Connection& db, const QString& path, const Options& options,
-                        const CountShown& countShown = {});
+    static Outcome read(Connection& db, const QString& path, const Options& options, const CountShown& countShown = {});
 
     // The conversions and tests of one data line (lineNumber counts from 1 after the header).
     // The event-number conversion follows the process-wide lifesaving flag.

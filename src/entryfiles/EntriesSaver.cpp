@@ -66,11 +66,9 @@ bool Writer::club(const WorkRow& r)
 }
 
 bool Writer::athlete(const QString& code, const QString& cognome, const QString& nome, const QString& sesso,
-                     const QString& anno, const QString& codSoc, const QString& categoria,
-                     const QString& dataNascita)
+                     const QString& anno, const QString& codSoc, const QString& categoria, const QString& dataNascita)
 {
-    const QVariant id =
-        m_db.scalar(QStringLiteral("SELECT min(ID) FROM Atleti WHERE CodAtl = ?1"), {text(code)});
+    const QVariant id = m_db.scalar(QStringLiteral("SELECT min(ID) FROM Atleti WHERE CodAtl = ?1"), {text(code)});
     const QVariantList values{text(cognome), text(nome),      text(sesso),     birthYear(anno),
                               text(codSoc),  text(categoria), text(categoria), text(dataNascita)};
     if (id.isNull()) {
@@ -109,8 +107,7 @@ qint64 Writer::findEntry(const WorkRow& r, bool* ok)
         id = m_db.scalar(QStringLiteral("SELECT min(ID) FROM Iscrizioni WHERE Gara = ?1 COLLATE NOCASE AND "
                                         "SessoGara = ?2 COLLATE NOCASE AND CategoriaGara = ?3 COLLATE NOCASE AND "
                                         "CodSoc = ?4 AND ProgrStaf = ?5"),
-                         {text(r.gara), text(r.sessoGara), text(r.categoriaGara), text(r.codSoc),
-                          text(r.progrStaf)});
+                         {text(r.gara), text(r.sessoGara), text(r.categoriaGara), text(r.codSoc), text(r.progrStaf)});
     }
     // scalar() gives no value both for "no entry" and for an error; the error text tells them apart.
     *ok = true;
@@ -132,11 +129,20 @@ bool Writer::writeEntry(const WorkRow& r, qint64 id)
         shown = time == QLatin1String("99.99.99") ? QStringLiteral(" ----") : time;
     }
     const bool relay = r.relay();
-    QVariantList v{text(r.gara),     text(r.codGaraKTL), text(r.sessoGara),          text(r.categoriaGara),
-                   text(r.categoriaAtl), text(r.annoGara), text(eventDate(r.dataGara)), text(r.codSoc),
-                   text(r.livelloGara), optionalText(r.numerocartellino), text(time), text(shown),
-                   text(relay ? r.members[0].codAtl : r.codAtl), text(relay ? QStringLiteral("S")
-                                                                             : QStringLiteral("A"))};
+    QVariantList v{text(r.gara),
+                   text(r.codGaraKTL),
+                   text(r.sessoGara),
+                   text(r.categoriaGara),
+                   text(r.categoriaAtl),
+                   text(r.annoGara),
+                   text(eventDate(r.dataGara)),
+                   text(r.codSoc),
+                   text(r.livelloGara),
+                   optionalText(r.numerocartellino),
+                   text(time),
+                   text(shown),
+                   text(relay ? r.members[0].codAtl : r.codAtl),
+                   text(relay ? QStringLiteral("S") : QStringLiteral("A"))};
     // Columns 1-14 above; relays add their legs, names and team number.
     QString columns = QStringLiteral("Gara, CodGaraKTL, SessoGara, CategoriaGara, Categoria, AnnoGara, DataGara, "
                                      "CodSoc, LivelloGara, numerocartellino, TempoIscrizione, TempoIscrizioneForm, "
@@ -178,9 +184,8 @@ bool Writer::saveRow(const WorkRow& r, bool* inserted)
             return false;
     } else {
         for (const auto& m : r.members)
-            if (!m.codAtl.isEmpty() &&
-                !athlete(m.codAtl, m.cognome, m.nome, m.sesso, m.dataNascita.left(4), r.codSoc, m.categoria,
-                         m.dataNascita))
+            if (!m.codAtl.isEmpty() && !athlete(m.codAtl, m.cognome, m.nome, m.sesso, m.dataNascita.left(4), r.codSoc,
+                                                m.categoria, m.dataNascita))
                 return false;
     }
     bool ok = false;

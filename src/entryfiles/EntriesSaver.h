@@ -17,8 +17,8 @@ public:
     struct Outcome
     {
         bool ok = false;
-        QString error;       // why the save failed; nothing was written then
-        int saved = 0;       // entries added or updated
+        QString error;        // why the save failed; nothing was written then
+        int saved = 0;        // entries added or updated
         QStringList logLines; // one line per row, as the import log lists them
     };
 

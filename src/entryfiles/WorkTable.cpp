@@ -49,11 +49,11 @@ bool insert(Connection& db, const WorkRow& r)
     static const QString sql = insertSql();
     QVariantList v;
     v.reserve(kColumnCount);
-    v << r.numRiga << text(r.tipoAtl) << text(r.sessoAtl) << text(r.categoriaAtl) << text(r.gara)
-      << text(r.codGaraKTL) << text(r.codAtl) << text(r.cognome) << text(r.nome) << text(r.dataNascitaAtl)
-      << text(r.anno) << text(r.codSoc) << text(r.societa) << optionalText(r.tempoIscrizione)
-      << optionalText(r.numerocartellino) << text(r.sessoGara) << text(r.categoriaGara) << text(r.annoGara)
-      << text(r.livelloGara) << text(r.codParte) << text(r.dataGara) << text(r.flagStaffetta);
+    v << r.numRiga << text(r.tipoAtl) << text(r.sessoAtl) << text(r.categoriaAtl) << text(r.gara) << text(r.codGaraKTL)
+      << text(r.codAtl) << text(r.cognome) << text(r.nome) << text(r.dataNascitaAtl) << text(r.anno) << text(r.codSoc)
+      << text(r.societa) << optionalText(r.tempoIscrizione) << optionalText(r.numerocartellino) << text(r.sessoGara)
+      << text(r.categoriaGara) << text(r.annoGara) << text(r.livelloGara) << text(r.codParte) << text(r.dataGara)
+      << text(r.flagStaffetta);
     const bool relay = r.relay();
     auto relayText = [relay](const QString& s) { return relay ? text(s) : QVariant(); };
     v << relayText(r.progrStaf);
@@ -75,8 +75,8 @@ bool insert(Connection& db, const WorkRow& r)
 QVector<WorkRow> rows(Connection& db, bool* ok)
 {
     QVector<WorkRow> out;
-    static const QString sql = QStringLiteral("SELECT ID, ") + kColumns +
-                               QStringLiteral(" FROM tempIscrizioni ORDER BY NumRiga, ID");
+    static const QString sql =
+        QStringLiteral("SELECT ID, ") + kColumns + QStringLiteral(" FROM tempIscrizioni ORDER BY NumRiga, ID");
     sqlite3_stmt* stmt = db.prepare(sql);
     if (ok)
         *ok = stmt != nullptr;

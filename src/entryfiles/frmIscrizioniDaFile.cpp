@@ -57,13 +57,27 @@ QString conteggio(int righe)
 
 QVector<RecordsetModel::Column> gridColumns()
 {
-    QStringList fields{QStringLiteral("ID"),           QStringLiteral("NumRiga"),        QStringLiteral("TipoAtl"),
-                       QStringLiteral("SessoAtl"),     QStringLiteral("CategoriaAtl"),   QStringLiteral("Gara"),
-                       QStringLiteral("CodAtl"),       QStringLiteral("Cognome"),        QStringLiteral("Nome"),
-                       QStringLiteral("DataNascitaAtl"), QStringLiteral("CodSoc"),       QStringLiteral("Societa"),
-                       QStringLiteral("Anno"),         QStringLiteral("CategoriaGara"),  QStringLiteral("AnnoGara"),
-                       QStringLiteral("SessoGara"),    QStringLiteral("LivelloGara"),    QStringLiteral("TempoIscrizione"),
-                       QStringLiteral("FlagStaffetta"), QStringLiteral("ProgrStaf"),     QStringLiteral("CodParte"),
+    QStringList fields{QStringLiteral("ID"),
+                       QStringLiteral("NumRiga"),
+                       QStringLiteral("TipoAtl"),
+                       QStringLiteral("SessoAtl"),
+                       QStringLiteral("CategoriaAtl"),
+                       QStringLiteral("Gara"),
+                       QStringLiteral("CodAtl"),
+                       QStringLiteral("Cognome"),
+                       QStringLiteral("Nome"),
+                       QStringLiteral("DataNascitaAtl"),
+                       QStringLiteral("CodSoc"),
+                       QStringLiteral("Societa"),
+                       QStringLiteral("Anno"),
+                       QStringLiteral("CategoriaGara"),
+                       QStringLiteral("AnnoGara"),
+                       QStringLiteral("SessoGara"),
+                       QStringLiteral("LivelloGara"),
+                       QStringLiteral("TempoIscrizione"),
+                       QStringLiteral("FlagStaffetta"),
+                       QStringLiteral("ProgrStaf"),
+                       QStringLiteral("CodParte"),
                        QStringLiteral("DataGara")};
     for (int k = 1; k <= 4; ++k)
         for (const char* c : {"CodAtl", "Cognome", "Nome", "DataNascita", "CategoriaAtl", "SessoAtl"})
@@ -154,6 +168,8 @@ frmIscrizioniDaFile::frmIscrizioniDaFile()
     lblMsgErrore->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblNumIscrizioni = new QLabel(QStringLiteral("-"), Frame1);
     lblNumIscrizioni->setObjectName(QStringLiteral("lblNumIscrizioni"));
+    lblNumIscrizioni->setMinimumWidth(220);
+    lblNumIscrizioni->setAlignment(Qt::AlignRight | Qt::AlignTop);
     lblGrdCaption = new QLabel(Frame1);
     lblGrdCaption->setObjectName(QStringLiteral("lblGrdCaption"));
     lblGrdCaption->setAlignment(Qt::AlignCenter);
@@ -163,6 +179,7 @@ frmIscrizioniDaFile::frmIscrizioniDaFile()
     grdIscrizioni->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdIscrizioni->verticalHeader()->setDefaultSectionSize(20);
     grdIscrizioni->verticalHeader()->hide();
+    grdIscrizioni->horizontalHeader()->setDefaultSectionSize(96);
     m_model = new RecordsetModel(this);
     m_model->setColumns(gridColumns());
     grdIscrizioni->setModel(m_model);
@@ -350,19 +367,19 @@ void frmIscrizioniDaFile::cmdSalva_Click()
     if (!m_letto.valid() || WorkTable::stamp(db) != m_letto) {
         m_salvaAbilitato = false;
         impostaBottoni();
-        Dialogs::msgBox(QStringLiteral("I dati caricati sono cambiati: ripetere il caricamento"),
-                        Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+        Dialogs::msgBox(QStringLiteral("I dati caricati sono cambiati: ripetere il caricamento"), Dialogs::Buttons::OK,
+                        Dialogs::Icon::Exclamation);
         return;
     }
 
-    const bool sostituisci = Dialogs::msgBox(QStringLiteral("Cancellazione iscrizioni esistenti?  "),
-                                             Dialogs::Buttons::YesNo, Dialogs::Icon::Question, QString(),
-                                             1) == Dialogs::Answer::Yes;
-    const QString conferma =
-        sostituisci ? QStringLiteral("Le iscrizioni esistenti verranno CANCELLATE \r\n\r\n"
-                                     "e sostituite dalle nuove iscrizioni caricate.\r\n\r\nConfermi?")
-                    : QStringLiteral("Le iscrizioni caricate verranno AGGIUNTE a quelle esistenti.\r\n\r\n"
-                                     "Eventuali iscrizioni uguali verranno AGGIORNATE.\r\n\r\nConfermi?");
+    const bool sostituisci =
+        Dialogs::msgBox(QStringLiteral("Cancellazione iscrizioni esistenti?  "), Dialogs::Buttons::YesNo,
+                        Dialogs::Icon::Question, QString(), 1) == Dialogs::Answer::Yes;
+    const QString conferma = sostituisci
+                                 ? QStringLiteral("Le iscrizioni esistenti verranno CANCELLATE \r\n\r\n"
+                                                  "e sostituite dalle nuove iscrizioni caricate.\r\n\r\nConfermi?")
+                                 : QStringLiteral("Le iscrizioni caricate verranno AGGIUNTE a quelle esistenti.\r\n\r\n"
+                                                  "Eventuali iscrizioni uguali verranno AGGIORNATE.\r\n\r\nConfermi?");
     if (Dialogs::msgBox(conferma, Dialogs::Buttons::OKCancel, Dialogs::Icon::Exclamation, QString(), 1) !=
         Dialogs::Answer::OK)
         return;
@@ -396,5 +413,8 @@ void frmIscrizioniDaFile::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    // Unloaded from now on: the next opening builds the window afresh and empties the table.
+    if (current() == this)
+        current().clear();
     e->accept();
 }

@@ -69,7 +69,9 @@ frmLogIscrizioni::frmLogIscrizioni()
     // A ruler of the first 80 columns.
     txtLogKO->setPlainText(QStringLiteral("1234567890").repeated(8) + u'\n');
 
-    cmdStampa = new QPushButton(style()->standardIcon(QStyle::SP_FileIcon), QStringLiteral("Stampa"), this);
+    cmdStampa =
+        new QPushButton(QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_FileIcon)),
+                        QStringLiteral("Stampa"), this);
     cmdStampa->setObjectName(QStringLiteral("cmdStampa"));
     cmdEsci = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Esci"), this);
     cmdEsci->setObjectName(QStringLiteral("cmdEsci"));

@@ -38,8 +38,13 @@ protected:
 
 TEST_F(ReaderLines, IndividualLineFillsEveryColumnWithItsConversion)
 {
-    const auto l = convert(with(individual(), {{7, "12345"}, {8, "d'angelo"}, {9, "MARIA GRAZIA"}, {11, "1234"},
-                                                {12, "Nuoto Città"}, {3, "EA"}, {24, "EA"}}),
+    const auto l = convert(with(individual(), {{7, "12345"},
+                                               {8, "d'angelo"},
+                                               {9, "MARIA GRAZIA"},
+                                               {11, "1234"},
+                                               {12, "Nuoto Città"},
+                                               {3, "EA"},
+                                               {24, "EA"}}),
                            7);
     ASSERT_TRUE(l.hasRow);
     EXPECT_TRUE(l.message.isEmpty()) << l.message.toStdString();
@@ -137,9 +142,9 @@ TEST_F(ReaderLines, CodesAreLeftFilledWithZeros)
         const char* athleteStored;
         const char* clubStored;
     };
-    for (const Case c : {Case{"123", "1234", "0000123", "001234"}, Case{"", "", "", ""},
-                         Case{"12345678", "1234567", "12345678", "1234567"}, Case{"1234567", "123456", "1234567",
-                                                                                   "123456"}}) {
+    for (const Case c :
+         {Case{"123", "1234", "0000123", "001234"}, Case{"", "", "", ""},
+          Case{"12345678", "1234567", "12345678", "1234567"}, Case{"1234567", "123456", "1234567", "123456"}}) {
         const auto l = convert(with(individual(), {{7, c.athlete}, {11, c.club}}));
         EXPECT_EQ(l.row.codAtl, c.athleteStored);
         EXPECT_EQ(l.row.codSoc, c.clubStored);
@@ -149,8 +154,9 @@ TEST_F(ReaderLines, CodesAreLeftFilledWithZeros)
 TEST_F(ReaderLines, NamesAreCutToThirtyAndCased)
 {
     const QString longSurname = QStringLiteral("abcdefghij").repeated(3) + QStringLiteral("klmno");
-    const auto l = convert(with(individual(), {{8, longSurname}, {9, QStringLiteral("niccolò DELL'ACQUA")},
-                                                {12, QStringLiteral("società nuoto ") + longSurname}}));
+    const auto l = convert(with(individual(), {{8, longSurname},
+                                               {9, QStringLiteral("niccolò DELL'ACQUA")},
+                                               {12, QStringLiteral("società nuoto ") + longSurname}}));
     EXPECT_EQ(l.row.cognome, QStringLiteral("ABCDEFGHIJ").repeated(3));
     EXPECT_EQ(l.row.nome, QStringLiteral("Niccolò Dell'acqua"));
     EXPECT_EQ(l.row.societa, QStringLiteral("SOCIETÀ NUOTO ABCDEFGHIJABCDEF"));
@@ -222,13 +228,13 @@ TEST_F(ReaderLines, EachWrongFieldStopsWithItsMessageAndLineNumber)
 TEST_F(ReaderLines, LinesThatPassDespiteOddValues)
 {
     const QVector<QStringList> cases{
-        with(individual(), {{10, "1990"}, {8, ""}}),     // no surname: no birth date test
-        with(relay(), {{1, "Q"}, {2, "m"}}),             // a relay's athlete type and sex are not tested
-        with(relay(), {{38, "x"}, {44, ""}}),            // nor its swimmers' sexes
-        with(relay(), {{51, ""}, {48, ""}}),             // a swimmer without a surname
-        with(individual(), {{23, "X"}}),                 // mixed event
-        with(individual(), {{4, ""}}),                   // no event number: no event, not refused
-        with(individual(), {{15, "0"}}),                 // zero time
+        with(individual(), {{10, "1990"}, {8, ""}}), // no surname: no birth date test
+        with(relay(), {{1, "Q"}, {2, "m"}}),         // a relay's athlete type and sex are not tested
+        with(relay(), {{38, "x"}, {44, ""}}),        // nor its swimmers' sexes
+        with(relay(), {{51, ""}, {48, ""}}),         // a swimmer without a surname
+        with(individual(), {{23, "X"}}),             // mixed event
+        with(individual(), {{4, ""}}),               // no event number: no event, not refused
+        with(individual(), {{15, "0"}}),             // zero time
     };
     for (const QStringList& f : cases) {
         const auto l = convert(f);

@@ -6,22 +6,40 @@ namespace EntriesFiles {
 
 QString header()
 {
-    QStringList names{QStringLiteral("Tipo_Atleta"), QStringLiteral("Sesso_Atleta"),
-                      QStringLiteral("Categoria_Atleta"), QStringLiteral("Codice_Gara"), QStringLiteral("Batteria"),
-                      QStringLiteral("Corsia"), QStringLiteral("Codice_Atleta"), QStringLiteral("Cognome_Atleta"),
-                      QStringLiteral("Nome_Atleta"), QStringLiteral("Data_Nascita_Atleta"),
-                      QStringLiteral("Codice_Societa"), QStringLiteral("Denominazione_Societa"),
-                      QStringLiteral("Nazionalita_Atleta"), QStringLiteral("Nazione_Societa"),
-                      QStringLiteral("Tempo_Iscrizione"), QStringLiteral("Societa_Militare"),
-                      QStringLiteral("Tipo_Tesseramento_Atleta"), QStringLiteral("Codice_Societa_Origine"),
-                      QStringLiteral("Denominazione_società_origine"), QStringLiteral("Numero_Cartellino"),
-                      QStringLiteral("Wildcard"), QStringLiteral("Iscritto_Con_Segnalazione"),
-                      QStringLiteral("Sesso_Gara_Programma"), QStringLiteral("Categoria_Gara_Programma"),
-                      QStringLiteral("Fuori_Classifica"), QStringLiteral("Numero_Turni_Gara"),
-                      QStringLiteral("Anno_Nascita_Gara_Dal"), QStringLiteral("Anno_Nascita_Gara_Al"),
-                      QStringLiteral("Rapporto_Vasca"), QStringLiteral("Straniero_Residente_Dal"),
-                      QStringLiteral("Codice_Concentramento"), QStringLiteral("Codice_Parte"),
-                      QStringLiteral("Data_Giornata"), QStringLiteral("Ora_Giornata")};
+    QStringList names{QStringLiteral("Tipo_Atleta"),
+                      QStringLiteral("Sesso_Atleta"),
+                      QStringLiteral("Categoria_Atleta"),
+                      QStringLiteral("Codice_Gara"),
+                      QStringLiteral("Batteria"),
+                      QStringLiteral("Corsia"),
+                      QStringLiteral("Codice_Atleta"),
+                      QStringLiteral("Cognome_Atleta"),
+                      QStringLiteral("Nome_Atleta"),
+                      QStringLiteral("Data_Nascita_Atleta"),
+                      QStringLiteral("Codice_Societa"),
+                      QStringLiteral("Denominazione_Societa"),
+                      QStringLiteral("Nazionalita_Atleta"),
+                      QStringLiteral("Nazione_Societa"),
+                      QStringLiteral("Tempo_Iscrizione"),
+                      QStringLiteral("Societa_Militare"),
+                      QStringLiteral("Tipo_Tesseramento_Atleta"),
+                      QStringLiteral("Codice_Societa_Origine"),
+                      QStringLiteral("Denominazione_società_origine"),
+                      QStringLiteral("Numero_Cartellino"),
+                      QStringLiteral("Wildcard"),
+                      QStringLiteral("Iscritto_Con_Segnalazione"),
+                      QStringLiteral("Sesso_Gara_Programma"),
+                      QStringLiteral("Categoria_Gara_Programma"),
+                      QStringLiteral("Fuori_Classifica"),
+                      QStringLiteral("Numero_Turni_Gara"),
+                      QStringLiteral("Anno_Nascita_Gara_Dal"),
+                      QStringLiteral("Anno_Nascita_Gara_Al"),
+                      QStringLiteral("Rapporto_Vasca"),
+                      QStringLiteral("Straniero_Residente_Dal"),
+                      QStringLiteral("Codice_Concentramento"),
+                      QStringLiteral("Codice_Parte"),
+                      QStringLiteral("Data_Giornata"),
+                      QStringLiteral("Ora_Giornata")};
     for (int k = 1; k <= 4; ++k)
         for (const char* c : {"_Codice_Alteta_Staff", "_Cognome_Atleta_Staff", "_Nome_Atleta_Staff",
                               "_Sesso_Atleta_Staff", "_DataNascita_Atleta_Staff", "_Categoria_Atleta_Staff"})
@@ -33,14 +51,12 @@ QString header()
 QStringList individual()
 {
     QStringList f(60, QString());
-    const QMap<int, QString> v{{1, "A"},         {2, "M"},          {3, "R"},         {4, "01"},
-                               {7, "0012345"},   {8, "ROSSI"},      {9, "Mario"},     {10, "20120304"},
-                               {11, "001234"},   {12, "NUOTO CLUB"}, {13, "ITA"},     {14, "ITA"},
-                               {15, "013456"},   {16, "N"},         {17, "N"},        {20, "778899"},
-                               {21, "N"},        {22, "N"},         {23, "M"},        {24, "R"},
-                               {25, "N"},        {26, "1"},         {27, "____"},     {28, "____"},
-                               {29, "NoRapp."},  {32, "P1"},        {33, "20260315"}, {34, "0930"},
-                               {60, "SORVANTIA"}};
+    const QMap<int, QString> v{{1, "A"},       {2, "M"},         {3, "R"},         {4, "01"},        {7, "0012345"},
+                               {8, "ROSSI"},   {9, "Mario"},     {10, "20120304"}, {11, "001234"},   {12, "NUOTO CLUB"},
+                               {13, "ITA"},    {14, "ITA"},      {15, "013456"},   {16, "N"},        {17, "N"},
+                               {20, "778899"}, {21, "N"},        {22, "N"},        {23, "M"},        {24, "R"},
+                               {25, "N"},      {26, "1"},        {27, "____"},     {28, "____"},     {29, "NoRapp."},
+                               {32, "P1"},     {33, "20260315"}, {34, "0930"},     {60, "SORVANTIA"}};
     return with(f, v);
 }
 
@@ -48,14 +64,13 @@ QStringList relay()
 {
     QStringList f(60, QString());
     const QMap<int, QString> v{
-        {4, "81"},        {11, "001234"},   {12, "NUOTO CLUB"}, {14, "ITA"},       {15, "040000"},
-        {23, "M"},        {24, "R"},        {26, "1"},          {27, "____"},      {28, "____"},
-        {29, "NoRapp."},  {32, "P1"},       {33, "20260315"},   {34, "1000"},      {35, "55555"},
-        {36, "GIALLI"},   {37, "mario"},    {38, "M"},          {39, "20120304"},  {40, "R"},
-        {41, "22222"},    {42, "BIANCHI"},  {43, "LUCA"},       {44, "M"},         {45, "20120505"},
-        {46, "R"},        {47, "33333"},    {48, "VERDI"},      {49, "paolo"},     {50, "M"},
-        {51, "20120606"}, {52, "R"},        {53, "44444"},      {54, "NERI"},      {55, "Gianni"},
-        {56, "M"},        {57, "20120707"}, {58, "R"},          {59, "1"},         {60, "SORVANTIA"}};
+        {4, "81"},        {11, "001234"}, {12, "NUOTO CLUB"}, {14, "ITA"},      {15, "040000"},  {23, "M"},
+        {24, "R"},        {26, "1"},      {27, "____"},       {28, "____"},     {29, "NoRapp."}, {32, "P1"},
+        {33, "20260315"}, {34, "1000"},   {35, "55555"},      {36, "GIALLI"},   {37, "mario"},   {38, "M"},
+        {39, "20120304"}, {40, "R"},      {41, "22222"},      {42, "BIANCHI"},  {43, "LUCA"},    {44, "M"},
+        {45, "20120505"}, {46, "R"},      {47, "33333"},      {48, "VERDI"},    {49, "paolo"},   {50, "M"},
+        {51, "20120606"}, {52, "R"},      {53, "44444"},      {54, "NERI"},     {55, "Gianni"},  {56, "M"},
+        {57, "20120707"}, {58, "R"},      {59, "1"},          {60, "SORVANTIA"}};
     return with(f, v);
 }
 

@@ -120,14 +120,16 @@ TEST_F(Saver, UpdatedEntryKeepsItsSeedingAndLosesItsResult)
     ASSERT_TRUE(o.ok);
     EXPECT_TRUE(o.logLines[0].endsWith("aggiornata"));
     EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 1);
-    EXPECT_EQ(text("SELECT Batteria || '|' || Corsia || '|' || BatteriaForm || '|' || Progr || '|' || Note || '|' || "
-                   "Piazzamento || '|' || Punteggio || '|' || Passaggio1 || '|' || OraGara FROM Iscrizioni WHERE ID = ?",
-                   {id}),
-              "2|3| 2|4|Squal.|1|9.0|00.30.00|10.30");
-    EXPECT_EQ(text("SELECT TempoConseguito || '|' || temposqual || '|' || LivelloGara || '|' || CategoriaGara || '|' || "
-                   "TempoIscrizione || '|' || DataGara || '|' || numerocartellino FROM Iscrizioni WHERE ID = ?",
-                   {id}),
-              "|||Juniores|01.34.56|15/03/2026|778899");
+    EXPECT_EQ(
+        text("SELECT Batteria || '|' || Corsia || '|' || BatteriaForm || '|' || Progr || '|' || Note || '|' || "
+             "Piazzamento || '|' || Punteggio || '|' || Passaggio1 || '|' || OraGara FROM Iscrizioni WHERE ID = ?",
+             {id}),
+        "2|3| 2|4|Squal.|1|9.0|00.30.00|10.30");
+    EXPECT_EQ(
+        text("SELECT TempoConseguito || '|' || temposqual || '|' || LivelloGara || '|' || CategoriaGara || '|' || "
+             "TempoIscrizione || '|' || DataGara || '|' || numerocartellino FROM Iscrizioni WHERE ID = ?",
+             {id}),
+        "|||Juniores|01.34.56|15/03/2026|778899");
 }
 
 TEST_F(Saver, EventKeyMatchesWhateverTheLetterCase)
@@ -181,14 +183,14 @@ TEST_F(Saver, RelayTeamNumberDecidesTheMatchOnlyWhenGiven)
 TEST_F(Saver, EmptyValueMatchesOnlyTheEmptyText)
 {
     // The file gives no event category; an entry without a category value is another entry.
-    const qint64 noValue = addEntry("CodSoc, Gara, SessoGara, ProgrStaf, FlagStaffetta",
-                                    {"001234", "SL4X100", "M", "1", "S"});
+    const qint64 noValue =
+        addEntry("CodSoc, Gara, SessoGara, ProgrStaf, FlagStaffetta", {"001234", "SL4X100", "M", "1", "S"});
     load({line(with(relay(), {{24, ""}}))});
     auto o = EntriesSaver::save(db(), false);
     ASSERT_TRUE(o.ok);
     EXPECT_TRUE(o.logLines[0].endsWith("   inserita"));
-    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT CategoriaGara IS NULL FROM Iscrizioni WHERE ID = ?"), {noValue})
-                    .toBool());
+    EXPECT_TRUE(
+        db().scalar(QStringLiteral("SELECT CategoriaGara IS NULL FROM Iscrizioni WHERE ID = ?"), {noValue}).toBool());
     // Saved again, the row finds the entry it wrote, whose category is the empty text.
     o = EntriesSaver::save(db(), false);
     EXPECT_TRUE(o.logLines[0].endsWith("aggiornata"));
@@ -211,9 +213,10 @@ TEST_F(Saver, EntryTimeAndItsDisplayCopy)
         const char* time;
         const char* shown;
     };
-    for (const Case& c : {Case{QStringLiteral("01.02.03"), "01.02.03", "01.02.03"},
-                          Case{QStringLiteral("99.99.99"), "99.99.99", " ----"},
-                          Case{std::nullopt, "99.99.99", "  ----  "}, Case{QStringLiteral(""), "99.99.99", "  ----  "}}) {
+    for (const Case& c :
+         {Case{QStringLiteral("01.02.03"), "01.02.03", "01.02.03"},
+          Case{QStringLiteral("99.99.99"), "99.99.99", " ----"}, Case{std::nullopt, "99.99.99", "  ----  "},
+          Case{QStringLiteral(""), "99.99.99", "  ----  "}}) {
         WorkRow r = EntriesFileReader::convert(line(individual()), 1, {}).row;
         r.tempoIscrizione = c.work;
         const auto o = EntriesSaver::save(db(), {r}, true);
