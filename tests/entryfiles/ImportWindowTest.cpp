@@ -168,6 +168,25 @@ TEST_F(ImportWindow, CancelledPickerLeavesTheBoxAndCaricaAsTheyWere)
     EXPECT_TRUE(w.cmdCarica->isEnabled());
 }
 
+TEST_F(ImportWindow, TypedFileTypeSelectsNothing)
+{
+    frmIscrizioniDaFile& w = open();
+    const QString path = file("uno.csv", {line(individual())});
+    choose(w, path);
+    filtroFile = QStringLiteral("*.lsq");
+    w.cboTipoFile->setEditText(QStringLiteral("Import xls"));
+    // The picker keeps the pattern it had, and "Carica" reads nothing.
+    choose(w, path);
+    EXPECT_EQ(filtroFile, "*.lsq");
+    QTest::mouseClick(w.cmdCarica, Qt::LeftButton);
+    EXPECT_EQ(count("SELECT count(*) FROM tempIscrizioni"), 0);
+    EXPECT_TRUE(w.lblMsgErrore->text().isEmpty());
+
+    w.cboTipoFile->setCurrentIndex(0);
+    QTest::mouseClick(w.cmdCarica, Qt::LeftButton);
+    EXPECT_EQ(count("SELECT count(*) FROM tempIscrizioni"), 1);
+}
+
 TEST_F(ImportWindow, CaricaReadsTheFileTheBoxShows)
 {
     frmIscrizioniDaFile& w = open();
