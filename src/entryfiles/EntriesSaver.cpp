@@ -50,15 +50,28 @@ private:
                  const QString& anno, const QString& codSoc, const QString& categoria, const QString& dataNascita);
     qint64 findEntry(const WorkRow& r, bool* ok);
     bool writeEntry(const WorkRow& r, qint64 id);
+    // The lowest ID the query finds, 0 for none; false in *ok on a database error.
+    qint64 lookup(const QString& sql, const QVariantList& params, bool* ok);
 
     Connection& m_db;
 };
 
+qint64 Writer::lookup(const QString& sql, const QVariantList& params, bool* ok)
+{
+    // scalar() gives no value both for "none found" and for an error: the error text tells them apart.
+    m_db.setError(QString());
+    const QVariant id = m_db.scalar(sql, params);
+    *ok = !(id.isNull() && !m_db.lastError().isEmpty());
+    return id.isNull() ? 0 : id.toLongLong();
+}
+
 bool Writer::club(const WorkRow& r)
 {
-    const QVariant found =
-        m_db.scalar(QStringLiteral("SELECT 1 FROM Societa WHERE CodSoc = ?1 LIMIT 1"), {text(r.codSoc)});
-    if (!found.isNull())
+    bool ok = false;
+    const qint64 found = lookup(QStringLiteral("SELECT min(ID) FROM Societa WHERE CodSoc = ?1"), {text(r.codSoc)}, &ok);
+    if (!ok)
+        return false;
+    if (found != 0)
         return true;
     // An existing club is never changed; a new one has no region yet.
     return m_db.execute(QStringLiteral("INSERT INTO Societa (CodSoc, Societa, Regione) VALUES (?1, ?2, '')"),
@@ -68,10 +81,13 @@ bool Writer::club(const WorkRow& r)
 bool Writer::athlete(const QString& code, const QString& cognome, const QString& nome, const QString& sesso,
                      const QString& anno, const QString& codSoc, const QString& categoria, const QString& dataNascita)
 {
-    const QVariant id = m_db.scalar(QStringLiteral("SELECT min(ID) FROM Atleti WHERE CodAtl = ?1"), {text(code)});
+    bool ok = false;
+    const qint64 id = lookup(QStringLiteral("SELECT min(ID) FROM Atleti WHERE CodAtl = ?1"), {text(code)}, &ok);
+    if (!ok)
+        return false;
     const QVariantList values{text(cognome), text(nome),      text(sesso),     birthYear(anno),
                               text(codSoc),  text(categoria), text(categoria), text(dataNascita)};
-    if (id.isNull()) {
+    if (id == 0) {
         QVariantList v = values;
         v.append(text(code));
         return m_db.execute(QStringLiteral("INSERT INTO Atleti (Cognome, Nome, Sesso, Anno, CodSoc, Categoria, "
@@ -93,29 +109,18 @@ bool Writer::athlete(const QString& code, const QString& cognome, const QString&
 // matches only the empty text.
 qint64 Writer::findEntry(const WorkRow& r, bool* ok)
 {
-    QVariant id;
-    if (!r.relay()) {
-        id = m_db.scalar(QStringLiteral("SELECT min(ID) FROM Iscrizioni WHERE CodAtl = ?1 AND "
-                                        "Gara = ?2 COLLATE NOCASE"),
-                         {text(r.codAtl), text(r.gara)});
-    } else if (r.progrStaf.isEmpty()) {
-        id = m_db.scalar(QStringLiteral("SELECT min(ID) FROM Iscrizioni WHERE Gara = ?1 COLLATE NOCASE AND "
-                                        "SessoGara = ?2 COLLATE NOCASE AND CategoriaGara = ?3 COLLATE NOCASE AND "
-                                        "CodSoc = ?4"),
-                         {text(r.gara), text(r.sessoGara), text(r.categoriaGara), text(r.codSoc)});
-    } else {
-        id = m_db.scalar(QStringLiteral("SELECT min(ID) FROM Iscrizioni WHERE Gara = ?1 COLLATE NOCASE AND "
-                                        "SessoGara = ?2 COLLATE NOCASE AND CategoriaGara = ?3 COLLATE NOCASE AND "
-                                        "CodSoc = ?4 AND ProgrStaf = ?5"),
-                         {text(r.gara), text(r.sessoGara), text(r.categoriaGara), text(r.codSoc), text(r.progrStaf)});
-    }
-    // scalar() gives no value both for "no entry" and for an error; the error text tells them apart.
-    *ok = true;
-    if (id.isNull() && !m_db.lastError().isEmpty()) {
-        *ok = false;
-        return 0;
-    }
-    return id.isNull() ? 0 : id.toLongLong();
+    if (!r.relay())
+        return lookup(QStringLiteral("SELECT min(ID) FROM Iscrizioni WHERE CodAtl = ?1 AND Gara = ?2 COLLATE NOCASE"),
+                      {text(r.codAtl), text(r.gara)}, ok);
+    if (r.progrStaf.isEmpty())
+        return lookup(QStringLiteral("SELECT min(ID) FROM Iscrizioni WHERE Gara = ?1 COLLATE NOCASE AND "
+                                     "SessoGara = ?2 COLLATE NOCASE AND CategoriaGara = ?3 COLLATE NOCASE AND "
+                                     "CodSoc = ?4"),
+                      {text(r.gara), text(r.sessoGara), text(r.categoriaGara), text(r.codSoc)}, ok);
+    return lookup(QStringLiteral("SELECT min(ID) FROM Iscrizioni WHERE Gara = ?1 COLLATE NOCASE AND "
+                                 "SessoGara = ?2 COLLATE NOCASE AND CategoriaGara = ?3 COLLATE NOCASE AND "
+                                 "CodSoc = ?4 AND ProgrStaf = ?5"),
+                  {text(r.gara), text(r.sessoGara), text(r.categoriaGara), text(r.codSoc), text(r.progrStaf)}, ok);
 }
 
 bool Writer::writeEntry(const WorkRow& r, qint64 id)
@@ -241,7 +246,6 @@ EntriesSaver::Outcome EntriesSaver::save(Connection& db, const QVector<WorkRow>&
     out.logLines.reserve(rows.size());
     int rowNumber = 1;
     for (const WorkRow& r : rows) {
-        db.setError(QString());
         bool inserted = false;
         if (!w.saveRow(r, &inserted))
             return failed();
