@@ -2,7 +2,6 @@
 
 #include "platform/Database.h"
 
-#include <QVariantList>
 #include <sqlite3.h>
 
 namespace WorkTable {
@@ -16,17 +15,6 @@ const QString kColumns = QStringLiteral(
     "Cognome4, Nome1, Nome2, Nome3, Nome4, SessoAtl1, SessoAtl2, SessoAtl3, SessoAtl4, DataNascita1, DataNascita2, "
     "DataNascita3, DataNascita4, CategoriaAtl1, CategoriaAtl2, CategoriaAtl3, CategoriaAtl4");
 constexpr int kColumnCount = 47;
-
-// A text as stored: an empty text stays the empty text, never a missing value.
-QVariant text(const QString& s)
-{
-    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
-}
-
-QVariant optionalText(const std::optional<QString>& s)
-{
-    return s ? text(*s) : QVariant();
-}
 
 QString insertSql()
 {
@@ -47,29 +35,54 @@ bool empty(Connection& db)
 bool insert(Connection& db, const WorkRow& r)
 {
     static const QString sql = insertSql();
-    QVariantList v;
-    v.reserve(kColumnCount);
-    v << r.numRiga << text(r.tipoAtl) << text(r.sessoAtl) << text(r.categoriaAtl) << text(r.gara) << text(r.codGaraKTL)
-      << text(r.codAtl) << text(r.cognome) << text(r.nome) << text(r.dataNascitaAtl) << text(r.anno) << text(r.codSoc)
-      << text(r.societa) << optionalText(r.tempoIscrizione) << optionalText(r.numerocartellino) << text(r.sessoGara)
-      << text(r.categoriaGara) << text(r.annoGara) << text(r.livelloGara) << text(r.codParte) << text(r.dataGara)
-      << text(r.flagStaffetta);
+    sqlite3_stmt* stmt = db.prepare(sql);
+    if (!stmt)
+        return false;
+    // Bound in place: the row outlives the statement's step, and a read adds thousands of rows.
+    int n = 1;
+    auto bindText = [stmt, &n](const QString& s) {
+        static const char16_t empty[] = u"";
+        sqlite3_bind_text16(stmt, n++,
+                            s.isNull() ? static_cast<const void*>(empty) : static_cast<const void*>(s.utf16()),
+                            int(s.size() * 2), SQLITE_STATIC);
+    };
+    auto bindOptional = [stmt, &n, &bindText](const std::optional<QString>& s) {
+        if (s)
+            bindText(*s);
+        else
+            sqlite3_bind_null(stmt, n++);
+    };
     const bool relay = r.relay();
-    auto relayText = [relay](const QString& s) { return relay ? text(s) : QVariant(); };
-    v << relayText(r.progrStaf);
-    for (const auto& m : r.members)
-        v << relayText(m.codAtl);
-    for (const auto& m : r.members)
-        v << relayText(m.cognome);
-    for (const auto& m : r.members)
-        v << relayText(m.nome);
-    for (const auto& m : r.members)
-        v << relayText(m.sesso);
-    for (const auto& m : r.members)
-        v << relayText(m.dataNascita);
-    for (const auto& m : r.members)
-        v << relayText(m.categoria);
-    return db.execute(sql, v) == 1;
+    // Team and swimmer columns have no value on an individual row.
+    auto bindRelay = [stmt, &n, &bindText, relay](const QString& s) {
+        if (relay)
+            bindText(s);
+        else
+            sqlite3_bind_null(stmt, n++);
+    };
+    sqlite3_bind_int(stmt, n++, r.numRiga);
+    for (const QString* s : {&r.tipoAtl, &r.sessoAtl, &r.categoriaAtl, &r.gara, &r.codGaraKTL, &r.codAtl, &r.cognome,
+                             &r.nome, &r.dataNascitaAtl, &r.anno, &r.codSoc, &r.societa})
+        bindText(*s);
+    bindOptional(r.tempoIscrizione);
+    bindOptional(r.numerocartellino);
+    for (const QString* s :
+         {&r.sessoGara, &r.categoriaGara, &r.annoGara, &r.livelloGara, &r.codParte, &r.dataGara, &r.flagStaffetta})
+        bindText(*s);
+    bindRelay(r.progrStaf);
+    for (QString WorkRow::Member::*field :
+         {&WorkRow::Member::codAtl, &WorkRow::Member::cognome, &WorkRow::Member::nome, &WorkRow::Member::sesso,
+          &WorkRow::Member::dataNascita, &WorkRow::Member::categoria})
+        for (const auto& m : r.members)
+            bindRelay(m.*field);
+    Q_ASSERT(n == kColumnCount + 1);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE)
+        db.setError(QString::fromUtf8(sqlite3_errmsg(db.handle())));
+    sqlite3_reset(stmt);
+    // Nothing may point into the row once this returns.
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE;
 }
 
 QVector<WorkRow> rows(Connection& db, bool* ok)
@@ -96,7 +109,7 @@ QVector<WorkRow> rows(Connection& db, bool* ok)
     out.reserve(count.toInt());
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        WorkRow r;
+        WorkRow& r = out.emplace_back();
         r.id = sqlite3_column_int64(stmt, 0);
         r.numRiga = sqlite3_column_int(stmt, 1);
         r.tipoAtl = s(2);
@@ -129,7 +142,6 @@ QVector<WorkRow> rows(Connection& db, bool* ok)
             r.members[k].dataNascita = s(40 + k);
             r.members[k].categoria = s(44 + k);
         }
-        out.append(std::move(r));
     }
     if (rc != SQLITE_DONE) {
         db.setError(QString::fromUtf8(sqlite3_errmsg(db.handle())));
