@@ -6,6 +6,7 @@ class QComboBox;
 class QListWidget;
 class QLabel;
 class QPushButton;
+class FolderBrowser;
 
 // The file picker: lists the files of a folder that match `filtroFile` and hands the confirmed
 // file back in `fileScelto` ("" when cancelled). It remembers the last drive and folder.
@@ -17,9 +18,9 @@ public:
 
     // Runs the opening steps: pattern, remembered drive and folder or the current ones.
     void apri();
-    // Shows the folder's sub-folders and matching files.
-    void openFolder(const QString& path);
-    QString currentFolder() const { return m_folder; }
+    // Shows the folder's sub-folders and matching files; false when it cannot be read.
+    bool openFolder(const QString& path);
+    QString currentFolder() const;
 
     void cmdConferma_Click();
     void cmdAnnulla_Click();
@@ -36,7 +37,8 @@ protected:
 
 private:
     frmFile();
-    QString m_folder;
+    void listFiles();
+    FolderBrowser* m_browser = nullptr;
 };
 
 // Sets the pattern, shows the file picker modally and returns the confirmed path ("" when
