@@ -4,7 +4,9 @@
 #include "platform/Database.h"
 #include "support/TempStartup.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTest>
 #include <QFile>
 #include <QWidget>
 
@@ -31,6 +33,13 @@ void writeSettings(const TempStartup& t, const QString& meetsFolder, const QStri
     for (int i = 5; i <= 36; ++i)
         lines << QString::number(i).leftJustified(3, u' ') + QStringLiteral(" 0");
     AnsiText::writeLines(t.file(QStringLiteral("Orvex.ini")), lines);
+}
+
+void activate(QWidget* w)
+{
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    QTest::qWaitForWindowActive(w);
 }
 
 void shot(QWidget* w, const QString& name)

@@ -17,6 +17,10 @@ QString settingsValue(const TempStartup& t, int line);
 // Writes a settings file naming the meets folder and the meet code, every number 0.
 void writeSettings(const TempStartup& t, const QString& meetsFolder, const QString& code);
 
+// Makes a shown window the active one, so focus events reach its fields (the headless
+// platform can lose track of activation once an active window was hidden).
+void activate(QWidget* w);
+
 // Saves a picture of the window in $ORVEX_SHOTS (when set) as <name>.png.
 void shot(QWidget* w, const QString& name);
 
