@@ -141,8 +141,11 @@ void frmConfigurazione::build()
     txtAssenti->setAlignment(Qt::AlignRight);
     auto* assenti = new QLabel(QStringLiteral("Assenti                 %"), durations);
     assenti->setBuddy(txtAssenti);
-    dgrid->addWidget(assenti, 5, 0, 1, 2, Qt::AlignLeft);
-    dgrid->addWidget(txtAssenti, 5, 2, 1, 2, Qt::AlignLeft);
+    auto* assentiRow = new QHBoxLayout;
+    assentiRow->addWidget(assenti);
+    assentiRow->addWidget(txtAssenti);
+    assentiRow->addStretch();
+    dgrid->addLayout(assentiRow, 5, 0, 1, 4);
     lay->addWidget(durations);
 
     cmdSalva = new QPushButton(QStringLiteral("Salva"), this);
