@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <ostream>
 
 class QWidget;
 class TempStartup;
@@ -28,3 +29,16 @@ void shot(QWidget* w, const QString& name);
 QVariant headerValue(const QString& meetPath, const QString& column);
 
 } // namespace shellwin
+
+// Readable failures for texts.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '{';
+    for (const QString& s : l)
+        *os << '"' << s.toStdString() << "\" ";
+    *os << '}';
+}
