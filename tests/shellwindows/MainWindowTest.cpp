@@ -250,6 +250,7 @@ TEST(MainWindow, VersionItemShowsTheReleaseNotes)
 {
     TempStartup t;
     frmMain& m = frmMain::instance();
+    m.show();
     m.trigger(QStringLiteral("mnuVers"));
     frmVersione& v = frmVersione::instance();
     EXPECT_TRUE(v.isVisible());

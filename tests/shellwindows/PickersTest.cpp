@@ -180,6 +180,7 @@ TEST(DatePicker, OpensOnTheCurrentMonthAndHandsBackTheClickedDay)
 TEST(ProgressWindow, EveryJobStartsWithAnEmptyCaptionAndTheBarAtZero)
 {
     TempStartup t;
+    frmMain::instance().show();
     frmElaborazioneInCorso& p = frmElaborazioneInCorso::instance();
     p.begin();
     p.setCaption(QStringLiteral("Leggo il file LSQ"));
