@@ -13,13 +13,13 @@ namespace Durations {
 const QVector<Distance>& distances()
 {
     static const QVector<Distance> d = [] {
-        const QStringList shortItems = {QStringLiteral("1"), QStringLiteral("1,5"), QStringLiteral("2"),
-                                        QStringLiteral("2,5"), QStringLiteral("3"), QStringLiteral("3,5"),
-                                        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
-                                        QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9")};
-        const QStringList midItems = {QStringLiteral("2"), QStringLiteral("2,5"), QStringLiteral("3"),
-                                      QStringLiteral("3,5"), QStringLiteral("4"), QStringLiteral("5"),
-                                      QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+        const QStringList shortItems = {QStringLiteral("1"),   QStringLiteral("1,5"), QStringLiteral("2"),
+                                        QStringLiteral("2,5"), QStringLiteral("3"),   QStringLiteral("3,5"),
+                                        QStringLiteral("4"),   QStringLiteral("5"),   QStringLiteral("6"),
+                                        QStringLiteral("7"),   QStringLiteral("8"),   QStringLiteral("9")};
+        const QStringList midItems = {QStringLiteral("2"),   QStringLiteral("2,5"), QStringLiteral("3"),
+                                      QStringLiteral("3,5"), QStringLiteral("4"),   QStringLiteral("5"),
+                                      QStringLiteral("6"),   QStringLiteral("7"),   QStringLiteral("8"),
                                       QStringLiteral("9")};
         auto range = [](int from, int to) {
             QStringList l;
@@ -32,9 +32,9 @@ const QVector<Distance>& distances()
             return Distance{QStringLiteral("cboDurata") + k, QString::fromUtf8(label), QStringLiteral("durata") + k,
                             items};
         };
-        return QVector<Distance>{row("25", "25 m", shortItems),     row("50", "50 m", shortItems),
-                                 row("100", "100 m", midItems),     row("200", "200 m", midItems),
-                                 row("400", "400 m", range(4, 10)), row("800", "800 m", range(8, 15)),
+        return QVector<Distance>{row("25", "25 m", shortItems),        row("50", "50 m", shortItems),
+                                 row("100", "100 m", midItems),        row("200", "200 m", midItems),
+                                 row("400", "400 m", range(4, 10)),    row("800", "800 m", range(8, 15)),
                                  row("1500", "1500 m", range(15, 26)), row("4x100", "4x100 m", range(4, 10)),
                                  row("4x200", "4x200 m", range(4, 10))};
     }();

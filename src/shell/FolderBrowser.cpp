@@ -14,10 +14,10 @@ namespace {
 // Kernel and runtime file systems are no place for an operator's files.
 bool isOperatorVolume(const QStorageInfo& v)
 {
-    static const QStringList pseudo = {"proc",  "sysfs",   "tmpfs",   "devtmpfs", "devpts",     "cgroup",
-                                       "cgroup2", "mqueue", "debugfs", "tracefs", "securityfs", "pstore",
-                                       "bpf",   "configfs", "fusectl", "hugetlbfs", "autofs",   "binfmt_misc",
-                                       "efivarfs", "nsfs",  "squashfs", "overlay", "ramfs",     "rpc_pipefs"};
+    static const QStringList pseudo = {"proc",     "sysfs",    "tmpfs",    "devtmpfs",  "devpts",     "cgroup",
+                                       "cgroup2",  "mqueue",   "debugfs",  "tracefs",   "securityfs", "pstore",
+                                       "bpf",      "configfs", "fusectl",  "hugetlbfs", "autofs",     "binfmt_misc",
+                                       "efivarfs", "nsfs",     "squashfs", "overlay",   "ramfs",      "rpc_pipefs"};
     if (!v.isValid() || !v.isReady())
         return false;
     if (pseudo.contains(QString::fromLatin1(v.fileSystemType())))

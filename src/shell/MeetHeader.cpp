@@ -24,8 +24,7 @@ bool isValidCode(const QString& code)
 bool fileExists(const QString& folder, const QString& name)
 {
     QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const QStringList entries =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& e : entries)
         if (e.compare(name, Qt::CaseInsensitive) == 0)
             return true;
@@ -46,8 +45,7 @@ bool write(Connection& c, const MeetHeaderValues& v, QString* error)
         return fail(QStringLiteral("Impossibile scrivere i dati della manifestazione"));
     if (c.execute(QStringLiteral("DELETE FROM InfGenMan")) < 0)
         return fail(QStringLiteral("Impossibile scrivere i dati della manifestazione"));
-    QVariantList params{v.code,  v.name,   v.date,  v.place, v.events, v.timing,
-                        v.pool,  v.lanes,  v.splits};
+    QVariantList params{v.code, v.name, v.date, v.place, v.events, v.timing, v.pool, v.lanes, v.splits};
     for (double d : v.durations)
         params << d;
     const int n = c.execute(

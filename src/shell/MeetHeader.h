@@ -10,9 +10,9 @@ struct MeetHeaderValues
 {
     QString code;
     QString name;
-    QString date;   // dd/mm/yy
+    QString date; // dd/mm/yy
     QString place;
-    QString pool;   // "25" or "50"
+    QString pool; // "25" or "50"
     int lanes = 6;
     QString timing; // "A" or "M"
     QString splits; // "50" or "100"

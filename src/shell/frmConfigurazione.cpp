@@ -99,7 +99,9 @@ void frmConfigurazione::build()
         e->setEnabled(editable);
         return e;
     };
-    auto rowLabel = [&](const char* text, int row) { grid->addWidget(new QLabel(QString::fromUtf8(text), cat), row, 0); };
+    auto rowLabel = [&](const char* text, int row) {
+        grid->addWidget(new QLabel(QString::fromUtf8(text), cat), row, 0);
+    };
     auto fixedLabel = [&](const char* text, int row, int col) {
         grid->addWidget(new QLabel(QString::fromUtf8(text), cat), row, col, Qt::AlignCenter);
     };
@@ -117,7 +119,8 @@ void frmConfigurazione::build()
     for (const CategoryRow& c : categoryRows()) {
         rowLabel(c.label, row);
         for (int i = 0; i < 4; ++i) {
-            QLineEdit* e = yearBox(QStringLiteral("txt") + QString::fromUtf8(c.key) + QString::fromUtf8(suffixes[i]), true);
+            QLineEdit* e =
+                yearBox(QStringLiteral("txt") + QString::fromUtf8(c.key) + QString::fromUtf8(suffixes[i]), true);
             grid->addWidget(e, row, i + 1);
             m_bounds.append(Bound{e, c.values[i]});
         }
@@ -216,8 +219,8 @@ void frmConfigurazione::cmdSalva_Click()
     for (int i = 0; i < Durations::kCount; ++i)
         *defaults[i] = TextOrNumber(Durations::valueOfItem(cboDurata[i]->currentText()).value_or(0));
     // An empty absentee box leaves the percentage without a value.
-    percentualeAssenti = txtAssenti->text().trimmed().isEmpty() ? TextOrNumber(QString())
-                                                                : TextOrNumber(*boxNumber(txtAssenti));
+    percentualeAssenti =
+        txtAssenti->text().trimmed().isEmpty() ? TextOrNumber(QString()) : TextOrNumber(*boxNumber(txtAssenti));
     Startup::salvaIni();
     hide();
 }

@@ -183,8 +183,8 @@ void frmDatiManifestazione::apri()
     // The code is chosen once, when the meet is made.
     txtCodMan->setEnabled(isNuova());
     FieldColours::paint(txtCodMan, isNuova() ? FieldColours::normal() : QColor(Qt::white));
-    for (QWidget* w : std::initializer_list<QWidget*>{txtNomeMan, txtDataMan, txtLuogoMan, cboVascaMan,
-                                                      cboNumCorsieMan, cboCronoMan, cboLinguaMan, cboNumGareMan})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtNomeMan, txtDataMan, txtLuogoMan, cboVascaMan, cboNumCorsieMan,
+                                                      cboCronoMan, cboLinguaMan, cboNumGareMan})
         FieldColours::paint(w, FieldColours::normal());
     for (QComboBox* c : cboDurata)
         FieldColours::paint(c, FieldColours::normal());
@@ -206,7 +206,7 @@ void frmDatiManifestazione::impostaDaManifestazioneAperta()
     txtLuogoMan->setText(luogoManifestazione.toText());
     txtNomeMan->setText(nomeManifestazione.toText());
     selectItemOrFirst(cboCronoMan, tipoCronometraggio.toText() == QLatin1String("A") ? QStringLiteral("A - Automatico")
-                                                                                       : QStringLiteral("M - Manuale"));
+                                                                                     : QStringLiteral("M - Manuale"));
     selectItemOrFirst(cboVascaMan, lunghezzaVasca);
     selectItemOrFirst(cboNumGareMan, maxGareAtleta.toText());
     selectItemOrFirst(cboNumCorsieMan, QString::number(numeroCorsie));

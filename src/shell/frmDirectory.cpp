@@ -76,8 +76,7 @@ QString frmDirectory::currentFolder() const
 void frmDirectory::listFiles()
 {
     cboFile->clear();
-    cboFile->addItems(
-        Paths::listMatching(m_browser->folder(), m_pattern.isEmpty() ? QStringLiteral("*") : m_pattern));
+    cboFile->addItems(Paths::listMatching(m_browser->folder(), m_pattern.isEmpty() ? QStringLiteral("*") : m_pattern));
 }
 
 void frmDirectory::cmdConferma_Click()

@@ -108,8 +108,7 @@ void frmSelManif::mostra()
     m.showChild(&w);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget())) {
         // Fixed size, close box only.
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowCloseButtonHint);
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         if (!wasOpen)
             sub->move(67, 67); // 1000 twips from the left and the top of the work area
         sub->show();

@@ -38,5 +38,5 @@ frmVersione::frmVersione()
     txtNote->setPlainText(QString::fromUtf8(kReleaseNotes));
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(txtNote);
-    resize(520, 320);
+    setMinimumSize(520, 320);
 }

@@ -89,15 +89,18 @@ TEST(MeetHeaderWindow, NuovoCreatesTheMeetWithTheDefaultsAndOpensIt)
     frmMain::instance().trigger(QStringLiteral("mnuNuovaMan"));
 
     ASSERT_TRUE(QFile::exists(path));
-    EXPECT_EQ(d.messageTexts(),
-              QStringList{QStringLiteral("Inserita manifestazione TEST\nCreato il file ") + path});
+    EXPECT_EQ(d.messageTexts(), QStringList{QStringLiteral("Inserita manifestazione TEST\nCreato il file ") + path});
     EXPECT_EQ(d.messages().value(0).icon, Dialogs::Icon::Information);
     const QVector<QPair<const char*, QVariant>> expected = {
-        {"codman", "TEST"},    {"nomeman", "Trofeo Città di Roma"}, {"dataman", "13/12/24"}, {"luogoman", "ROMA"},
-        {"numgareman", 3},     {"cronoman", "A"},  {"vascaman", "25"},   {"numcorsieman", 6},
-        {"linguaman", "100"},  {"durata25", 1.0},  {"durata50", 1.0},    {"durata100", 2.0},
-        {"durata200", 2.0},    {"durata400", 4.0}, {"durata800", 8.0},   {"durata1500", 15.0},
-        {"durata4x100", 4.0},  {"durata4x200", 4.0}};
+        {"codman", "TEST"},      {"nomeman", "Trofeo Città di Roma"},
+        {"dataman", "13/12/24"}, {"luogoman", "ROMA"},
+        {"numgareman", 3},       {"cronoman", "A"},
+        {"vascaman", "25"},      {"numcorsieman", 6},
+        {"linguaman", "100"},    {"durata25", 1.0},
+        {"durata50", 1.0},       {"durata100", 2.0},
+        {"durata200", 2.0},      {"durata400", 4.0},
+        {"durata800", 8.0},      {"durata1500", 15.0},
+        {"durata4x100", 4.0},    {"durata4x200", 4.0}};
     for (const auto& [column, value] : expected)
         EXPECT_EQ(headerValue(path, QString::fromUtf8(column)).toString(), value.toString()) << column;
 

@@ -84,7 +84,8 @@ TEST(MeetList, RebuildListsCurrentAndOldFilesAndSkipsLongNames)
     EXPECT_EQ(out.skipped, 1);
 
     Recordset r(QStringLiteral("r"), &list);
-    ASSERT_TRUE(r.open(QStringLiteral("SELECT codman, nomeman, dataman, luogoman, passaggi FROM InfGenMan ORDER BY codman")));
+    ASSERT_TRUE(
+        r.open(QStringLiteral("SELECT codman, nomeman, dataman, luogoman, passaggi FROM InfGenMan ORDER BY codman")));
     ASSERT_EQ(r.recordCount(), 3);
     EXPECT_EQ(r.valueAt(0, QStringLiteral("codman")).toString(), QStringLiteral("QX-NUOVA"));
     EXPECT_EQ(r.valueAt(0, QStringLiteral("nomeman")).toString(), QStringLiteral("Trofeo nuovo"));
@@ -168,8 +169,8 @@ TEST(MeetListWindow, ChoosingAnOldMeetShowsTheRefusalAndLeavesNoMeetOpen)
     w.grdManif->selectRow(rowOf(w.grdManif, QStringLiteral("QX-VECCHIA")));
     QTest::mouseClick(w.cmdSeleziona, Qt::LeftButton);
 
-    EXPECT_EQ(d.messageTexts(),
-              QStringList{QStringLiteral("Non è possibile caricare manifestazioni create con ORVEX Vers. 16 o inferiore.")});
+    EXPECT_EQ(d.messageTexts(), QStringList{QStringLiteral(
+                                    "Non è possibile caricare manifestazioni create con ORVEX Vers. 16 o inferiore.")});
     EXPECT_EQ(codiceManifestazione.toText(), QString());
     EXPECT_FALSE(deOrvex::Manifestazione().isOpen());
     EXPECT_FALSE(w.isVisible());

@@ -6,8 +6,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTest>
 #include <QFile>
+#include <QTest>
 #include <QWidget>
 
 namespace shellwin {
