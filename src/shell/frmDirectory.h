@@ -1,17 +1,11 @@
 #pragma once
 
-#include <QWidget>
-
-class QComboBox;
-class QListWidget;
-class QLabel;
-class QPushButton;
-class FolderBrowser;
+#include "shell/FilePickerFrame.h"
 
 // The folder picker: drive and folder lists with a preview of the open folder's files that
 // match the caller's pattern. Conferma hands the open folder back in `dirScelta` (without a
 // trailing separator, a root keeps its own); Annulla hands back "".
-class frmDirectory : public QWidget
+class frmDirectory : public FilePickerFrame
 {
     Q_OBJECT
 public:
@@ -19,27 +13,12 @@ public:
 
     // Opening steps: the preview pattern, then the process's current folder and drive.
     void apri(const QString& pattern);
-    bool openFolder(const QString& path);
-    QString currentFolder() const;
 
     void cmdConferma_Click();
     void cmdAnnulla_Click();
 
-    QComboBox* cboDrive = nullptr;
-    QListWidget* cboDirectory = nullptr;
-    QListWidget* cboFile = nullptr;
-    QLabel* lblPercorso = nullptr;
-    QPushButton* cmdAnnulla = nullptr;
-    QPushButton* cmdConferma = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
 private:
     frmDirectory();
-    void listFiles();
-    FolderBrowser* m_browser = nullptr;
-    QString m_pattern;
 };
 
 // Shows the folder picker modally with a preview pattern; the folder confirmed with a trailing
