@@ -25,15 +25,14 @@ QStringList registryLines(int athletes)
     for (int i = 0; i < athletes; ++i) {
         const int club = i % 400;
         const bool second = i % 10 == 0;
-        lines.append(QStringList{QString::number(100000 + i), QStringLiteral("COGNOME%1").arg(i),
-                                 QStringLiteral("nome %1").arg(i), i % 2 ? QStringLiteral("M") : QStringLiteral("F"),
-                                 QString::number(1990 + i % 25), QString(), QString(),
-                                 QString::fromLatin1(categories[i % 8]), QString::number(club + 1),
-                                 QStringLiteral("SOCIETA %1").arg(club + 1), QString(), QString(),
-                                 second ? QString::number(500 + club) : QString(),
-                                 second ? QStringLiteral("SECONDA %1").arg(club) : QString(), QString(), QString(),
-                                 QString()}
-                         .join(u';'));
+        lines.append(
+            QStringList{QString::number(100000 + i), QStringLiteral("COGNOME%1").arg(i),
+                        QStringLiteral("nome %1").arg(i), i % 2 ? QStringLiteral("M") : QStringLiteral("F"),
+                        QString::number(1990 + i % 25), QString(), QString(), QString::fromLatin1(categories[i % 8]),
+                        QString::number(club + 1), QStringLiteral("SOCIETA %1").arg(club + 1), QString(), QString(),
+                        second ? QString::number(500 + club) : QString(),
+                        second ? QStringLiteral("SECONDA %1").arg(club) : QString(), QString(), QString(), QString()}
+                .join(u';'));
     }
     return lines;
 }
@@ -58,8 +57,8 @@ bool runOnce(const QTemporaryDir& dir, int athletes)
     t.start();
     const RegistryImport::Outcome out = RegistryImport(c).run(file, &progress);
     const qint64 ms = t.elapsed();
-    std::printf("%6d lines: %6lld ms  (%d athletes, %d clubs) %s\n", athletes, ms, out.athletesAdded,
-                out.clubsAdded, out.changed() ? "ok" : qPrintable(out.message));
+    std::printf("%6d lines: %6lld ms  (%d athletes, %d clubs) %s\n", athletes, ms, out.athletesAdded, out.clubsAdded,
+                out.changed() ? "ok" : qPrintable(out.message));
     return out.changed();
 }
 

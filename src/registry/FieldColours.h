@@ -17,7 +17,7 @@ class FieldColours : public QObject
 public:
     struct Options
     {
-        bool focusColour = true;   // takes the focus colour at all
+        bool focusColour = true;    // takes the focus colour at all
         bool keepRedOnFocus = true; // a red field stays red when it gets the focus
     };
 

@@ -20,9 +20,9 @@ bool confirmed()
     if (Dialogs::msgBox(QStringLiteral("Cancellazione atleti e società esistenti?  "), Dialogs::Buttons::YesNo,
                         Dialogs::Icon::Question, QString(), 1) != Dialogs::Answer::Yes)
         return false;
-    const QString second = QStringLiteral("Atleti e società esistenti verranno CANCELLATI ") +
-                           QStringLiteral("\n\n") + QStringLiteral("e sostituite dalle nuove anagrafiche caricate.") +
-                           QStringLiteral("\n\n") + QStringLiteral("Confermi?");
+    const QString second = QStringLiteral("Atleti e società esistenti verranno CANCELLATI ") + QStringLiteral("\n\n") +
+                           QStringLiteral("e sostituite dalle nuove anagrafiche caricate.") + QStringLiteral("\n\n") +
+                           QStringLiteral("Confermi?");
     return Dialogs::msgBox(second, Dialogs::Buttons::OKCancel, Dialogs::Icon::Exclamation, QString(), 1) ==
            Dialogs::Answer::OK;
 }

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 const QString RecordFrame::LEGGO = QStringLiteral("LEGGO");
@@ -52,6 +53,14 @@ RecordFrame::RecordFrame(const Setup& setup, QWidget* parent)
             convalidaCampo(f);
     };
     buildCommonControls();
+    // Another meet opened (or the meet closed) under an open window: its list is read again
+    // from the file the connection now reaches, once the re-pointing is over.
+    connect(&deOrvex::Manifestazione(), &Connection::aboutToClose, this, [this] {
+        if (!m_loaded)
+            return;
+        m_listaSuperata = true;
+        QTimer::singleShot(0, this, [this] { rileggiSeSuperata(); });
+    });
     m_keys = new KeyPreview(this, [this](QKeyEvent* e) { return gestisciTasto(e); });
 }
 
@@ -305,8 +314,7 @@ void RecordFrame::syncGrid()
     m_syncingGrid = true;
     if (m_lista.hasCurrent()) {
         const QModelIndex idx = m_model->index(m_lista.position(), 0);
-        m_grid->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect |
-                                                           QItemSelectionModel::Rows);
+        m_grid->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         m_grid->scrollTo(idx);
     } else {
         m_grid->selectionModel()->clear();
@@ -409,8 +417,7 @@ void RecordFrame::cmdCancella_Click()
         return;
     const auto answer = Dialogs::msgBox(QStringLiteral("Confermi cancellazione?"), Dialogs::Buttons::YesNo,
                                         Dialogs::Icon::Question, QString(), 2);
-    if (answer == Dialogs::Answer::Yes && cancellaRiga())
-        dopoCancellazione(m_lista.recordCount() > 0);
+    dopoCancellazione(answer == Dialogs::Answer::Yes && cancellaRiga());
     m_statoEdit = LEGGO;
     impostaBottoni();
     aggiornaPosizione();
@@ -571,8 +578,8 @@ void RecordFrame::showEvent(QShowEvent* e)
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !m_subWindowStyled) {
         // Fixed border, no minimise or maximise box.
         m_subWindowStyled = true;
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint);
         sub->adjustSize();
         sub->show();
     }
@@ -593,7 +600,7 @@ void RecordFrame::tablesReplaced()
 
 void RecordFrame::rileggiSeSuperata()
 {
-    if (!m_listaSuperata || m_statoEdit != LEGGO)
+    if (!m_loaded || !m_listaSuperata || m_statoEdit != LEGGO)
         return;
     m_listaSuperata = false;
     rileggiMantenendoRiga();

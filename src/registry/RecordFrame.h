@@ -26,12 +26,12 @@ class RecordFrame : public QWidget
 public:
     struct Setup
     {
-        QString rowNoun;             // panel 1: noun, position, " di ", count ("Societa ")
-        QString newRowText;          // panel 3 while a new row is typed
-        bool letterFilter = true;    // the letter buttons and the find boxes
+        QString rowNoun;          // panel 1: noun, position, " di ", count ("Societa ")
+        QString newRowText;       // panel 3 while a new row is typed
+        bool letterFilter = true; // the letter buttons and the find boxes
         bool refuseCloseWhileEditing = true;
-        QString initialLetter;       // filtroLettera at opening
-        QString initialSort;         // ordinamento at opening
+        QString initialLetter; // filtroLettera at opening
+        QString initialSort;   // ordinamento at opening
         QString findCodeLabel = QStringLiteral("Codice");
         QString findNameLabel;
     };
@@ -125,7 +125,8 @@ protected:
     virtual bool salvaRiga();
     // Deletes the current row and makes its neighbour current.
     virtual bool cancellaRiga();
-    virtual void dopoCancellazione(bool rimangonoRighe) { Q_UNUSED(rimangonoRighe); }
+    // After the deletion question, whatever the answer (true: a row was deleted).
+    virtual void dopoCancellazione(bool cancellata) { Q_UNUSED(cancellata); }
     // The window's key table; true swallows the key.
     virtual bool gestisciTasto(QKeyEvent* e);
 
@@ -134,7 +135,8 @@ protected:
     // A failed check: the field turns red (the focus moves to it when asked), a beep, panel 2.
     void segnalaErrore(QWidget* field, const QString& message, bool spostaFuoco = true);
     void aggiornaElenco();
-    void aggiornaPosizione();
+    // Shows the current row in the fields and its position in panel 1 (not while a row is new).
+    virtual void aggiornaPosizione();
     void apriLista();
     void chiudiFinestra();
     FieldColours& colours() { return m_colours; }

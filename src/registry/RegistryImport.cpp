@@ -116,8 +116,8 @@ RegistryImport::Outcome RegistryImport::run(const QString& path, Progress* progr
     auto failed = [&out, this] {
         out.result = Result::DatabaseError;
         out.athletesAdded = out.clubsAdded = 0;
-        out.message = QStringLiteral("Caricamento interrotto.\n\nErrore del database: ") + m_meet.lastError() +
-                      u'\n' + kNothingChanged;
+        out.message = QStringLiteral("Caricamento interrotto.\n\nErrore del database: ") + m_meet.lastError() + u'\n' +
+                      kNothingChanged;
         return out;
     };
 
@@ -151,9 +151,8 @@ RegistryImport::Outcome RegistryImport::run(const QString& path, Progress* progr
             return failed();
         if (!l.club2Code.isEmpty() && !addClub(l.club2Code, l.club2Name))
             return failed();
-        if (m_meet.execute(insertAthlete, {asText(l.codAtl), asText(l.cognome), asText(l.nome),
-                                           asText(l.sesso), yearValue(l.anno), asText(l.categoria),
-                                           asText(l.codSoc)}) < 0)
+        if (m_meet.execute(insertAthlete, {asText(l.codAtl), asText(l.cognome), asText(l.nome), asText(l.sesso),
+                                           yearValue(l.anno), asText(l.categoria), asText(l.codSoc)}) < 0)
             return failed();
         ++out.athletesAdded;
         const int lineNumber = i + 1;

@@ -162,11 +162,10 @@ void frmSocietaMan::scriviRiga(Recordset& r)
     r.setValue(QStringLiteral("Societa"), txtSocieta->text().toUpper());
 }
 
-void frmSocietaMan::dopoCancellazione(bool rimangonoRighe)
+void frmSocietaMan::dopoCancellazione(bool cancellata)
 {
-    if (rimangonoRighe)
+    if (!cancellata || lista().recordCount() > 0)
         return;
     Dialogs::beep();
-    Dialogs::msgBox(QStringLiteral("L'archivio società è ora vuoto"), Dialogs::Buttons::OK,
-                    Dialogs::Icon::Information);
+    Dialogs::msgBox(QStringLiteral("L'archivio società è ora vuoto"), Dialogs::Buttons::OK, Dialogs::Icon::Information);
 }

@@ -34,7 +34,7 @@ protected:
     void convalidaCampo(QWidget* field) override;
     bool controlli() override;
     void scriviRiga(Recordset& r) override;
-    void dopoCancellazione(bool rimangonoRighe) override;
+    void dopoCancellazione(bool cancellata) override;
 
 private:
     frmSocietaMan();

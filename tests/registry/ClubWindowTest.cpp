@@ -1,9 +1,11 @@
 #include "RegistryFixture.h"
 
+#include "platform/Database.h"
 #include "platform/StatusPanels.h"
 #include "registry/FieldColours.h"
 #include "registry/frmSocietaMan.h"
 #include "shell/Globals.h"
+#include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "support/TypeText.h"
@@ -98,8 +100,8 @@ TEST_F(ClubWindow, NewClubStoredWithPaddedCodeAndCapitalName)
     EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
     EXPECT_EQ(panel(1), QStringLiteral("Societa 1 di 1"));
     EXPECT_EQ(panel(3), QStringLiteral("Consultazione"));
-    EXPECT_EQ(shownButtons(), (QStringList{"cmdIndietro", "cmdAvanti", "cmdNuovo", "cmdModifica", "cmdCancella",
-                                           "cmdEsci"}));
+    EXPECT_EQ(shownButtons(),
+              (QStringList{"cmdIndietro", "cmdAvanti", "cmdNuovo", "cmdModifica", "cmdCancella", "cmdEsci"}));
     EXPECT_FALSE(w.txtSocieta->isEnabled());
 }
 
@@ -472,7 +474,31 @@ TEST_F(ClubWindow, ShownAgainAfterClosingOpensAfresh)
     EXPECT_EQ(w.filtroLettera, QString());
     EXPECT_EQ(w.lista().recordCount(), 3);
     EXPECT_EQ(panel(1), QStringLiteral("Societa 1 di 3"));
-    EXPECT_EQ(frmMain::instance().mdiArea()->subWindowList().count(
-                  qobject_cast<QMdiSubWindow*>(w.parentWidget())),
-              1);
+    EXPECT_EQ(frmMain::instance().mdiArea()->subWindowList().count(qobject_cast<QMdiSubWindow*>(w.parentWidget())), 1);
+}
+
+TEST_F(ClubWindow, ClickOnAGridRowShowsIt)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("ALFA"));
+    addClub(QStringLiteral("000002"), QStringLiteral("BETA"));
+    frmSocietaMan& w = open();
+    const QRect cell = w.grdSocieta->visualRect(w.grdSocieta->model()->index(1, 2));
+    QTest::mouseClick(w.grdSocieta->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(w.txtSocieta->text(), QStringLiteral("BETA"));
+    EXPECT_EQ(panel(1), QStringLiteral("Societa 2 di 2"));
+}
+
+TEST_F(ClubWindow, AnotherMeetOpenedUnderTheWindowIsListed)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("ALFA"));
+    frmSocietaMan& w = open();
+    {
+        Connection other(QStringLiteral("other"));
+        ASSERT_TRUE(other.openFile(ts.makeMeet(QStringLiteral("ALTRO"))));
+        other.execute(QStringLiteral("INSERT INTO Societa (CodSoc, Societa) VALUES ('000009', 'NONA')"));
+    }
+    Startup::apriManifestazione(QStringLiteral("QX-ALTRO.mdb"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.txtSocieta->text(), QStringLiteral("NONA"));
+    EXPECT_EQ(panel(1), QStringLiteral("Societa 1 di 1"));
 }

@@ -35,8 +35,8 @@ protected:
         OpenMeetTest::SetUp();
         addClub(QStringLiteral("999999"), QStringLiteral("VECCHIA"));
         file = ts.file(QStringLiteral("anagrafe.lsq"));
-        ASSERT_TRUE(AnsiText::writeLines(file, {QStringLiteral("header"), line("11", "Verdi", "5", "SQUADRA"),
-                                                line("12", "Neri", "5", "SQUADRA")}));
+        ASSERT_TRUE(AnsiText::writeLines(
+            file, {QStringLiteral("header"), line("11", "Verdi", "5", "SQUADRA"), line("12", "Neri", "5", "SQUADRA")}));
     }
     // The file picker hands back a path as the operator's choice would.
     void pick(const QString& path)
@@ -108,13 +108,12 @@ TEST_F(ImportCommand, CancelledPickerAsksNothing)
 
 TEST_F(ImportCommand, ShortLineReportsItsNumberAndKeepsTheRegistry)
 {
-    ASSERT_TRUE(AnsiText::writeLines(file, {QStringLiteral("header"), line("11", "Verdi", "5", "SQUADRA"),
-                                            QStringLiteral("1;2;3")}));
+    ASSERT_TRUE(AnsiText::writeLines(
+        file, {QStringLiteral("header"), line("11", "Verdi", "5", "SQUADRA"), QStringLiteral("1;2;3")}));
     pick(file);
     dlg.answer({Dialogs::Answer::Yes, Dialogs::Answer::OK});
     run();
-    EXPECT_EQ(dlg.messages().last().text,
-              QStringLiteral("Caricamento interrotto.\n\nMeno di 16 campi alla riga  2"));
+    EXPECT_EQ(dlg.messages().last().text, QStringLiteral("Caricamento interrotto.\n\nMeno di 16 campi alla riga  2"));
     EXPECT_EQ(dlg.messages().last().title, QStringLiteral("Caricamento anagrafiche"));
     EXPECT_EQ(clubs(), QStringList{"999999|VECCHIA"});
 }

@@ -1,8 +1,8 @@
+#include "registry/RegistryImport.h"
 #include "RegistryFixture.h"
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/Progress.h"
-#include "registry/RegistryImport.h"
 #include "registry/RegistryRules.h"
 #include "support/TempStartup.h"
 
@@ -25,8 +25,15 @@ QString athlete(const QString& code, const QString& surname, const QString& club
                 const QString& club2 = QString(), const QString& club2Name = QString(),
                 const QString& category = QStringLiteral("R"))
 {
-    return dataLine({{1, code}, {2, surname}, {3, QStringLiteral("mario")}, {4, QStringLiteral("M")},
-                     {5, QStringLiteral("2010")}, {8, category}, {9, club}, {10, clubName}, {13, club2},
+    return dataLine({{1, code},
+                     {2, surname},
+                     {3, QStringLiteral("mario")},
+                     {4, QStringLiteral("M")},
+                     {5, QStringLiteral("2010")},
+                     {8, category},
+                     {9, club},
+                     {10, clubName},
+                     {13, club2},
                      {14, club2Name}});
 }
 
@@ -75,7 +82,7 @@ protected:
             QStringList cols;
             for (int i = 0; i < r.fieldCount(); ++i)
                 cols.append(r.valueAt(r.position(), i).isNull() ? QStringLiteral("<null>")
-                                                                 : r.valueAt(r.position(), i).toString());
+                                                                : r.valueAt(r.position(), i).toString());
             out.append(cols.join(u'|'));
         }
         return out;
@@ -119,16 +126,47 @@ TEST(RegistryImportLine, FieldRulesOfOneLine)
     const QString surname35 = QStringLiteral("Abcdefghijklmnopqrstuvwxyzabcdefghi");
     const QString name35 = QStringLiteral("anna maria giovanna teresa lucia xy");
     const QVector<Case> cases = {
-        {"four-digit codes get two zeros", {{1, "1234"}, {9, "77"}, {8, "EA"}}, "001234", "", "", "", "ESORDIENTI A",
-         "000077", "000077", ""},
-        {"seven-digit athlete code unchanged", {{1, "1234567"}, {9, "123456"}}, "1234567", "", "", "", "", "123456",
-         "123456", ""},
+        {"four-digit codes get two zeros",
+         {{1, "1234"}, {9, "77"}, {8, "EA"}},
+         "001234",
+         "",
+         "",
+         "",
+         "ESORDIENTI A",
+         "000077",
+         "000077",
+         ""},
+        {"seven-digit athlete code unchanged",
+         {{1, "1234567"}, {9, "123456"}},
+         "1234567",
+         "",
+         "",
+         "",
+         "",
+         "123456",
+         "123456",
+         ""},
         {"empty codes stay empty", {{8, "A20"}}, "", "", "", "", "AMATORI 20", "", "", ""},
-        {"second club wins", {{1, "5"}, {9, "1"}, {13, "2"}, {8, "ea"}}, "000005", "", "", "", "???", "000002",
-         "000001", "000002"},
+        {"second club wins",
+         {{1, "5"}, {9, "1"}, {13, "2"}, {8, "ea"}},
+         "000005",
+         "",
+         "",
+         "",
+         "???",
+         "000002",
+         "000001",
+         "000002"},
         {"surname cut, case kept; first name whole in initial capitals",
-         {{2, surname35}, {3, name35}, {5, "1998-05-01"}, {8, "XX"}}, "", surname35.left(30),
-         "Anna Maria Giovanna Teresa Lucia Xy", "1998", "???", "", "", ""},
+         {{2, surname35}, {3, name35}, {5, "1998-05-01"}, {8, "XX"}},
+         "",
+         surname35.left(30),
+         "Anna Maria Giovanna Teresa Lucia Xy",
+         "1998",
+         "???",
+         "",
+         "",
+         ""},
     };
     for (const Case& c : cases) {
         RegistryImport::Line l;
@@ -162,10 +200,9 @@ TEST(RegistryImportLine, TextsOfTheClosingBox)
 
 TEST_F(RegistryImportRun, LoadGivesTheFilesClubsAndAthletes)
 {
-    const QString path = writeFile(
-        {kHeader, athlete("1234", "Rossi", "12", "NUOTO ROMA"),
-         athlete("1234", "de Santis", "12", "ALTRO NOME", "345", "SECONDA SOC", "XX"),
-         athlete("7654321", "BIANCHI", "123456", "TERZA", QString(), QString(), QString())});
+    const QString path = writeFile({kHeader, athlete("1234", "Rossi", "12", "NUOTO ROMA"),
+                                    athlete("1234", "de Santis", "12", "ALTRO NOME", "345", "SECONDA SOC", "XX"),
+                                    athlete("7654321", "BIANCHI", "123456", "TERZA", QString(), QString(), QString())});
     const auto out = RegistryImport(meet).run(path, nullptr);
     ASSERT_EQ(out.result, RegistryImport::Result::Completed) << out.message.toStdString();
     EXPECT_EQ(out.athletesAdded, 3);
@@ -193,9 +230,8 @@ TEST_F(RegistryImportRun, HeaderOnlyEmptiesBothTables)
 
 TEST_F(RegistryImportRun, ShortLineChangesNothing)
 {
-    const QString path =
-        writeFile({kHeader, athlete("1", "A", "1", "S1"), athlete("2", "B", "2", "S2"), dataLine({{1, "3"}}, 16),
-                   athlete("4", "D", "4", "S4")});
+    const QString path = writeFile({kHeader, athlete("1", "A", "1", "S1"), athlete("2", "B", "2", "S2"),
+                                    dataLine({{1, "3"}}, 16), athlete("4", "D", "4", "S4")});
     const auto out = RegistryImport(meet).run(path, nullptr);
     EXPECT_EQ(out.result, RegistryImport::Result::ShortLine);
     EXPECT_EQ(out.lineNumber, 3);
@@ -246,8 +282,8 @@ TEST_F(RegistryImportRun, CaptionNamesTheLineEvery999Lines)
     RecordingProgress p;
     const auto out = RegistryImport(meet).run(writeFile(lines), &p);
     EXPECT_EQ(out.message, QStringLiteral("Operazione completata 2500"));
-    EXPECT_EQ(p.captions, (QStringList{"Leggo il file LSQ", "Caricamento Atleti. Riga  999",
-                                       "Caricamento Atleti. Riga  1998"}));
+    EXPECT_EQ(p.captions,
+              (QStringList{"Leggo il file LSQ", "Caricamento Atleti. Riga  999", "Caricamento Atleti. Riga  1998"}));
     EXPECT_EQ(count("Atleti"), 2500);
     EXPECT_EQ(count("Societa"), 7);
     ASSERT_FALSE(p.values.isEmpty());
