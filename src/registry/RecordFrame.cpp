@@ -108,7 +108,7 @@ void RecordFrame::buildCommonControls()
         connect(b, &QPushButton::clicked, this, [this, caption] { cmdAlfa_Click(caption); });
         cmdAlfa.append(b);
     }
-    frameTrova = new QGroupBox(QStringLiteral("Trova"), this);
+    frameTrova = new QGroupBox(m_setup.findCaption, this);
     frameTrova->setObjectName(QStringLiteral("frameTrova"));
     txtTrovaCodice = new QLineEdit(frameTrova);
     txtTrovaCodice->setObjectName(QStringLiteral("txtTrovaCodice"));

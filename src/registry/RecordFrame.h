@@ -32,6 +32,7 @@ public:
         bool refuseCloseWhileEditing = true;
         QString initialLetter; // filtroLettera at opening
         QString initialSort;   // ordinamento at opening
+        QString findCaption = QStringLiteral("Trova");
         QString findCodeLabel = QStringLiteral("Codice");
         QString findNameLabel;
     };
