@@ -1,0 +1,34 @@
+#pragma once
+
+// The swim time text mm.ss.cc ("01.02.34"; "99.99.99" = no time) and the routines on it.
+// The routines that take a QString& change the caller's variable as noted; callers rely on it.
+
+#include <QString>
+
+// Completes a typed time ("5" -> 05.00.00, "25.3" -> 00.25.30, "12:34:56" -> 12.34.56) and
+// leaves the completed text in `tempo`. Returns the eight-character time, or "" (no result)
+// when the completed text is not eight characters long.
+QString normalizzaTempo(QString& tempo);
+// Same, for a value the caller does not need back (a literal, a const field copy).
+QString normalizzaTempo(const QString& tempo);
+
+// Completes a typed time in place, without turning ":" into "."; an eight-character result is
+// rebuilt with dots at positions 3 and 6; any other length stays as the completion left it.
+void normalizzaTempoCampo(QString& tempo);
+
+// Printed form: 05.12.34 -> " 5.12.34", 00.45.67 -> "   45.67", "99.99.99" -> "   ---  ".
+// A seven-character short form gets its leading "0" in `tempo` as well.
+QString formattaTempo(QString& tempo);
+QString formattaTempo(const QString& tempo);
+
+// Seconds of a time text (01.02.03 -> 62.03); "" -> 0; "99.99.99" is not treated apart.
+float tempoInSecondi(const QString& tempo);
+
+// Time text of a number of seconds, minutes without leading zeros: 62.03 -> "1.02.03",
+// 725.5 -> "12.05.50". Hundredths are rounded once, half to even, so never three digits.
+QString secondiInTempo(double secondi);
+
+// Lap between an earlier and a later time, as printed beside split times: "  (32.19)" or
+// "(1.02.34)"; nine blanks when the later time is less than the earlier. Both arguments are
+// replaced by their normalizzaTempo result ("" for no result).
+QString differenzaTempo(QString& primo, QString& secondo);

@@ -1,0 +1,326 @@
+#include "platform/AnsiText.h"
+#include "platform/Database.h"
+#include "platform/StatusPanels.h"
+#include "shell/Globals.h"
+#include "shell/Startup.h"
+#include "shell/deOrvex.h"
+#include "shell/frmMain.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempStartup.h"
+
+#include <QAction>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray fileBytes(const QString& p)
+{
+    QFile f(p);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void writeIni(const QString& path, const QStringList& values)
+{
+    QStringList lines;
+    for (int i = 0; i < values.size(); ++i)
+        lines << QString::number(i + 1).leftJustified(3, u' ') + values[i];
+    ASSERT_TRUE(AnsiText::writeLines(path, lines));
+}
+
+QStringList defaultValues(const QString& meets, const QString& code)
+{
+    QStringList v{QString(), meets, QString(), code};
+    for (int i = 5; i <= 36; ++i)
+        v << QStringLiteral(" 0");
+    return v;
+}
+
+bool meetMenusEnabled()
+{
+    frmMain& m = frmMain::instance();
+    return m.menuItem(QStringLiteral("mnuAnagrafeMan"))->isEnabled() &&
+           m.menuItem(QStringLiteral("mnuIscrizioni"))->isEnabled();
+}
+
+} // namespace
+
+TEST(Settings, RoundTripKeepsEveryValue)
+{
+    TempStartup s;
+    fileIni = TextOrNumber(s.file(QStringLiteral("Orvex.ini")));
+    dirAnagrafe = TextOrNumber(QStringLiteral("/anagrafe/"));
+    dirManifestazioni = TextOrNumber(s.meetsFolder());
+    dirModelli = QStringLiteral("/modelli/");
+    codiceManifestazione = TextOrNumber(QStringLiteral("GARA1"));
+    annoESBdaM = TextOrNumber(2016);
+    annoSdaM = 1995;
+    annoCaF = TextOrNumber(-1);
+    durataDefault25 = TextOrNumber(1.5);
+    durataDefault50 = TextOrNumber(QStringLiteral("2,5")); // as the configuration window leaves it
+    durataDefault100 = TextOrNumber(0.5);
+    percentualeAssenti = TextOrNumber(10);
+    ASSERT_TRUE(Startup::salvaIni());
+
+    const QByteArray bytes = fileBytes(fileIni.toText());
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_EQ(lines.size(), 37); // 36 lines, each ended by CR LF
+    EXPECT_TRUE(lines[35].endsWith('\r'));
+    EXPECT_EQ(lines[0], QByteArray("1  /anagrafe/\r"));
+    EXPECT_EQ(lines[4], QByteArray("5   2016\r"));
+    EXPECT_EQ(lines[9], QByteArray("10  1995\r"));
+    EXPECT_EQ(lines[25], QByteArray("26 -1\r"));
+    EXPECT_EQ(lines[26], QByteArray("27  1.5\r"));
+    EXPECT_EQ(lines[27], QByteArray("28  2.5\r"));
+    EXPECT_EQ(lines[28], QByteArray("29  .5\r"));
+    EXPECT_EQ(lines[5], QByteArray("6   0\r"));
+
+    resetProcessWideValues();
+    fileIni = TextOrNumber(s.file(QStringLiteral("Orvex.ini")));
+    Startup::applySettingsLines(AnsiText::readLines(fileIni.toText()).lines);
+    EXPECT_EQ(dirAnagrafe.toText(), QStringLiteral("/anagrafe/"));
+    EXPECT_EQ(dirModelli, QStringLiteral("/modelli/"));
+    EXPECT_EQ(codiceManifestazione.toText(), QStringLiteral("GARA1"));
+    EXPECT_EQ(annoESBdaM.toNumber(), 2016);
+    EXPECT_EQ(annoSdaM, 1995);
+    EXPECT_EQ(annoCaF.toNumber(), -1);
+    EXPECT_EQ(durataDefault25.toNumber(), 1.5);
+    EXPECT_EQ(durataDefault50.toNumber(), 2.5);
+    EXPECT_EQ(durataDefault100.toNumber(), 0.5);
+    EXPECT_EQ(percentualeAssenti.toNumber(), 10);
+    // Written again, the file is the same byte for byte.
+    ASSERT_TRUE(Startup::salvaIni());
+    EXPECT_EQ(fileBytes(fileIni.toText()), bytes);
+}
+
+TEST(Settings, WithNoSettingsFileTheFirstSaveWritesEmptyFoldersAndZeros)
+{
+    TempStartup s;
+    fileIni = TextOrNumber(s.file(QStringLiteral("Orvex.ini")));
+    ASSERT_TRUE(Startup::salvaIni());
+    const auto r = AnsiText::readLines(fileIni.toText());
+    ASSERT_EQ(r.lines.size(), 36);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(r.lines[i], QString::number(i + 1).leftJustified(3, u' '));
+    for (int i = 4; i < 36; ++i)
+        EXPECT_EQ(r.lines[i].mid(3), QStringLiteral(" 0")) << i + 1;
+}
+
+TEST(Settings, HandEditedLinesReadByTheLegacyRules)
+{
+    TempStartup s;
+    QStringList v = defaultValues(QString(), QString());
+    const QString longFolder = QStringLiteral("/") + QString(120, u'a') + QStringLiteral("/");
+    v[1] = longFolder;
+    v[9] = QStringLiteral("1997.5");
+    v[20] = QStringLiteral("1996.5");
+    v[26] = QStringLiteral("1,5");
+    v[27] = QStringLiteral(" 1 . 5");
+    v[28] = QStringLiteral("abc");
+    Startup::applySettingsLines([&] {
+        QStringList lines;
+        for (int i = 0; i < v.size(); ++i)
+            lines << QString::number(i + 1).leftJustified(3, u' ') + v[i];
+        return lines;
+    }());
+    EXPECT_EQ(dirManifestazioni.toText(), longFolder); // folders are read whole
+    EXPECT_EQ(annoSdaM, 1998);
+    EXPECT_EQ(annoSdaF, 1996);
+    EXPECT_EQ(durataDefault25.toNumber(), 1);
+    EXPECT_EQ(durataDefault50.toNumber(), 1.5);
+    EXPECT_EQ(durataDefault100.toNumber(), 0);
+}
+
+TEST(Settings, AnEmptyBoxValueIsWrittenAsZero)
+{
+    TempStartup s;
+    fileIni = TextOrNumber(s.file(QStringLiteral("Orvex.ini")));
+    annoRdaM = TextOrNumber(QString());
+    annoJdaM = TextOrNumber(QStringLiteral("20x"));
+    const QStringList lines = Startup::settingsLines();
+    EXPECT_EQ(lines[6], QStringLiteral("7   0"));
+    EXPECT_EQ(lines[7], QStringLiteral("8   0"));
+}
+
+TEST(Settings, AFailedWriteSaysSoAndLeavesNoHalfFile)
+{
+    TempStartup s;
+    const QString blocked = s.file(QStringLiteral("Orvex.ini"));
+    QDir().mkdir(blocked); // a folder where the file should go
+    fileIni = TextOrNumber(blocked);
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(Startup::salvaIni());
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("Impossibile scrivere il file ") + blocked});
+}
+
+TEST(Startup, WithoutASettingsFileNoMeetIsOpenAndTheMeetListIsMade)
+{
+    TempStartup s;
+    QFile::remove(s.file(QStringLiteral("QXvuoto.mdb")));
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(Startup::Main());
+    EXPECT_TRUE(QFile::exists(s.file(QStringLiteral("QXvuoto.mdb"))));
+    EXPECT_EQ(codiceManifestazione.toText(), QString());
+    EXPECT_FALSE(meetMenusEnabled());
+    EXPECT_EQ(frmMain::instance().windowTitle(), QStringLiteral("Selezionare una manifestazione"));
+    EXPECT_TRUE(deOrvex::rs(QStringLiteral("rsSelInfGen")).isOpen());
+    EXPECT_EQ(numeroFinalisti.toNumber(), 8);
+    EXPECT_EQ(numeroRiserve, 2);
+    EXPECT_EQ(numeroBatterieRotazione, 3);
+    EXPECT_EQ(coloreNormale.toNumber(), 0xC0FFFF);
+    EXPECT_EQ(coloreFocus.toNumber(), 0xFFFF);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST(Startup, ASettingsFileNamedInOtherLettersIsNotRead)
+{
+    TempStartup s;
+    s.makeMeet(QStringLiteral("TEST"));
+    writeIni(s.file(QStringLiteral("orvex.INI")), defaultValues(s.meetsFolder(), QStringLiteral("TEST")));
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(Startup::Main());
+    EXPECT_FALSE(meetIsOpen());
+}
+
+TEST(Startup, OpensTheMeetOfTheSettingsWithItsHeader)
+{
+    TempStartup s;
+    TempStartup::Header h;
+    h.splits = QStringLiteral("Inglese");
+    h.durations[0] = 1.5;
+    s.makeMeet(h);
+    writeIni(s.file(QStringLiteral("Orvex.ini")), defaultValues(s.meetsFolder(), QStringLiteral("TEST")));
+    filtroDaProgressivo = TextOrNumber(3);
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(Startup::Main());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(codiceManifestazione.toText(), QStringLiteral("TEST"));
+    EXPECT_EQ(nomeManifestazione.toText(), QStringLiteral("Meeting di prova"));
+    EXPECT_EQ(dataManifestazione.toText(), QStringLiteral("15/03/26"));
+    EXPECT_EQ(luogoManifestazione.toText(), QStringLiteral("ROMA"));
+    EXPECT_EQ(maxGareAtleta.toNumber(), 3);
+    EXPECT_EQ(tipoCronometraggio.toText(), QStringLiteral("A"));
+    EXPECT_EQ(lunghezzaVasca, QStringLiteral("25"));
+    EXPECT_EQ(numeroCorsie, 6);
+    EXPECT_EQ(intervalloPassaggi, QStringLiteral("100"));
+    EXPECT_EQ(durataBatteria25.toNumber(), 1.5);
+    EXPECT_EQ(durataBatteria1500.toNumber(), 15);
+    EXPECT_EQ(filtroDaProgressivo.toText(), QString());
+    EXPECT_TRUE(filtroDaProgressivo.isText());
+    frmMain& m = frmMain::instance();
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("TEST-Meeting di prova  -  ROMA 15/03/26"));
+    EXPECT_EQ(m.sbStato()->panel(1), s.meetsFolder());
+    EXPECT_EQ(m.sbStato()->panel(2), QStringLiteral("QX-TEST.mdb"));
+    EXPECT_TRUE(meetMenusEnabled());
+    for (const char* rs : {"rsInfGenMan", "rsAtletiMan", "rsSocietaMan", "rsIscrizioni", "rstempIscrizioni",
+                           "rsIscrizioniStaf", "rsProgrammaGare", "rsCrono"})
+        EXPECT_TRUE(deOrvex::rs(QString::fromUtf8(rs)).isOpen()) << rs;
+}
+
+TEST(Startup, SplitIntervalKeepsAnyOtherValue)
+{
+    TempStartup s;
+    TempStartup::Header h;
+    h.splits = QStringLiteral("50");
+    s.makeMeet(h);
+    dirManifestazioni = TextOrNumber(s.meetsFolder());
+    Startup::apriManifestazione(QStringLiteral("QX-TEST.mdb"));
+    EXPECT_EQ(intervalloPassaggi, QStringLiteral("50"));
+}
+
+TEST(Startup, AMeetCodeInSmallLettersDoesNotFindTheFileInCapitals)
+{
+    TempStartup s;
+    s.makeMeet(QStringLiteral("TEST"));
+    writeIni(s.file(QStringLiteral("Orvex.ini")), defaultValues(s.meetsFolder(), QStringLiteral("test")));
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(Startup::Main());
+    EXPECT_FALSE(meetIsOpen());
+    EXPECT_EQ(frmMain::instance().sbStato()->panel(2), QStringLiteral("QX-test.mdb"));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST(Startup, AMissingMeetLeavesNoMeetOpenEvenAfterAnotherWasOpen)
+{
+    TempStartup s;
+    s.makeMeet(QStringLiteral("TEST"));
+    dirManifestazioni = TextOrNumber(s.meetsFolder());
+    Startup::apriManifestazione(QStringLiteral("QX-TEST.mdb"));
+    ASSERT_TRUE(meetIsOpen());
+    Startup::apriManifestazione(QStringLiteral("QX-NONE.mdb"));
+    EXPECT_FALSE(meetIsOpen());
+    EXPECT_EQ(numeroCorsie, 0);
+    EXPECT_EQ(nomeManifestazione.toText(), QString());
+    // Nothing can reach the previous meet any more.
+    EXPECT_FALSE(deOrvex::Manifestazione().isOpen());
+    EXPECT_FALSE(deOrvex::rs(QStringLiteral("rsIscrizioni")).isOpen());
+}
+
+TEST(Startup, AnOldMeetIsRefusedOnceAndNeverWritten)
+{
+    TempStartup s;
+    const QString old = s.makeOldMeet(QStringLiteral("OLD"));
+    const QByteArray before = fileBytes(old);
+    writeIni(s.file(QStringLiteral("Orvex.ini")), defaultValues(s.meetsFolder(), QStringLiteral("OLD")));
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(Startup::Main());
+    const auto msgs = dialogs.messages();
+    ASSERT_EQ(msgs.size(), 1);
+    EXPECT_EQ(msgs[0].text, QStringLiteral("Non è possibile caricare manifestazioni create con ORVEX Vers. 16 o inferiore."));
+    EXPECT_EQ(msgs[0].icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(msgs[0].buttons, Dialogs::Buttons::OK);
+    EXPECT_EQ(msgs[0].title, QStringLiteral("Orvex"));
+    EXPECT_FALSE(meetIsOpen());
+    EXPECT_FALSE(deOrvex::Manifestazione().isOpen());
+    EXPECT_FALSE(meetMenusEnabled());
+    EXPECT_EQ(frmMain::instance().windowTitle(), QStringLiteral("Selezionare una manifestazione"));
+    EXPECT_EQ(fileBytes(old), before);
+}
+
+TEST(Startup, AMeetFileThatCannotBeReadIsRefusedWithItsPath)
+{
+    TempStartup s;
+    dirManifestazioni = TextOrNumber(s.meetsFolder());
+    const QString junk = s.meetsFolder() + QStringLiteral("QX-JUNK.mdb");
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a database at all");
+    }
+    const QString empty = s.makeMeet(QStringLiteral("EMPTY"));
+    {
+        Connection c(QStringLiteral("x"));
+        ASSERT_TRUE(c.openFile(empty));
+        c.execute(QStringLiteral("DELETE FROM InfGenMan"));
+    }
+    ScriptedDialogs dialogs;
+    Startup::apriManifestazione(QStringLiteral("QX-JUNK.mdb"));
+    EXPECT_FALSE(meetIsOpen());
+    Startup::apriManifestazione(QStringLiteral("QX-EMPTY.mdb"));
+    EXPECT_FALSE(meetIsOpen());
+    EXPECT_EQ(dialogs.messageTexts(), (QStringList{QStringLiteral("Impossibile aprire il file ") + junk,
+                                                   QStringLiteral("Impossibile aprire il file ") + empty}));
+}
+
+TEST(Startup, RunningMainAgainResetsTheFinalsDefaults)
+{
+    TempStartup s;
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(Startup::Main());
+    numeroFinalisti = TextOrNumber(16);
+    numeroRiserve = 4;
+    ASSERT_TRUE(Startup::Main());
+    EXPECT_EQ(numeroFinalisti.toNumber(), 8);
+    EXPECT_EQ(numeroRiserve, 2);
+}
+
+TEST(Startup, ActionsOnTheMeetRefuseWhenNoneIsOpen)
+{
+    TempStartup s;
+    ScriptedDialogs dialogs;
+    EXPECT_FALSE(requireOpenMeet());
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("Nessuna manifestazione aperta")});
+}
