@@ -2,8 +2,8 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
+#include "registry/KeyPreview.h"
 #include "shell/Durations.h"
-#include "shell/FormKeys.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
 
@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,7 +67,13 @@ frmConfigurazione::frmConfigurazione()
     // No close box: Salva or Annulla.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     build();
-    new FormKeys(this); // Enter moves on as Tab
+    // Enter moves on as Tab.
+    new KeyPreview(this, [this](QKeyEvent* e) {
+        if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
+            return false;
+        KeyPreview::sendTab(this);
+        return true;
+    });
     connect(cmdSalva, &QPushButton::clicked, this, &frmConfigurazione::cmdSalva_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmConfigurazione::cmdAnnulla_Click);
 }

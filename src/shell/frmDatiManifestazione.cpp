@@ -3,9 +3,9 @@
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 #include "platform/StatusPanels.h"
+#include "registry/FieldColours.h"
+#include "registry/KeyPreview.h"
 #include "shell/Durations.h"
-#include "shell/FieldColours.h"
-#include "shell/FormKeys.h"
 #include "shell/Globals.h"
 #include "shell/MeetHeader.h"
 #include "shell/Startup.h"
@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,9 +53,7 @@ frmDatiManifestazione::frmDatiManifestazione()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     build();
 
-    auto* keys = new FormKeys(this);
-    keys->onSave = [this] { cmdSalva_Click(); };
-    keys->onEscape = [this] { cmdEsci_Click(); };
+    new KeyPreview(this, [this](QKeyEvent* e) { return tasto(e); });
 
     connect(cmdSalva, &QPushButton::clicked, this, &frmDatiManifestazione::cmdSalva_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmDatiManifestazione::cmdEsci_Click);
@@ -65,9 +64,11 @@ frmDatiManifestazione::frmDatiManifestazione()
         connect(box, &QLineEdit::editingFinished, this, [box] { box->setText(box->text().toUpper()); });
     txtDataMan->installEventFilter(this);
 
+    // Lanes, split interval and durations keep the editable colour throughout.
+    colori = new FieldColours(this);
     for (QWidget* w : std::initializer_list<QWidget*>{txtCodMan, txtNomeMan, txtDataMan, txtLuogoMan, cboVascaMan,
                                                       cboCronoMan, cboNumGareMan})
-        FieldColours::trackFocus(w);
+        colori->add(w);
 }
 
 void frmDatiManifestazione::build()
@@ -182,12 +183,12 @@ void frmDatiManifestazione::apri()
 
     // The code is chosen once, when the meet is made.
     txtCodMan->setEnabled(isNuova());
-    FieldColours::paint(txtCodMan, isNuova() ? FieldColours::normal() : QColor(Qt::white));
+    colori->paint(txtCodMan, isNuova() ? FieldColours::normalColour() : FieldColours::kWhite);
     for (QWidget* w : std::initializer_list<QWidget*>{txtNomeMan, txtDataMan, txtLuogoMan, cboVascaMan, cboNumCorsieMan,
                                                       cboCronoMan, cboLinguaMan, cboNumGareMan})
-        FieldColours::paint(w, FieldColours::normal());
+        colori->paint(w, FieldColours::normalColour());
     for (QComboBox* c : cboDurata)
-        FieldColours::paint(c, FieldColours::normal());
+        colori->paint(c, FieldColours::normalColour());
     sbStato->setPanel(1, QString());
     sbStato->setPanel(2, QString());
 
@@ -218,8 +219,29 @@ void frmDatiManifestazione::impostaDaManifestazioneAperta()
 
 void frmDatiManifestazione::rifiuta(QWidget* field, const QString& message)
 {
-    FieldColours::refuse(field);
+    field->setFocus(Qt::OtherFocusReason);
+    colori->paintRed(field);
+    Dialogs::beep();
     sbStato->setPanel(2, message);
+}
+
+bool frmDatiManifestazione::tasto(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        cmdSalva_Click();
+        return true;
+    case Qt::Key_Escape:
+        cmdEsci_Click();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        KeyPreview::sendTab(this);
+        return true;
+    default:
+        return false;
+    }
 }
 
 MeetHeaderValues frmDatiManifestazione::leggiCampi() const

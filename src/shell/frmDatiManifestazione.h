@@ -3,7 +3,9 @@
 #include <QWidget>
 #include <array>
 
+class FieldColours;
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class StatusPanels;
@@ -46,6 +48,7 @@ public:
     QPushButton* cmdSalva = nullptr;
     QPushButton* cmdEsci = nullptr;
     StatusPanels* sbStato = nullptr;
+    FieldColours* colori = nullptr;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -54,6 +57,7 @@ private:
     frmDatiManifestazione();
     void build();
     bool isNuova() const;
+    bool tasto(QKeyEvent* e);
     // A failed check: the field red with the focus, a beep, the message in panel 2.
     void rifiuta(QWidget* field, const QString& message);
     MeetHeaderValues leggiCampi() const;

@@ -1,7 +1,7 @@
 #include "ShellWindowsSupport.h"
 
 #include "platform/StatusPanels.h"
-#include "shell/FieldColours.h"
+#include "registry/FieldColours.h"
 #include "shell/Globals.h"
 #include "shell/MeetHeader.h"
 #include "shell/Startup.h"
@@ -123,7 +123,7 @@ TEST(MeetHeaderWindow, NuovoCreatesTheMeetWithTheDefaultsAndOpensIt)
         f->txtDataMan->setText(QStringLiteral("01/01/25"));
         QTest::mouseClick(f->cmdSalva, Qt::LeftButton);
         EXPECT_EQ(f->sbStato->panel(2), QStringLiteral("Codice già esistente"));
-        EXPECT_TRUE(FieldColours::isRed(f->txtCodMan));
+        EXPECT_EQ(FieldColours::colourOf(f->txtCodMan), FieldColours::kRed);
         EXPECT_TRUE(f->isVisible());
         QTest::mouseClick(f->cmdEsci, Qt::LeftButton);
     });
@@ -136,7 +136,7 @@ TEST(MeetHeaderWindow, NuovoCreatesTheMeetWithTheDefaultsAndOpensIt)
     d.onModal([](QWidget* w) {
         auto* f = static_cast<frmDatiManifestazione*>(w);
         EXPECT_FALSE(f->txtCodMan->isEnabled());
-        EXPECT_EQ(FieldColours::colourOf(f->txtCodMan), QColor(Qt::white));
+        EXPECT_EQ(FieldColours::colourOf(f->txtCodMan), FieldColours::kWhite);
         EXPECT_EQ(f->txtCodMan->text(), QStringLiteral("TEST"));
         EXPECT_EQ(f->txtDataMan->text(), QStringLiteral("13/12/24"));
         shot(f, QStringLiteral("frmDatiManifestazione-edit"));
@@ -180,7 +180,7 @@ TEST(MeetHeaderWindow, CodesThatCannotNameAFileAreRefused)
         w.txtDataMan->setText(QStringLiteral("01/01/25"));
         w.cmdSalva_Click();
         EXPECT_EQ(w.sbStato->panel(2), QStringLiteral("Codice non valido: solo lettere, cifre, - e _")) << code;
-        EXPECT_TRUE(FieldColours::isRed(w.txtCodMan)) << code;
+        EXPECT_EQ(FieldColours::colourOf(w.txtCodMan), FieldColours::kRed) << code;
         EXPECT_TRUE(w.isVisible()) << code;
         EXPECT_EQ(meetFiles(t), 0) << code;
         EXPECT_TRUE(QDir(t.folder()).entryList({QStringLiteral("QX-*")}, QDir::Files).isEmpty()) << code;
@@ -230,7 +230,7 @@ TEST(MeetHeaderWindow, ChecksRunInOrderAndTheFolderIsKeptEvenWhenRefused)
         w.cmdSalva_Click();
         EXPECT_EQ(w.sbStato->panel(2), QString::fromUtf8(c.message));
         auto* field = w.findChild<QWidget*>(QString::fromUtf8(c.field));
-        EXPECT_TRUE(FieldColours::isRed(field)) << c.field;
+        EXPECT_EQ(FieldColours::colourOf(field), FieldColours::kRed) << c.field;
         EXPECT_EQ(d.beeps(), ++beeps);
         EXPECT_EQ(dirManifestazioni.toText(), t.folder());
         EXPECT_EQ(meetFiles(t), 0);
@@ -279,16 +279,16 @@ TEST(MeetHeaderWindow, FocusColourIsNeverLaidOverRed)
     startWithMeetsFolder(t);
     frmDatiManifestazione& w = openNew();
     w.txtNomeMan->setFocus();
-    EXPECT_EQ(FieldColours::colourOf(w.txtNomeMan), FieldColours::focus());
-    EXPECT_EQ(FieldColours::colourOf(w.cboNumCorsieMan), FieldColours::normal());
+    EXPECT_EQ(FieldColours::colourOf(w.txtNomeMan), FieldColours::focusColour());
+    EXPECT_EQ(FieldColours::colourOf(w.cboNumCorsieMan), FieldColours::normalColour());
     w.cmdSalva_Click(); // no code: red, with the focus
     EXPECT_EQ(QApplication::focusWidget(), w.txtCodMan);
-    EXPECT_TRUE(FieldColours::isRed(w.txtCodMan));
-    EXPECT_EQ(FieldColours::colourOf(w.txtNomeMan), FieldColours::normal());
+    EXPECT_EQ(FieldColours::colourOf(w.txtCodMan), FieldColours::kRed);
+    EXPECT_EQ(FieldColours::colourOf(w.txtNomeMan), FieldColours::normalColour());
     w.txtNomeMan->setFocus();
-    EXPECT_EQ(FieldColours::colourOf(w.txtCodMan), FieldColours::normal()); // left: normal again
+    EXPECT_EQ(FieldColours::colourOf(w.txtCodMan), FieldColours::normalColour()); // left: normal again
     w.txtCodMan->setFocus();
-    EXPECT_EQ(FieldColours::colourOf(w.txtCodMan), FieldColours::focus());
+    EXPECT_EQ(FieldColours::colourOf(w.txtCodMan), FieldColours::focusColour());
     w.hide();
 }
 
