@@ -175,3 +175,18 @@ TEST(WorkingFoldersWindow, PickedFoldersAreKeptOnlyBySalva)
     }
     EXPECT_TRUE(settingsFile(t).isEmpty()); // the window itself writes nothing
 }
+
+TEST(ConfigurationWindow, AnEmptyAbsenteeBoxSavesNoPercentage)
+{
+    TempStartup t;
+    ScriptedDialogs d;
+    ASSERT_TRUE(Startup::Main());
+    viaMenu(d, [](frmConfigurazione& w) {
+        EXPECT_EQ(w.txtAssenti->text(), QString());
+        QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
+    });
+    EXPECT_TRUE(d.messageTexts().isEmpty());
+    EXPECT_EQ(settingsValue(t, 27), QStringLiteral(" 1"));
+    EXPECT_EQ(settingsValue(t, 36), QStringLiteral(" 0"));
+    EXPECT_EQ(percentualeAssenti.toText(), QString());
+}

@@ -403,3 +403,23 @@ TEST(MeetHeader, CreateNeverReplacesAndLeavesNothingOnFailure)
     EXPECT_FALSE(MeetHeader::create(templ, t.folder() + QStringLiteral("none/QX-X.mdb"), v, &err));
     EXPECT_EQ(QDir(t.meetsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("QX-X.mdb")});
 }
+
+TEST(MeetHeaderWindow, EditWithNoMeetOpenRefusesAndWritesNothing)
+{
+    TempStartup t;
+    ScriptedDialogs d;
+    const QString path = t.makeMeet(QStringLiteral("GARA"));
+    writeSettings(t, t.meetsFolder(), QStringLiteral("GARA"));
+    ASSERT_TRUE(Startup::Main());
+    frmDatiManifestazione& w = frmDatiManifestazione::instance();
+    w.statoEditManifestazioni = QStringLiteral("EDIT");
+    w.apri();
+    w.impostaDaManifestazioneAperta();
+    w.show();
+    Startup::blankMeetValues(); // the meet went away under the window
+    w.txtNomeMan->setText(QStringLiteral("Cambiato"));
+    w.cmdSalva_Click();
+    EXPECT_EQ(d.messageTexts(), QStringList{QStringLiteral("Nessuna manifestazione aperta")});
+    EXPECT_EQ(headerValue(path, QStringLiteral("nomeman")).toString(), QStringLiteral("Meeting di prova"));
+    w.hide();
+}
