@@ -2,7 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/StatusPanels.h"
-#include "registry/KeyPreview.h"
+#include "shell/KeyPreview.h"
 #include "shell/deOrvex.h"
 
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/RecordsetModel.h"
-#include "registry/FieldColours.h"
+#include "shell/FieldColours.h"
 
 #include <QString>
 #include <QVector>

@@ -2,7 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
-#include "registry/KeyPreview.h"
+#include "shell/KeyPreview.h"
 #include "shell/Durations.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"

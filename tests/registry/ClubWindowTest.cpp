@@ -2,7 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/StatusPanels.h"
-#include "registry/FieldColours.h"
+#include "shell/FieldColours.h"
 #include "registry/frmSocietaMan.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"

@@ -1,7 +1,7 @@
 #include "ShellWindowsSupport.h"
 
 #include "platform/StatusPanels.h"
-#include "registry/FieldColours.h"
+#include "shell/FieldColours.h"
 #include "shell/Globals.h"
 #include "shell/MeetHeader.h"
 #include "shell/Startup.h"

@@ -1,4 +1,4 @@
-#include "registry/FieldColours.h"
+#include "shell/FieldColours.h"
 
 #include "shell/Globals.h"
 
