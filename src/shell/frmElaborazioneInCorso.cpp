@@ -8,6 +8,10 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+namespace {
+const QPoint kPlace(40, 40);
+} // namespace
+
 frmElaborazioneInCorso& frmElaborazioneInCorso::instance()
 {
     static frmElaborazioneInCorso* w = new frmElaborazioneInCorso();
@@ -30,14 +34,16 @@ frmElaborazioneInCorso::frmElaborazioneInCorso()
 
 void frmElaborazioneInCorso::begin()
 {
-    setWindowTitle(QString());
     pgbAvanzamento->setValue(0);
     frmMain& m = frmMain::instance();
     m.showChild(this);
+    setCaption(QString());
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         // Fixed, not movable, no buttons: the operator cannot close or stop the job.
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        sub->move(40, 40);
+        sub->removeEventFilter(this);
+        sub->installEventFilter(this);
+        sub->move(kPlace);
         sub->show();
     }
     yieldToEvents();
@@ -46,6 +52,9 @@ void frmElaborazioneInCorso::begin()
 void frmElaborazioneInCorso::setCaption(const QString& caption)
 {
     setWindowTitle(caption);
+    // The frame does not follow a title set back to empty: it is set as well.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->setWindowTitle(caption);
     yieldToEvents();
 }
 
@@ -60,6 +69,17 @@ void frmElaborazioneInCorso::end()
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->close();
     close();
+}
+
+bool frmElaborazioneInCorso::eventFilter(QObject* o, QEvent* e)
+{
+    // A drag of the title bar puts the window straight back.
+    if (e->type() == QEvent::Move && o == parentWidget()) {
+        auto* sub = static_cast<QWidget*>(o);
+        if (sub->pos() != kPlace)
+            sub->move(kPlace);
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void frmElaborazioneInCorso::yieldToEvents()

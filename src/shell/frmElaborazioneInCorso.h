@@ -25,6 +25,9 @@ public:
     QProgressBar* pgbAvanzamento = nullptr;
     QLabel* lblElaborazione = nullptr;
 
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
 private:
     frmElaborazioneInCorso();
     void yieldToEvents();

@@ -1,15 +1,10 @@
 #pragma once
 
-#include <QWidget>
-
-class QComboBox;
-class QListWidget;
-class QLabel;
-class QPushButton;
+#include "shell/FilePickerFrame.h"
 
 // The file picker: lists the files of a folder that match `filtroFile` and hands the confirmed
 // file back in `fileScelto` ("" when cancelled). It remembers the last drive and folder.
-class frmFile : public QWidget
+class frmFile : public FilePickerFrame
 {
     Q_OBJECT
 public:
@@ -17,26 +12,12 @@ public:
 
     // Runs the opening steps: pattern, remembered drive and folder or the current ones.
     void apri();
-    // Shows the folder's sub-folders and matching files.
-    void openFolder(const QString& path);
-    QString currentFolder() const { return m_folder; }
 
     void cmdConferma_Click();
     void cmdAnnulla_Click();
 
-    QComboBox* cboDrive = nullptr;
-    QListWidget* cboDirectory = nullptr;
-    QListWidget* cboFile = nullptr;
-    QLabel* lblPercorso = nullptr;
-    QPushButton* cmdAnnulla = nullptr;
-    QPushButton* cmdConferma = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
 private:
     frmFile();
-    QString m_folder;
 };
 
 // Sets the pattern, shows the file picker modally and returns the confirmed path ("" when

@@ -217,6 +217,16 @@ void frmMain::showChild(QWidget* w)
     sub->raise();
 }
 
+bool frmMain::closeChild(QWidget* w)
+{
+    for (QMdiSubWindow* s : m_mdi->subWindowList())
+        if (s->widget() == w) {
+            s->close();
+            return !s->isVisible();
+        }
+    return w->close();
+}
+
 bool frmMain::closeWithChildren()
 {
     m_mdi->closeAllSubWindows();

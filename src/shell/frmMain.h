@@ -32,6 +32,9 @@ public:
 
     // Shows a window as a child of the main window, or brings it to the front when it is one.
     void showChild(QWidget* w);
+    // Closes a child window together with its frame (a closed child leaves no empty frame);
+    // false when the child refused to close.
+    bool closeChild(QWidget* w);
     QMdiArea* mdiArea() const { return m_mdi; }
     StatusPanels* sbStato() const { return m_sbStato; }
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Connection;
+class Progress;
+
+// Replaces the clubs and athletes of a meet with those of a registry file (".lsq"): ";"-separated
+// lines, the first a header, every other line one athlete with one or two clubs. The whole file
+// is read and checked before anything changes; then the tables are emptied and loaded in one
+// transaction, so the meet is never left without its registry.
+class RegistryImport
+{
+public:
+    enum class Result {
+        Completed,  // tables replaced
+        ShortLine,  // a line with fewer than 17 fields: nothing changed
+        Unreadable, // the file could not be read: nothing changed
+        NoLines,    // not even a header line: nothing changed
+        DatabaseError
+    };
+
+    struct Outcome
+    {
+        Result result = Result::Unreadable;
+        int athletesAdded = 0;
+        int clubsAdded = 0;
+        int lineNumber = 0; // the short line (the line after the header is 1)
+        QString message;    // what the closing box says
+        bool changed() const { return result == Result::Completed; }
+    };
+
+    // One data line turned into the rows it gives.
+    struct Line
+    {
+        QString codAtl, cognome, nome, sesso, anno, categoria, codSoc;
+        QString club1Code, club1Name;
+        QString club2Code, club2Name; // empty code: no second club
+    };
+
+    static constexpr int kFields = 17;
+
+    explicit RegistryImport(Connection& meet) : m_meet(meet) {}
+
+    Outcome run(const QString& path, Progress* progress);
+
+    // The rules of one line; false when it has fewer than 17 fields.
+    static bool parseLine(const QString& text, Line* out);
+    // An athlete or club code of one to five characters filled with "0" to six; others unchanged.
+    static QString padRegistryCode(const QString& code);
+
+    static QString completedText(int athletes);
+    static QString shortLineText(int lineNumber);
+
+private:
+    Connection& m_meet;
+};

@@ -1,0 +1,41 @@
+#include "shell/KeyPreview.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+KeyPreview::KeyPreview(QWidget* window, std::function<bool(QKeyEvent*)> handler)
+    : QObject(window), m_window(window), m_handler(std::move(handler))
+{
+    qApp->installEventFilter(this);
+}
+
+KeyPreview::~KeyPreview()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+void KeyPreview::sendTab(QWidget* window)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target || !(target == window || window->isAncestorOf(target)))
+        target = window;
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(target, &tab);
+}
+
+bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !m_window || !m_handler)
+        return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !(w == m_window || m_window->isAncestorOf(w)))
+        return false;
+    // A key the focused control leaves unused travels on to its parents; the window sees it once,
+    // at the control that first received it.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && w != focus && (focus == m_window || m_window->isAncestorOf(focus)))
+        return false;
+    return m_handler(static_cast<QKeyEvent*>(event));
+}

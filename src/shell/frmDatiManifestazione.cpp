@@ -1,0 +1,348 @@
+#include "shell/frmDatiManifestazione.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Numbers.h"
+#include "platform/StatusPanels.h"
+#include "shell/FieldColours.h"
+#include "shell/KeyPreview.h"
+#include "shell/Durations.h"
+#include "shell/Globals.h"
+#include "shell/MeetHeader.h"
+#include "shell/Startup.h"
+#include "shell/deOrvex.h"
+#include "shell/frmCalendario.h"
+#include "shell/frmDirectory.h"
+#include "shell/frmMain.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNuova = QStringLiteral("NUOVA");
+
+QStringList numbers(std::initializer_list<int> list)
+{
+    QStringList out;
+    for (int i : list)
+        out << QString::number(i);
+    return out;
+}
+
+} // namespace
+
+frmDatiManifestazione& frmDatiManifestazione::instance()
+{
+    static frmDatiManifestazione* w = new frmDatiManifestazione();
+    return *w;
+}
+
+frmDatiManifestazione::frmDatiManifestazione()
+{
+    setObjectName(QStringLiteral("frmDatiManifestazione"));
+    setWindowTitle(QStringLiteral("Dati Manifestazione"));
+    // A fixed dialog with a close box and no minimise or maximise buttons.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    build();
+
+    new KeyPreview(this, [this](QKeyEvent* e) { return tasto(e); });
+
+    connect(cmdSalva, &QPushButton::clicked, this, &frmDatiManifestazione::cmdSalva_Click);
+    connect(cmdEsci, &QPushButton::clicked, this, &frmDatiManifestazione::cmdEsci_Click);
+    connect(cmdCalendario, &QPushButton::clicked, this, &frmDatiManifestazione::cmdCalendario_Click);
+    connect(cmdWorkDirectory, &QPushButton::clicked, this, &frmDatiManifestazione::cmdWorkDirectory_Click);
+    // Code and place are kept in capitals.
+    for (QLineEdit* box : {txtCodMan, txtLuogoMan})
+        connect(box, &QLineEdit::editingFinished, this, [box] { box->setText(box->text().toUpper()); });
+    txtDataMan->installEventFilter(this);
+
+    // Lanes, split interval and durations keep the editable colour throughout.
+    colori = new FieldColours(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtCodMan, txtNomeMan, txtDataMan, txtLuogoMan, cboVascaMan,
+                                                      cboCronoMan, cboNumGareMan})
+        colori->add(w);
+}
+
+void frmDatiManifestazione::build()
+{
+    auto* lay = new QVBoxLayout(this);
+    auto* form = new QGridLayout;
+    lay->addLayout(form);
+    int row = 0;
+    auto line = [this](const char* name, int maxLength) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromUtf8(name));
+        if (maxLength > 0)
+            e->setMaxLength(maxLength);
+        return e;
+    };
+    auto list = [this](const char* name, const QStringList& items) {
+        auto* c = new QComboBox(this);
+        c->setObjectName(QString::fromUtf8(name));
+        c->addItems(items);
+        return c;
+    };
+    auto label = [this](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        return l;
+    };
+
+    txtWorkDirectory = line("txtWorkDirectory", 0);
+    txtWorkDirectory->setReadOnly(true);
+    txtWorkDirectory->setFocusPolicy(Qt::NoFocus);
+    cmdWorkDirectory = new QPushButton(QStringLiteral("..."), this);
+    cmdWorkDirectory->setObjectName(QStringLiteral("cmdWorkDirectory"));
+    cmdWorkDirectory->setFixedWidth(32);
+    form->addWidget(txtWorkDirectory, row, 0, 1, 3);
+    form->addWidget(cmdWorkDirectory, row++, 3);
+
+    txtCodMan = line("txtCodMan", 8);
+    form->addWidget(label(QStringLiteral("Codice "), txtCodMan), row, 0);
+    form->addWidget(txtCodMan, row++, 1);
+    txtNomeMan = line("txtNomeMan", 50);
+    form->addWidget(label(QStringLiteral("Nome"), txtNomeMan), row, 0);
+    form->addWidget(txtNomeMan, row++, 1, 1, 3);
+    txtDataMan = line("txtDataMan", 0);
+    txtDataMan->setReadOnly(true); // only the date picker fills it
+    cmdCalendario = new QPushButton(QStringLiteral("..."), this);
+    cmdCalendario->setObjectName(QStringLiteral("cmdCalendario"));
+    cmdCalendario->setFixedWidth(32);
+    form->addWidget(label(QStringLiteral("Data"), txtDataMan), row, 0);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(txtDataMan);
+    dateRow->addWidget(cmdCalendario);
+    form->addLayout(dateRow, row++, 1);
+    txtLuogoMan = line("txtLuogoMan", 30);
+    form->addWidget(label(QStringLiteral("Luogo"), txtLuogoMan), row, 0);
+    form->addWidget(txtLuogoMan, row++, 1, 1, 3);
+
+    cboVascaMan = list("cboVascaMan", numbers({25, 50}));
+    cboNumCorsieMan = list("cboNumCorsieMan", numbers({5, 6, 8, 10}));
+    form->addWidget(label(QStringLiteral("Vasca"), cboVascaMan), row, 0);
+    form->addWidget(cboVascaMan, row, 1);
+    form->addWidget(label(QStringLiteral("Corsie"), cboNumCorsieMan), row, 2, Qt::AlignRight);
+    form->addWidget(cboNumCorsieMan, row++, 3);
+    cboCronoMan = list("cboCronoMan", {QStringLiteral("A - Automatico"), QStringLiteral("M - Manuale")});
+    form->addWidget(label(QStringLiteral("Cronometraggio"), cboCronoMan), row, 0);
+    form->addWidget(cboCronoMan, row++, 1);
+    cboLinguaMan = list("cboLinguaMan", numbers({50, 100}));
+    form->addWidget(label(QStringLiteral("Rilevamento tempi ogni m."), cboLinguaMan), row, 0);
+    form->addWidget(cboLinguaMan, row++, 1);
+    cboNumGareMan = list("cboNumGareMan", numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 99}));
+    form->addWidget(label(QStringLiteral("Numero massimo gare per atleta"), cboNumGareMan), row, 0);
+    form->addWidget(cboNumGareMan, row++, 1);
+    form->setColumnStretch(1, 1);
+    form->setColumnStretch(3, 1);
+
+    lay->addWidget(Durations::buildFrame(this, cboDurata));
+
+    cmdSalva = new QPushButton(QStringLiteral("Salva"), this);
+    cmdSalva->setObjectName(QStringLiteral("cmdSalva"));
+    cmdEsci = new QPushButton(QStringLiteral("Esci"), this);
+    cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdSalva);
+    buttons->addWidget(cmdEsci);
+    lay->addLayout(buttons);
+
+    sbStato = new StatusPanels(2, this);
+    sbStato->setObjectName(QStringLiteral("sbStato"));
+    lay->addWidget(sbStato);
+    lay->setSizeConstraint(QLayout::SetFixedSize);
+    txtWorkDirectory->setMinimumWidth(380);
+}
+
+bool frmDatiManifestazione::isNuova() const
+{
+    return statoEditManifestazioni == kNuova;
+}
+
+void frmDatiManifestazione::apri()
+{
+    txtWorkDirectory->setText(dirManifestazioni.toText());
+    for (QLineEdit* e : {txtCodMan, txtNomeMan, txtDataMan, txtLuogoMan})
+        e->clear();
+    selectItemOrFirst(cboVascaMan, QStringLiteral("25"));
+    selectItemOrFirst(cboNumCorsieMan, QStringLiteral("6"));
+    selectItemOrFirst(cboCronoMan, QStringLiteral("A - Automatico"));
+    selectItemOrFirst(cboLinguaMan, QStringLiteral("100"));
+    selectItemOrFirst(cboNumGareMan, QStringLiteral("3"));
+    const auto defaults = Durations::defaults();
+    for (int i = 0; i < Durations::kCount; ++i)
+        Durations::show(cboDurata[i], *defaults[i]);
+
+    // The code is chosen once, when the meet is made.
+    txtCodMan->setEnabled(isNuova());
+    colori->paint(txtCodMan, isNuova() ? FieldColours::normalColour() : FieldColours::kWhite);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtNomeMan, txtDataMan, txtLuogoMan, cboVascaMan, cboNumCorsieMan,
+                                                      cboCronoMan, cboLinguaMan, cboNumGareMan})
+        colori->paint(w, FieldColours::normalColour());
+    for (QComboBox* c : cboDurata)
+        colori->paint(c, FieldColours::normalColour());
+    sbStato->setPanel(1, QString());
+    sbStato->setPanel(2, QString());
+
+    adjustSize();
+    if (frmMain::exists()) {
+        const QRect r = frmMain::instance().frameGeometry();
+        move(r.center() - rect().center());
+    }
+    (isNuova() ? txtCodMan : txtNomeMan)->setFocus(Qt::OtherFocusReason);
+}
+
+void frmDatiManifestazione::impostaDaManifestazioneAperta()
+{
+    txtCodMan->setText(codiceManifestazione.toText());
+    txtDataMan->setText(dataManifestazione.toText());
+    txtLuogoMan->setText(luogoManifestazione.toText());
+    txtNomeMan->setText(nomeManifestazione.toText());
+    selectItemOrFirst(cboCronoMan, tipoCronometraggio.toText() == QLatin1String("A") ? QStringLiteral("A - Automatico")
+                                                                                     : QStringLiteral("M - Manuale"));
+    selectItemOrFirst(cboVascaMan, lunghezzaVasca);
+    selectItemOrFirst(cboNumGareMan, maxGareAtleta.toText());
+    selectItemOrFirst(cboNumCorsieMan, QString::number(numeroCorsie));
+    selectItemOrFirst(cboLinguaMan, intervalloPassaggi);
+    const auto values = Durations::meetValues();
+    for (int i = 0; i < Durations::kCount; ++i)
+        Durations::show(cboDurata[i], *values[i]);
+}
+
+void frmDatiManifestazione::rifiuta(QWidget* field, const QString& message)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    colori->paintRed(field);
+    Dialogs::beep();
+    sbStato->setPanel(2, message);
+}
+
+bool frmDatiManifestazione::tasto(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        cmdSalva_Click();
+        return true;
+    case Qt::Key_Escape:
+        cmdEsci_Click();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        KeyPreview::sendTab(this);
+        return true;
+    default:
+        return false;
+    }
+}
+
+MeetHeaderValues frmDatiManifestazione::leggiCampi() const
+{
+    MeetHeaderValues v;
+    v.code = txtCodMan->text();
+    v.name = txtNomeMan->text();
+    v.date = txtDataMan->text();
+    v.place = txtLuogoMan->text();
+    v.pool = cboVascaMan->currentText();
+    v.lanes = cboNumCorsieMan->currentText().toInt();
+    v.timing = cboCronoMan->currentText().left(1);
+    v.splits = cboLinguaMan->currentText();
+    v.events = cboNumGareMan->currentText().toInt();
+    for (int i = 0; i < Durations::kCount; ++i)
+        v.durations[i] = Durations::valueOfItem(cboDurata[i]->currentText()).value_or(0);
+    return v;
+}
+
+void frmDatiManifestazione::cmdSalva_Click()
+{
+    // Capitals first, also when Page Up or Page Down saves while the box has the focus.
+    txtCodMan->setText(txtCodMan->text().toUpper());
+    txtLuogoMan->setText(txtLuogoMan->text().toUpper());
+    const QString folder = txtWorkDirectory->text();
+    dirManifestazioni = TextOrNumber(folder);
+    const QString code = txtCodMan->text();
+    const QString name = MeetHeader::fileName(code);
+    const QString path = folder + name;
+
+    if (code.isEmpty())
+        return rifiuta(txtCodMan, QStringLiteral("Inserire codice"));
+    // The code becomes part of a file name.
+    if (isNuova() && !MeetHeader::isValidCode(code))
+        return rifiuta(txtCodMan, QStringLiteral("Codice non valido: solo lettere, cifre, - e _"));
+    if (isNuova() && MeetHeader::fileExists(folder, name))
+        return rifiuta(txtCodMan, QStringLiteral("Codice già esistente"));
+    if (txtNomeMan->text().isEmpty())
+        return rifiuta(txtNomeMan, QStringLiteral("Inserire descrizione della manifestazione"));
+    if (txtLuogoMan->text().isEmpty())
+        return rifiuta(txtLuogoMan, QStringLiteral("Inserire luogo manifestazione"));
+    if (txtDataMan->text().isEmpty())
+        return rifiuta(txtDataMan, QStringLiteral("Inserire data manifestazione"));
+    if (cboVascaMan->currentIndex() < 0)
+        return rifiuta(cboVascaMan, QStringLiteral("Inserire tipo vasca"));
+    if (cboCronoMan->currentIndex() < 0)
+        return rifiuta(cboCronoMan, QStringLiteral("Inserire tipo cronometraggio"));
+    sbStato->setPanel(2, QString());
+    if (!isNuova() && !requireOpenMeet())
+        return;
+
+    // The meet list reconnects when it next lists.
+    deOrvex::conSelManif().close();
+    const MeetHeaderValues values = leggiCampi();
+    QString err;
+    if (isNuova()) {
+        if (!MeetHeader::create(dirProgramma.toText() + QStringLiteral("QXTemplate.mdb"), path, values, &err)) {
+            Dialogs::msgBox(err, Dialogs::Buttons::OK, Dialogs::Icon::Critical);
+            return;
+        }
+        Dialogs::msgBox(QStringLiteral("Inserita manifestazione ") + code + QStringLiteral("\nCreato il file ") + path,
+                        Dialogs::Buttons::OK, Dialogs::Icon::Information);
+    } else if (!MeetHeader::write(deOrvex::Manifestazione(), values, &err)) {
+        Dialogs::msgBox(err, Dialogs::Buttons::OK, Dialogs::Icon::Critical);
+        return;
+    }
+
+    fileManifestazione = TextOrNumber(name);
+    Startup::apriManifestazione(name);
+    Startup::salvaIni();
+    hide();
+}
+
+void frmDatiManifestazione::cmdEsci_Click()
+{
+    hide();
+}
+
+void frmDatiManifestazione::cmdCalendario_Click()
+{
+    const QDate d = scegliData();
+    if (!d.isValid())
+        return;
+    const QString text = d.toString(QStringLiteral("dd/MM/yy"));
+    dataScelta = TextOrNumber(text);
+    txtDataMan->setText(text);
+}
+
+void frmDatiManifestazione::cmdWorkDirectory_Click()
+{
+    const QString folder = scegliCartella(QStringLiteral("QX*.mdb"));
+    if (!folder.isEmpty())
+        txtWorkDirectory->setText(folder);
+}
+
+bool frmDatiManifestazione::eventFilter(QObject* o, QEvent* e)
+{
+    // A click on the date box opens the date picker, as its button does.
+    if (o == txtDataMan && e->type() == QEvent::MouseButtonRelease) {
+        cmdCalendario_Click();
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}

@@ -1,0 +1,206 @@
+#include "shell/frmSelManif.h"
+
+#include "platform/Database.h"
+#include "platform/Dialogs.h"
+#include "platform/Paths.h"
+#include "platform/RecordsetModel.h"
+#include "shell/FolderBrowser.h"
+#include "shell/Globals.h"
+#include "shell/MeetList.h"
+#include "shell/Startup.h"
+#include "shell/deOrvex.h"
+#include "shell/frmElaborazioneInCorso.h"
+#include "shell/frmMain.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kCaricamento = QStringLiteral("CARICAMENTO");
+const QString kLeggo = QStringLiteral("LEGGO");
+
+Recordset& rsSelInfGen()
+{
+    return deOrvex::rs(QStringLiteral("rsSelInfGen"));
+}
+
+} // namespace
+
+frmSelManif& frmSelManif::instance()
+{
+    static frmSelManif* w = new frmSelManif();
+    return *w;
+}
+
+frmSelManif::frmSelManif()
+{
+    setObjectName(QStringLiteral("frmSelManif"));
+    setWindowTitle(QStringLiteral("Apri Manifestazione"));
+    m_browser = new FolderBrowser(this);
+    cboDrive = m_browser->cboDrive;
+    cboDirectory = m_browser->cboDirectory;
+    lblPercorso = m_browser->lblPercorso;
+    fileManif = new QListWidget(this);
+    fileManif->setObjectName(QStringLiteral("fileManif"));
+    fileManif->hide();
+
+    grdManif = new QTableView(this);
+    grdManif->setObjectName(QStringLiteral("grdManif"));
+    m_model = new RecordsetModel(this);
+    m_model->setColumns({{QStringLiteral("codman"), QStringLiteral("CodMan"), {}},
+                         {QStringLiteral("passaggi"), QString(), {}},
+                         {QStringLiteral("nomeman"), QStringLiteral("NomeMan"), {}},
+                         {QStringLiteral("dataman"), QStringLiteral("DataMan"), {}},
+                         {QStringLiteral("luogoman"), QStringLiteral("LuogoMan"), {}}});
+    grdManif->setModel(m_model);
+    grdManif->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdManif->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdManif->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdManif->verticalHeader()->setDefaultSectionSize(22);
+    grdManif->horizontalHeader()->setStretchLastSection(true);
+    for (auto [col, width] : {std::pair{0, 100}, {1, 24}, {2, 280}, {3, 80}})
+        grdManif->setColumnWidth(col, width);
+
+    cmdSeleziona = new QPushButton(QStringLiteral("Seleziona"), this);
+    cmdSeleziona->setObjectName(QStringLiteral("cmdSeleziona"));
+    cmdEsci = new QPushButton(QStringLiteral("Esci"), this);
+    cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
+
+    auto* lay = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    left->addWidget(cboDrive);
+    left->addWidget(lblPercorso);
+    left->addWidget(cboDirectory, 1);
+    lay->addLayout(left, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(grdManif, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdSeleziona);
+    buttons->addWidget(cmdEsci);
+    right->addLayout(buttons);
+    lay->addLayout(right, 3);
+    setFixedSize(960, 440);
+
+    connect(m_browser, &FolderBrowser::folderOpened, this, &frmSelManif::cboDirectory_Change);
+    connect(grdManif, &QTableView::doubleClicked, this, [this] { cmdSeleziona_Click(); });
+    connect(cmdSeleziona, &QPushButton::clicked, this, &frmSelManif::cmdSeleziona_Click);
+    connect(cmdEsci, &QPushButton::clicked, this, &frmSelManif::cmdEsci_Click);
+}
+
+void frmSelManif::mostra()
+{
+    frmSelManif& w = instance();
+    frmMain& m = frmMain::instance();
+    const bool wasOpen = w.m_loaded;
+    if (!wasOpen)
+        w.carica();
+    m.showChild(&w);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget())) {
+        // Fixed size, close box only.
+        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+        if (!wasOpen)
+            sub->move(67, 67); // 1000 twips from the left and the top of the work area
+        sub->show();
+    }
+}
+
+void frmSelManif::carica()
+{
+    m_stato = kCaricamento;
+    m_loaded = true;
+    m_browser->fillDrives();
+    const QString meets = dirManifestazioni.toText();
+    // An empty meets folder means the current one, where meet files are then looked for.
+    if (m_browser->openFolder(meets.isEmpty() ? QDir::currentPath() : meets)) {
+        m_listed = meets.isEmpty() ? QString() : m_browser->folder();
+        fileManif->clear();
+        fileManif->addItems(MeetList::meetFiles(m_listed));
+    } else {
+        // The meets folder cannot be read: nothing is listed until the operator opens a folder.
+        m_browser->openFolder(QDir::currentPath());
+        fileManif->clear();
+    }
+    caricaElencoManifestazioni();
+    m_stato = kLeggo;
+}
+
+void frmSelManif::cboDirectory_Change(const QString& folder)
+{
+    fileManif->clear();
+    fileManif->addItems(MeetList::meetFiles(folder));
+    if (m_stato == kCaricamento)
+        return;
+    m_listed = folder;
+    dirManifestazioni = TextOrNumber(folder.endsWith(Paths::separator()) ? folder : folder + Paths::separator());
+    caricaElencoManifestazioni();
+}
+
+void frmSelManif::caricaElencoManifestazioni()
+{
+    frmElaborazioneInCorso& p = frmElaborazioneInCorso::instance();
+    p.begin();
+    p.setValue(5);
+
+    rsSelInfGen().close();
+    Connection& list = deOrvex::conSelManif();
+    QStringList files;
+    for (int i = 0; i < fileManif->count(); ++i)
+        files << fileManif->item(i)->text();
+    QString error;
+    if (!list.repoint(Connection::textForFile(dirProgramma.toText() + QStringLiteral("qxvuoto.mdb")))) {
+        error = list.lastError();
+    } else {
+        const MeetList::Outcome out = MeetList::rebuild(list, m_listed, files, p);
+        if (!out.ok)
+            error = QStringLiteral("Impossibile aggiornare l'elenco delle manifestazioni: ") + out.error;
+        deOrvex::execute(QStringLiteral("SelInfGen"));
+    }
+    m_model->setRecordset(deOrvex::recordsetForMember(QStringLiteral("selinfgen")));
+    if (m_model->rowCount() > 0)
+        grdManif->selectRow(0);
+    p.end();
+    if (!error.isEmpty())
+        Dialogs::msgBox(error, Dialogs::Buttons::OK, Dialogs::Icon::Critical);
+}
+
+void frmSelManif::cmdSeleziona_Click()
+{
+    Recordset& r = rsSelInfGen();
+    const int row = grdManif->currentIndex().row();
+    if (!r.isOpen() || row < 0 || row >= r.recordCount()) {
+        Dialogs::beep(); // nothing to choose
+        return;
+    }
+    const QString name = r.valueAt(row, QStringLiteral("codman")).toString() + QStringLiteral(".mdb");
+    fileManifestazione = TextOrNumber(name);
+    Startup::apriManifestazione(name);
+    Startup::salvaIni();
+    cmdEsci_Click();
+}
+
+void frmSelManif::cmdEsci_Click()
+{
+    if (frmMain::exists())
+        frmMain::instance().closeChild(this);
+    else
+        close();
+}
+
+void frmSelManif::closeEvent(QCloseEvent* e)
+{
+    m_loaded = false;
+    e->accept();
+    if (frmMain::exists())
+        frmMain::instance().ImpostaMenuMain();
+}

@@ -1,0 +1,77 @@
+#include "RegistryFixture.h"
+
+#include "platform/Database.h"
+#include "registry/frmSocietaMan.h"
+#include "shell/Globals.h"
+#include "shell/Startup.h"
+#include "shell/deOrvex.h"
+#include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+void OpenMeetTest::SetUp()
+{
+    dirManifestazioni = TextOrNumber(ts.meetsFolder());
+    fileIni = TextOrNumber(ts.file(QStringLiteral("Orvex.ini")));
+    meetPath = ts.makeMeet(QStringLiteral("TEST"));
+    Startup::apriManifestazione(QStringLiteral("QX-TEST.mdb"));
+    ASSERT_TRUE(meetIsOpen());
+    coloreNormale = TextOrNumber(0xC0FFFF);
+    coloreFocus = TextOrNumber(0xFFFF);
+    frmMain& m = frmMain::instance();
+    m.ImpostaMenuMain();
+    m.show();
+    m.activateWindow();
+    QApplication::setActiveWindow(&m);
+}
+
+void OpenMeetTest::TearDown()
+{
+    // The windows live for the whole run: leave them closed and browsing for the next test.
+    frmSocietaMan& c = frmSocietaMan::instance();
+    c.cmdAnnulla_Click();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(c.parentWidget()))
+        sub->close();
+    else
+        c.close();
+}
+
+void OpenMeetTest::addClub(const QString& code, const QString& name, const QString& region)
+{
+    ASSERT_EQ(deOrvex::Manifestazione().execute(
+                  QStringLiteral("INSERT INTO Societa (CodSoc, Societa, Regione) VALUES (?, ?, ?)"),
+                  {code, name, region.isNull() ? QVariant() : QVariant(region)}),
+              1);
+}
+
+QStringList OpenMeetTest::rows(const QString& sql)
+{
+    QStringList out;
+    Recordset r(QString(), &deOrvex::Manifestazione());
+    r.open(sql);
+    for (r.moveFirst(); !r.eof(); r.moveNext()) {
+        QStringList cols;
+        for (int i = 0; i < r.fieldCount(); ++i) {
+            const QVariant v = r.valueAt(r.position(), i);
+            cols.append(v.isNull() ? QStringLiteral("<null>") : v.toString());
+        }
+        out.append(cols.join(u'|'));
+    }
+    return out;
+}
+
+void OpenMeetTest::press(int key)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        target = &frmMain::instance();
+    QTest::keyClick(target, Qt::Key(key));
+}
+
+void OpenMeetTest::tab()
+{
+    press(Qt::Key_Tab);
+}

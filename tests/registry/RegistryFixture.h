@@ -1,0 +1,38 @@
+#pragma once
+
+#include "support/ScriptedDialogs.h"
+#include "support/TempStartup.h"
+
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <ostream>
+
+// Failure messages show texts as texts.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+class QWidget;
+
+// A fresh start-up folder with the meet "TEST" open, the main window shown and active, the field
+// colours set as at start-up and the dialogs scripted.
+class OpenMeetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void addClub(const QString& code, const QString& name, const QString& region = QString());
+    // One text per row: the columns joined by "|", NULL as "<null>".
+    QStringList rows(const QString& sql);
+    // Sends a key to the control that has the focus, as the operator's keyboard does.
+    void press(int key);
+    // Moves the focus from a field to the next as the operator's Tab does.
+    void tab();
+
+    TempStartup ts;
+    ScriptedDialogs dlg;
+    QString meetPath;
+};

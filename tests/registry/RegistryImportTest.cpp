@@ -1,0 +1,294 @@
+#include "registry/RegistryImport.h"
+#include "RegistryFixture.h"
+#include "platform/AnsiText.h"
+#include "platform/Database.h"
+#include "platform/Progress.h"
+#include "registry/RegistryRules.h"
+#include "support/TempStartup.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A data line from its fields 1-17 given by number; the rest empty.
+QString dataLine(const QMap<int, QString>& fields, int count = RegistryImport::kFields)
+{
+    QStringList f;
+    for (int i = 1; i <= count; ++i)
+        f.append(fields.value(i));
+    return f.join(u';');
+}
+
+QString athlete(const QString& code, const QString& surname, const QString& club, const QString& clubName,
+                const QString& club2 = QString(), const QString& club2Name = QString(),
+                const QString& category = QStringLiteral("R"))
+{
+    return dataLine({{1, code},
+                     {2, surname},
+                     {3, QStringLiteral("mario")},
+                     {4, QStringLiteral("M")},
+                     {5, QStringLiteral("2010")},
+                     {8, category},
+                     {9, club},
+                     {10, clubName},
+                     {13, club2},
+                     {14, club2Name}});
+}
+
+const QString kHeader = QStringLiteral("CODICE;COGNOME;NOME;SESSO;ANNO;;;CAT;SOC;NOMESOC;;;SOC2;NOMESOC2;;;");
+
+class RecordingProgress : public Progress
+{
+public:
+    void setCaption(const QString& c) override { captions.append(c); }
+    void setValue(int v) override { values.append(v); }
+    QStringList captions;
+    QVector<int> values;
+};
+
+class RegistryImportRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(meet.openFile(ts.makeMeet(QStringLiteral("IMP"))));
+        // What the meet held before: replaced by a load, kept by a refused one.
+        meet.execute(QStringLiteral("INSERT INTO Societa (CodSoc, Societa) VALUES ('999999', 'VECCHIA')"));
+        meet.execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, CodSoc) VALUES ('0000001', 'VECCHIO', "
+                                    "'999999')"));
+        meet.execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, Gara) VALUES ('0000001', 'SL50')"));
+    }
+
+    QString writeFile(const QStringList& lines)
+    {
+        const QString path = ts.file(QStringLiteral("anagrafe.lsq"));
+        EXPECT_TRUE(AnsiText::writeLines(path, lines));
+        return path;
+    }
+
+    int count(const char* table)
+    {
+        return meet.scalar(QStringLiteral("SELECT count(*) FROM ") + QString::fromUtf8(table)).toInt();
+    }
+
+    QStringList rows(const QString& sql)
+    {
+        QStringList out;
+        Recordset r(QString(), &meet);
+        r.open(sql);
+        for (r.moveFirst(); !r.eof(); r.moveNext()) {
+            QStringList cols;
+            for (int i = 0; i < r.fieldCount(); ++i)
+                cols.append(r.valueAt(r.position(), i).isNull() ? QStringLiteral("<null>")
+                                                                : r.valueAt(r.position(), i).toString());
+            out.append(cols.join(u'|'));
+        }
+        return out;
+    }
+
+    bool keptOldRegistry()
+    {
+        return rows(QStringLiteral("SELECT CodSoc, Societa FROM Societa")) == QStringList{"999999|VECCHIA"} &&
+               rows(QStringLiteral("SELECT CodAtl, Cognome FROM Atleti")) == QStringList{"0000001|VECCHIO"};
+    }
+
+    TempStartup ts;
+    Connection meet{QStringLiteral("test")};
+};
+
+} // namespace
+
+TEST(RegistryRules, PadCodeFillsOnTheLeftOnlyWhenShorter)
+{
+    EXPECT_EQ(RegistryRules::padCode(QStringLiteral("12"), 6), QStringLiteral("000012"));
+    EXPECT_EQ(RegistryRules::padCode(QString(), 6), QStringLiteral("000000"));
+    EXPECT_EQ(RegistryRules::padCode(QStringLiteral("123456"), 6), QStringLiteral("123456"));
+    EXPECT_EQ(RegistryRules::padCode(QStringLiteral("1234567"), 6), QStringLiteral("1234567"));
+}
+
+TEST(RegistryRules, InitialCapitalsPerWord)
+{
+    EXPECT_EQ(RegistryRules::initialCapitals(QStringLiteral("mARIA  rosa")), QStringLiteral("Maria  Rosa"));
+    EXPECT_EQ(RegistryRules::initialCapitals(QStringLiteral("NICCOLÒ")), QStringLiteral("Niccolò"));
+    EXPECT_EQ(RegistryRules::initialCapitals(QString()), QString());
+}
+
+TEST(RegistryImportLine, FieldRulesOfOneLine)
+{
+    struct Case
+    {
+        const char* what;
+        QMap<int, QString> fields;
+        QString codAtl, cognome, nome, anno, categoria, codSoc, club1, club2;
+    };
+    const QString surname35 = QStringLiteral("Abcdefghijklmnopqrstuvwxyzabcdefghi");
+    const QString name35 = QStringLiteral("anna maria giovanna teresa lucia xy");
+    const QVector<Case> cases = {
+        {"four-digit codes get two zeros",
+         {{1, "1234"}, {9, "77"}, {8, "EA"}},
+         "001234",
+         "",
+         "",
+         "",
+         "ESORDIENTI A",
+         "000077",
+         "000077",
+         ""},
+        {"seven-digit athlete code unchanged",
+         {{1, "1234567"}, {9, "123456"}},
+         "1234567",
+         "",
+         "",
+         "",
+         "",
+         "123456",
+         "123456",
+         ""},
+        {"empty codes stay empty", {{8, "A20"}}, "", "", "", "", "AMATORI 20", "", "", ""},
+        {"second club wins",
+         {{1, "5"}, {9, "1"}, {13, "2"}, {8, "ea"}},
+         "000005",
+         "",
+         "",
+         "",
+         "???",
+         "000002",
+         "000001",
+         "000002"},
+        {"surname cut, case kept; first name whole in initial capitals",
+         {{2, surname35}, {3, name35}, {5, "1998-05-01"}, {8, "XX"}},
+         "",
+         surname35.left(30),
+         "Anna Maria Giovanna Teresa Lucia Xy",
+         "1998",
+         "???",
+         "",
+         "",
+         ""},
+    };
+    for (const Case& c : cases) {
+        RegistryImport::Line l;
+        ASSERT_TRUE(RegistryImport::parseLine(dataLine(c.fields), &l)) << c.what;
+        EXPECT_EQ(l.codAtl, c.codAtl) << c.what;
+        EXPECT_EQ(l.cognome, c.cognome) << c.what;
+        EXPECT_EQ(l.nome, c.nome) << c.what;
+        EXPECT_EQ(l.anno, c.anno) << c.what;
+        EXPECT_EQ(l.categoria, c.categoria) << c.what;
+        EXPECT_EQ(l.codSoc, c.codSoc) << c.what;
+        EXPECT_EQ(l.club1Code, c.club1) << c.what;
+        EXPECT_EQ(l.club2Code, c.club2) << c.what;
+    }
+}
+
+TEST(RegistryImportLine, SixteenFieldsOrABlankLineAreShort)
+{
+    RegistryImport::Line l;
+    EXPECT_FALSE(RegistryImport::parseLine(dataLine({{1, "1"}}, 16), &l));
+    EXPECT_FALSE(RegistryImport::parseLine(QString(), &l));
+    EXPECT_TRUE(RegistryImport::parseLine(dataLine({{1, "1"}}, 20), &l));
+}
+
+TEST(RegistryImportLine, TextsOfTheClosingBox)
+{
+    EXPECT_EQ(RegistryImport::completedText(2500), QStringLiteral("Operazione completata 2500"));
+    EXPECT_EQ(RegistryImport::completedText(0), QStringLiteral("Operazione completata 0"));
+    EXPECT_EQ(RegistryImport::shortLineText(3),
+              QStringLiteral("Caricamento interrotto.\n\nMeno di 16 campi alla riga  3"));
+}
+
+TEST_F(RegistryImportRun, LoadGivesTheFilesClubsAndAthletes)
+{
+    const QString path = writeFile({kHeader, athlete("1234", "Rossi", "12", "NUOTO ROMA"),
+                                    athlete("1234", "de Santis", "12", "ALTRO NOME", "345", "SECONDA SOC", "XX"),
+                                    athlete("7654321", "BIANCHI", "123456", "TERZA", QString(), QString(), QString())});
+    const auto out = RegistryImport(meet).run(path, nullptr);
+    ASSERT_EQ(out.result, RegistryImport::Result::Completed) << out.message.toStdString();
+    EXPECT_EQ(out.athletesAdded, 3);
+    EXPECT_EQ(out.message, QStringLiteral("Operazione completata 3"));
+    // A club code met again keeps the first name; the second club is added and preferred.
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodSoc, Societa, Regione FROM Societa ORDER BY ID")),
+              (QStringList{"000012|NUOTO ROMA|<null>", "000345|SECONDA SOC|<null>", "123456|TERZA|<null>"}));
+    // Two lines with one code give two athletes; the surname keeps the file's case.
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodAtl, Cognome, Nome, Sesso, Anno, Categoria, CodSoc, DataNascita, "
+                                  "CategoriaKtl FROM Atleti ORDER BY ID")),
+              (QStringList{"001234|Rossi|Mario|M|2010|RAGAZZI|000012|<null>|<null>",
+                           "001234|de Santis|Mario|M|2010|???|000345|<null>|<null>",
+                           "7654321|BIANCHI|Mario|M|2010||123456|<null>|<null>"}));
+    EXPECT_EQ(count("Iscrizioni"), 1) << "entries are not touched";
+}
+
+TEST_F(RegistryImportRun, HeaderOnlyEmptiesBothTables)
+{
+    const auto out = RegistryImport(meet).run(writeFile({kHeader}), nullptr);
+    EXPECT_EQ(out.result, RegistryImport::Result::Completed);
+    EXPECT_EQ(out.message, QStringLiteral("Operazione completata 0"));
+    EXPECT_EQ(count("Societa"), 0);
+    EXPECT_EQ(count("Atleti"), 0);
+}
+
+TEST_F(RegistryImportRun, ShortLineChangesNothing)
+{
+    const QString path = writeFile({kHeader, athlete("1", "A", "1", "S1"), athlete("2", "B", "2", "S2"),
+                                    dataLine({{1, "3"}}, 16), athlete("4", "D", "4", "S4")});
+    const auto out = RegistryImport(meet).run(path, nullptr);
+    EXPECT_EQ(out.result, RegistryImport::Result::ShortLine);
+    EXPECT_EQ(out.lineNumber, 3);
+    EXPECT_EQ(out.message, QStringLiteral("Caricamento interrotto.\n\nMeno di 16 campi alla riga  3"));
+    EXPECT_TRUE(keptOldRegistry());
+}
+
+TEST_F(RegistryImportRun, BlankLineIsAShortLine)
+{
+    const auto out = RegistryImport(meet).run(writeFile({kHeader, athlete("1", "A", "1", "S1"), QString()}), nullptr);
+    EXPECT_EQ(out.result, RegistryImport::Result::ShortLine);
+    EXPECT_EQ(out.lineNumber, 2);
+    EXPECT_TRUE(keptOldRegistry());
+}
+
+TEST_F(RegistryImportRun, UnreadableOrEmptyFileChangesNothing)
+{
+    QFile empty(ts.file(QStringLiteral("vuoto.lsq")));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    struct Case
+    {
+        QString path;
+        RegistryImport::Result result;
+    };
+    for (const Case& c : {Case{ts.file(QStringLiteral("manca.lsq")), RegistryImport::Result::Unreadable},
+                          Case{ts.path(), RegistryImport::Result::Unreadable},
+                          Case{empty.fileName(), RegistryImport::Result::NoLines}}) {
+        const auto out = RegistryImport(meet).run(c.path, nullptr);
+        EXPECT_EQ(out.result, c.result) << c.path.toStdString();
+        EXPECT_TRUE(out.message.startsWith(QStringLiteral("Caricamento interrotto."))) << out.message.toStdString();
+        EXPECT_TRUE(keptOldRegistry());
+    }
+}
+
+TEST_F(RegistryImportRun, YearStoredOnlyWhenItsFirstCharactersAreDigits)
+{
+    const QString path = writeFile({kHeader, dataLine({{1, "1"}, {5, "1990abc"}}), dataLine({{1, "2"}, {5, "ab12"}})});
+    ASSERT_TRUE(RegistryImport(meet).run(path, nullptr).changed());
+    EXPECT_EQ(rows(QStringLiteral("SELECT Anno FROM Atleti ORDER BY ID")), (QStringList{"1990", "<null>"}));
+}
+
+TEST_F(RegistryImportRun, CaptionNamesTheLineEvery999Lines)
+{
+    QStringList lines{kHeader};
+    for (int i = 0; i < 2500; ++i)
+        lines.append(athlete(QString::number(i), QStringLiteral("X"), QString::number(i % 7), QStringLiteral("S")));
+    RecordingProgress p;
+    const auto out = RegistryImport(meet).run(writeFile(lines), &p);
+    EXPECT_EQ(out.message, QStringLiteral("Operazione completata 2500"));
+    EXPECT_EQ(p.captions,
+              (QStringList{"Leggo il file LSQ", "Caricamento Atleti. Riga  999", "Caricamento Atleti. Riga  1998"}));
+    EXPECT_EQ(count("Atleti"), 2500);
+    EXPECT_EQ(count("Societa"), 7);
+    ASSERT_FALSE(p.values.isEmpty());
+    for (int v : p.values) {
+        EXPECT_GE(v, 0);
+        EXPECT_LE(v, 100);
+    }
+}

@@ -1,0 +1,257 @@
+#include "ShellWindowsSupport.h"
+
+#include "platform/Database.h"
+#include "platform/Progress.h"
+#include "platform/RecordsetModel.h"
+#include "platform/StatusPanels.h"
+#include "shell/Globals.h"
+#include "shell/MeetList.h"
+#include "shell/Startup.h"
+#include "shell/deOrvex.h"
+#include "shell/frmMain.h"
+#include "shell/frmSelManif.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempStartup.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace shellwin;
+
+namespace {
+
+// A folder holding a meet of the current layout, one of an older version and one whose
+// name is too long to be a meet file.
+void makeMixedFolder(TempStartup& t)
+{
+    TempStartup::Header h;
+    h.code = QStringLiteral("NUOVA");
+    h.name = QStringLiteral("Trofeo nuovo");
+    h.place = QStringLiteral("PISA");
+    h.date = QStringLiteral("01/02/26");
+    t.makeMeet(h);
+    t.makeOldMeet(QStringLiteral("VECCHIA"));
+    t.makeMeet(QStringLiteral("NOVECARAT")); // "QX-NOVECARAT": 12 characters
+}
+
+QStringList column(const QTableView* grid, int col)
+{
+    QStringList out;
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        out << grid->model()->index(r, col).data().toString();
+    return out;
+}
+
+int rowOf(const QTableView* grid, const QString& codman)
+{
+    return column(grid, 0).indexOf(codman);
+}
+
+// The start-up on the fixture's meets folder with one meet open.
+void startWithOpenMeet(TempStartup& t, const QString& code)
+{
+    writeSettings(t, t.meetsFolder(), code);
+    ASSERT_TRUE(Startup::Main());
+    ASSERT_EQ(codiceManifestazione.toText(), code);
+}
+
+} // namespace
+
+TEST(MeetList, RebuildListsCurrentAndOldFilesAndSkipsLongNames)
+{
+    TempStartup t;
+    makeMixedFolder(t);
+    QFile junk(t.meetsFolder() + QStringLiteral("qx-rotto.MDB"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a database");
+    junk.close();
+
+    Connection list(QStringLiteral("list"));
+    ASSERT_TRUE(list.openFile(t.file(QStringLiteral("QXvuoto.mdb"))));
+    list.execute(QStringLiteral("INSERT INTO InfGenMan (codman) VALUES ('QX-STALE')"));
+    NoProgress p;
+    const auto out = MeetList::rebuild(list, t.meetsFolder(), MeetList::meetFiles(t.meetsFolder()), p);
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(out.listed, 3);
+    EXPECT_EQ(out.skipped, 1);
+
+    Recordset r(QStringLiteral("r"), &list);
+    ASSERT_TRUE(
+        r.open(QStringLiteral("SELECT codman, nomeman, dataman, luogoman, passaggi FROM InfGenMan ORDER BY codman")));
+    ASSERT_EQ(r.recordCount(), 3);
+    EXPECT_EQ(r.valueAt(0, QStringLiteral("codman")).toString(), QStringLiteral("QX-NUOVA"));
+    EXPECT_EQ(r.valueAt(0, QStringLiteral("nomeman")).toString(), QStringLiteral("Trofeo nuovo"));
+    EXPECT_EQ(r.valueAt(0, QStringLiteral("dataman")).toString(), QStringLiteral("01/02/26"));
+    EXPECT_EQ(r.valueAt(0, QStringLiteral("luogoman")).toString(), QStringLiteral("PISA"));
+    EXPECT_EQ(r.valueAt(0, QStringLiteral("passaggi")).toString(), QStringLiteral("*"));
+    EXPECT_EQ(r.valueAt(1, QStringLiteral("codman")).toString(), QStringLiteral("QX-VECCHIA"));
+    EXPECT_TRUE(r.valueAt(1, QStringLiteral("passaggi")).isNull());
+    // A file that is no database is listed unmarked, with its name as the file gives it.
+    EXPECT_EQ(r.valueAt(2, QStringLiteral("codman")).toString(), QStringLiteral("qx-rotto"));
+    EXPECT_TRUE(r.valueAt(2, QStringLiteral("passaggi")).isNull());
+}
+
+TEST(MeetListWindow, ListsTheMeetsFolderWithoutTouchingTheOpenMeet)
+{
+    TempStartup t;
+    ScriptedDialogs d;
+    makeMixedFolder(t);
+    t.makeMeet(QStringLiteral("APERTA"));
+    startWithOpenMeet(t, QStringLiteral("APERTA"));
+    Connection& meet = deOrvex::Manifestazione();
+    const QString meetFile = meet.dataSource();
+    Recordset& atleti = deOrvex::rs(QStringLiteral("rsAtletiMan"));
+    ASSERT_TRUE(atleti.isOpen());
+    int closes = 0;
+    QObject::connect(&meet, &Connection::aboutToClose, [&closes] { ++closes; });
+
+    frmMain::instance().trigger(QStringLiteral("mnuApriMan"));
+    frmSelManif& w = frmSelManif::instance();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Apri Manifestazione"));
+    EXPECT_EQ(w.statoSelManif(), QStringLiteral("LEGGO"));
+    auto* model = w.grdManif->model();
+    ASSERT_EQ(model->columnCount(), 5);
+    QStringList headings;
+    for (int c = 0; c < 5; ++c)
+        headings << model->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(headings, (QStringList{"CodMan", "", "NomeMan", "DataMan", "LuogoMan"}));
+    EXPECT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(column(w.grdManif, 1).count(QStringLiteral("*")), 2);
+    const int old = rowOf(w.grdManif, QStringLiteral("QX-VECCHIA"));
+    ASSERT_GE(old, 0);
+    EXPECT_EQ(column(w.grdManif, 1)[old], QString());
+    EXPECT_EQ(rowOf(w.grdManif, QStringLiteral("QX-NOVECARAT")), -1);
+    shot(w.parentWidget(), QStringLiteral("frmSelManif"));
+
+    // The open meet's connection and recordsets were never re-pointed or closed.
+    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(meet.dataSource(), meetFile);
+    EXPECT_TRUE(atleti.isOpen());
+    EXPECT_EQ(codiceManifestazione.toText(), QStringLiteral("APERTA"));
+
+    // Shown again while open: brought to the front, not listed again.
+    t.makeMeet(QStringLiteral("ALTRA"));
+    frmMain::instance().trigger(QStringLiteral("mnuApriMan"));
+    EXPECT_EQ(model->rowCount(), 3);
+
+    QTest::mouseClick(w.cmdEsci, Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.parentWidget()->isVisible());
+    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(meet.dataSource(), meetFile);
+    EXPECT_EQ(codiceManifestazione.toText(), QStringLiteral("APERTA"));
+    EXPECT_TRUE(frmMain::instance().menuItem(QStringLiteral("mnuAnagrafeMan"))->isEnabled());
+
+    // Opened again after closing: listed afresh.
+    frmMain::instance().trigger(QStringLiteral("mnuApriMan"));
+    EXPECT_EQ(model->rowCount(), 4);
+    w.cmdEsci_Click();
+}
+
+TEST(MeetListWindow, ChoosingAnOldMeetShowsTheRefusalAndLeavesNoMeetOpen)
+{
+    TempStartup t;
+    ScriptedDialogs d;
+    makeMixedFolder(t);
+    t.makeMeet(QStringLiteral("APERTA"));
+    startWithOpenMeet(t, QStringLiteral("APERTA"));
+    frmMain::instance().trigger(QStringLiteral("mnuApriMan"));
+    frmSelManif& w = frmSelManif::instance();
+    w.grdManif->selectRow(rowOf(w.grdManif, QStringLiteral("QX-VECCHIA")));
+    QTest::mouseClick(w.cmdSeleziona, Qt::LeftButton);
+
+    EXPECT_EQ(d.messageTexts(), QStringList{QStringLiteral(
+                                    "Non è possibile caricare manifestazioni create con ORVEX Vers. 16 o inferiore.")});
+    EXPECT_EQ(codiceManifestazione.toText(), QString());
+    EXPECT_FALSE(deOrvex::Manifestazione().isOpen());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(frmMain::instance().windowTitle(), QStringLiteral("Selezionare una manifestazione"));
+    EXPECT_FALSE(frmMain::instance().menuItem(QStringLiteral("mnuAnagrafeMan"))->isEnabled());
+    EXPECT_EQ(settingsValue(t, 4), QString());
+}
+
+TEST(MeetListWindow, ChoosingACurrentMeetOpensItAndWritesTheSettings)
+{
+    TempStartup t;
+    ScriptedDialogs d;
+    makeMixedFolder(t);
+    ASSERT_TRUE(Startup::Main());
+    dirManifestazioni = TextOrNumber(t.meetsFolder());
+    frmMain::instance().trigger(QStringLiteral("mnuApriMan"));
+    frmSelManif& w = frmSelManif::instance();
+    const int row = rowOf(w.grdManif, QStringLiteral("QX-NUOVA"));
+    ASSERT_GE(row, 0);
+    // A double click on the row chooses it.
+    const QModelIndex cell = w.grdManif->model()->index(row, 2);
+    w.grdManif->setCurrentIndex(cell);
+    emit w.grdManif->doubleClicked(cell);
+
+    EXPECT_TRUE(d.messageTexts().isEmpty());
+    EXPECT_EQ(codiceManifestazione.toText(), QStringLiteral("NUOVA"));
+    EXPECT_EQ(fileManifestazione.toText(), QStringLiteral("QX-NUOVA.mdb"));
+    EXPECT_EQ(frmMain::instance().windowTitle(), QStringLiteral("NUOVA-Trofeo nuovo  -  PISA 01/02/26"));
+    EXPECT_TRUE(frmMain::instance().menuItem(QStringLiteral("mnuAnagrafeMan"))->isEnabled());
+    EXPECT_EQ(settingsValue(t, 2), t.meetsFolder());
+    EXPECT_EQ(settingsValue(t, 4), QStringLiteral("NUOVA"));
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST(MeetListWindow, AnOpenedFolderBecomesTheMeetsFolderEvenWithoutAChoice)
+{
+    TempStartup t;
+    ScriptedDialogs d;
+    QDir(t.meetsFolder()).mkdir(QStringLiteral("2025"));
+    const QString sub = t.meetsFolder() + QStringLiteral("2025");
+    {
+        TempStartup::Header h;
+        h.code = QStringLiteral("SUB");
+        t.makeMeet(h);
+        QFile::rename(t.meetsFolder() + QStringLiteral("QX-SUB.mdb"), sub + QStringLiteral("/qx-sub.mdb"));
+    }
+    t.makeMeet(QStringLiteral("APERTA"));
+    startWithOpenMeet(t, QStringLiteral("APERTA"));
+    frmMain::instance().trigger(QStringLiteral("mnuApriMan"));
+    frmSelManif& w = frmSelManif::instance();
+    EXPECT_EQ(w.grdManif->model()->rowCount(), 1);
+
+    QListWidgetItem* item = w.cboDirectory->findItems(QStringLiteral("2025"), Qt::MatchExactly).value(0);
+    ASSERT_NE(item, nullptr);
+    emit w.cboDirectory->itemActivated(item);
+    EXPECT_EQ(dirManifestazioni.toText(), sub + QDir::separator());
+    EXPECT_EQ(column(w.grdManif, 0), QStringList{QStringLiteral("qx-sub")});
+    QTest::mouseClick(w.cmdEsci, Qt::LeftButton);
+
+    // The open meet stays open; the next settings write records the new folder.
+    EXPECT_EQ(codiceManifestazione.toText(), QStringLiteral("APERTA"));
+    EXPECT_EQ(frmMain::instance().sbStato()->panel(1), t.meetsFolder());
+    frmMain::instance().trigger(QStringLiteral("mnuEsci"));
+    EXPECT_EQ(settingsValue(t, 2), sub + QDir::separator());
+}
+
+TEST(MeetListWindow, AnUnreadableMeetsFolderListsNothing)
+{
+    TempStartup t;
+    ScriptedDialogs d;
+    makeMixedFolder(t);
+    ASSERT_TRUE(Startup::Main());
+    dirManifestazioni = TextOrNumber(t.folder() + QStringLiteral("sparita") + QDir::separator());
+    frmMain::instance().trigger(QStringLiteral("mnuApriMan"));
+    frmSelManif& w = frmSelManif::instance();
+    EXPECT_EQ(d.messages().size(), 1);
+    EXPECT_TRUE(d.messageTexts().value(0).startsWith(QStringLiteral("Impossibile leggere la cartella")));
+    EXPECT_EQ(w.grdManif->model()->rowCount(), 0);
+    // Choosing from an empty list does nothing.
+    w.cmdSeleziona_Click();
+    EXPECT_EQ(d.beeps(), 1);
+    EXPECT_EQ(dirManifestazioni.toText(), t.folder() + QStringLiteral("sparita") + QDir::separator());
+    w.cmdEsci_Click();
+}
