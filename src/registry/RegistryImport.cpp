@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/Numbers.h"
 #include "platform/Progress.h"
+#include "platform/TextCase.h"
 #include "registry/RegistryRules.h"
 #include "shell/Categories.h"
 
@@ -65,7 +66,7 @@ bool RegistryImport::parseLine(const QString& text, Line* out)
     Line l;
     l.codAtl = padRegistryCode(field(f, 1));
     l.cognome = field(f, 2).left(30);
-    l.nome = RegistryRules::initialCapitals(field(f, 3));
+    l.nome = TextCase::properCase(field(f, 3));
     l.sesso = field(f, 4);
     l.anno = field(f, 5).left(4);
     l.categoria = decodificaCategoria(QVariant(field(f, 8)));

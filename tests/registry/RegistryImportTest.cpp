@@ -3,6 +3,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/Progress.h"
+#include "platform/TextCase.h"
 #include "registry/RegistryRules.h"
 #include "support/TempStartup.h"
 
@@ -110,9 +111,9 @@ TEST(RegistryRules, PadCodeFillsOnTheLeftOnlyWhenShorter)
 
 TEST(RegistryRules, InitialCapitalsPerWord)
 {
-    EXPECT_EQ(RegistryRules::initialCapitals(QStringLiteral("mARIA  rosa")), QStringLiteral("Maria  Rosa"));
-    EXPECT_EQ(RegistryRules::initialCapitals(QStringLiteral("NICCOLÒ")), QStringLiteral("Niccolò"));
-    EXPECT_EQ(RegistryRules::initialCapitals(QString()), QString());
+    EXPECT_EQ(TextCase::properCase(QStringLiteral("mARIA  rosa")), QStringLiteral("Maria  Rosa"));
+    EXPECT_EQ(TextCase::properCase(QStringLiteral("NICCOLÒ")), QStringLiteral("Niccolò"));
+    EXPECT_EQ(TextCase::properCase(QString()), QString());
 }
 
 TEST(RegistryImportLine, FieldRulesOfOneLine)
