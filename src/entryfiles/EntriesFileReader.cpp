@@ -6,6 +6,7 @@
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/TextCase.h"
+#include "registry/RegistryRules.h"
 #include "shell/Categories.h"
 #include "shell/Events.h"
 #include "shell/SwimTimes.h"
@@ -46,9 +47,7 @@ bool dateFails(const QString& d)
 // Codes shorter than the meet's width get leading zeros; empty and longer codes stay as read.
 QString padCode(const QString& code, int width)
 {
-    if (code.isEmpty() || code.size() >= width)
-        return code;
-    return QString(width - code.size(), u'0') + code;
+    return code.isEmpty() ? code : RegistryRules::padCode(code, width);
 }
 
 QString entryTime(const QString& field, bool* refused)
