@@ -119,6 +119,7 @@ void frmMain::buildMenus()
     addItem(ris, QStringLiteral("mnuClassifiche"), QStringLiteral("Classifica per società"));
     addItem(ris, QStringLiteral("fdss"), QString(), true);
     addItem(ris, QStringLiteral("mnuImportFile"), QStringLiteral("Import risultati da File"));
+    addItem(ris, QStringLiteral("mnuImportORVEX"), QStringLiteral("Import risultati da altra manifestazione"));
     addItem(ris, QStringLiteral("er"), QString(), true);
     QMenu* exp = addMenu(ris, QStringLiteral("mnuExport"), QStringLiteral("Export risultati"));
     addItem(exp, QStringLiteral("mnuExcel"), QStringLiteral("Excel"));

@@ -85,6 +85,7 @@ TEST(MainWindow, EveryItemShowsItsCaption)
         {"mnuClassifiche", "Classifica per società"},
         {"fdss", ""},
         {"mnuImportFile", "Import risultati da File"},
+        {"mnuImportORVEX", "Import risultati da altra manifestazione"},
         {"er", ""},
         {"mnuExport", "Export risultati"},
         {"mnuExcel", "Excel"},

@@ -1,0 +1,156 @@
+#include "transfer/MeetImport.h"
+
+#include "platform/Database.h"
+#include "shell/deOrvex.h"
+#include "transfer/TransferKeys.h"
+
+namespace {
+
+const QString kImportedEntryColumns[] = {
+    QStringLiteral("CodAtl"),       QStringLiteral("CodSoc"),          QStringLiteral("CategoriaGara"),
+    QStringLiteral("Categoria"),    QStringLiteral("AnnoGara"),        QStringLiteral("Gara"),
+    QStringLiteral("SessoGara"),    QStringLiteral("LivelloGara"),     QStringLiteral("TempoIscrizione"),
+    QStringLiteral("TempoConseguito"), QStringLiteral("TempoIscrizioneForm"), QStringLiteral("Concentramento"),
+    QStringLiteral("CodAtl1"),      QStringLiteral("CodAtl2"),         QStringLiteral("CodAtl3"),
+    QStringLiteral("Corsia"),       QStringLiteral("Batteria"),        QStringLiteral("CorsiaForm"),
+    QStringLiteral("BatteriaForm"), QStringLiteral("FlagStaffetta"),   QStringLiteral("ProgrStaf"),
+    QStringLiteral("Note"),         QStringLiteral("Passaggio1"),      QStringLiteral("Passaggio2"),
+    QStringLiteral("Passaggio3"),   QStringLiteral("Passaggio4"),      QStringLiteral("Passaggio5"),
+    QStringLiteral("Passaggio6"),   QStringLiteral("Passaggio7"),      QStringLiteral("Passaggio8"),
+    QStringLiteral("Passaggio9"),   QStringLiteral("Passaggio10"),     QStringLiteral("Passaggio11"),
+    QStringLiteral("Passaggio12"),  QStringLiteral("Passaggio13"),     QStringLiteral("Passaggio14")};
+
+const QString kImportedAthleteColumns[] = {QStringLiteral("CodAtl"), QStringLiteral("Cognome"),
+                                           QStringLiteral("Nome"),   QStringLiteral("Sesso"),
+                                           QStringLiteral("Anno"),   QStringLiteral("CodSoc")};
+
+const QString kImportedClubColumns[] = {QStringLiteral("CodSoc"), QStringLiteral("Societa"), QStringLiteral("Regione")};
+
+} // namespace
+
+QString MeetImport::testoIscrizione(const QString& gara, const QString& societa, bool individual,
+                                    const QString& cognome, const QString& nome)
+{
+    const bool named = individual && !cognome.isEmpty() && !nome.isEmpty();
+    return TransferKeys::fit(gara, 9) + TransferKeys::fit(societa, 15) + u' ' +
+           (named ? TransferKeys::fit(cognome + u' ' + nome, 20) : QString(20, u' '));
+}
+
+void MeetImport::rigaVuota()
+{
+    m_log.ok.append(QString());
+    m_log.ko.append(QString());
+}
+
+bool MeetImport::fail(Connection& c)
+{
+    m_error = c.lastError();
+    return false;
+}
+
+bool MeetImport::copiaSocieta()
+{
+    Recordset clubs(QString(), &m_other);
+    if (!clubs.open(QStringLiteral("SELECT * FROM Societa ORDER BY Societa")))
+        return fail(m_other);
+    for (clubs.moveFirst(); !clubs.eof(); clubs.moveNext()) {
+        const QString code = clubs.text(QStringLiteral("CodSoc"));
+        Recordset here(QString(), &m_open);
+        if (!here.open(QStringLiteral("SELECT Societa FROM Societa WHERE IFNULL(CodSoc, '') = ? ORDER BY ID"), {code}))
+            return fail(m_open);
+        const QString start = QStringLiteral("Società    ") + code + u' ';
+        if (here.recordCount() > 0) {
+            here.moveFirst();
+            m_log.ko.append(start + TransferKeys::fit(here.text(QStringLiteral("Societa")), 20) +
+                            QStringLiteral("  già presente "));
+            continue;
+        }
+        if (!TransferKeys::insertRow(m_open, QStringLiteral("Societa"), kImportedClubColumns, clubs))
+            return fail(m_open);
+        m_log.ok.append(start + TransferKeys::fit(clubs.text(QStringLiteral("Societa")), 20) +
+                        QStringLiteral(" inserita"));
+    }
+    return true;
+}
+
+bool MeetImport::copiaAtleti()
+{
+    Recordset athletes(QString(), &m_other);
+    if (!athletes.open(QStringLiteral("SELECT * FROM Atleti ORDER BY Cognome, Nome")))
+        return fail(m_other);
+    for (athletes.moveFirst(); !athletes.eof(); athletes.moveNext()) {
+        const QString code = athletes.text(QStringLiteral("CodAtl"));
+        const QString line =
+            QStringLiteral("Atleta ") + code + u' ' +
+            TransferKeys::fit(athletes.text(QStringLiteral("Cognome")) + u' ' + athletes.text(QStringLiteral("Nome")),
+                              20);
+        const int found =
+            TransferKeys::count(m_open, QStringLiteral("Atleti"), QStringLiteral("IFNULL(CodAtl, '') = ?"), {code});
+        if (found < 0)
+            return fail(m_open);
+        if (found > 0) {
+            m_log.ko.append(line + QStringLiteral(" già presente"));
+            continue;
+        }
+        if (!TransferKeys::insertRow(m_open, QStringLiteral("Atleti"), kImportedAthleteColumns, athletes))
+            return fail(m_open);
+        m_log.ok.append(line + QStringLiteral("  inserito"));
+    }
+    return true;
+}
+
+bool MeetImport::copiaRisultati()
+{
+    // The rows the window's grid shows: entries with their athlete's names and club name.
+    Recordset entries(QString(), &m_other);
+    if (!entries.open(deOrvex::command(QStringLiteral("trasfIscrizioni")).text))
+        return fail(m_other);
+    for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
+        const QString text = testoIscrizione(
+            entries.text(QStringLiteral("Gara")), entries.text(QStringLiteral("societa")),
+            entries.text(QStringLiteral("FlagStaffetta")) == QLatin1String("A"), entries.text(QStringLiteral("Cognome")),
+            entries.text(QStringLiteral("nome")));
+        const std::optional<qint64> here = TransferKeys::findEntry(m_open, entries);
+        if (!here)
+            return fail(m_open);
+        if (*here > 0) {
+            m_log.ko.append(text + QStringLiteral(" già presente"));
+            continue;
+        }
+        if (!TransferKeys::insertRow(m_open, QStringLiteral("Iscrizioni"), kImportedEntryColumns, entries))
+            return fail(m_open);
+        m_log.ok.append(text + QStringLiteral("  inserita"));
+    }
+    return true;
+}
+
+ImportOutcome runImport(Connection& open, Connection& other)
+{
+    ImportOutcome out;
+    Transaction tx(open);
+    if (!tx.isActive()) {
+        out.error = open.lastError();
+        return out;
+    }
+    MeetImport job(open, other);
+    bool ok = job.copiaSocieta();
+    if (ok) {
+        job.rigaVuota();
+        ok = job.copiaAtleti();
+    }
+    if (ok) {
+        job.rigaVuota();
+        ok = job.copiaRisultati();
+    }
+    if (!ok) {
+        out.error = job.error();
+        return out;
+    }
+    if (!tx.commit()) {
+        out.error = open.lastError();
+        return out;
+    }
+    out.ok = true;
+    out.log = job.log();
+    return out;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "transfer/MeetTransfer.h"
+
+class Connection;
+
+// Adds to the open meet what another meet database holds and the open meet lacks: clubs,
+// athletes, then entries with their results. Never changes a row the open meet has, and never
+// writes the other meet.
+class MeetImport
+{
+public:
+    MeetImport(Connection& open, Connection& other) : m_open(open), m_other(other) {}
+
+    bool copiaSocieta();
+    bool copiaAtleti();
+    bool copiaRisultati();
+    // An empty line in both boxes, where a step's lines end.
+    void rigaVuota();
+
+    const TransferLog& log() const { return m_log; }
+    QString error() const { return m_error; }
+
+    // The log text of an entry of the other meet: event (9), club name (15), a blank and the
+    // swimmer (20), blank for relay teams and athletes the other meet lacks.
+    static QString testoIscrizione(const QString& gara, const QString& societa, bool individual,
+                                   const QString& cognome, const QString& nome);
+
+private:
+    bool fail(Connection& c);
+
+    Connection& m_open;
+    Connection& m_other;
+    TransferLog m_log;
+    QString m_error;
+};
+
+struct ImportOutcome
+{
+    bool ok = false;
+    QString error;
+    TransferLog log;
+};
+
+// The three steps, with an empty line in both boxes after the clubs and after the athletes, as
+// one transaction on the open meet.
+ImportOutcome runImport(Connection& open, Connection& other);

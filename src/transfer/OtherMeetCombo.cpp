@@ -1,0 +1,56 @@
+#include "transfer/OtherMeetCombo.h"
+
+#include "shell/Globals.h"
+#include "shell/MeetList.h"
+#include "shell/deOrvex.h"
+#include "transfer/TransferLists.h"
+
+#include <QComboBox>
+#include <QListWidget>
+
+namespace OtherMeetCombo {
+
+namespace {
+constexpr int kPathRole = Qt::UserRole;
+constexpr int kHeadRole = Qt::UserRole + 1;
+} // namespace
+
+void configure(QComboBox* combo)
+{
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPointSizeF(8.25);
+    combo->setFont(f);
+    combo->setEditable(false);
+}
+
+void fill(QComboBox* combo, QListWidget* files)
+{
+    const QString folder = dirManifestazioni.toText();
+    if (files) {
+        files->clear();
+        files->addItems(MeetList::meetFiles(folder));
+    }
+    Connection& open = deOrvex::Manifestazione();
+    const QString openPath = open.isOpen() ? open.dataSource() : QString();
+    const QSignalBlocker quiet(combo);
+    combo->clear();
+    for (const TransferLists::OtherMeet& m :
+         TransferLists::otherMeets(folder, codiceManifestazione.toText(), openPath)) {
+        combo->addItem(m.text, m.path);
+        combo->setItemData(combo->count() - 1, m.head, kHeadRole);
+    }
+    combo->setCurrentIndex(-1);
+}
+
+QString path(const QComboBox* combo)
+{
+    return combo->currentIndex() < 0 ? QString() : combo->currentData(kPathRole).toString();
+}
+
+QString head(const QComboBox* combo)
+{
+    return combo->currentIndex() < 0 ? QString() : combo->currentData(kHeadRole).toString();
+}
+
+} // namespace OtherMeetCombo

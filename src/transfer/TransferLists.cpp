@@ -1,0 +1,176 @@
+#include "transfer/TransferLists.h"
+
+#include "platform/Database.h"
+#include "platform/Paths.h"
+#include "shell/MeetList.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace TransferLists {
+
+namespace {
+
+void sortAsList(QStringList& texts)
+{
+    // A sorted list box orders without regard to letter case.
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+}
+
+QString canonical(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QString c = QFileInfo(path).canonicalFilePath();
+    return c.isEmpty() ? QFileInfo(path).absoluteFilePath() : c;
+}
+
+// Reads every row of a query; values without a value read as empty text.
+template <typename F> void eachRow(Connection& c, const QString& sql, F&& f)
+{
+    Recordset r(QString(), &c);
+    if (!r.open(sql))
+        return;
+    for (r.moveFirst(); !r.eof(); r.moveNext())
+        f(r);
+    r.close();
+}
+
+} // namespace
+
+QString meetItemText(const QString& head, const QString& name, const QString& date, const QString& place)
+{
+    return head.leftJustified(kHeadWidth) + QStringLiteral(" - ") + name + u' ' + date + u' ' + place;
+}
+
+QVector<OtherMeet> otherMeets(const QString& folder, const QString& openCode, const QString& openPath)
+{
+    const QString open = canonical(openPath);
+    QVector<OtherMeet> out;
+    for (const QString& file : MeetList::meetFiles(folder)) {
+        const QString head = file.left(file.size() - 4);
+        if (head.size() > kHeadWidth)
+            continue;
+        const QString path = Paths::join(folder, file);
+        if (!open.isEmpty() && canonical(path) == open)
+            continue;
+        if (!openCode.isEmpty() && head.trimmed().mid(3).compare(openCode, Qt::CaseInsensitive) == 0)
+            continue;
+        const MeetList::Entry e = MeetList::readHeader(path, head);
+        if (!e.readable || !e.currentLayout)
+            continue;
+        out.append(OtherMeet{meetItemText(head, e.name, e.date, e.place), head, path});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const OtherMeet& a, const OtherMeet& b) {
+        return a.text.compare(b.text, Qt::CaseInsensitive) < 0;
+    });
+    return out;
+}
+
+QVector<Item> programmeItems(Connection& c)
+{
+    QVector<Item> out;
+    eachRow(c, QStringLiteral("SELECT * FROM Programma ORDER BY ProgressivoGara"),
+            [&out](const Recordset& r) { out.append(Item{r.text(QStringLiteral("Gara")), QString()}); });
+    return out;
+}
+
+QVector<Item> clubItems(Connection& c)
+{
+    QVector<Item> out;
+    eachRow(c, QStringLiteral("SELECT * FROM Societa ORDER BY Societa"), [&out](const Recordset& r) {
+        const QString code = r.text(QStringLiteral("CodSoc"));
+        out.append(Item{code + QStringLiteral(" - ") + r.text(QStringLiteral("Societa")), code});
+    });
+    return out;
+}
+
+QVector<Item> athleteItems(Connection& c)
+{
+    QVector<Item> out;
+    eachRow(c, QStringLiteral("SELECT * FROM Atleti ORDER BY Cognome, Nome"), [&out](const Recordset& r) {
+        out.append(Item{r.text(QStringLiteral("Cognome")) + u' ' + r.text(QStringLiteral("Nome")),
+                        r.text(QStringLiteral("CodSoc"))});
+    });
+    return out;
+}
+
+QVector<Item> entryClubItems(Connection& c)
+{
+    QVector<Item> out;
+    eachRow(c,
+            QStringLiteral("SELECT DISTINCT Iscrizioni.codsoc, Societa.societa FROM Iscrizioni LEFT JOIN Societa ON "
+                           "Iscrizioni.CodSoc = Societa.CodSoc ORDER BY Societa"),
+            [&out](const Recordset& r) {
+                const QString code = r.text(QStringLiteral("codsoc"));
+                const QString name = r.text(QStringLiteral("societa"));
+                if (!code.isEmpty() && !name.isEmpty())
+                    out.append(Item{code + QStringLiteral(" - ") + name, code});
+            });
+    return out;
+}
+
+QVector<Item> sourceItems(Connection& open, Target kind)
+{
+    switch (kind) {
+    case Target::Programma:
+        return programmeItems(open);
+    case Target::Societa:
+    case Target::Atleti:
+        return clubItems(open);
+    case Target::Iscrizioni:
+        return entryClubItems(open);
+    }
+    return {};
+}
+
+QVector<Item> targetItems(Connection& other, Target kind)
+{
+    switch (kind) {
+    case Target::Programma:
+        return programmeItems(other);
+    case Target::Societa:
+        return clubItems(other);
+    case Target::Atleti:
+        return athleteItems(other);
+    case Target::Iscrizioni:
+        return entryClubItems(other);
+    }
+    return {};
+}
+
+QString sourceCaption(Target kind)
+{
+    switch (kind) {
+    case Target::Programma:
+        return QStringLiteral("Gare in programma:");
+    case Target::Societa:
+    case Target::Atleti:
+        return QStringLiteral("Società in anagrafe manifestazione:");
+    case Target::Iscrizioni:
+        return QStringLiteral("Iscrizioni gara delle società:");
+    }
+    return QString();
+}
+
+QString targetCaption(Target kind)
+{
+    if (kind == Target::Atleti)
+        return QStringLiteral("Atleti in anagrafe manifestazione:");
+    return sourceCaption(kind);
+}
+
+QStringList gatheringCodes(Connection& c)
+{
+    QStringList out;
+    eachRow(c, QStringLiteral("SELECT DISTINCT Concentramento FROM Iscrizioni"), [&out](const Recordset& r) {
+        const QString code = r.text(QStringLiteral("Concentramento"));
+        if (!code.isEmpty())
+            out.append(code);
+    });
+    sortAsList(out);
+    return out;
+}
+
+} // namespace TransferLists

@@ -1,0 +1,286 @@
+#include "TransferFixture.h"
+
+#include "transfer/MeetImport.h"
+#include "transfer/MeetTransfer.h"
+#include "transfer/TransferLists.h"
+
+using TransferLists::Target;
+
+namespace {
+
+QVariantMap entry(const QString& athlete, const QString& event, const QString& gathering = QString())
+{
+    return {{QStringLiteral("CodAtl"), athlete},
+            {QStringLiteral("CodSoc"), QStringLiteral("000789")},
+            {QStringLiteral("FlagStaffetta"), QStringLiteral("A")},
+            {QStringLiteral("Gara"), event},
+            {QStringLiteral("SessoGara"), QStringLiteral("M")},
+            {QStringLiteral("CategoriaGara"), QStringLiteral("Ragazzi")},
+            {QStringLiteral("AnnoGara"), QString()},
+            {QStringLiteral("LivelloGara"), QString()},
+            {QStringLiteral("Categoria"), QStringLiteral("RAGAZZI")},
+            {QStringLiteral("TempoIscrizione"), QStringLiteral("01.05.30")},
+            {QStringLiteral("TempoIscrizioneForm"), QStringLiteral("1'05\"30")},
+            {QStringLiteral("Concentramento"), gathering},
+            {QStringLiteral("CodGaraKTL"), QStringLiteral("01")},
+            {QStringLiteral("numerocartellino"), QStringLiteral("17")}};
+}
+
+QVariantMap with(QVariantMap m, std::initializer_list<std::pair<const char*, QVariant>> more)
+{
+    for (const auto& [k, v] : more)
+        m.insert(QString::fromUtf8(k), v);
+    return m;
+}
+
+class TransferJobs : public TransferTest
+{
+protected:
+    void SetUp() override
+    {
+        TransferTest::SetUp();
+        addClub(gara1(), QStringLiteral("000789"), QStringLiteral("NUOTO CLUB LATINA"), QStringLiteral("LAZ"));
+        addAthlete(gara1(), QStringLiteral("0012345"), QStringLiteral("ROSSI"), QStringLiteral("Mario"),
+                   QStringLiteral("000789"));
+        addAthlete(gara1(), QStringLiteral("0012346"), QStringLiteral("BIANCHI"), QStringLiteral("Luca"),
+                   QStringLiteral("000789"));
+    }
+
+    TransferOutcome run(Target kind, const QStringList& codes, bool move = false, const QString& gathering = {})
+    {
+        TransferRequest r;
+        r.kind = kind;
+        r.spostamento = move;
+        r.concentramento = gathering;
+        for (const QString& c : codes)
+            r.items.append({c + QStringLiteral(" - club"), c, true});
+        return runTransfer(gara1(), gara2(), r);
+    }
+    QStringList entries(Connection& c)
+    {
+        return rows(c, QStringLiteral("SELECT CodAtl, Gara, TempoIscrizione, TempoConseguito, Note, Batteria, "
+                                      "Concentramento FROM Iscrizioni ORDER BY CodAtl, Gara"));
+    }
+};
+
+} // namespace
+
+TEST(TransferLogLines, FieldsAreCutAndPaddedToTheirColumns)
+{
+    struct Case
+    {
+        QString got;
+        QString expected;
+    };
+    const Case cases[] = {
+        {MeetTransfer::rigaSocieta(QStringLiteral("000789"), QStringLiteral("SOCIETA NUOTO ROMANA ASD")),
+         QStringLiteral("Società    000789 SOCIETA NUOTO ROMANA")},
+        {MeetTransfer::rigaSocieta(QStringLiteral("000789"), QStringLiteral("AS")),
+         QStringLiteral("Società    000789 AS                  ")},
+        {MeetTransfer::campoAtleta(QStringLiteral("0012345"), QStringLiteral("ROSSI"), QStringLiteral("Mario")),
+         QStringLiteral("Atleta     0012345   ROSSI Mario") + QString(18, u' ')},
+        // A code longer than ten characters is overwritten by the name.
+        {MeetTransfer::campoAtleta(QStringLiteral("123456789012"), QStringLiteral("ROSSI"), QStringLiteral("M")),
+         QStringLiteral("Atleta     1234567890ROSSI M") + QString(22, u' ')},
+        // The surname is cut to 25, the whole is cut to 50.
+        {MeetTransfer::campoAtleta(QStringLiteral("1"), QStringLiteral("DELLA VALLE DEI TEMPLI DI AGRIGENTO"),
+                                   QStringLiteral("Giovanni Battista")),
+         QStringLiteral("Atleta     1         DELLA VALLE DEI TEMPLI DI Gio")},
+        {MeetTransfer::campoIscrizione(QStringLiteral("0012345"), QStringLiteral("SL100")),
+         QStringLiteral("Iscrizione 0012345   SL100") + QString(24, u' ')},
+        {MeetTransfer::campoIscrizione(QStringLiteral("123456789012"), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")),
+         QStringLiteral("Iscrizione 1234567890ABCDEFGHIJKLMNOPQRSTUVWXY    ")},
+        {MeetImport::testoIscrizione(QStringLiteral("SL4X100LONG"), QStringLiteral("NUOTO CLUB LATINA SSD"), false,
+                                     QStringLiteral("ROSSI"), QStringLiteral("Mario")),
+         QStringLiteral("SL4X100LONUOTO CLUB LATI") + QString(21, u' ')},
+        {MeetImport::testoIscrizione(QStringLiteral("SL50"), QStringLiteral("AS"), true, QStringLiteral("ROSSI"),
+                                     QStringLiteral("Mario")),
+         QStringLiteral("SL50     AS              ROSSI Mario         ")},
+        // An athlete the other meet lacks has no names: blanks.
+        {MeetImport::testoIscrizione(QStringLiteral("SL50"), QString(), true, QString(), QString()),
+         QStringLiteral("SL50") + QString(41, u' ')},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.got, c.expected);
+        if (c.expected.startsWith(QLatin1String("Atleta")) || c.expected.startsWith(QLatin1String("Iscrizione")))
+            EXPECT_EQ(c.got.size(), 50);
+    }
+}
+
+TEST_F(TransferJobs, ClubsOnlyAddTheClubLineWithoutEmptyLines)
+{
+    const TransferOutcome out = run(Target::Societa, {QStringLiteral("000789")});
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(out.log.ok, QStringList{QStringLiteral("Società    000789 NUOTO CLUB LATINA        inserita")});
+    EXPECT_TRUE(out.log.ko.isEmpty());
+    EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT CodSoc, Societa, Regione FROM Societa")),
+              QStringList{QStringLiteral("000789|NUOTO CLUB LATINA|LAZ")});
+    EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Atleti")), 0);
+}
+
+TEST_F(TransferJobs, AthletesCopySixColumnsAndNeverChangeOnesAlreadyThere)
+{
+    // Already in the other meet under another club and other names: left as it is.
+    addAthlete(gara2(), QStringLiteral("0012346"), QStringLiteral("BIANCHI"), QStringLiteral("Luigi"),
+               QStringLiteral("000111"));
+    const TransferOutcome out = run(Target::Atleti, {QStringLiteral("000789")});
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(out.log.ok, (QStringList{QStringLiteral("Società    000789 NUOTO CLUB LATINA        inserita"),
+                                       MeetTransfer::campoAtleta(QStringLiteral("0012345"), QStringLiteral("ROSSI"),
+                                                                 QStringLiteral("Mario")) +
+                                           QStringLiteral("  inserito"),
+                                       QString()}));
+    EXPECT_EQ(out.log.ko, (QStringList{MeetTransfer::campoAtleta(QStringLiteral("0012346"), QStringLiteral("BIANCHI"),
+                                                                 QStringLiteral("Luca")) +
+                                           QStringLiteral(" già presente"),
+                                       QString()}));
+    EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT CodAtl, Cognome, Nome, Sesso, Anno, CodSoc, DataNascita, Categoria "
+                                           "FROM Atleti ORDER BY CodAtl")),
+              (QStringList{QStringLiteral("0012345|ROSSI|Mario|M|2010|000789|<null>|<null>"),
+                           QStringLiteral("0012346|BIANCHI|Luigi|M|2010|000111|20100101|RAGAZZI")}));
+}
+
+TEST_F(TransferJobs, AClubGoneFromTheOpenMeetIsReportedAndNothingOfItCopied)
+{
+    const TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000999"), QStringLiteral("000789")});
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.log.ko.value(0), QStringLiteral("Società    000999 non trovata"));
+    EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Societa")), 1);
+}
+
+TEST_F(TransferJobs, EntriesCopiedTwiceAreUpdatedAndKeepTheOtherMeetsResult)
+{
+    addEntry(gara1(), entry(QStringLiteral("0012345"), QStringLiteral("SL100")));
+    addEntry(gara1(), with(entry(QStringLiteral("0012346"), QStringLiteral("DO50")),
+                           {{"Staff1", QStringLiteral("X")}, {"TempoConseguito", QStringLiteral("00.40.00")}}));
+    TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")});
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(out.log.ok.mid(4), (QStringList{MeetTransfer::campoIscrizione(QStringLiteral("0012345"),
+                                                                           QStringLiteral("SL100")) +
+                                                  QStringLiteral("  inserita"),
+                                              MeetTransfer::campoIscrizione(QStringLiteral("0012346"),
+                                                                           QStringLiteral("DO50")) +
+                                                  QStringLiteral("  inserita")}));
+    // Only the entry columns travel: no result, no leg names.
+    EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT CodAtl, CodSoc, Categoria, TempoIscrizione, TempoIscrizioneForm, "
+                                           "CodGaraKTL, numerocartellino, TempoConseguito, Staff1 FROM Iscrizioni "
+                                           "ORDER BY ID")),
+              (QStringList{QStringLiteral("0012345|000789|RAGAZZI|01.05.30|1'05\"30|01|17|<null>|<null>"),
+                           QStringLiteral("0012346|000789|RAGAZZI|01.05.30|1'05\"30|01|17|<null>|<null>")}));
+
+    // The other meet swims the event; the open meet changes the entry time, with the event in
+    // other letter case.
+    exec(gara2(), QStringLiteral("UPDATE Iscrizioni SET TempoConseguito = '01.04.10', Batteria = 2, Corsia = 4, "
+                                 "Passaggio1 = '00.31.00', Piazzamento = 1, Punteggio = 9.5 WHERE CodAtl = '0012345'"));
+    exec(gara1(), QStringLiteral("UPDATE Iscrizioni SET TempoIscrizione = '01.03.00', Gara = 'sl100' WHERE CodAtl = "
+                                 "'0012345'"));
+    out = run(Target::Iscrizioni, {QStringLiteral("000789")});
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    // Club and athletes are there already: only the empty line and the entries are in the OK box.
+    EXPECT_EQ(out.log.ok, (QStringList{QString(),
+                                       MeetTransfer::campoIscrizione(QStringLiteral("0012345"),
+                                                                     QStringLiteral("sl100")) +
+                                           QStringLiteral(" aggiornata"),
+                                       MeetTransfer::campoIscrizione(QStringLiteral("0012346"),
+                                                                     QStringLiteral("DO50")) +
+                                           QStringLiteral(" aggiornata")}));
+    EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 2);
+    EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT CodAtl, Gara, TempoIscrizione, TempoConseguito, Batteria, Corsia, "
+                                           "Passaggio1, Piazzamento, Punteggio FROM Iscrizioni ORDER BY ID")),
+              (QStringList{QStringLiteral("0012345|sl100|01.03.00|01.04.10|2|4|00.31.00|1|9.5"),
+                           QStringLiteral("0012346|DO50|01.05.30|<null>|<null>|<null>|<null>|<null>|<null>")}));
+}
+
+TEST_F(TransferJobs, RelayTeamsAreMatchedByClubTeamNumberAndEventKey)
+{
+    auto relay = [](const char* team, const QVariant& year) {
+        return with(entry(QStringLiteral("0012345"), QStringLiteral("SL4X50")),
+                    {{"FlagStaffetta", QStringLiteral("S")},
+                     {"ProgrStaf", QString::fromUtf8(team)},
+                     {"AnnoGara", year},
+                     {"CodAtl1", QStringLiteral("0012346")},
+                     {"Staff1", QStringLiteral("ROSSI Mario")}});
+    };
+    addEntry(gara1(), relay("1", QVariant()));
+    addEntry(gara1(), relay("2", QVariant()));
+    // A team with no year value matches one with an empty year.
+    addEntry(gara2(), relay("1", QString()));
+    const TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")});
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_TRUE(out.log.ok.value(4).endsWith(QLatin1String(" aggiornata")));
+    EXPECT_TRUE(out.log.ok.value(5).endsWith(QLatin1String("  inserita")));
+    EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT ProgrStaf, CodAtl1, Staff1 FROM Iscrizioni ORDER BY ID")),
+              (QStringList{QStringLiteral("1|0012346|ROSSI Mario"), QStringLiteral("2|0012346|<null>")}));
+}
+
+TEST_F(TransferJobs, MovingOneGatheringCodeKeepsEntriesWithAResult)
+{
+    addEntry(gara1(), entry(QStringLiteral("0012345"), QStringLiteral("SL100"), QStringLiteral("G2")));
+    addEntry(gara1(), entry(QStringLiteral("0012345"), QStringLiteral("DO50"), QStringLiteral("G1")));
+    addEntry(gara1(), with(entry(QStringLiteral("0012346"), QStringLiteral("SL100"), QStringLiteral("G2")),
+                           {{"TempoConseguito", QStringLiteral("01.02.03")}}));
+    addEntry(gara1(), with(entry(QStringLiteral("0012346"), QStringLiteral("RA50"), QStringLiteral("G2")),
+                           {{"TempoConseguito", QStringLiteral("99.99.99")}, {"Note", QStringLiteral("Squal. A")}}));
+    addEntry(gara1(), with(entry(QStringLiteral("0012346"), QStringLiteral("FA50"), QStringLiteral("G2")),
+                           {{"TempoConseguito", QStringLiteral("99.99.99")}, {"Note", QString()}}));
+    const TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")}, true, QStringLiteral("G2"));
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(entries(gara1()),
+              (QStringList{QStringLiteral("0012345|DO50|01.05.30|<null>|<null>|<null>|G1"),
+                           QStringLiteral("0012346|RA50|01.05.30|99.99.99|Squal. A|<null>|G2"),
+                           QStringLiteral("0012346|SL100|01.05.30|01.02.03|<null>|<null>|G2")}));
+    EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT CodAtl, Gara FROM Iscrizioni ORDER BY CodAtl, Gara")),
+              (QStringList{QStringLiteral("0012345|SL100"), QStringLiteral("0012346|FA50"),
+                           QStringLiteral("0012346|RA50"), QStringLiteral("0012346|SL100")}));
+    EXPECT_EQ(out.log.ko.mid(out.log.ko.size() - 2),
+              (QStringList{MeetTransfer::campoIscrizione(QStringLiteral("0012346"), QStringLiteral("SL100")) +
+                               QStringLiteral(" non spostata: ha un risultato"),
+                           MeetTransfer::campoIscrizione(QStringLiteral("0012346"), QStringLiteral("RA50")) +
+                               QStringLiteral(" non spostata: ha un risultato")}));
+    // Club and athletes stay in both meets.
+    EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Atleti")), 2);
+    EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Atleti")), 2);
+}
+
+TEST_F(TransferJobs, AWriteFailureMidJobLeavesBothMeetsAsTheyWere)
+{
+    addClub(gara1(), QStringLiteral("000790"), QStringLiteral("AQUA TEAM"));
+    addEntry(gara1(), entry(QStringLiteral("0012345"), QStringLiteral("SL100")));
+    addEntry(gara1(), entry(QStringLiteral("0012345"), QStringLiteral("DO50")));
+    exec(gara2(), QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON Iscrizioni WHEN NEW.Gara = 'DO50' "
+                                 "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END"));
+    const QStringList before1 = entries(gara1());
+    const TransferOutcome out =
+        run(Target::Iscrizioni, {QStringLiteral("000790"), QStringLiteral("000789")}, true);
+    EXPECT_FALSE(out.ok);
+    EXPECT_FALSE(out.copiedNotRemoved);
+    EXPECT_TRUE(out.error.contains(QLatin1String("disco pieno"))) << out.error.toStdString();
+    EXPECT_EQ(entries(gara1()), before1);
+    for (const char* table : {"Societa", "Atleti", "Iscrizioni"})
+        EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM ") + QString::fromUtf8(table)), 0) << table;
+}
+
+TEST_F(TransferJobs, ProgrammeCopyReplacesTheOtherProgrammeWithElevenColumns)
+{
+    addProgramme(gara1(), 1, QStringLiteral("SL100"));
+    addProgramme(gara1(), 2, QStringLiteral("DO50"), QStringLiteral("F"));
+    addProgramme(gara2(), 1, QStringLiteral("RA200"));
+    addEntry(gara2(), entry(QStringLiteral("0099999"), QStringLiteral("RA200")));
+    const QString columns = QStringLiteral(
+        "SELECT ProgressivoGara, OraGara, DataGara, Gara, CodGaraKTL, SessoGara, CategoriaGara, AnnoGara, LivelloGara, "
+        "TipoGara, DurataGara FROM Programma ORDER BY ProgressivoGara");
+    for (int i = 0; i < 2; ++i) {
+        const TransferOutcome out = run(Target::Programma, {});
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        EXPECT_TRUE(out.log.ok.isEmpty());
+        EXPECT_EQ(rows(gara2(), columns), rows(gara1(), columns));
+        EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Programma WHERE NumeroIscrizioni IS NULL AND "
+                                                "NumeroBatterie IS NULL AND Selezionato IS NULL")),
+                  2);
+    }
+    EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 1);
+
+    exec(gara1(), QStringLiteral("DELETE FROM Programma"));
+    ASSERT_TRUE(run(Target::Programma, {}).ok);
+    EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Programma")), 0);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/Database.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TempStartup.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+// What the log window showed when the operator closed it.
+struct LogSeen
+{
+    bool shown = false;
+    QString caption;
+    QStringList ok;
+    QStringList ko;
+};
+
+// A meets folder with QX-GARA1 open, QX-GARA2 beside it and QX-ABCDEFGHIJ (a head too long to be
+// listed); the main window shown and the dialogs scripted.
+class TransferTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Connection& gara1();
+    // A connection of the test's own to QX-GARA2, for setting up and checking it.
+    Connection& gara2() { return *m_gara2; }
+
+    void exec(Connection& c, const QString& sql, const QVariantList& params = {});
+    // One text per row: the columns joined by "|", NULL as "<null>".
+    QStringList rows(Connection& c, const QString& sql);
+    int count(Connection& c, const QString& sql) { return c.scalar(sql).toInt(); }
+
+    void addClub(Connection& c, const QString& code, const QString& name, const QString& region = QString());
+    void addAthlete(Connection& c, const QString& code, const QString& surname, const QString& name,
+                    const QString& club, int year = 2010, const QString& sex = QStringLiteral("M"));
+    // An entry with the given columns.
+    void addEntry(Connection& c, const QVariantMap& columns);
+    void addProgramme(Connection& c, int number, const QString& event, const QString& sex = QStringLiteral("M"));
+
+    // The next modal log window is read and closed with "Esci".
+    void expectLog(LogSeen* seen);
+    int logsShown() const;
+
+    TempStartup ts;
+    ScriptedDialogs dlg;
+    QString gara2Path;
+
+private:
+    std::unique_ptr<Connection> m_gara2;
+};
