@@ -188,6 +188,7 @@ void frmGestioneIscrizioni::Form_Load()
 {
     m_loaded = true;
     m_aperta = false;
+    cmdSalva->setText(QStringLiteral("Salva"));
     txtCodManif->setText(codiceManifestazione.toText());
     txtManifestazione->setText(nomeManifestazione.toText());
     listSocietaTarget->clear();
