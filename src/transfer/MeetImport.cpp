@@ -6,19 +6,42 @@
 
 namespace {
 
-const QString kImportedEntryColumns[] = {
-    QStringLiteral("CodAtl"),       QStringLiteral("CodSoc"),          QStringLiteral("CategoriaGara"),
-    QStringLiteral("Categoria"),    QStringLiteral("AnnoGara"),        QStringLiteral("Gara"),
-    QStringLiteral("SessoGara"),    QStringLiteral("LivelloGara"),     QStringLiteral("TempoIscrizione"),
-    QStringLiteral("TempoConseguito"), QStringLiteral("TempoIscrizioneForm"), QStringLiteral("Concentramento"),
-    QStringLiteral("CodAtl1"),      QStringLiteral("CodAtl2"),         QStringLiteral("CodAtl3"),
-    QStringLiteral("Corsia"),       QStringLiteral("Batteria"),        QStringLiteral("CorsiaForm"),
-    QStringLiteral("BatteriaForm"), QStringLiteral("FlagStaffetta"),   QStringLiteral("ProgrStaf"),
-    QStringLiteral("Note"),         QStringLiteral("Passaggio1"),      QStringLiteral("Passaggio2"),
-    QStringLiteral("Passaggio3"),   QStringLiteral("Passaggio4"),      QStringLiteral("Passaggio5"),
-    QStringLiteral("Passaggio6"),   QStringLiteral("Passaggio7"),      QStringLiteral("Passaggio8"),
-    QStringLiteral("Passaggio9"),   QStringLiteral("Passaggio10"),     QStringLiteral("Passaggio11"),
-    QStringLiteral("Passaggio12"),  QStringLiteral("Passaggio13"),     QStringLiteral("Passaggio14")};
+const QString kImportedEntryColumns[] = {QStringLiteral("CodAtl"),
+                                         QStringLiteral("CodSoc"),
+                                         QStringLiteral("CategoriaGara"),
+                                         QStringLiteral("Categoria"),
+                                         QStringLiteral("AnnoGara"),
+                                         QStringLiteral("Gara"),
+                                         QStringLiteral("SessoGara"),
+                                         QStringLiteral("LivelloGara"),
+                                         QStringLiteral("TempoIscrizione"),
+                                         QStringLiteral("TempoConseguito"),
+                                         QStringLiteral("TempoIscrizioneForm"),
+                                         QStringLiteral("Concentramento"),
+                                         QStringLiteral("CodAtl1"),
+                                         QStringLiteral("CodAtl2"),
+                                         QStringLiteral("CodAtl3"),
+                                         QStringLiteral("Corsia"),
+                                         QStringLiteral("Batteria"),
+                                         QStringLiteral("CorsiaForm"),
+                                         QStringLiteral("BatteriaForm"),
+                                         QStringLiteral("FlagStaffetta"),
+                                         QStringLiteral("ProgrStaf"),
+                                         QStringLiteral("Note"),
+                                         QStringLiteral("Passaggio1"),
+                                         QStringLiteral("Passaggio2"),
+                                         QStringLiteral("Passaggio3"),
+                                         QStringLiteral("Passaggio4"),
+                                         QStringLiteral("Passaggio5"),
+                                         QStringLiteral("Passaggio6"),
+                                         QStringLiteral("Passaggio7"),
+                                         QStringLiteral("Passaggio8"),
+                                         QStringLiteral("Passaggio9"),
+                                         QStringLiteral("Passaggio10"),
+                                         QStringLiteral("Passaggio11"),
+                                         QStringLiteral("Passaggio12"),
+                                         QStringLiteral("Passaggio13"),
+                                         QStringLiteral("Passaggio14")};
 
 const QString kImportedAthleteColumns[] = {QStringLiteral("CodAtl"), QStringLiteral("Cognome"),
                                            QStringLiteral("Nome"),   QStringLiteral("Sesso"),
@@ -106,10 +129,10 @@ bool MeetImport::copiaRisultati()
     if (!entries.open(deOrvex::command(QStringLiteral("trasfIscrizioni")).text))
         return fail(m_other);
     for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
-        const QString text = testoIscrizione(
-            entries.text(QStringLiteral("Gara")), entries.text(QStringLiteral("societa")),
-            entries.text(QStringLiteral("FlagStaffetta")) == QLatin1String("A"), entries.text(QStringLiteral("Cognome")),
-            entries.text(QStringLiteral("nome")));
+        const QString text =
+            testoIscrizione(entries.text(QStringLiteral("Gara")), entries.text(QStringLiteral("societa")),
+                            entries.text(QStringLiteral("FlagStaffetta")) == QLatin1String("A"),
+                            entries.text(QStringLiteral("Cognome")), entries.text(QStringLiteral("nome")));
         const std::optional<qint64> here = TransferKeys::findEntry(m_open, entries);
         if (!here)
             return fail(m_open);

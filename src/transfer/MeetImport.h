@@ -23,8 +23,8 @@ public:
 
     // The log text of an entry of the other meet: event (9), club name (15), a blank and the
     // swimmer (20), blank for relay teams and athletes the other meet lacks.
-    static QString testoIscrizione(const QString& gara, const QString& societa, bool individual,
-                                   const QString& cognome, const QString& nome);
+    static QString testoIscrizione(const QString& gara, const QString& societa, bool individual, const QString& cognome,
+                                   const QString& nome);
 
 private:
     bool fail(Connection& c);

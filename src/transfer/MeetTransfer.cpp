@@ -7,19 +7,22 @@
 
 namespace {
 
-const QString kCopiedEntryColumns[] = {
-    QStringLiteral("CodAtl"),         QStringLiteral("CodSoc"),           QStringLiteral("CategoriaGara"),
-    QStringLiteral("Categoria"),      QStringLiteral("AnnoGara"),         QStringLiteral("Gara"),
-    QStringLiteral("SessoGara"),      QStringLiteral("LivelloGara"),      QStringLiteral("TempoIscrizione"),
-    QStringLiteral("TempoIscrizioneForm"), QStringLiteral("Concentramento"), QStringLiteral("CodAtl1"),
-    QStringLiteral("CodAtl2"),        QStringLiteral("CodAtl3"),          QStringLiteral("FlagStaffetta"),
-    QStringLiteral("ProgrStaf"),      QStringLiteral("CodGaraKTL"),       QStringLiteral("numerocartellino")};
+const QString kCopiedEntryColumns[] = {QStringLiteral("CodAtl"),          QStringLiteral("CodSoc"),
+                                       QStringLiteral("CategoriaGara"),   QStringLiteral("Categoria"),
+                                       QStringLiteral("AnnoGara"),        QStringLiteral("Gara"),
+                                       QStringLiteral("SessoGara"),       QStringLiteral("LivelloGara"),
+                                       QStringLiteral("TempoIscrizione"), QStringLiteral("TempoIscrizioneForm"),
+                                       QStringLiteral("Concentramento"),  QStringLiteral("CodAtl1"),
+                                       QStringLiteral("CodAtl2"),         QStringLiteral("CodAtl3"),
+                                       QStringLiteral("FlagStaffetta"),   QStringLiteral("ProgrStaf"),
+                                       QStringLiteral("CodGaraKTL"),      QStringLiteral("numerocartellino")};
 
-const QString kCopiedProgrammeColumns[] = {
-    QStringLiteral("ProgressivoGara"), QStringLiteral("OraGara"),     QStringLiteral("DataGara"),
-    QStringLiteral("Gara"),            QStringLiteral("CodGaraKTL"),  QStringLiteral("SessoGara"),
-    QStringLiteral("CategoriaGara"),   QStringLiteral("AnnoGara"),    QStringLiteral("LivelloGara"),
-    QStringLiteral("TipoGara"),        QStringLiteral("DurataGara")};
+const QString kCopiedProgrammeColumns[] = {QStringLiteral("ProgressivoGara"), QStringLiteral("OraGara"),
+                                           QStringLiteral("DataGara"),        QStringLiteral("Gara"),
+                                           QStringLiteral("CodGaraKTL"),      QStringLiteral("SessoGara"),
+                                           QStringLiteral("CategoriaGara"),   QStringLiteral("AnnoGara"),
+                                           QStringLiteral("LivelloGara"),     QStringLiteral("TipoGara"),
+                                           QStringLiteral("DurataGara")};
 
 const QString kCopiedAthleteColumns[] = {QStringLiteral("CodAtl"), QStringLiteral("Cognome"), QStringLiteral("Nome"),
                                          QStringLiteral("Sesso"),  QStringLiteral("Anno"),    QStringLiteral("CodSoc")};
@@ -112,8 +115,8 @@ bool MeetTransfer::copiaAtleti(const QString& tempCodSoc)
         const QString code = athletes.text(QStringLiteral("CodAtl"));
         const QString field =
             campoAtleta(code, athletes.text(QStringLiteral("Cognome")), athletes.text(QStringLiteral("Nome")));
-        const int found = TransferKeys::count(m_other, QStringLiteral("Atleti"),
-                                              QStringLiteral("IFNULL(CodAtl, '') = ?"), {code});
+        const int found =
+            TransferKeys::count(m_other, QStringLiteral("Atleti"), QStringLiteral("IFNULL(CodAtl, '') = ?"), {code});
         if (found < 0)
             return fail(m_other);
         if (found > 0) {
@@ -147,10 +150,10 @@ bool MeetTransfer::copiaIscrizioni(bool tempSpostamento, const QString& tempCodS
         if (!there)
             return fail(m_other);
         const bool update = *there > 0;
-        const bool written = update ? TransferKeys::updateRow(m_other, QStringLiteral("Iscrizioni"),
-                                                              kCopiedEntryColumns, entries, *there)
-                                    : TransferKeys::insertRow(m_other, QStringLiteral("Iscrizioni"),
-                                                              kCopiedEntryColumns, entries);
+        const bool written =
+            update
+                ? TransferKeys::updateRow(m_other, QStringLiteral("Iscrizioni"), kCopiedEntryColumns, entries, *there)
+                : TransferKeys::insertRow(m_other, QStringLiteral("Iscrizioni"), kCopiedEntryColumns, entries);
         if (!written)
             return fail(m_other);
         m_log.ok.append(field + (update ? QStringLiteral(" aggiornata") : QStringLiteral("  inserita")));
@@ -161,8 +164,8 @@ bool MeetTransfer::copiaIscrizioni(bool tempSpostamento, const QString& tempCodS
             m_log.ko.append(field + QStringLiteral(" non spostata: ha un risultato"));
             continue;
         }
-        if (m_open.execute(QStringLiteral("DELETE FROM Iscrizioni WHERE ID = ?"), {entries.value(QStringLiteral("ID"))}) <
-            0)
+        if (m_open.execute(QStringLiteral("DELETE FROM Iscrizioni WHERE ID = ?"),
+                           {entries.value(QStringLiteral("ID"))}) < 0)
             return fail(m_open);
     }
     return true;

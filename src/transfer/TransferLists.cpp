@@ -71,8 +71,9 @@ QVector<OtherMeet> otherMeets(const QString& folder, const QString& openCode, co
 QVector<Item> programmeItems(Connection& c)
 {
     QVector<Item> out;
-    eachRow(c, QStringLiteral("SELECT * FROM Programma ORDER BY ProgressivoGara"),
-            [&out](const Recordset& r) { out.append(Item{r.text(QStringLiteral("Gara")), QString()}); });
+    eachRow(c, QStringLiteral("SELECT * FROM Programma ORDER BY ProgressivoGara"), [&out](const Recordset& r) {
+        out.append(Item{r.text(QStringLiteral("Gara")), QString()});
+    });
     return out;
 }
 

@@ -10,7 +10,9 @@
 #include "transfer/MeetTransfer.h"
 #include "transfer/OtherMeetCombo.h"
 #include "transfer/TransferLists.h"
+#include "transfer/TransferWindowFrame.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -134,8 +135,8 @@ frmGestioneIscrizioni::frmGestioneIscrizioni()
     right->addWidget(listSocietaTarget, 1);
 
     auto* options = new QVBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, cboTipoAzione, Label5, cboTarget, Label4,
-                                                      cboConcentramento})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Label1, cboTipoAzione, Label5, cboTarget, Label4, cboConcentramento})
         options->addWidget(w);
     options->addStretch();
     options->addWidget(cmdEsci, 0, Qt::AlignRight);
@@ -143,9 +144,13 @@ frmGestioneIscrizioni::frmGestioneIscrizioni()
         c->setMinimumWidth(150);
 
     auto* columns = new QHBoxLayout;
-    columns->addLayout(left, 5);
+    // The long meet items would widen the right column: the list opens wide enough instead.
+    cboManifestazione->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboManifestazione->setMinimumContentsLength(20);
+    cboManifestazione->view()->setMinimumWidth(460);
+    columns->addLayout(left, 1);
     columns->addLayout(middle);
-    columns->addLayout(right, 6);
+    columns->addLayout(right, 1);
     columns->addSpacing(8);
     columns->addLayout(options);
     auto* lay = new QVBoxLayout(this);
@@ -160,8 +165,7 @@ frmGestioneIscrizioni::frmGestioneIscrizioni()
     connect(chkSelezionaTutto, &QCheckBox::clicked, this, &frmGestioneIscrizioni::chkSelezionaTutto_Click);
     connect(cmdSalva, &QPushButton::clicked, this, &frmGestioneIscrizioni::cmdSalva_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmGestioneIscrizioni::cmdEsci_Click);
-    // Another meet opened (or the meet closed): what the window shows belongs to the old one.
-    connect(&deOrvex::Manifestazione(), &Connection::aboutToClose, this, [this] {
+    TransferWindowFrame::closeWithOpenMeet(this, [this] {
         if (m_loaded)
             cmdEsci_Click();
     });
@@ -170,18 +174,11 @@ frmGestioneIscrizioni::frmGestioneIscrizioni()
 void frmGestioneIscrizioni::mostra()
 {
     frmGestioneIscrizioni& w = instance();
-    frmMain& m = frmMain::instance();
     const bool wasOpen = w.m_loaded;
     if (!wasOpen)
         w.Form_Load();
-    m.showChild(&w);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget())) {
-        // Fixed size, close box only.
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-        if (!wasOpen)
-            sub->move(47, 67); // 700 twips from the left, 1000 from the top
-        sub->show();
-    }
+    // 700 twips from the left, 1000 from the top
+    TransferWindowFrame::showChild(&w, wasOpen, QPoint(47, 67));
 }
 
 void frmGestioneIscrizioni::Form_Load()
@@ -191,6 +188,7 @@ void frmGestioneIscrizioni::Form_Load()
     cmdSalva->setText(QStringLiteral("Salva"));
     txtCodManif->setText(codiceManifestazione.toText());
     txtManifestazione->setText(nomeManifestazione.toText());
+    txtManifestazione->setCursorPosition(0);
     listSocietaTarget->clear();
     OtherMeetCombo::fill(cboManifestazione, fileManif);
     caricaConcentramenti();
@@ -312,7 +310,8 @@ void frmGestioneIscrizioni::cmdSalva_Click()
     const auto kind = Target(cboTarget->currentIndex());
     if (kind == Target::Programma) {
         const QString question = QStringLiteral("Copia programma gara. Il programma gara della manifestazione ") +
-                                 OtherMeetCombo::head(cboManifestazione).trimmed() + QStringLiteral(" verrà sostituito");
+                                 OtherMeetCombo::head(cboManifestazione).trimmed() +
+                                 QStringLiteral(" verrà sostituito");
         if (Dialogs::msgBox(question, Dialogs::Buttons::OKCancel, Dialogs::Icon::None, QString(), 1) !=
             Dialogs::Answer::OK) {
             caricaConcentramenti();
@@ -328,8 +327,7 @@ void frmGestioneIscrizioni::cmdSalva_Click()
     request.concentramento = cboConcentramento->currentText();
     for (int i = 0; i < listSocieta->count(); ++i) {
         const QListWidgetItem* item = listSocieta->item(i);
-        request.items.append(
-            {item->text(), item->data(kCodeRole).toString(), item->checkState() == Qt::Checked});
+        request.items.append({item->text(), item->data(kCodeRole).toString(), item->checkState() == Qt::Checked});
     }
     request.visiting = [this](const QString& text) {
         sbStato->setPanel(1, text);

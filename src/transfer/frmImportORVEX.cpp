@@ -9,6 +9,7 @@
 #include "shell/frmMain.h"
 #include "transfer/MeetImport.h"
 #include "transfer/OtherMeetCombo.h"
+#include "transfer/TransferWindowFrame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,7 +19,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
@@ -89,9 +89,9 @@ frmImportORVEX::frmImportORVEX()
     fileManif->hide();
 
     lblSocieta = caption(this, "lblSocieta", QStringLiteral("Societa"));
-    grdSocieta = grid(this, "grdSocieta", m_modelSocieta,
-                      {{"ID", "ID", true}, {"CodSoc", "CodSoc", false}, {"Societa", "Societa", false},
-                       {"Regione", "Regione", true}});
+    grdSocieta = grid(
+        this, "grdSocieta", m_modelSocieta,
+        {{"ID", "ID", true}, {"CodSoc", "CodSoc", false}, {"Societa", "Societa", false}, {"Regione", "Regione", true}});
     lblAtleti = caption(this, "lblAtleti", QStringLiteral("Atleti"));
     grdAtleti = grid(this, "grdAtleti", m_modelAtleti,
                      {{"ID", "ID", true},
@@ -127,7 +127,15 @@ frmImportORVEX::frmImportORVEX()
                          {"nome", "nome", true},
                          {"Anno", "Anno", true},
                          {"societa", "societa", true}});
-    grdRisultati->setColumnWidth(6, 28);
+    for (QTableView* g : {grdSocieta, grdAtleti})
+        g->horizontalHeader()->setStretchLastSection(true);
+    grdSocieta->setColumnWidth(1, 70);
+    grdAtleti->setColumnWidth(1, 70);
+    grdAtleti->setColumnWidth(2, 130);
+    // CodAtl, Cognome, Nome, Societa, Gara, sex, category, level, time, note.
+    const int widths[] = {70, 95, 80, 120, 60, 28, 100, 65, 65, 60};
+    for (int c = 0; c < 10; ++c)
+        grdRisultati->setColumnWidth(c + 1, widths[c]);
 
     cmdSalva = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Salva"), this);
     cmdSalva->setObjectName(QStringLiteral("cmdSalva"));
@@ -164,8 +172,7 @@ frmImportORVEX::frmImportORVEX()
     connect(cboManifestazione, &QComboBox::currentIndexChanged, this, &frmImportORVEX::cboManifestazione_Click);
     connect(cmdSalva, &QPushButton::clicked, this, &frmImportORVEX::cmdSalva_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmImportORVEX::cmdEsci_Click);
-    // Another meet opened (or the meet closed): the import would land in the wrong meet.
-    connect(&deOrvex::Manifestazione(), &Connection::aboutToClose, this, [this] {
+    TransferWindowFrame::closeWithOpenMeet(this, [this] {
         if (m_loaded)
             cmdEsci_Click();
     });
@@ -174,17 +181,11 @@ frmImportORVEX::frmImportORVEX()
 void frmImportORVEX::mostra()
 {
     frmImportORVEX& w = instance();
-    frmMain& m = frmMain::instance();
     const bool wasOpen = w.m_loaded;
     if (!wasOpen)
         w.Form_Load();
-    m.showChild(&w);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget())) {
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-        if (!wasOpen)
-            sub->move(33, 33); // 500 twips from the left and the top
-        sub->show();
-    }
+    // 500 twips from the left and the top
+    TransferWindowFrame::showChild(&w, wasOpen, QPoint(33, 33));
 }
 
 void frmImportORVEX::Form_Load()

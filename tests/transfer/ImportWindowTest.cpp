@@ -122,11 +122,11 @@ TEST_F(ImportWindow, SalvaWaitsForAMeetAndTheGridsShowItsRows)
     EXPECT_EQ(shownHeadings(w.grdSocieta), (QStringList{QStringLiteral("CodSoc"), QStringLiteral("Societa")}));
     EXPECT_EQ(shownHeadings(w.grdAtleti),
               (QStringList{QStringLiteral("CodAtl"), QStringLiteral("Cognome"), QStringLiteral("Nome")}));
-    EXPECT_EQ(shownHeadings(w.grdRisultati),
-              (QStringList{QStringLiteral("CodAtl"), QStringLiteral("Cognome"), QStringLiteral("Nome"),
-                           QStringLiteral("Societa"), QStringLiteral("Gara"), QString(),
-                           QStringLiteral("Categoria Gara"), QStringLiteral("Livello"), QStringLiteral("Tempo"),
-                           QStringLiteral("Note")}));
+    EXPECT_EQ(
+        shownHeadings(w.grdRisultati),
+        (QStringList{QStringLiteral("CodAtl"), QStringLiteral("Cognome"), QStringLiteral("Nome"),
+                     QStringLiteral("Societa"), QStringLiteral("Gara"), QString(), QStringLiteral("Categoria Gara"),
+                     QStringLiteral("Livello"), QStringLiteral("Tempo"), QStringLiteral("Note")}));
     EXPECT_EQ(w.grdSocieta->model()->rowCount(), 2);
     EXPECT_EQ(w.grdAtleti->model()->rowCount(), 2);
     EXPECT_EQ(w.grdRisultati->model()->rowCount(), 2);
@@ -145,16 +145,17 @@ TEST_F(ImportWindow, MissingRowsArriveOnceWithResultsAndFourteenSplits)
     QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
     ASSERT_TRUE(first.shown);
     EXPECT_EQ(first.caption, QStringLiteral("Iscrizioni inserite"));
-    EXPECT_EQ(first.ok,
-              (QStringList{QStringLiteral("Società    000789 NUOTO CLUB LATINA SS inserita"), QString(),
-                           QStringLiteral("Atleta 0012346 BIANCHI Luca          inserito"),
-                           QStringLiteral("Atleta 0012345 ROSSI Mario") + QString(11, u' ') + QStringLiteral("inserito"),
-                           QString(),
-                           // Entries come by club name, surname, first name: the team's first leg is ROSSI too.
-                           QStringLiteral("SL800    NUOTO CLUB LATI ROSSI Mario           inserita"),
-                           QStringLiteral("SL4X50   NUOTO CLUB LATI") + QString(21, u' ') + QStringLiteral("  inserita")}));
-    EXPECT_EQ(first.ko, (QStringList{QStringLiteral("Società    000100 AQUA ROMA             già presente "),
-                                     QString(), QString()}));
+    EXPECT_EQ(
+        first.ok,
+        (QStringList{QStringLiteral("Società    000789 NUOTO CLUB LATINA SS inserita"), QString(),
+                     QStringLiteral("Atleta 0012346 BIANCHI Luca          inserito"),
+                     QStringLiteral("Atleta 0012345 ROSSI Mario") + QString(11, u' ') + QStringLiteral("inserito"),
+                     QString(),
+                     // Entries come by club name, surname, first name: the team's first leg is ROSSI too.
+                     QStringLiteral("SL800    NUOTO CLUB LATI ROSSI Mario           inserita"),
+                     QStringLiteral("SL4X50   NUOTO CLUB LATI") + QString(21, u' ') + QStringLiteral("  inserita")}));
+    EXPECT_EQ(first.ko, (QStringList{QStringLiteral("Società    000100 AQUA ROMA             già presente "), QString(),
+                                     QString()}));
     EXPECT_EQ(rows(gara1(), QStringLiteral("SELECT CodSoc, Societa, Regione FROM Societa ORDER BY CodSoc")),
               (QStringList{QStringLiteral("000100|AQUA ROMA|"), QStringLiteral("000789|NUOTO CLUB LATINA SSD|LAZ")}));
     EXPECT_EQ(rows(gara1(), QStringLiteral("SELECT CodAtl, Cognome, Nome, Sesso, Anno, CodSoc, DataNascita, Categoria "

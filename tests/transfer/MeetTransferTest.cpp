@@ -155,12 +155,11 @@ TEST_F(TransferJobs, EntriesCopiedTwiceAreUpdatedAndKeepTheOtherMeetsResult)
                            {{"Staff1", QStringLiteral("X")}, {"TempoConseguito", QStringLiteral("00.40.00")}}));
     TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")});
     ASSERT_TRUE(out.ok) << out.error.toStdString();
-    EXPECT_EQ(out.log.ok.mid(4), (QStringList{MeetTransfer::campoIscrizione(QStringLiteral("0012345"),
-                                                                           QStringLiteral("SL100")) +
-                                                  QStringLiteral("  inserita"),
-                                              MeetTransfer::campoIscrizione(QStringLiteral("0012346"),
-                                                                           QStringLiteral("DO50")) +
-                                                  QStringLiteral("  inserita")}));
+    EXPECT_EQ(out.log.ok.mid(4),
+              (QStringList{MeetTransfer::campoIscrizione(QStringLiteral("0012345"), QStringLiteral("SL100")) +
+                               QStringLiteral("  inserita"),
+                           MeetTransfer::campoIscrizione(QStringLiteral("0012346"), QStringLiteral("DO50")) +
+                               QStringLiteral("  inserita")}));
     // Only the entry columns travel: no result, no leg names.
     EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT CodAtl, CodSoc, Categoria, TempoIscrizione, TempoIscrizioneForm, "
                                            "CodGaraKTL, numerocartellino, TempoConseguito, Staff1 FROM Iscrizioni "
@@ -177,13 +176,12 @@ TEST_F(TransferJobs, EntriesCopiedTwiceAreUpdatedAndKeepTheOtherMeetsResult)
     out = run(Target::Iscrizioni, {QStringLiteral("000789")});
     ASSERT_TRUE(out.ok) << out.error.toStdString();
     // Club and athletes are there already: only the empty line and the entries are in the OK box.
-    EXPECT_EQ(out.log.ok, (QStringList{QString(),
-                                       MeetTransfer::campoIscrizione(QStringLiteral("0012345"),
-                                                                     QStringLiteral("sl100")) +
-                                           QStringLiteral(" aggiornata"),
-                                       MeetTransfer::campoIscrizione(QStringLiteral("0012346"),
-                                                                     QStringLiteral("DO50")) +
-                                           QStringLiteral(" aggiornata")}));
+    EXPECT_EQ(out.log.ok,
+              (QStringList{QString(),
+                           MeetTransfer::campoIscrizione(QStringLiteral("0012345"), QStringLiteral("sl100")) +
+                               QStringLiteral(" aggiornata"),
+                           MeetTransfer::campoIscrizione(QStringLiteral("0012346"), QStringLiteral("DO50")) +
+                               QStringLiteral(" aggiornata")}));
     EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 2);
     EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT CodAtl, Gara, TempoIscrizione, TempoConseguito, Batteria, Corsia, "
                                            "Passaggio1, Piazzamento, Punteggio FROM Iscrizioni ORDER BY ID")),
@@ -225,10 +223,9 @@ TEST_F(TransferJobs, MovingOneGatheringCodeKeepsEntriesWithAResult)
                            {{"TempoConseguito", QStringLiteral("99.99.99")}, {"Note", QString()}}));
     const TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")}, true, QStringLiteral("G2"));
     ASSERT_TRUE(out.ok) << out.error.toStdString();
-    EXPECT_EQ(entries(gara1()),
-              (QStringList{QStringLiteral("0012345|DO50|01.05.30|<null>|<null>|<null>|G1"),
-                           QStringLiteral("0012346|RA50|01.05.30|99.99.99|Squal. A|<null>|G2"),
-                           QStringLiteral("0012346|SL100|01.05.30|01.02.03|<null>|<null>|G2")}));
+    EXPECT_EQ(entries(gara1()), (QStringList{QStringLiteral("0012345|DO50|01.05.30|<null>|<null>|<null>|G1"),
+                                             QStringLiteral("0012346|RA50|01.05.30|99.99.99|Squal. A|<null>|G2"),
+                                             QStringLiteral("0012346|SL100|01.05.30|01.02.03|<null>|<null>|G2")}));
     EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT CodAtl, Gara FROM Iscrizioni ORDER BY CodAtl, Gara")),
               (QStringList{QStringLiteral("0012345|SL100"), QStringLiteral("0012346|FA50"),
                            QStringLiteral("0012346|RA50"), QStringLiteral("0012346|SL100")}));
@@ -250,8 +247,7 @@ TEST_F(TransferJobs, AWriteFailureMidJobLeavesBothMeetsAsTheyWere)
     exec(gara2(), QStringLiteral("CREATE TRIGGER guasto BEFORE INSERT ON Iscrizioni WHEN NEW.Gara = 'DO50' "
                                  "BEGIN SELECT RAISE(ABORT, 'disco pieno'); END"));
     const QStringList before1 = entries(gara1());
-    const TransferOutcome out =
-        run(Target::Iscrizioni, {QStringLiteral("000790"), QStringLiteral("000789")}, true);
+    const TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000790"), QStringLiteral("000789")}, true);
     EXPECT_FALSE(out.ok);
     EXPECT_FALSE(out.copiedNotRemoved);
     EXPECT_TRUE(out.error.contains(QLatin1String("disco pieno"))) << out.error.toStdString();

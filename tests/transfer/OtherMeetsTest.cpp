@@ -15,10 +15,10 @@ TEST(OtherMeets, OnlyOtherMeetDatabasesOfThisVersionAreListedInTextOrder)
     h.code = QStringLiteral("abc");
     h.name = QStringLiteral("Tre");
     ts.makeMeet(h);
-    ts.makeMeet(QStringLiteral("ABCDEFGHI"));          // head of 12 characters
-    ts.makeOldMeet(QStringLiteral("VECCHIA"));         // an older layout
+    ts.makeMeet(QStringLiteral("ABCDEFGHI"));  // head of 12 characters
+    ts.makeOldMeet(QStringLiteral("VECCHIA")); // an older layout
     const QString copy = ts.meetsFolder() + QStringLiteral("qx-gara1.mdb");
-    ASSERT_TRUE(QFile::copy(open, copy));              // the open meet's code in other letters
+    ASSERT_TRUE(QFile::copy(open, copy)); // the open meet's code in other letters
     ASSERT_TRUE(QFile::link(open, ts.meetsFolder() + QStringLiteral("QX-ALIAS.mdb"))); // the open file itself
     QFile junk(ts.meetsFolder() + QStringLiteral("QX-TESTO.mdb"));
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));

@@ -165,9 +165,9 @@ TEST_F(TransferWindow, TheActionButtonFollowsTheMeetTheActionAndTheTarget)
     w.cboTipoAzione->setCurrentIndex(0);
     EXPECT_EQ(w.cboTipoAzione->currentText(), QStringLiteral("Copia"));
     EXPECT_EQ(w.cmdSalva->text(), QStringLiteral("Copia"));
-    EXPECT_EQ(items(w.listSocieta), (QStringList{QStringLiteral("000790 - AQUA TEAM"),
-                                                 QStringLiteral("000791 - BLU SWIM"),
-                                                 QStringLiteral("000789 - NUOTO CLUB LATINA")}));
+    EXPECT_EQ(items(w.listSocieta),
+              (QStringList{QStringLiteral("000790 - AQUA TEAM"), QStringLiteral("000791 - BLU SWIM"),
+                           QStringLiteral("000789 - NUOTO CLUB LATINA")}));
     EXPECT_TRUE(w.chkSelezionaTutto->isVisibleTo(&w));
 
     addAthlete(gara2(), QStringLiteral("0000001"), QStringLiteral("VERDI"), QStringLiteral("Anna"),
@@ -200,13 +200,13 @@ TEST_F(TransferWindow, CopyingAClubWithItsAthletesTwiceAddsNothingTheSecondTime)
     press(w.cmdSalva);
     ASSERT_TRUE(first.shown);
     EXPECT_EQ(first.caption, QStringLiteral("Iscrizioni inserite"));
-    const QString rossi = MeetTransfer::campoAtleta(QStringLiteral("0012345"), QStringLiteral("ROSSI"),
-                                                    QStringLiteral("Mario"));
-    const QString bianchi = MeetTransfer::campoAtleta(QStringLiteral("0012346"), QStringLiteral("BIANCHI"),
-                                                      QStringLiteral("Luca"));
-    EXPECT_EQ(first.ok, (QStringList{QStringLiteral("Società    000789 NUOTO CLUB LATINA        inserita"),
-                                     rossi + QStringLiteral("  inserito"), bianchi + QStringLiteral("  inserito"),
-                                     QString()}));
+    const QString rossi =
+        MeetTransfer::campoAtleta(QStringLiteral("0012345"), QStringLiteral("ROSSI"), QStringLiteral("Mario"));
+    const QString bianchi =
+        MeetTransfer::campoAtleta(QStringLiteral("0012346"), QStringLiteral("BIANCHI"), QStringLiteral("Luca"));
+    EXPECT_EQ(first.ok,
+              (QStringList{QStringLiteral("Società    000789 NUOTO CLUB LATINA        inserita"),
+                           rossi + QStringLiteral("  inserito"), bianchi + QStringLiteral("  inserito"), QString()}));
     EXPECT_EQ(first.ko, QStringList{QString()});
     // After the job: lists read again, nothing ticked, the status empty, the window usable.
     EXPECT_EQ(ticked(w.listSocieta), 0);
@@ -221,11 +221,10 @@ TEST_F(TransferWindow, CopyingAClubWithItsAthletesTwiceAddsNothingTheSecondTime)
     expectLog(&second);
     press(w.cmdSalva);
     EXPECT_EQ(second.ok, QStringList{QString()});
-    EXPECT_EQ(second.ko,
-              (QStringList{QStringLiteral("Società    000789 NUOTO CLUB LATINA   ") + QString(10, u' ') +
-                               QStringLiteral("già presente "),
-                           rossi + QStringLiteral(" già presente"), bianchi + QStringLiteral(" già presente"),
-                           QString()}));
+    EXPECT_EQ(second.ko, (QStringList{QStringLiteral("Società    000789 NUOTO CLUB LATINA   ") + QString(10, u' ') +
+                                          QStringLiteral("già presente "),
+                                      rossi + QStringLiteral(" già presente"),
+                                      bianchi + QStringLiteral(" già presente"), QString()}));
     EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Societa")), 1);
     EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Atleti")), 2);
 }
