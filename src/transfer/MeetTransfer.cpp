@@ -78,8 +78,10 @@ MeetTransfer::Club MeetTransfer::copiaSocieta(const QString& tempCodSoc)
 {
     Recordset club(QString(), &m_open);
     if (!club.open(QStringLiteral("SELECT * FROM Societa WHERE TRIM(IFNULL(CodSoc, '')) = ? ORDER BY ID"),
-                   {tempCodSoc.trimmed()}))
-        return fail(m_open), Club::Failed;
+                   {tempCodSoc.trimmed()})) {
+        fail(m_open);
+        return Club::Failed;
+    }
     if (club.recordCount() == 0) {
         m_log.ko.append(QStringLiteral("Società    ") + tempCodSoc + QStringLiteral(" non trovata"));
         return Club::Missing;
@@ -89,8 +91,10 @@ MeetTransfer::Club MeetTransfer::copiaSocieta(const QString& tempCodSoc)
     const QString name = club.text(QStringLiteral("Societa"));
 
     Recordset there(QString(), &m_other);
-    if (!there.open(QStringLiteral("SELECT CodSoc FROM Societa WHERE IFNULL(CodSoc, '') = ? ORDER BY ID"), {code}))
-        return fail(m_other), Club::Failed;
+    if (!there.open(QStringLiteral("SELECT CodSoc FROM Societa WHERE IFNULL(CodSoc, '') = ? ORDER BY ID"), {code})) {
+        fail(m_other);
+        return Club::Failed;
+    }
     if (there.recordCount() > 0) {
         there.moveFirst();
         m_log.ko.append(rigaSocieta(there.text(QStringLiteral("CodSoc")), name) +
@@ -99,8 +103,10 @@ MeetTransfer::Club MeetTransfer::copiaSocieta(const QString& tempCodSoc)
     }
     if (m_other.execute(QStringLiteral("INSERT INTO Societa (CodSoc, Societa, Regione) VALUES (?, ?, ?)"),
                         {club.value(QStringLiteral("CodSoc")), club.value(QStringLiteral("Societa")),
-                         club.value(QStringLiteral("Regione"))}) != 1)
-        return fail(m_other), Club::Failed;
+                         club.value(QStringLiteral("Regione"))}) != 1) {
+        fail(m_other);
+        return Club::Failed;
+    }
     m_log.ok.append(rigaSocieta(code, name) + QStringLiteral("     inserita"));
     return Club::Copied;
 }

@@ -91,8 +91,7 @@ QVector<Item> athleteItems(Connection& c)
 {
     QVector<Item> out;
     eachRow(c, QStringLiteral("SELECT * FROM Atleti ORDER BY Cognome, Nome"), [&out](const Recordset& r) {
-        out.append(Item{r.text(QStringLiteral("Cognome")) + u' ' + r.text(QStringLiteral("Nome")),
-                        r.text(QStringLiteral("CodSoc"))});
+        out.append(Item{r.text(QStringLiteral("Cognome")) + u' ' + r.text(QStringLiteral("Nome")), QString()});
     });
     return out;
 }

@@ -244,4 +244,11 @@ TEST_F(ImportWindow, BothWindowsKeepTheirOwnOtherMeet)
     expectLog(&seen);
     QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
     EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 2);
+
+    // Another meet opened: both windows close and let go of their files.
+    Startup::apriManifestazione(QStringLiteral("QX-GARA3.mdb"));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(t.isVisible());
+    EXPECT_FALSE(w.altraManifestazione().isOpen());
+    EXPECT_FALSE(deOrvex::trasfManif().isOpen());
 }

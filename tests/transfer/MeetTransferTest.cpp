@@ -280,3 +280,17 @@ TEST_F(TransferJobs, ProgrammeCopyReplacesTheOtherProgrammeWithElevenColumns)
     ASSERT_TRUE(run(Target::Programma, {}).ok);
     EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Programma")), 0);
 }
+
+TEST_F(TransferJobs, ClubCodesMatchOnceTheirBlanksAreTrimmed)
+{
+    addClub(gara1(), QStringLiteral("000792 "), QStringLiteral("RIVA"));
+    addAthlete(gara1(), QStringLiteral("0077777"), QStringLiteral("NERI"), QStringLiteral("Ada"),
+               QStringLiteral("000792"));
+    addEntry(gara1(), with(entry(QStringLiteral("0077777"), QStringLiteral("SL50")),
+                           {{"CodSoc", QStringLiteral(" 000792")}}));
+    const TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000792 ")});
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT CodSoc FROM Societa")), QStringList{QStringLiteral("000792 ")});
+    EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Atleti")), 1);
+    EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 1);
+}
