@@ -102,12 +102,17 @@ qint64 admittedCount(const QVariant& v)
     return d > 0 ? qint64(std::floor(d)) : 0;
 }
 
-Outcome failure(Connection& c)
+Outcome failed(const QString& error)
 {
     Outcome o;
     o.ok = false;
-    o.error = c.lastError();
+    o.error = error;
     return o;
+}
+
+Outcome failure(Connection& c)
+{
+    return failed(c.lastError());
 }
 
 // Ends an operation: rebuilds the table inside the operation's transaction and commits both.
@@ -177,12 +182,8 @@ Outcome ricaricaTempGare(Connection& c)
                         entryField(Field::Anno) + QStringLiteral(") AS AnnoGara, MIN(") + entryField(Field::Livello) +
                         QStringLiteral(") AS LivelloGara, COUNT(*) AS NumeroIscrizioni FROM Iscrizioni GROUP BY ") +
                         groupBy;
-    if (!groups.open(sql)) {
-        Outcome o;
-        o.ok = false;
-        o.error = groups.lastError();
-        return o;
-    }
+    if (!groups.open(sql))
+        return failed(groups.lastError());
     if (c.execute(QStringLiteral("DELETE FROM tempGare")) < 0)
         return failure(c);
     const QString insert = QStringLiteral("INSERT INTO tempGare (Gara, SessoGara, CategoriaGara, AnnoGara, "
@@ -318,12 +319,8 @@ Outcome regroup(Connection& c, Regroup op, Scope scope, bool singolaRiga, const 
     if (!t.isActive())
         return failure(c);
     Recordset chosen(QString(), &c);
-    if (!chosen.open(sql, params)) {
-        Outcome o;
-        o.ok = false;
-        o.error = chosen.lastError();
-        return o;
-    }
+    if (!chosen.open(sql, params))
+        return failed(chosen.lastError());
     const QString update = QStringLiteral("UPDATE Iscrizioni SET ") + column + QStringLiteral(" = ? WHERE ID = ?");
     const int total = chosen.recordCount();
     int done = 0;
@@ -355,12 +352,8 @@ Outcome eliminaNonAmmessi(Connection& c, Scope scope, TrimBy by, const EventKey&
         visits.append({selected, admittedCount(admitted)});
     } else {
         Recordset rows(QString(), &c);
-        if (!rows.open(QStringLiteral("SELECT * FROM tempGare WHERE NumeroAmmessi > 0 ORDER BY ID"))) {
-            Outcome o;
-            o.ok = false;
-            o.error = rows.lastError();
-            return o;
-        }
+        if (!rows.open(QStringLiteral("SELECT * FROM tempGare WHERE NumeroAmmessi > 0 ORDER BY ID")))
+            return failed(rows.lastError());
         for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
             const qint64 a = admittedCount(rows.value(QStringLiteral("NumeroAmmessi")));
             if (a > 0)
@@ -378,12 +371,8 @@ Outcome eliminaNonAmmessi(Connection& c, Scope scope, TrimBy by, const EventKey&
         const QString sql = QStringLiteral("SELECT ID, ") + time + QStringLiteral(" AS T FROM Iscrizioni WHERE ") +
                             keyConditions(kAllKeyFields, visits[i].key, params) + QStringLiteral(" ORDER BY T, ID");
         Recordset entries(QString(), &c);
-        if (!entries.open(sql, params)) {
-            Outcome o;
-            o.ok = false;
-            o.error = entries.lastError();
-            return o;
-        }
+        if (!entries.open(sql, params))
+            return failed(entries.lastError());
         QVector<QPair<QVariant, QString>> timed;
         for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
             const QVariant id = entries.value(QStringLiteral("ID"));
@@ -462,12 +451,8 @@ Outcome spostaTempo(Connection& c, Scope scope, const EventKey& selected, Progre
     if (!t.isActive())
         return failure(c);
     Recordset chosen(QString(), &c);
-    if (!chosen.open(sql, params)) {
-        Outcome o;
-        o.ok = false;
-        o.error = chosen.lastError();
-        return o;
-    }
+    if (!chosen.open(sql, params))
+        return failed(chosen.lastError());
     const QString times = QStringLiteral("UPDATE Iscrizioni SET TempoIscrizione = ?, TempoIscrizioneForm = ?, "
                                          "TempoConseguito = '', TempoConseguitoForm = ?");
     const QString individual = times + QStringLiteral(" WHERE ID = ?");

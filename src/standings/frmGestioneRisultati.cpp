@@ -397,6 +397,17 @@ ResultsManagement::EventKey frmGestioneRisultati::chiaveRiga(int row)
     return keyOf(rstempGare());
 }
 
+bool frmGestioneRisultati::preparaOperazione(Scope& scope, int& row, EventKey& key)
+{
+    salvaModificaInCorso();
+    scope = ambito();
+    row = rigaSelezionata();
+    if (scope == Scope::SelectedEvent && row < 0)
+        return false;
+    key = scope == Scope::SelectedEvent ? chiaveRiga(row) : EventKey();
+    return true;
+}
+
 bool frmGestioneRisultati::esegui(const std::function<Outcome(Progress&)>& operation)
 {
     m_inCorso = true;
@@ -422,12 +433,11 @@ void frmGestioneRisultati::raggruppa(Regroup op)
         chkSoloSelezionata->setChecked(true);
     const bool riga = singolaRiga;
     singolaRiga = false;
-    salvaModificaInCorso();
-    const Scope scope = ambito();
-    const int row = rigaSelezionata();
-    if (scope == Scope::SelectedEvent && row < 0)
+    Scope scope;
+    int row;
+    EventKey key;
+    if (!preparaOperazione(scope, row, key))
         return;
-    const EventKey key = scope == Scope::SelectedEvent ? chiaveRiga(row) : EventKey();
     const bool ok = esegui(
         [&](Progress& p) { return ResultsManagement::regroup(deOrvex::Manifestazione(), op, scope, riga, key, p); });
     if (ok && scope == Scope::SelectedEvent)
@@ -486,12 +496,11 @@ void frmGestioneRisultati::cmdAggregaSessoRiga_Click()
 
 void frmGestioneRisultati::cmdEliminaNonAmmessi_Click()
 {
-    salvaModificaInCorso();
-    const Scope scope = ambito();
-    const int row = rigaSelezionata();
-    if (scope == Scope::SelectedEvent && row < 0)
+    Scope scope;
+    int row;
+    EventKey key;
+    if (!preparaOperazione(scope, row, key))
         return;
-    const EventKey key = scope == Scope::SelectedEvent ? chiaveRiga(row) : EventKey();
     const QVariant admitted =
         scope == Scope::SelectedEvent ? rstempGare().valueAt(row, QStringLiteral("NumeroAmmessi")) : QVariant();
     const TrimBy by = chkTempoConseguito->isChecked() ? TrimBy::AchievedTime : TrimBy::EntryTime;
@@ -503,12 +512,11 @@ void frmGestioneRisultati::cmdEliminaNonAmmessi_Click()
 
 void frmGestioneRisultati::cmdSpostaTempo_Click()
 {
-    salvaModificaInCorso();
-    const Scope scope = ambito();
-    const int row = rigaSelezionata();
-    if (scope == Scope::SelectedEvent && row < 0)
+    Scope scope;
+    int row;
+    EventKey key;
+    if (!preparaOperazione(scope, row, key))
         return;
-    const EventKey key = scope == Scope::SelectedEvent ? chiaveRiga(row) : EventKey();
     const bool ok = esegui([&](Progress& p) { return spostaTempo(deOrvex::Manifestazione(), scope, key, p); });
     if (ok && scope == Scope::SelectedEvent)
         selezionaRiga(row);

@@ -85,6 +85,9 @@ private:
     void salvaModificaInCorso();
     ResultsManagement::Scope ambito() const;
     ResultsManagement::EventKey chiaveRiga(int row);
+    // Saves a pending count and reads the scope with, under "Solo la gara selezionata", the selected
+    // row and its key; false when there is no row to act on.
+    bool preparaOperazione(ResultsManagement::Scope& scope, int& row, ResultsManagement::EventKey& key);
     // Runs one operation with the window locked and the progress window up, then shows the
     // rebuilt table; says so when it failed (nothing was changed then).
     bool esegui(const std::function<ResultsManagement::Outcome(Progress&)>& operation);
