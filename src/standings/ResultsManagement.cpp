@@ -158,7 +158,9 @@ QStringList categoryList(Connection& c)
 {
     QStringList out;
     Recordset r(QString(), &c);
-    if (!r.open(QStringLiteral("SELECT DISTINCT CategoriaGara FROM Iscrizioni")))
+    // Distinct as the key fields are compared: letter case aside, a missing value as empty text.
+    if (!r.open(QStringLiteral("SELECT MIN(COALESCE(CategoriaGara, '')) AS CategoriaGara FROM Iscrizioni "
+                               "GROUP BY COALESCE(CategoriaGara, '') COLLATE NOCASE")))
         return out;
     for (r.moveFirst(); !r.eof(); r.moveNext())
         out.append(r.text(QStringLiteral("CategoriaGara")));

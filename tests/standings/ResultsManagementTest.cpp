@@ -122,12 +122,14 @@ TEST_F(ResultsManagementTest, RebuildDiscardsTypedAdmittedCounts)
     EXPECT_EQ(read(QStringLiteral("SELECT NumeroAmmessi FROM tempGare")), (QStringList{"<null>"}));
 }
 
-TEST_F(ResultsManagementTest, CategoryListHoldsEachStoredCategoryOnce)
+TEST_F(ResultsManagementTest, CategoryListHoldsEachCategoryOnceWhateverItsLetterCase)
 {
     addEntry(entry("SL50", "F", "ESORDIENTI A", E));
     addEntry(entry("SL50", "F", "ESORDIENTI A", E));
     addEntry(entry("SL50", "F", "Cadetti", E));
+    addEntry(entry("SL50", "F", "Esordienti A", E));
     addEntry(entry("SL50", "F", QVariant(), E));
+    addEntry(entry("SL50", "F", E, E));
     QStringList list = categoryList(db());
     list.sort();
     EXPECT_EQ(list, (QStringList{"", "Cadetti", "ESORDIENTI A"}));

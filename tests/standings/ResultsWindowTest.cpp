@@ -426,3 +426,38 @@ TEST_F(ResultsWindow, OpeningAnotherMeetClosesTheWindow)
     EXPECT_FALSE(w().isVisible());
     EXPECT_FALSE(w().isLoaded());
 }
+
+TEST_F(ResultsWindow, AdmittedCountTakesDigitsOnly)
+{
+    addEntry(entry("SL50", "M", "Cadetti"));
+    open();
+    typeAdmitted("x7y");
+    confirmAdmitted();
+    EXPECT_EQ(grid(), (QStringList{"SL50|M|Cadetti|||1|7"}));
+    // A letter is refused and the count stays; rubbed out, the cell holds no count.
+    typeAdmitted("a");
+    QWidget* editor = w().grdGare->indexWidget(w().grdGare->currentIndex());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(static_cast<QLineEdit*>(editor)->text(), QStringLiteral("7"));
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    confirmAdmitted();
+    EXPECT_EQ(grid(), (QStringList{"SL50|M|Cadetti|||1|"}));
+    w().model()->commitPending();
+    EXPECT_EQ(read(QStringLiteral("SELECT NumeroAmmessi FROM tempGare")), (QStringList{"<null>"}));
+}
+
+TEST_F(ResultsWindow, FailedOperationSaysSoAndChangesNothing)
+{
+    addEntry(entry("SL50", "M", "Cadetti", "2011"));
+    frmGestioneRisultati& f = open();
+    ASSERT_GE(db().execute(QStringLiteral("DROP TABLE tempGare")), 0);
+    QTest::mouseClick(f.cmdAggregaAnno, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().first().text.startsWith(
+        QStringLiteral("Operazione non eseguita, nessuna iscrizione è stata modificata: ")));
+    EXPECT_EQ(dialogs.messages().first().icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(read(QStringLiteral("SELECT AnnoGara FROM Iscrizioni")), (QStringList{"2011"}));
+    EXPECT_TRUE(f.cmdAggregaAnno->isEnabled());
+    EXPECT_FALSE(frmElaborazioneInCorso::instance().isVisible());
+}
