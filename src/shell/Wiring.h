@@ -8,6 +8,7 @@ void wireShellMenus(frmMain& m);
 void wireRegistryMenus(frmMain& m);
 void wireEntryFileMenus(frmMain& m);
 void wireTransferMenus(frmMain& m);
+void wireResultsManagementMenus(frmMain& m);
 
 inline void wireSubsystemMenus(frmMain& m)
 {
@@ -15,4 +16,5 @@ inline void wireSubsystemMenus(frmMain& m)
     wireRegistryMenus(m);
     wireEntryFileMenus(m);
     wireTransferMenus(m);
+    wireResultsManagementMenus(m);
 }

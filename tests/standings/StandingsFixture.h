@@ -1,0 +1,43 @@
+#pragma once
+
+#include "support/TempStartup.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <gtest/gtest.h>
+#include <ostream>
+
+class Connection;
+
+// Failure messages show texts as texts, blanks visible between quotes.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+// One entry row as a test writes it; a field left as QVariant() is stored NULL.
+struct EntryRow
+{
+    QVariant gara, sesso, categoria, anno, livello;
+    QString flag = QStringLiteral("A");
+    QVariant codAtl;
+    QVariant categoriaAtleta;
+    QVariant tempoIscrizione;
+    QVariant tempoConseguito;
+};
+
+// Writing and reading entries, athletes and the event table of the open meet.
+namespace Rows {
+
+Connection& db();
+// Adds an entry and returns its ID.
+qint64 addEntry(const EntryRow& e);
+void addAthlete(const QString& code, const QString& sex, const QVariant& year);
+// One text per row of the query: the columns joined by "|", NULL as "<null>".
+QStringList read(const QString& sql, const QVariantList& params = {});
+// The event table in its display order: Gara|SessoGara|CategoriaGara|AnnoGara|LivelloGara|NumeroIscrizioni.
+QStringList eventTable();
+int count(const QString& sql, const QVariantList& params = {});
+
+} // namespace Rows
