@@ -118,6 +118,7 @@ void frmDigitechMaster::buildControls()
         auto* c = new QComboBox(fraConnessione);
         c->setObjectName(QString::fromUtf8(name));
         c->addItems(items);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         return c;
     };
     cboPorta = list("cboPorta", {"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9"});
