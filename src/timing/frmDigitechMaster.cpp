@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/LogBox.h"
 #include "platform/SerialLine.h"
 #include "platform/TextPrinter.h"
 #include "shell/deOrvex.h"
@@ -39,20 +40,6 @@ frmDigitechMaster::LineFactory& lineFactory()
 {
     static frmDigitechMaster::LineFactory f = [] { return std::make_unique<SerialPortLine>(); };
     return f;
-}
-
-QPlainTextEdit* logBox(QWidget* parent, const char* name)
-{
-    auto* box = new QPlainTextEdit(parent);
-    box->setObjectName(QString::fromUtf8(name));
-    box->setReadOnly(true);
-    box->setLineWrapMode(QPlainTextEdit::NoWrap);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setPointSizeF(9);
-    box->setFont(f);
-    return box;
 }
 
 // A lane or length as the events log writes it: a blank and the number, two blanks for none.
@@ -148,8 +135,8 @@ void frmDigitechMaster::buildControls()
         grid->addWidget(l, 1, col++, Qt::AlignHCenter);
     }
 
-    Text1 = logBox(this, "Text1");
-    txtCrono = logBox(this, "txtCrono");
+    Text1 = makeLogBox(this, "Text1", 9);
+    txtCrono = makeLogBox(this, "txtCrono", 9);
     txtCrono->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: #FFFFC0; }"));
 
     auto button = [this](QPushButton*& b, const char* name, const QString& caption) {
