@@ -67,7 +67,8 @@ void frmDigitechMaster::mostra()
     if (!w.m_loaded)
         w.Form_Load();
     frmMain::instance().showChild(&w);
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget())) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget());
+    if (sub && !(sub->windowFlags() & Qt::CustomizeWindowHint)) {
         // Fixed border, no maximise button.
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -111,6 +112,7 @@ void frmDigitechMaster::buildControls()
     cboPorta = list("cboPorta", {"COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7", "COM8", "COM9"});
     cboSetting = list("cboSetting", {"1200,n,8,1", "4800,n,8,1", "9600,n,8,1", "19200,n,8,1", "57600,n,8,1"});
     cboPolling = list("cboPolling", {"1 sec", "2 sec", "3 sec", "4 sec", "5 sec"});
+    cboSetting->setMinimumWidth(130);
     auto lamp = [this](Lamp*& l, const char* name) {
         l = new Lamp(fraConnessione);
         l->setObjectName(QString::fromUtf8(name));
