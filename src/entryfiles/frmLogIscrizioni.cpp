@@ -1,6 +1,7 @@
 #include "entryfiles/frmLogIscrizioni.h"
 
 #include "platform/Dialogs.h"
+#include "platform/LogBox.h"
 #include "platform/TextPrinter.h"
 
 #include <QCloseEvent>
@@ -20,21 +21,6 @@ QPointer<frmLogIscrizioni>& current()
 {
     static QPointer<frmLogIscrizioni> w;
     return w;
-}
-
-QPlainTextEdit* logBox(QWidget* parent, const char* name)
-{
-    auto* box = new QPlainTextEdit(parent);
-    box->setObjectName(QString::fromUtf8(name));
-    box->setReadOnly(true);
-    box->setLineWrapMode(QPlainTextEdit::NoWrap);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Fixed pitch, so the callers' blank-padded columns line up.
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setPointSizeF(8.25);
-    box->setFont(f);
-    return box;
 }
 
 } // namespace
@@ -61,11 +47,11 @@ frmLogIscrizioni::frmLogIscrizioni()
 
     lblLog1 = new QLabel(QStringLiteral("Iscrizioni inserite"), this);
     lblLog1->setObjectName(QStringLiteral("lblLog1"));
-    txtLogOK = logBox(this, "txtLogOK");
+    txtLogOK = makeLogBox(this, "txtLogOK");
     txtLogOK->setPlainText(QStringLiteral("Text1"));
     lblLog2 = new QLabel(QStringLiteral("Iscrizioni non salvate:"), this);
     lblLog2->setObjectName(QStringLiteral("lblLog2"));
-    txtLogKO = logBox(this, "txtLogKO");
+    txtLogKO = makeLogBox(this, "txtLogKO");
     // A ruler of the first 80 columns.
     txtLogKO->setPlainText(QStringLiteral("1234567890").repeated(8) + u'\n');
 

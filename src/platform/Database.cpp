@@ -328,6 +328,11 @@ QVariant Connection::columnValue(sqlite3_stmt* stmt, int col)
     }
 }
 
+bool Connection::inTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
+
 int Connection::execute(const QString& sql, const QVariantList& params)
 {
     sqlite3_stmt* stmt = prepare(sql);

@@ -48,6 +48,9 @@ public:
 
     QString lastError() const { return m_lastError; }
     sqlite3* handle() const { return m_db; }
+    // Whether a transaction (a Transaction guard anywhere) is open on the connection: a writer
+    // that must not be rolled back with someone else's work waits until it ends.
+    bool inTransaction() const;
 
     // A prepared statement for the text, reset and cleared of bindings; owned by the connection.
     sqlite3_stmt* prepare(const QString& sql);

@@ -1,0 +1,73 @@
+#include "timing/MasterProtocol.h"
+
+#include "platform/Numbers.h"
+
+#include <cmath>
+
+namespace MasterProtocol {
+
+namespace {
+
+bool sixDigits(const QString& s)
+{
+    if (s.size() != 6)
+        return false;
+    for (QChar ch : s)
+        if (ch < u'0' || ch > u'9')
+            return false;
+    return true;
+}
+
+QByteArray padded(QByteArray s)
+{
+    while (s.size() < kMinimumLength)
+        s += ' ';
+    return s + "\r\n";
+}
+
+} // namespace
+
+Message parse(const QString& body)
+{
+    Message m;
+    const QString code = body.left(3);
+    if (code == QLatin1String("104")) {
+        const QString t = body.mid(10, 6);
+        if (!sixDigits(t))
+            return m;
+        m.kind = Kind::Start;
+        m.timeStamp = t.left(2) + u':' + t.mid(2, 2) + u'.' + t.mid(4, 2);
+    } else if (code == QLatin1String("013")) {
+        m.kind = Kind::Reset;
+    } else if (code == QLatin1String("001") || code == QLatin1String("002")) {
+        const QString t = body.mid(12, 6);
+        if (!sixDigits(t))
+            return m;
+        m.kind = Kind::Time;
+        m.tempo = t.left(2) + u'.' + t.mid(2, 2) + u'.' + t.mid(4, 2);
+        // Blanks skipped, the longest leading number, no number reads 0.
+        const double n = Numbers::readSettings(body.mid(4, 5));
+        const double lane = std::floor(n / 256);
+        m.corsia = int(lane);
+        m.vasca = int(Numbers::roundHalfEven(n - 256 * lane));
+    }
+    return m;
+}
+
+QByteArray startMessage(const QString& hhmmss)
+{
+    return padded("104 00000 " + hhmmss.toLatin1());
+}
+
+QByteArray timeMessage(int lane, int length, const QString& mmsscc, const char* code)
+{
+    return padded(QByteArray(code) + ' ' + QByteArray::number(lane * 256 + length).rightJustified(5, '0') + " 00" +
+                  mmsscc.toLatin1());
+}
+
+QByteArray resetMessage()
+{
+    return padded("013");
+}
+
+} // namespace MasterProtocol

@@ -1,0 +1,13 @@
+#include "shell/Globals.h"
+#include "shell/Wiring.h"
+#include "shell/frmMain.h"
+#include "timing/frmDigitechMaster.h"
+
+void wireTimingMenus(frmMain& m)
+{
+    m.wire(QStringLiteral("mnuRS232Master"), [] {
+        if (!requireOpenMeet())
+            return;
+        frmDigitechMaster::mostra();
+    });
+}

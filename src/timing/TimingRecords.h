@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+class Connection;
+class Recordset;
+
+// The meet's timing records (table Crono): "Start" rows, one "Tempo" row per touch and the
+// console's "Reset" rows. Every row of one start carries the start's TimeStamp, compared only
+// as exact text. One function per write and per selection, values always bound.
+namespace TimingRecords {
+
+// One touch of a start: the time (swim time text, "" when unreadable), lane and the ordinal of
+// the touch within its lane.
+struct Touch
+{
+    QString tempo;
+    int corsia = 0;
+    int vasca = 0;
+};
+
+// Records a start: deletes every row of that TimeStamp, then adds the "Start" row and the
+// touches, in one transaction (recording a start again replaces it, never doubles it).
+bool recordStart(Connection& c, const QString& timeStamp, const QVector<Touch>& touches = {}, QString* error = nullptr);
+// Adds one "Tempo" row to a start, as the console reports it.
+bool addTime(Connection& c, const QString& timeStamp, const Touch& touch, QString* error = nullptr);
+// Adds one "Reset" row to a start.
+bool addReset(Connection& c, const QString& timeStamp, QString* error = nullptr);
+// Deletes every timing record, in one transaction.
+bool deleteAll(Connection& c, QString* error = nullptr);
+// Marks a row (the chosen "Start" row) as loaded into a heat: Caricato "OK".
+bool markLoaded(Connection& c, qint64 id, QString* error = nullptr);
+
+// Selections, each opening the given recordset on its rows:
+// the starts ("Start" rows) by TimeStamp;
+bool openStarts(Recordset& rs);
+// every row of one start, by time, rows without a time ("Start", "Reset") first;
+bool openRecordsOfStart(Recordset& rs, const QString& timeStamp);
+// the touches of one start that have a length (Vasca > 0), by Vasca, as stored within one Vasca;
+bool openTouchesByLength(Recordset& rs, const QString& timeStamp);
+// the same touches as stored (lane by lane in increasing Vasca for every writer).
+bool openTouches(Recordset& rs, const QString& timeStamp);
+
+} // namespace TimingRecords

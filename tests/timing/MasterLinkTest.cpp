@@ -1,0 +1,142 @@
+#include "MasterWindowFixture.h"
+
+#include "platform/SerialLine.h"
+#include "support/PseudoTerminal.h"
+#include "timing/Lamp.h"
+#include "timing/MasterProtocol.h"
+#include "timing/frmDigitechMaster.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace MasterProtocol;
+
+namespace {
+
+// The window on a real port: "COM1" of the start-up folder links to a pseudo-terminal whose
+// master side plays the console.
+class MasterLinkTest : public MasterWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MasterWindowTest::SetUp();
+        console = std::make_unique<PseudoTerminal>();
+        ASSERT_TRUE(console->isValid());
+        ASSERT_TRUE(console->linkAs(ts.file("COM1")));
+    }
+    // The console sends, then waits for what the window answers (at most `until` bytes).
+    QByteArray say(const QByteArray& bytes, int until, int ms = 2000)
+    {
+        EXPECT_TRUE(console->write(bytes));
+        return console->read(ms, until);
+    }
+    void pump(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+    std::unique_ptr<PseudoTerminal> console;
+};
+
+} // namespace
+
+TEST_F(MasterLinkTest, OpeningSetsTheLineAndPolls)
+{
+    openWindow();
+    ASSERT_TRUE(w().linea()->isOpen());
+    EXPECT_EQ(console->read(2000, 4).toHex(' '), "2b 64 0d 0a");
+    termios t{};
+    ASSERT_EQ(::tcgetattr(console->slaveFd(), &t), 0);
+    EXPECT_EQ(::cfgetospeed(&t), speed_t(B19200));
+    EXPECT_EQ(t.c_cflag & CSIZE, tcflag_t(CS8));
+    EXPECT_FALSE(t.c_cflag & PARENB);
+    EXPECT_FALSE(t.c_cflag & CSTOPB);
+    EXPECT_FALSE(t.c_iflag & IXON);
+    EXPECT_TRUE(w().lampPORT->isGreen());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(MasterLinkTest, TheConsolesMessagesAreStoredAndAnsweredOverTheLine)
+{
+    openWindow();
+    console->read(2000, 4);
+    EXPECT_EQ(say(startMessage("091530"), 4), "+d\r\n");
+    EXPECT_EQ(say(timeMessage(3, 5, "012345"), 4), "+d\r\n");
+    EXPECT_EQ(say(resetMessage(), 8), "+C\r\n+d\r\n");
+    EXPECT_EQ(say(resetMessage(), 8, 300), "+d\r\n");
+    EXPECT_EQ(crono(), (QStringList{"Start|09:15.30|-|-|-|-", "Tempo|09:15.30|01.23.45|3|5|-", "Reset|09:15.30|-|-|-|-",
+                                    "Reset|09:15.30|-|-|-|-"}));
+    EXPECT_TRUE(eventLines().contains("   3          5              01.23.45"));
+    // 24 characters before the CR: nothing stored, nothing sent.
+    EXPECT_EQ(say(QByteArray(24, '1') + "\r\n", 1, 300), "");
+    EXPECT_EQ(crono().size(), 4);
+}
+
+TEST_F(MasterLinkTest, NoiseAndSplitsOnTheWireStoreTheCleanStream)
+{
+    openWindow();
+    console->read(2000, 4);
+    const QByteArray start = startMessage("101010"), time = timeMessage(2, 1, "003300");
+    console->write(QByteArray("\x00\xfe", 2) + start.left(25));
+    pump(30);
+    console->write(start.mid(25, 1)); // the CR alone
+    pump(30);
+    console->write(start.mid(26) + time + "\x07" + resetMessage()); // the LF, then two messages
+    EXPECT_EQ(console->read(2000, 16), "+d\r\n+d\r\n+C\r\n+d\r\n");
+    EXPECT_EQ(crono(),
+              (QStringList{"Start|10:10.10|-|-|-|-", "Tempo|10:10.10|00.33.00|2|1|-", "Reset|10:10.10|-|-|-|-"}));
+}
+
+TEST_F(MasterLinkTest, AConsoleThatGoesAwayLeavesTheWindowUpAndComesBackAtATick)
+{
+    openWindow();
+    console->read(2000, 4);
+    QSignalSpy lost(w().linea(), &SerialLine::linkLost);
+    console->write(startMessage("091530").left(10));
+    console->closeFar();
+    pump(300);
+    EXPECT_EQ(lost.count(), 1);
+    EXPECT_TRUE(w().isVisible());
+    EXPECT_FALSE(w().lampPORT->isGreen());
+    EXPECT_FALSE(w().lampRS232OK->isGreen());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    const QString monitor = w().testoMonitor();
+    w().Timer1_Timer(); // the device is still gone
+    EXPECT_FALSE(w().lampPORT->isGreen());
+    EXPECT_EQ(w().testoMonitor(), monitor);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    PseudoTerminal again;
+    ASSERT_TRUE(again.linkAs(ts.file("COM1")));
+    w().Timer1_Timer();
+    EXPECT_TRUE(w().lampPORT->isGreen());
+    EXPECT_EQ(again.read(2000, 4), "+d\r\n");
+    ASSERT_TRUE(again.write(timeMessage(1, 1, "003000")));
+    EXPECT_EQ(again.read(2000, 4), "+d\r\n");
+    EXPECT_EQ(crono(), QStringList{"Tempo|00:00.00|00.30.00|1|1|-"});
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(MasterLinkTest, AMissingDeviceShowsTheOpeningBox)
+{
+    console.reset();
+    ASSERT_EQ(::unlink(ts.file("COM1").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(::symlink("/nonexistent/tty", ts.file("COM1").toLocal8Bit().constData()), 0);
+    openWindow();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages()[0].text,
+              "Errore nell'apertura porta COM1  - Errore = 1, Destrizione = Porta inesistente");
+    EXPECT_EQ(dialogs.messages()[0].title, "Errore di apertura porta");
+    EXPECT_TRUE(w().isVisible());
+    EXPECT_FALSE(w().lampPORT->isGreen());
+    // No retry without a lost link: the operator picks the port.
+    w().Timer1_Timer();
+    EXPECT_EQ(dialogs.messages().size(), 1);
+}

@@ -1,0 +1,383 @@
+#include "MasterWindowFixture.h"
+
+#include "platform/Database.h"
+#include "shell/Globals.h"
+#include "shell/Startup.h"
+#include "shell/deOrvex.h"
+#include "shell/frmMain.h"
+#include "timing/Lamp.h"
+#include "timing/MasterProtocol.h"
+#include "timing/frmDigitechMaster.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace MasterProtocol;
+
+namespace {
+
+const QByteArray kStart = startMessage("091530");
+const QByteArray kTime = timeMessage(3, 5, "012345");
+const QByteArray kReset = resetMessage();
+const QByteArray kPoll = "+d\r\n";
+
+const QStringList kStartBlock{"", "START                   09:15.30", QString(45, u'-'), "Corsia   Vasca         Tempo",
+                              QString(45, u'-')};
+const QStringList kResetBlock{QString(45, u'-'), "RESET    "};
+
+} // namespace
+
+TEST_F(MasterWindowTest, OpensWithItsDefaultsTheLinkOpenAndAPoll)
+{
+    useFake();
+    fake = nullptr;
+    openWindow();
+    ASSERT_NE(fake, nullptr);
+    EXPECT_TRUE(w().isVisible());
+    EXPECT_EQ(w().windowTitle(), "Digitech MASTER");
+    EXPECT_EQ(w().cboPorta->currentText(), "COM1");
+    EXPECT_EQ(w().cboPorta->count(), 9);
+    EXPECT_EQ(w().cboSetting->currentText(), "19200,n,8,1");
+    EXPECT_EQ(w().cboPolling->currentText(), "3 sec");
+    EXPECT_EQ(w().Timer1->interval(), 3000);
+    EXPECT_TRUE(w().Timer1->isActive());
+    EXPECT_EQ(fake->opens, QStringList{"COM1|19200,n,8,1"});
+    EXPECT_TRUE(fake->rts);
+    EXPECT_EQ(sent(), kPoll);
+    EXPECT_EQ(w().testoMonitor(), "+d\r\n");
+    EXPECT_EQ(w().testoEventi(), "");
+    EXPECT_TRUE(w().lampPORT->isGreen());
+    EXPECT_FALSE(w().lampRS232OK->isGreen());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    // Showing it again brings it forward: no second opening.
+    openWindow();
+    EXPECT_EQ(fake->opens.size(), 1);
+    EXPECT_EQ(sent(), "");
+}
+
+TEST_F(MasterWindowTest, WithoutAMeetTheMenuSaysSoAndOpensNothing)
+{
+    useFake();
+    Startup::blankMeetValues();
+    ASSERT_FALSE(meetIsOpen());
+    openWindow();
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{"Nessuna manifestazione aperta"});
+    EXPECT_FALSE(w().isLoaded());
+    EXPECT_EQ(fake, nullptr);
+}
+
+TEST_F(MasterWindowTest, StartTimeAndResetAreStoredLoggedAndAnsweredToTheByte)
+{
+    useFake();
+    openWindow();
+    sent();
+    fake->feed(kStart);
+    EXPECT_EQ(sent(), kPoll);
+    fake->feed(kTime);
+    EXPECT_EQ(sent(), kPoll);
+    fake->feed(kReset);
+    EXPECT_EQ(sent(), "+C\r\n+d\r\n");
+    fake->feed(kReset);
+    EXPECT_EQ(sent(), kPoll);
+    EXPECT_EQ(crono(), (QStringList{"Start|09:15.30|-|-|-|-", "Tempo|09:15.30|01.23.45|3|5|-", "Reset|09:15.30|-|-|-|-",
+                                    "Reset|09:15.30|-|-|-|-"}));
+    QStringList expected = kStartBlock;
+    expected << "   3          5              01.23.45";
+    expected << kResetBlock << kResetBlock;
+    EXPECT_EQ(eventLines(), expected);
+    EXPECT_TRUE(w().testoEventi().endsWith("\r\n"));
+    EXPECT_EQ(w().testoEventi().count("\r\n"), expected.size());
+    EXPECT_EQ(w().txtCrono->toPlainText(), expected.join(u'\n') + u'\n');
+    EXPECT_FALSE(w().lampRS232OK->isGreen()); // the poll after the last message
+}
+
+TEST_F(MasterWindowTest, ResetStartResetSendsPlusCAfterTheSecondResetOnly)
+{
+    useFake();
+    openWindow();
+    fake->feed(kReset);
+    fake->feed(kStart);
+    sent();
+    fake->feed(kReset);
+    EXPECT_EQ(sent(), "+C\r\n+d\r\n");
+}
+
+TEST_F(MasterWindowTest, TimesBeforeAnyStartAndARepeatedStart)
+{
+    useFake();
+    openWindow();
+    fake->feed(timeMessage(1, 1, "003000", "001"));
+    fake->feed(kStart);
+    fake->feed(kTime);
+    fake->feed(timeMessage(0, 6, "004000"));
+    fake->feed(kStart);
+    fake->feed(timeMessage(2, 1, "003100"));
+    EXPECT_EQ(crono(), (QStringList{"Tempo|00:00.00|00.30.00|1|1|-", "Start|09:15.30|-|-|-|-",
+                                    "Tempo|09:15.30|00.31.00|2|1|-"}));
+    // Lane 0 is stored and written as two blanks.
+    EXPECT_TRUE(eventLines().contains("              6              00.40.00"));
+}
+
+TEST_F(MasterWindowTest, HowTheReadsGroupTheBytesNeverChangesWhatIsStored)
+{
+    const QByteArray stream = kStart + kTime + timeMessage(4, 1, "003210", "001") + kReset;
+    const QByteArray noisy = QByteArray("\x00\x11", 2) + kStart.left(10) + "\xff\x80\x07" + kStart.mid(10) +
+                             kTime.left(26) + "\x01" + kTime.mid(26) + timeMessage(4, 1, "003210", "001") + "\x1b" +
+                             kReset;
+    const QVector<QVector<QByteArray>> chunkings{
+        {stream},
+        {kStart.left(7), kStart.mid(7), kTime, timeMessage(4, 1, "003210", "001"), kReset},
+        {kStart.left(26), kStart.mid(26) + kTime.left(26), kTime.mid(26), timeMessage(4, 1, "003210", "001") + kReset},
+        {noisy},
+        {noisy.left(15), noisy.mid(15, 40), noisy.mid(55)},
+    };
+    QStringList clean;
+    for (int i = 0; i < chunkings.size(); ++i) {
+        deOrvex::Manifestazione().execute("DELETE FROM Crono");
+        useFake();
+        openWindow();
+        sent();
+        for (const QByteArray& chunk : chunkings[i])
+            fake->feed(chunk);
+        if (i == 0)
+            clean = crono();
+        EXPECT_EQ(crono(), clean) << "chunking " << i;
+        EXPECT_EQ(sent(), "+d\r\n+d\r\n+d\r\n+C\r\n+d\r\n") << "chunking " << i;
+        w().cmdEsci_Click();
+    }
+    EXPECT_EQ(clean.size(), 4);
+    // Byte by byte, too.
+    deOrvex::Manifestazione().execute("DELETE FROM Crono");
+    useFake();
+    openWindow();
+    for (char b : noisy)
+        fake->feed(QByteArray(1, b));
+    EXPECT_EQ(crono(), clean);
+}
+
+TEST_F(MasterWindowTest, ShortMessagesAndUnknownCodesStoreNothing)
+{
+    useFake();
+    openWindow();
+    sent();
+    // 24 characters before the CR: nothing stored, nothing sent.
+    fake->feed(kStart.left(24) + "\r\n");
+    EXPECT_EQ(sent(), "");
+    EXPECT_TRUE(crono().isEmpty());
+    EXPECT_TRUE(w().testoMonitor().endsWith("104 00000 091530        \r\n"));
+    // Unknown code, or a time not six digits: monitor only, then a poll.
+    fake->feed("105 00000 091530         \r\n");
+    EXPECT_EQ(sent(), kPoll);
+    fake->feed("002 00773 0001234x       \r\n");
+    EXPECT_EQ(sent(), kPoll);
+    EXPECT_TRUE(crono().isEmpty());
+    EXPECT_TRUE(eventLines().isEmpty());
+    // 25 characters: handled.
+    fake->feed(kStart);
+    EXPECT_EQ(crono().size(), 1);
+}
+
+TEST_F(MasterWindowTest, CharactersThatNeverReachACrAreDropped)
+{
+    useFake();
+    openWindow();
+    fake->feed(QByteArray(4095, 'x'));
+    fake->feed("y");
+    fake->feed(kStart);
+    EXPECT_EQ(crono(), QStringList{"Start|09:15.30|-|-|-|-"});
+}
+
+TEST_F(MasterWindowTest, LampsFollowTheLineAndTheMessages)
+{
+    useFake();
+    openWindow();
+    EXPECT_FALSE(w().lampCD->isGreen());
+    fake->cd = true;
+    fake->dsr = true;
+    w().Timer1_Timer();
+    EXPECT_TRUE(w().lampCD->isGreen());
+    EXPECT_TRUE(w().lampDSR->isGreen());
+    EXPECT_FALSE(w().lampCTS->isGreen());
+    fake->feed(kStart.left(24) + "\r\n");
+    EXPECT_TRUE(w().lampRS232OK->isGreen());
+    w().cmdRitMarker_Click();
+    EXPECT_FALSE(w().lampRS232OK->isGreen());
+    EXPECT_EQ(sent().right(4), "+R\r\n");
+    EXPECT_TRUE(w().testoMonitor().endsWith("+R\r\n"));
+}
+
+TEST_F(MasterWindowTest, ChoosingAPortReopensTheLineAndAFailureShowsTheBox)
+{
+    useFake();
+    openWindow();
+    w().cboPorta->setCurrentText("COM3");
+    EXPECT_EQ(fake->opens, (QStringList{"COM1|19200,n,8,1", "COM3|19200,n,8,1"}));
+    w().cboSetting->setCurrentText("9600,n,8,1");
+    EXPECT_EQ(fake->opens.last(), "COM3|9600,n,8,1");
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    fake->failWith = 1;
+    w().cboPorta->setCurrentText("COM4");
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const Dialogs::Message box = dialogs.messages()[0];
+    EXPECT_EQ(box.text, "Errore nell'apertura porta COM4  - Errore = 1, Destrizione = Porta inesistente");
+    EXPECT_EQ(box.title, "Errore di apertura porta");
+    EXPECT_EQ(box.buttons, Dialogs::Buttons::OK);
+    EXPECT_FALSE(w().lampPORT->isGreen());
+    EXPECT_FALSE(w().lampRS232OK->isGreen());
+    sent();
+    w().Timer1_Timer();
+    EXPECT_EQ(sent(), "");
+    EXPECT_EQ(dialogs.messages().size(), 1);
+
+    w().cboPolling->setCurrentText("1 sec");
+    EXPECT_EQ(w().Timer1->interval(), 1000);
+}
+
+TEST_F(MasterWindowTest, ALostLinkDropsThePartialMessageAndEachTickTriesAgain)
+{
+    useFake();
+    openWindow();
+    fake->feed(kStart.left(12));
+    fake->unplug();
+    EXPECT_FALSE(w().lampPORT->isGreen());
+    EXPECT_FALSE(w().lampRS232OK->isGreen());
+    sent();
+    fake->failWith = 1;
+    w().Timer1_Timer();
+    EXPECT_EQ(sent(), "");
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    fake->failWith = 0;
+    w().Timer1_Timer();
+    EXPECT_TRUE(w().lampPORT->isGreen());
+    EXPECT_EQ(sent(), kPoll);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    // The half message before the loss does not glue onto the next one.
+    fake->feed(kStart.mid(12));
+    fake->feed(kTime);
+    EXPECT_EQ(crono(), QStringList{"Tempo|00:00.00|01.23.45|3|5|-"});
+}
+
+TEST_F(MasterWindowTest, CancellaDatiRicevutiAsksAndEmptiesCronoOnlyOnYes)
+{
+    useFake();
+    openWindow();
+    fake->feed(kStart);
+    fake->feed(kTime);
+    dialogs.answer(Dialogs::Answer::No);
+    QTest::mouseClick(w().cmdCancella, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    const Dialogs::Message q = dialogs.messages()[0];
+    EXPECT_EQ(q.text, "Cancellazione di TUTTI i dati ricevuti da MASTER dall'inizio gara. Confermi cancellazione?");
+    EXPECT_EQ(q.buttons, Dialogs::Buttons::YesNo);
+    EXPECT_EQ(q.icon, Dialogs::Icon::Question);
+    EXPECT_EQ(q.defaultButton, 2);
+    EXPECT_EQ(crono().size(), 2);
+    dialogs.answer(Dialogs::Answer::Yes);
+    QTest::mouseClick(w().cmdCancella, Qt::LeftButton);
+    EXPECT_TRUE(crono().isEmpty());
+    // The logs and the current start stay.
+    EXPECT_EQ(eventLines().size(), 6);
+    fake->feed(kTime);
+    EXPECT_EQ(crono(), QStringList{"Tempo|09:15.30|01.23.45|3|5|-"});
+}
+
+TEST_F(MasterWindowTest, RitrasmissioneCompletaSendsPlusFOnYesWithoutATrace)
+{
+    useFake();
+    openWindow();
+    sent();
+    const QString monitor = w().testoMonitor();
+    dialogs.answer({Dialogs::Answer::No, Dialogs::Answer::Yes});
+    QTest::mouseClick(w().cmdRitrasmissione, Qt::LeftButton);
+    EXPECT_EQ(sent(), "");
+    QTest::mouseClick(w().cmdRitrasmissione, Qt::LeftButton);
+    EXPECT_EQ(sent(), "+F\r\n");
+    EXPECT_EQ(w().testoMonitor(), monitor);
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(dialogs.messages()[0].text,
+              "Richiesta di ritrasmissione di TUTTA la gara dal MASTER. Confermi richiesta?");
+    EXPECT_EQ(dialogs.messages()[0].defaultButton, 2);
+}
+
+TEST_F(MasterWindowTest, StampaPrintsTheEventsLog)
+{
+    useFake();
+    openWindow();
+    fake->feed(kStart);
+    fake->feed(kTime);
+    QTest::mouseClick(w().cmdStampa, Qt::LeftButton);
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(printed[0], eventLines());
+    EXPECT_EQ(printed[0].size(), 6);
+}
+
+TEST_F(MasterWindowTest, ARecordThatCannotBeWrittenSaysSoInTheEventsLog)
+{
+    useFake();
+    openWindow();
+    deOrvex::Manifestazione().close();
+    sent();
+    fake->feed(kStart);
+    fake->feed(kTime);
+    EXPECT_EQ(eventLines(), (QStringList{"Dato non registrato: 104 00000 091530         ",
+                                         "Dato non registrato: 002 00773 00012345       "}));
+    EXPECT_EQ(sent(), "+d\r\n+d\r\n");
+}
+
+TEST_F(MasterWindowTest, MessagesWaitWhileAnotherActionsTransactionIsOpen)
+{
+    useFake();
+    openWindow();
+    sent();
+    {
+        Transaction job(deOrvex::Manifestazione());
+        ASSERT_TRUE(job.isActive());
+        deOrvex::Manifestazione().execute("INSERT INTO Societa (CodSoc, Societa) VALUES ('000001', 'PROVA')");
+        fake->feed(kStart + kTime);
+        EXPECT_EQ(sent(), "");
+        job.rollback();
+    }
+    EXPECT_TRUE(crono().isEmpty());
+    w().Timer1_Timer();
+    EXPECT_EQ(crono(), (QStringList{"Start|09:15.30|-|-|-|-", "Tempo|09:15.30|01.23.45|3|5|-"}));
+    EXPECT_EQ(sent(), "+d\r\n+d\r\n+d\r\n");
+}
+
+TEST_F(MasterWindowTest, TheLogsAreBounded)
+{
+    useFake();
+    openWindow();
+    fake->feed(kStart);
+    // 500 times in one read take the log to 18,000 characters; 60 more pass 20,000.
+    fake->feed(kTime.repeated(500));
+    EXPECT_LT(w().testoEventi().size(), 20000);
+    while (w().testoEventi().size() <= 20000)
+        fake->feed(kTime);
+    fake->feed(kTime);
+    EXPECT_EQ(eventLines(), QStringList{"   3          5              01.23.45"});
+    EXPECT_LE(w().testoMonitor().size(), 200 + 27 + 4);
+}
+
+TEST_F(MasterWindowTest, ReopeningStartsAfreshAndClosingClosesThePort)
+{
+    useFake();
+    openWindow();
+    fake->feed(kStart);
+    FakeSerialLine* first = fake;
+    QTest::mouseClick(w().cmdEsci, Qt::LeftButton);
+    EXPECT_FALSE(w().isLoaded());
+    EXPECT_FALSE(w().isVisible());
+    EXPECT_FALSE(w().Timer1->isActive());
+    EXPECT_FALSE(first->isOpen());
+    openWindow();
+    EXPECT_TRUE(w().isVisible());
+    EXPECT_EQ(w().testoEventi(), "");
+    EXPECT_EQ(w().testoMonitor(), "+d\r\n");
+    fake->feed(kTime);
+    EXPECT_EQ(crono().last(), "Tempo|00:00.00|01.23.45|3|5|-");
+}

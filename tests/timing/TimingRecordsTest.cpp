@@ -1,0 +1,84 @@
+#include "TimingFixture.h"
+
+#include "platform/Database.h"
+#include "shell/deOrvex.h"
+#include "timing/TimingRecords.h"
+
+using TimingRecords::Touch;
+
+namespace {
+
+QStringList column(Recordset& rs, const char* a, const char* b)
+{
+    QStringList out;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        out.append(rs.text(QString::fromLatin1(a)) + u'/' + rs.text(QString::fromLatin1(b)));
+    return out;
+}
+
+} // namespace
+
+TEST_F(TimingTest, RecordingAStartAgainReplacesItsRowsAndKeepsOtherStarts)
+{
+    Connection& c = deOrvex::Manifestazione();
+    ASSERT_TRUE(TimingRecords::recordStart(c, "10:00.00", {{"00.30.00", 1, 1}}));
+    ASSERT_TRUE(TimingRecords::recordStart(c, "09:15.30", {{"00.31.00", 2, 1}, {"01.05.00", 2, 2}}));
+    ASSERT_TRUE(TimingRecords::addReset(c, "09:15.30"));
+    ASSERT_TRUE(TimingRecords::recordStart(c, "09:15.30", {{"00.32.00", 4, 1}}));
+    EXPECT_EQ(crono(), (QStringList{"Start|10:00.00|-|-|-|-", "Tempo|10:00.00|00.30.00|1|1|-", "Start|09:15.30|-|-|-|-",
+                                    "Tempo|09:15.30|00.32.00|4|1|-"}));
+}
+
+TEST_F(TimingTest, AFailedStartLeavesTheTableAsItWas)
+{
+    Connection& c = deOrvex::Manifestazione();
+    ASSERT_TRUE(TimingRecords::recordStart(c, "09:15.30", {{"00.31.00", 2, 1}}));
+    ASSERT_GE(c.execute("CREATE TRIGGER no_lane_9 BEFORE INSERT ON Crono WHEN NEW.Corsia = 9 "
+                        "BEGIN SELECT RAISE(ABORT, 'corsia 9'); END"),
+              0);
+    QString error;
+    EXPECT_FALSE(TimingRecords::recordStart(c, "09:15.30", {{"00.40.00", 1, 1}, {"00.41.00", 9, 1}}, &error));
+    EXPECT_TRUE(error.contains("corsia 9"));
+    EXPECT_EQ(crono(), (QStringList{"Start|09:15.30|-|-|-|-", "Tempo|09:15.30|00.31.00|2|1|-"}));
+    EXPECT_FALSE(c.inTransaction());
+}
+
+TEST_F(TimingTest, WritesWithoutAMeetSaySo)
+{
+    Connection& c = deOrvex::Manifestazione();
+    c.close();
+    QString error;
+    EXPECT_FALSE(TimingRecords::addTime(c, "09:15.30", {"00.31.00", 2, 1}, &error));
+    EXPECT_EQ(error, "Nessuna manifestazione aperta");
+    EXPECT_FALSE(TimingRecords::recordStart(c, "09:15.30", {}, &error));
+    EXPECT_FALSE(TimingRecords::deleteAll(c, &error));
+}
+
+TEST_F(TimingTest, SelectionsGiveTheRowsAndOrderEachReaderNeeds)
+{
+    Connection& c = deOrvex::Manifestazione();
+    ASSERT_TRUE(TimingRecords::recordStart(c, "10:00.00", {{"00.30.00", 1, 1}}));
+    ASSERT_TRUE(TimingRecords::recordStart(c, "09:15.30"));
+    for (const Touch& t : QVector<Touch>{
+             {"00.31.00", 2, 1}, {"01.05.00", 2, 2}, {"00.30.50", 3, 1}, {"00.29.00", 0, 0}, {"01.04.00", 3, 2}})
+        ASSERT_TRUE(TimingRecords::addTime(c, "09:15.30", t));
+    ASSERT_TRUE(TimingRecords::addReset(c, "09:15.30"));
+    ASSERT_TRUE(TimingRecords::addTime(c, "09:15.3", {"00.10.00", 5, 1}));
+
+    Recordset rs(QString(), &c);
+    ASSERT_TRUE(TimingRecords::openStarts(rs));
+    EXPECT_EQ(column(rs, "Tipo", "TimeStamp"), (QStringList{"Start/09:15.30", "Start/10:00.00"}));
+    ASSERT_TRUE(TimingRecords::openRecordsOfStart(rs, "09:15.30"));
+    EXPECT_EQ(column(rs, "Tipo", "Tempo"), (QStringList{"Start/", "Reset/", "Tempo/00.29.00", "Tempo/00.30.50",
+                                                        "Tempo/00.31.00", "Tempo/01.04.00", "Tempo/01.05.00"}));
+    ASSERT_TRUE(TimingRecords::openTouchesByLength(rs, "09:15.30"));
+    EXPECT_EQ(column(rs, "Corsia", "Vasca"), (QStringList{"2/1", "3/1", "2/2", "3/2"}));
+    ASSERT_TRUE(TimingRecords::openTouches(rs, "09:15.30"));
+    EXPECT_EQ(column(rs, "Corsia", "Vasca"), (QStringList{"2/1", "2/2", "3/1", "3/2"}));
+
+    ASSERT_TRUE(TimingRecords::openStarts(rs));
+    ASSERT_TRUE(TimingRecords::markLoaded(c, rs.value("ID").toLongLong()));
+    EXPECT_EQ(crono().value(2), "Start|09:15.30|-|-|-|OK");
+    ASSERT_TRUE(TimingRecords::deleteAll(c));
+    EXPECT_TRUE(crono().isEmpty());
+}
