@@ -13,7 +13,7 @@ namespace {
 QByteArray meetTables()
 {
     QByteArray out;
-    for (const char* t : {"Atleti", "Societa", "Iscrizioni", "IscrizioniStaf"})
+    for (const char* t : {"Atleti", "Societa", "Iscrizioni"})
         out += FuzzMeet::tableDump(QString::fromUtf8(t));
     return out;
 }
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (saved.logLines.size() != read.rows)
         FuzzMeet::fail("log lines and rows differ");
     // The meet grows with every save: start the next input from an empty one.
-    for (const char* t : {"Iscrizioni", "IscrizioniStaf", "Atleti", "Societa"})
+    for (const char* t : {"Iscrizioni", "Atleti", "Societa"})
         meet.execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
     return 0;
 }
