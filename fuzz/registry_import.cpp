@@ -11,14 +11,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzMeet::setUp();
     Connection& meet = FuzzMeet::meet();
     const QString path = FuzzMeet::writeInput(QStringLiteral("anagrafe.lsq"), data, size);
-    const QByteArray before = FuzzMeet::tableDump(QStringLiteral("Atleti")) + FuzzMeet::tableDump(QStringLiteral("Societa"));
+    const QByteArray before =
+        FuzzMeet::tableDump(QStringLiteral("Atleti")) + FuzzMeet::tableDump(QStringLiteral("Societa"));
     NoProgress progress;
     const RegistryImport::Outcome out = RegistryImport(meet).run(path, &progress);
     if (out.message.isEmpty())
         FuzzMeet::fail("no closing message");
     if (out.result == RegistryImport::Result::DatabaseError)
         FuzzMeet::fail("database error", out.message);
-    const QByteArray after = FuzzMeet::tableDump(QStringLiteral("Atleti")) + FuzzMeet::tableDump(QStringLiteral("Societa"));
+    const QByteArray after =
+        FuzzMeet::tableDump(QStringLiteral("Atleti")) + FuzzMeet::tableDump(QStringLiteral("Societa"));
     if (!out.changed()) {
         if (after != before)
             FuzzMeet::fail("a refused file changed the registry", out.message);

@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QString a = first;
     QString b = second;
     const QString lap = differenzaTempo(a, b);
-    static const QRegularExpression lapForm(QStringLiteral("^( {9}|  \\([0-9]{2}\\.[0-9]{2}\\)|\\([0-9]+\\.[0-9]{2}\\.[0-9]{2}\\))$"));
+    static const QRegularExpression lapForm(
+        QStringLiteral("^( {9}|  \\([0-9]{2}\\.[0-9]{2}\\)|\\([0-9]+\\.[0-9]{2}\\.[0-9]{2}\\))$"));
     if (!lapForm.match(lap).hasMatch())
         FuzzMeet::fail("differenzaTempo form", lap);
     return 0;

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!AnsiText::encodable(text) || AnsiText::encode(text) != bytes)
             FuzzMeet::fail("Windows-1252 round trip");
     }
-    if (AnsiText::splitLines(r.lines.join(QStringLiteral("\r\n")) + (r.lines.isEmpty() ? QString() : QStringLiteral("\r\n"))) != r.lines)
+    if (AnsiText::splitLines(r.lines.join(QStringLiteral("\r\n")) +
+                             (r.lines.isEmpty() ? QString() : QStringLiteral("\r\n"))) != r.lines)
         FuzzMeet::fail("lines joined and split again differ");
 
     const QString out = FuzzMeet::filePath(QStringLiteral("out.txt"));
