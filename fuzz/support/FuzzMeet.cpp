@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace FuzzMeet {
 
@@ -32,7 +33,8 @@ public:
     void showModal(QWidget*) override { fail("modal window"); }
 };
 
-QTemporaryDir* g_dir = nullptr;
+// Removed when the run ends normally; a crashed run leaves it for a look at the meet.
+std::unique_ptr<QTemporaryDir> g_dir;
 
 } // namespace
 
@@ -57,8 +59,8 @@ void setUp()
 
     // Files are written and synced on every input: a folder in memory keeps the run fast.
     const QString shm = QStringLiteral("/dev/shm");
-    g_dir = QFileInfo(shm).isWritable() ? new QTemporaryDir(shm + QStringLiteral("/orvex-fuzz-XXXXXX"))
-                                        : new QTemporaryDir();
+    g_dir = QFileInfo(shm).isWritable() ? std::make_unique<QTemporaryDir>(shm + QStringLiteral("/orvex-fuzz-XXXXXX"))
+                                        : std::make_unique<QTemporaryDir>();
     if (!g_dir->isValid())
         fail("no temporary folder");
     const QString home = QDir::toNativeSeparators(g_dir->path()) + QDir::separator();
