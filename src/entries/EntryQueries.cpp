@@ -95,13 +95,40 @@ void columnsOf(const IndividualEntry& e, QStringList& cols, QVariantList& vals)
     add("LivelloGara", e.livelloGara);
     add("FlagStaffetta", QStringLiteral("A"));
 }
-} // namespace
 
-qint64 addIndividual(Connection& c, const IndividualEntry& e)
+void columnsOf(const RelayEntry& e, QStringList& cols, QVariantList& vals)
 {
-    QStringList cols;
-    QVariantList vals;
-    columnsOf(e, cols, vals);
+    auto add = [&](const QString& col, const QVariant& v) {
+        cols.append(col);
+        vals.append(v);
+    };
+    const char* codes[] = {"CodAtl", "CodAtl1", "CodAtl2", "CodAtl3"};
+    for (int i = 0; i < 4; ++i)
+        add(QString::fromUtf8(codes[i]), e.codAtl[i]);
+    for (int i = 0; i < 4; ++i)
+        add(QStringLiteral("Staff") + QString::number(i + 1), e.staff[i]);
+    add(QStringLiteral("Gara"), e.gara);
+    add(QStringLiteral("CodGaraKTL"), e.codGaraKtl);
+    add(QStringLiteral("TempoIscrizione"), e.tempoIscrizione);
+    add(QStringLiteral("TempoIscrizioneForm"), e.tempoIscrizioneForm);
+    add(QStringLiteral("CodSoc"), e.codSoc);
+    add(QStringLiteral("SessoGara"), e.sessoGara);
+    add(QStringLiteral("CategoriaGara"), e.categoriaGara);
+    add(QStringLiteral("ProgrStaf"), e.progrStaf);
+    add(QStringLiteral("Concentramento"), e.concentramento);
+    add(QStringLiteral("AnnoGara"), e.annoGara);
+    add(QStringLiteral("LivelloGara"), e.livelloGara);
+    add(QStringLiteral("Batteria"), e.batteria);
+    add(QStringLiteral("BatteriaForm"), e.batteriaForm);
+    add(QStringLiteral("Corsia"), e.corsia);
+    add(QStringLiteral("CorsiaForm"), e.corsiaForm);
+    for (int i = 0; i < 4; ++i)
+        add(QStringLiteral("fraz") + QString::number(i + 1), e.fraz[i]);
+    add(QStringLiteral("FlagStaffetta"), QStringLiteral("S"));
+}
+
+qint64 insertRow(Connection& c, const QStringList& cols, const QVariantList& vals)
+{
     QStringList marks;
     for (int i = 0; i < cols.size(); ++i)
         marks.append(QStringLiteral("?"));
@@ -112,17 +139,47 @@ qint64 addIndividual(Connection& c, const IndividualEntry& e)
     return c.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
 
-bool updateIndividual(Connection& c, qint64 id, const IndividualEntry& e)
+bool updateRow(Connection& c, qint64 id, QStringList cols, QVariantList vals)
 {
-    QStringList cols;
-    QVariantList vals;
-    columnsOf(e, cols, vals);
     for (QString& col : cols)
         col += QStringLiteral(" = ?");
     vals.append(id);
     return c.execute(QStringLiteral("UPDATE Iscrizioni SET ") + cols.join(QStringLiteral(", ")) +
                          QStringLiteral(" WHERE ID = ?"),
                      vals) == 1;
+}
+} // namespace
+
+qint64 addRelay(Connection& c, const RelayEntry& e)
+{
+    QStringList cols;
+    QVariantList vals;
+    columnsOf(e, cols, vals);
+    return insertRow(c, cols, vals);
+}
+
+bool updateRelay(Connection& c, qint64 id, const RelayEntry& e)
+{
+    QStringList cols;
+    QVariantList vals;
+    columnsOf(e, cols, vals);
+    return updateRow(c, id, cols, vals);
+}
+
+qint64 addIndividual(Connection& c, const IndividualEntry& e)
+{
+    QStringList cols;
+    QVariantList vals;
+    columnsOf(e, cols, vals);
+    return insertRow(c, cols, vals);
+}
+
+bool updateIndividual(Connection& c, qint64 id, const IndividualEntry& e)
+{
+    QStringList cols;
+    QVariantList vals;
+    columnsOf(e, cols, vals);
+    return updateRow(c, id, cols, vals);
 }
 
 bool deleteEntry(Connection& c, qint64 id)

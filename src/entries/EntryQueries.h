@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <QVector>
 #include <QtGlobal>
+#include <array>
 #include <optional>
 
 class Connection;
@@ -58,6 +59,31 @@ struct IndividualEntry
 qint64 addIndividual(Connection& c, const IndividualEntry& e);
 // Writes the entry into the row with this ID; false on error.
 bool updateIndividual(Connection& c, qint64 id, const IndividualEntry& e);
+
+// What the entry window writes of a relay team.
+struct RelayEntry
+{
+    std::array<QString, 4> codAtl; // CodAtl, CodAtl1-CodAtl3
+    std::array<QString, 4> staff;  // Staff1-Staff4
+    std::array<QString, 4> fraz;   // fraz1-fraz4
+    QString gara;
+    QString codGaraKtl;
+    QString tempoIscrizione;
+    QString tempoIscrizioneForm;
+    QString codSoc;
+    QString sessoGara;
+    QString categoriaGara;
+    QString progrStaf;
+    QString concentramento;
+    QString annoGara;
+    QString livelloGara;
+    int batteria = 0;
+    QString batteriaForm;
+    int corsia = 0;
+    QString corsiaForm;
+};
+qint64 addRelay(Connection& c, const RelayEntry& e);
+bool updateRelay(Connection& c, qint64 id, const RelayEntry& e);
 
 bool deleteEntry(Connection& c, qint64 id);
 

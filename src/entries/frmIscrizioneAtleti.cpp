@@ -1,12 +1,14 @@
 #include "entries/frmIscrizioneAtleti.h"
 
 #include "entries/EntryQueries.h"
+#include "entries/PickLists.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "registry/AthleteQueries.h"
 #include "registry/ClubQueries.h"
+#include "registry/RelayClubMembers.h"
 #include "registry/frmAtletiMan.h"
 #include "registry/frmAtletiManNew.h"
 #include "shell/FieldColours.h"
@@ -39,9 +41,6 @@ namespace {
 const QString kLeggo = QStringLiteral("LEGGO");
 const QString kNuovo = QStringLiteral("NUOVO");
 const QString kEdit = QStringLiteral("EDIT");
-const QString kNoTime = QStringLiteral("99.99.99");
-const QString kNoTimeForm = QStringLiteral("  ----  ");
-constexpr int kExtraRole = Qt::UserRole + 1;
 frmIscrizioneAtleti* g_instance = nullptr;
 
 QStringList individualEvents()
@@ -52,44 +51,10 @@ QStringList individualEvents()
             "OS200", "TA50",  "TR50",  "TP50",  "PI50",  "MX100", "PT100",  "MP50",   "MP100",  "LS200", "LT25"};
 }
 
-QStringList numbersFrom(int from, int to, bool emptyFirst)
-{
-    QStringList out;
-    if (emptyFirst)
-        out.append(QString());
-    for (int i = from; i <= to; ++i)
-        out.append(QString::number(i));
-    return out;
-}
-
-// Pick-only lists: what is stored is shown even when the list lacks it, as an extra item that
-// goes again when the next row is shown, so a save keeps it unless another item is picked.
-void rimuoviVociExtra(QComboBox* box)
-{
-    for (int i = box->count() - 1; i >= 0; --i)
-        if (box->itemData(i, kExtraRole).toBool())
-            box->removeItem(i);
-}
-
-void mostraVoce(QComboBox* box, const QString& text)
-{
-    rimuoviVociExtra(box);
-    int i = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (i < 0 && !text.isEmpty()) {
-        box->addItem(text);
-        i = box->count() - 1;
-        box->setItemData(i, true, kExtraRole);
-    }
-    box->setCurrentIndex(i);
-}
-
-void nessunaVoce(QComboBox* box)
-{
-    rimuoviVociExtra(box);
-    box->setCurrentIndex(-1);
-}
-
 } // namespace
+
+using PickLists::mostraVoce;
+using PickLists::nessunaVoce;
 
 frmIscrizioneAtleti& frmIscrizioneAtleti::instance()
 {
@@ -285,27 +250,20 @@ QWidget* frmIscrizioneAtleti::buildIndividualTab()
 
     pickList(cboGara, "cboGara", individualEvents(), 90);
     pickList(cboSessoGara, "cboSessoGara", {QStringLiteral("M"), QStringLiteral("F"), QStringLiteral("X")}, 50);
-    pickList(cboCategoriaGara, "cboCategoriaGara",
-             {QString(), QStringLiteral("Propaganda"), QStringLiteral("Esordienti C"), QStringLiteral("Esordienti B"),
-              QStringLiteral("Esordienti A"), QStringLiteral("Ragazzi"), QStringLiteral("Juniores"),
-              QStringLiteral("Cadetti"), QStringLiteral("Seniores"), QStringLiteral("Assoluti"), QString(),
-              QStringLiteral("Amatori 20"), QStringLiteral("Allievi"), QStringLiteral("Baby"),
-              QStringLiteral("Esordienti"), QStringLiteral("Giovanissimi"), QStringLiteral("Over")},
-             130);
-    pickList(cboAnnoGara, "cboAnnoGara", numbersFrom(1980, 2013, true), 70);
+    pickList(cboCategoriaGara, "cboCategoriaGara", PickLists::categorieGara(), 130);
+    pickList(cboAnnoGara, "cboAnnoGara", PickLists::numeri(1980, 2013, true), 70);
     chkCategoriaGara = new QCheckBox(QStringLiteral("Imposta Categoria Gara da Categoria Atleta"), tab);
     chkCategoriaGara->setObjectName(QStringLiteral("chkCategoriaGara"));
     connect(chkCategoriaGara, &QCheckBox::clicked, this, [this] { chkCategoriaGara_Click(); });
-    pickList(cboLivelloGara, "cboLivelloGara",
-             {QString(), QStringLiteral("Eliminatorie"), QStringLiteral("Semi-Finali"), QStringLiteral("Finali")}, 110);
+    pickList(cboLivelloGara, "cboLivelloGara", PickLists::livelliGara(), 110);
     txtTempo = new QLineEdit(tab);
     txtTempo->setObjectName(QStringLiteral("txtTempo"));
     txtTempo->setMaxLength(8);
     txtTempo->setAlignment(Qt::AlignRight);
     txtTempo->setFixedWidth(80);
     TimeKeyFilter::install(txtTempo);
-    pickList(cboBatteria, "cboBatteria", numbersFrom(1, 50, true), 60);
-    pickList(cboCorsia, "cboCorsia", numbersFrom(1, 10, true), 60);
+    pickList(cboBatteria, "cboBatteria", PickLists::numeri(1, 50, true), 60);
+    pickList(cboCorsia, "cboCorsia", PickLists::numeri(1, 10, true), 60);
     txtConcentramento = new QLineEdit(tab);
     txtConcentramento->setObjectName(QStringLiteral("txtConcentramento"));
     txtConcentramento->setMaxLength(10);
@@ -554,8 +512,9 @@ void frmIscrizioneAtleti::impostaBottoni()
             b->setVisible(leggo);
         for (QPushButton* b : {cmdAnnulla, cmdSalva})
             b->setVisible(!leggo);
-        if (cmdCalcola)
-            cmdCalcola->setVisible(!leggo);
+        cmdCalcola->setVisible(!leggo);
+        for (QPushButton* b : {cmdTrovaAtletaStaf, cmdTrovaAtletaStaf1, cmdTrovaAtletaStaf2, cmdTrovaAtletaStaf3})
+            b->setEnabled(!leggo);
         cmdFineInserimento->setVisible(false);
         cmdCercaAtleta->setEnabled(nuovo);
         grdIscrizioni->setEnabled(leggo);
@@ -766,6 +725,7 @@ void frmIscrizioneAtleti::cmdModifica_Click()
     if (sullaStaffetta()) {
         bloccaCampiStaf(false);
         impostaBottoni();
+        cboCodSocStaf->setFocus(Qt::OtherFocusReason);
         return;
     }
     bloccaCampi(false);
@@ -777,8 +737,12 @@ void frmIscrizioneAtleti::cmdSalva_Click()
 {
     if (m_statoEdit != kNuovo && m_statoEdit != kEdit)
         return;
-    if (sullaStaffetta())
+    if (sullaStaffetta()) {
+        salvaIscrizioneStaf();
+        if (m_statoEdit == kNuovo)
+            cboGaraStaf->setFocus(Qt::OtherFocusReason);
         return;
+    }
     salvaIscrizione();
     if (m_statoEdit == kNuovo)
         cboGara->setFocus(Qt::OtherFocusReason);

@@ -3,6 +3,8 @@
 #include "platform/Database.h"
 
 #include <QWidget>
+#include <array>
+#include <memory>
 
 class FieldColours;
 class QCheckBox;
@@ -14,6 +16,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class RecordsetModel;
+class RelayClubMembers;
 class StatusPanels;
 
 // "Iscrizione Atleti": the entries of the open meet, individual entries on the "Atleti" tab and
@@ -24,6 +27,7 @@ class frmIscrizioneAtleti : public QWidget
 public:
     static frmIscrizioneAtleti& instance();
     static bool exists();
+    ~frmIscrizioneAtleti() override;
 
     QString statoEdit() const { return m_statoEdit; }
     // The lists the two tabs show; each window reads its own rows.
@@ -57,12 +61,21 @@ public:
     void cboFiltroCognome_Change();
     void chkSenzaRisultato_Click();
     void chkSenzaRisultatoStaf_Click();
+    void cmdCalcola_Click();
+    void cmdTrovaAtletaStaf_Click();
+    void cmdTrovaAtletaStaf1_Click();
+    void cmdTrovaAtletaStaf2_Click();
+    void cmdTrovaAtletaStaf3_Click();
 
     // The relay tab's procedures that the opening, the filters and the individual save call.
     void caricaSocietaStaf();
     void aggiornaElencoStaf();
     void aggiornaPosizioneStaf();
     void svuotaCampiStaf();
+    void trovaSocietaDaCodiceStaf();
+    void trovaSocietaDaNomeStaf();
+    void caricaAtletiStaf();
+    void trovaNomiStaf();
 
     // "Numero massimo gare per atleta: " and the limit in its leading-blank form.
     static QString testoNumeroGare();
@@ -95,6 +108,35 @@ public:
     // Relay tab.
     QTableView* grdIscrizioniStaf = nullptr;
     QCheckBox* chkSenzaRisultatoStaf = nullptr;
+    QComboBox* cboCodSocStaf = nullptr;
+    QComboBox* cboSocietaStaf = nullptr;
+    QComboBox* cboProgrStaf = nullptr;
+    QComboBox* cboGaraStaf = nullptr;
+    QComboBox* cboSessoStaf = nullptr;
+    QLineEdit* txtTempoStaf = nullptr;
+    QComboBox* cboLivelloGaraStaf = nullptr;
+    QComboBox* cboCategoriaGaraStaf = nullptr;
+    QComboBox* cboAnnoGaraStaf = nullptr;
+    QLineEdit* txtConcentramentoStaf = nullptr;
+    QComboBox* cboBatteriaStaf = nullptr;
+    QComboBox* cboCorsiaStaf = nullptr;
+    // Legs 1-4: member code, name, "..." and entry split.
+    QComboBox* cboCodAtlStaf = nullptr;
+    QComboBox* cboCodAtlStaf1 = nullptr;
+    QComboBox* cboCodAtlStaf2 = nullptr;
+    QComboBox* cboCodAtlStaf3 = nullptr;
+    QLineEdit* txtCognomeNomeStaf = nullptr;
+    QLineEdit* txtCognomeNomeStaf1 = nullptr;
+    QLineEdit* txtCognomeNomeStaf2 = nullptr;
+    QLineEdit* txtCognomeNomeStaf3 = nullptr;
+    QPushButton* cmdTrovaAtletaStaf = nullptr;
+    QPushButton* cmdTrovaAtletaStaf1 = nullptr;
+    QPushButton* cmdTrovaAtletaStaf2 = nullptr;
+    QPushButton* cmdTrovaAtletaStaf3 = nullptr;
+    QLineEdit* txtFraz1 = nullptr;
+    QLineEdit* txtFraz2 = nullptr;
+    QLineEdit* txtFraz3 = nullptr;
+    QLineEdit* txtFraz4 = nullptr;
     // Shared by both tabs.
     QPushButton* cmdIndietro = nullptr;
     QPushButton* cmdAvanti = nullptr;
@@ -111,6 +153,7 @@ public:
     StatusPanels* sbStato = nullptr;
 
     bool isRosso(QWidget* field) const;
+    bool isRossoStaf(QWidget* field) const;
 
     QString ordinamento;
     QString ordinamentoStaf;
@@ -138,6 +181,11 @@ private:
     bool sullaStaffetta() const;
     Recordset& listaMostrata();
     void segnala(QWidget* field, const QString& message, bool spostaFuoco);
+    void segnalaStaf(QWidget* field, const QString& message);
+    void salvaIscrizioneStaf();
+    void grdIscrizioniStaf_HeadClick(int column);
+    void txtTempoStaf_Validate();
+    void txtFraz_Validate(QLineEdit* box);
 
     QString m_statoEdit;
     Recordset m_lista;
@@ -145,6 +193,8 @@ private:
     RecordsetModel* m_model = nullptr;
     RecordsetModel* m_modelStaf = nullptr;
     FieldColours* m_colours = nullptr;
+    FieldColours* m_coloursStaf = nullptr;
+    std::unique_ptr<RelayClubMembers> m_relay;
     bool m_loaded = false;
     bool m_atletaTrovato = false;
     bool m_syncingGrid = false;
