@@ -34,6 +34,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,6 +76,20 @@ frmIscrizioneAtleti::frmIscrizioneAtleti()
     setWindowTitle(QStringLiteral("Iscrizione Atleti"));
     build();
     new KeyPreview(this, [this](QKeyEvent* e) { return Form_KeyDown(e); });
+    // Another meet opened (or the meet closed) under the open window: what was being typed
+    // belongs to the meet that went, so the window starts again on the meet now open.
+    connect(&deOrvex::Manifestazione(), &Connection::aboutToClose, this, [this] {
+        if (!m_loaded)
+            return;
+        QTimer::singleShot(0, this, [this] {
+            if (!m_loaded)
+                return;
+            if (meetIsOpen())
+                Form_Load();
+            else
+                cmdEsci_Click();
+        });
+    });
     // The athlete window's pick writes into the code box while a new entry is typed.
     frmAtletiMan::setPickCaller(
         QStringLiteral("IscrizioneAtleti"),

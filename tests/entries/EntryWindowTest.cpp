@@ -7,6 +7,7 @@
 #include "registry/frmAtletiManNew.h"
 #include "shell/FieldColours.h"
 #include "shell/Globals.h"
+#include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "support/TypeText.h"
@@ -519,4 +520,25 @@ TEST_F(EntryWindow, PickIntoABrowsingWindowBeepsAndLosesNothing)
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(a.isVisible());
     EXPECT_EQ(w.txtCodAtl->text(), QStringLiteral("0000010"));
+}
+
+TEST_F(EntryWindow, AnotherMeetOpenedUnderTheWindowDropsTheTypedEntryAndListsTheNewMeet)
+{
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    frmIscrizioneAtleti& w = open();
+    w.cmdNuovo_Click();
+    pick(QStringLiteral("ROSSI"));
+    {
+        Connection other(QStringLiteral("other"));
+        ASSERT_TRUE(other.openFile(ts.makeMeet(QStringLiteral("ALTRO"))));
+        other.execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, Gara, FlagStaffetta) VALUES ('7', 'FA50', 'A'), "
+                                     "('8', 'FA50', 'A')"));
+    }
+    Startup::apriManifestazione(QStringLiteral("QX-ALTRO.mdb"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
+    EXPECT_EQ(w.txtCodAtl->text(), QStringLiteral("7"));
+    EXPECT_EQ(panel(1), QStringLiteral("Iscrizione 1 di 2"));
+    w.cmdSalva_Click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Iscrizioni")), QStringList{"2"}) << "nothing written";
 }

@@ -13,10 +13,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -300,4 +302,25 @@ TEST_F(RelayTab, MeetRegistryPickAddsNobody)
     EXPECT_EQ(selChiamante.toText(), QStringLiteral("Iscrizioni"));
     EXPECT_EQ(names(), (QStringList{"BRUNI Ugo", "BRUNI Ugo", "BRUNI Ugo", "BRUNI Ugo"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Atleti")), QStringList{"4"});
+}
+
+TEST_F(RelayTab, HeaderClickOnTheClubSortsBySexFirstAndTeamNumbersAsText)
+{
+    Connection& db = deOrvex::Manifestazione();
+    for (const char* row : {"000020|F|2|SL4X50", "000010|M|10|SL4X50", "000020|M|2|SL4X50", "000020|M|10|DO4X50"}) {
+        const QStringList v = QString::fromUtf8(row).split(u'|');
+        db.execute(QStringLiteral("INSERT INTO Iscrizioni (CodSoc, SessoGara, ProgrStaf, Gara, FlagStaffetta) "
+                                  "VALUES (?, ?, ?, ?, 'S')"),
+                   {v[0], v[1], v[2], v[3]});
+    }
+    frmIscrizioneAtleti& w = openRelays();
+    QHeaderView* h = w.grdIscrizioniStaf->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(1) + 5, 5));
+    QStringList order;
+    for (int i = 0; i < w.listaStaf().recordCount(); ++i)
+        order.append(w.listaStaf().valueAt(i, QStringLiteral("SessoGara")).toString() + u' ' +
+                     w.listaStaf().valueAt(i, QStringLiteral("CodSoc")).toString() + u' ' +
+                     w.listaStaf().valueAt(i, QStringLiteral("ProgrStaf")).toString());
+    EXPECT_EQ(order, (QStringList{"F 000020 2", "M 000020 10", "M 000020 2", "M 000010 10"}));
+    EXPECT_EQ(panel(1), QStringLiteral("Iscrizione 1 di 4"));
 }
