@@ -148,38 +148,44 @@ bool updateRow(Connection& c, qint64 id, QStringList cols, QVariantList vals)
                          QStringLiteral(" WHERE ID = ?"),
                      vals) == 1;
 }
+
+template <class Entry>
+qint64 addEntry(Connection& c, const Entry& e)
+{
+    QStringList cols;
+    QVariantList vals;
+    columnsOf(e, cols, vals);
+    return insertRow(c, cols, vals);
+}
+
+template <class Entry>
+bool updateEntry(Connection& c, qint64 id, const Entry& e)
+{
+    QStringList cols;
+    QVariantList vals;
+    columnsOf(e, cols, vals);
+    return updateRow(c, id, cols, vals);
+}
 } // namespace
 
 qint64 addRelay(Connection& c, const RelayEntry& e)
 {
-    QStringList cols;
-    QVariantList vals;
-    columnsOf(e, cols, vals);
-    return insertRow(c, cols, vals);
+    return addEntry(c, e);
 }
 
 bool updateRelay(Connection& c, qint64 id, const RelayEntry& e)
 {
-    QStringList cols;
-    QVariantList vals;
-    columnsOf(e, cols, vals);
-    return updateRow(c, id, cols, vals);
+    return updateEntry(c, id, e);
 }
 
 qint64 addIndividual(Connection& c, const IndividualEntry& e)
 {
-    QStringList cols;
-    QVariantList vals;
-    columnsOf(e, cols, vals);
-    return insertRow(c, cols, vals);
+    return addEntry(c, e);
 }
 
 bool updateIndividual(Connection& c, qint64 id, const IndividualEntry& e)
 {
-    QStringList cols;
-    QVariantList vals;
-    columnsOf(e, cols, vals);
-    return updateRow(c, id, cols, vals);
+    return updateEntry(c, id, e);
 }
 
 bool deleteEntry(Connection& c, qint64 id)

@@ -601,16 +601,20 @@ void frmIscrizioneAtleti::aggiornaPosizione()
     if (m_statoEdit == kNuovo)
         return;
     impostaCampi();
-    if (m_lista.recordCount() > 0 && !sullaStaffetta())
-        sbStato->setPanel(1, QStringLiteral("Iscrizione ") + QString::number(m_lista.absolutePosition()) +
-                                 QStringLiteral(" di ") + QString::number(m_lista.recordCount()));
+    mostraPosizione(m_lista, grdIscrizioni, m_model, 0);
+}
+
+void frmIscrizioneAtleti::mostraPosizione(Recordset& list, QTableView* grid, RecordsetModel* model, int tab)
+{
+    if (list.recordCount() > 0 && tabIscrizioni->currentIndex() == tab)
+        sbStato->setPanel(1, QStringLiteral("Iscrizione ") + QString::number(list.absolutePosition()) +
+                                 QStringLiteral(" di ") + QString::number(list.recordCount()));
     m_syncingGrid = true;
-    if (m_lista.hasCurrent())
-        grdIscrizioni->selectionModel()->setCurrentIndex(m_model->index(m_lista.position(), 0),
-                                                         QItemSelectionModel::ClearAndSelect |
-                                                             QItemSelectionModel::Rows);
+    if (list.hasCurrent())
+        grid->selectionModel()->setCurrentIndex(model->index(list.position(), 0),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     else
-        grdIscrizioni->selectionModel()->clear();
+        grid->selectionModel()->clear();
     m_syncingGrid = false;
 }
 

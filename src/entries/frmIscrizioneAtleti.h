@@ -170,6 +170,8 @@ private:
     void Form_Load();
     void svuotaCampi(bool tutti);
     void aggiornaPosizione();
+    // Panel 1 (when the list's tab is shown) and the grid's current row.
+    void mostraPosizione(Recordset& list, QTableView* grid, RecordsetModel* model, int tab);
     void aggiornaElenco();
     void caricaFiltri();
     void salvaIscrizione();

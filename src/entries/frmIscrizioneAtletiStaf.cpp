@@ -346,17 +346,7 @@ void frmIscrizioneAtleti::aggiornaPosizioneStaf()
     if (m_statoEdit == kNuovo)
         return;
     impostaCampiStaf();
-    if (m_listaStaf.recordCount() > 0 && tabIscrizioni->currentIndex() == 1)
-        sbStato->setPanel(1, QStringLiteral("Iscrizione ") + QString::number(m_listaStaf.absolutePosition()) +
-                                 QStringLiteral(" di ") + QString::number(m_listaStaf.recordCount()));
-    m_syncingGrid = true;
-    if (m_listaStaf.hasCurrent())
-        grdIscrizioniStaf->selectionModel()->setCurrentIndex(
-            m_modelStaf->index(m_listaStaf.position(), 0),
-            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    else
-        grdIscrizioniStaf->selectionModel()->clear();
-    m_syncingGrid = false;
+    mostraPosizione(m_listaStaf, grdIscrizioniStaf, m_modelStaf, 1);
 }
 
 // ------------------------------------------------------------------------------ showing, clearing, locking
