@@ -353,6 +353,19 @@ TEST_F(EntryWindow, UnknownCodeOpensTheQuickWindowAndItsAnnullaEmptiesTheCodeBox
     for (const auto& r : dlg.records())
         modals += r.kind == ScriptedDialogs::Record::Kind::Modal;
     EXPECT_EQ(modals, 2);
+
+    // Closed by its close box: the code is dropped as after Annulla, and the labels stay empty.
+    w.cmdAnnulla_Click();
+    w.cmdNuovo_Click();
+    dlg.onModal([](QWidget* win) { win->close(); });
+    w.txtCodAtl->setText(QStringLiteral("557"));
+    w.txtCodAtl_Validate();
+    EXPECT_EQ(w.txtCodAtl->text(), QString());
+    EXPECT_EQ(w.lblCognome->text(), QString());
+    choose(w.cboGara, QStringLiteral("SL50"));
+    w.cmdSalva_Click();
+    EXPECT_EQ(panel(2), QStringLiteral("Inserire il Codice"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Atleti")), QStringList{"3"});
 }
 
 TEST_F(EntryWindow, CategoryCheckBoxCopiesTheAthletesCategoryIgnoringCase)
