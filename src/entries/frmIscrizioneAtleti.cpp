@@ -370,7 +370,9 @@ void frmIscrizioneAtleti::Form_Load()
 {
     m_statoEdit = QStringLiteral("LOADING");
     lblNumGareMan->setText(testoNumeroGare());
-    chkCategoriaGara->setChecked(false);
+    // The window's options last until it closes: an opening starts from none.
+    for (QCheckBox* c : {chkCategoriaGara, chkSenzaRisultato, chkSenzaRisultatoStaf})
+        c->setChecked(false);
     m_lista.setConnection(&deOrvex::Manifestazione());
     m_listaStaf.setConnection(&deOrvex::Manifestazione());
     caricaFiltri();
