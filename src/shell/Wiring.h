@@ -7,10 +7,12 @@ class frmMain;
 void wireShellMenus(frmMain& m);
 void wireRegistryMenus(frmMain& m);
 void wireEntryFileMenus(frmMain& m);
+void wireStartListMenus(frmMain& m);
 
 inline void wireSubsystemMenus(frmMain& m)
 {
     wireShellMenus(m);
     wireRegistryMenus(m);
     wireEntryFileMenus(m);
+    wireStartListMenus(m);
 }
