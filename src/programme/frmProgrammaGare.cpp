@@ -7,6 +7,7 @@
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "programme/ProgrammeQueries.h"
+#include "programme/Seeding.h"
 #include "programme/StartTimes.h"
 #include "programme/frmTempiLimite.h"
 #include "shell/Events.h"
@@ -487,6 +488,8 @@ void frmProgrammaGare::collega()
     connect(cmdAggiornaProgressivi, &QPushButton::clicked, this, &frmProgrammaGare::cmdAggiornaProgressivi_Click);
     connect(cmdCambiaTutte, &QPushButton::clicked, this, &frmProgrammaGare::cmdCambiaTutte_Click);
     connect(cmdTempiLimite, &QPushButton::clicked, this, &frmProgrammaGare::cmdTempiLimite_Click);
+    connect(cmdRicalcolaBatterie, &QPushButton::clicked, this, &frmProgrammaGare::cmdRicalcolaBatterie_Click);
+    connect(cmdRicalcolaSingolaGara, &QPushButton::clicked, this, &frmProgrammaGare::cmdRicalcolaSingolaGara_Click);
     // Only an item the operator chooses applies a bound; typed text does not.
     connect(cboFiltroDa, &QComboBox::activated, this, [this] { cboFiltroDa_Click(); });
     connect(cboFiltroA, &QComboBox::activated, this, [this] { cboFiltroA_Click(); });
@@ -1075,6 +1078,89 @@ void frmProgrammaGare::cmdCambiaTutte_Click()
     aggiornaCampi();
     if (!error.isEmpty())
         mostraErroreDb(error);
+}
+
+QString frmProgrammaGare::calcolaBatterie()
+{
+    Recordset& rs = rsProgrammaGare();
+    if (!rs.hasCurrent())
+        return QString();
+    const SeedingEvent event{EventKey::fromRow(rs), rs.text(QStringLiteral("TipoGara")),
+                             rs.value(QStringLiteral("NumeroBatterie")).toInt(), rs.text(QStringLiteral("DataGara")),
+                             rs.text(QStringLiteral("OraGara"))};
+    mySQL1 = queryIscrizioniGara();
+    const SeedingOutcome o = ::calcolaBatterie(deOrvex::Manifestazione(), event,
+                                               {numeroCorsie, numeroBatterieRotazione, dataManifestazione.toText()});
+    if (!o.error.isEmpty())
+        return o.error;
+    if (!o.dataDefault.isEmpty()) {
+        rs.setValue(QStringLiteral("DataGara"), o.dataDefault);
+        if (!rs.update()) {
+            const QString err = rs.lastError();
+            rs.cancelUpdate();
+            return err;
+        }
+    }
+    return QString();
+}
+
+void frmProgrammaGare::cmdRicalcolaBatterie_Click()
+{
+    if (statoEditProgramma != LEGGO)
+        return;
+    if (Dialogs::msgBox(QStringLiteral("Confermi ricalcolo di tutte le batterie della manifestazione?"),
+                        Dialogs::Buttons::OKCancel) != Dialogs::Answer::OK)
+        return;
+    statoEditProgramma = AGGIORNO;
+    sbStato->setPanel(2, QStringLiteral("Ricalcolo in corso..."));
+    Recordset& rs = rsProgrammaGare();
+    Connection& db = deOrvex::Manifestazione();
+    QString error;
+    {
+        Transaction t(db);
+        for (rs.moveFirst(); !rs.eof() && error.isEmpty(); rs.moveNext())
+            error = calcolaBatterie();
+        if (error.isEmpty() && !t.commit())
+            error = db.lastError();
+    }
+    if (!error.isEmpty())
+        rs.requery();
+    rs.moveFirst();
+    statoEditProgramma = LEGGO;
+    aggiornaCampi();
+    if (!error.isEmpty()) {
+        sbStato->setPanel(2, QString());
+        mostraErroreDb(error);
+        return;
+    }
+    sbStato->setPanel(2, QStringLiteral("Ricalcolo effettuato per tutte le gare in programma"));
+    Dialogs::beep();
+}
+
+void frmProgrammaGare::cmdRicalcolaSingolaGara_Click()
+{
+    if (statoEditProgramma != LEGGO)
+        return;
+    Connection& db = deOrvex::Manifestazione();
+    Recordset& rs = rsProgrammaGare();
+    const int pos = rs.position();
+    QString error;
+    {
+        Transaction t(db);
+        error = calcolaBatterie();
+        if (error.isEmpty() && !t.commit())
+            error = db.lastError();
+    }
+    if (!error.isEmpty()) {
+        rs.requery();
+        rs.setPosition(pos);
+        aggiornaCampi();
+        mostraErroreDb(error);
+        return;
+    }
+    aggiornaCampi();
+    sbStato->setPanel(2, QStringLiteral("Ricalcolo serie/batterie EFFETTUATO"));
+    Dialogs::beep();
 }
 
 void frmProgrammaGare::cmdTempiLimite_Click()

@@ -48,6 +48,9 @@ public:
     void impostaBottoni();
     // Counts the current row's event into the three temp values below.
     void calcolaDatiGara();
+    // Seeds the entries of the current row's event; a row without a date gets the meet date.
+    // Runs inside the caller's transaction; returns the database's error, "" when all went well.
+    QString calcolaBatterie();
 
     // The shared programme recordset the window lists.
     static Recordset& rsProgrammaGare();
@@ -71,6 +74,8 @@ public:
     void cmdAggiornaProgressivi_Click();
     void cmdCambiaTutte_Click();
     void cmdTempiLimite_Click();
+    void cmdRicalcolaBatterie_Click();
+    void cmdRicalcolaSingolaGara_Click();
 
     // Public state shared with the jobs and prints of this window.
     QString statoEditProgramma;
