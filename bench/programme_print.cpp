@@ -68,7 +68,8 @@ bool fillMeet(int events, int entries)
                                    : QString::fromLatin1(strokes[e % 5]) + QString::fromLatin1(distances[(e / 5) % 3]);
         const QString sesso = e % 2 ? QStringLiteral("M") : QStringLiteral("F");
         const QString categoria = QString::fromLatin1(categories[(e / 15) % 4]);
-        const QString anno = QString::number(2005 + e / 60);
+        // Each event a key of its own.
+        const QString anno = QString::number(1800 + e);
         const QString tipo = QString::fromLatin1(types[e % 5]);
         c.execute(QStringLiteral("INSERT INTO Programma (ProgressivoGara, Gara, SessoGara, CategoriaGara, AnnoGara, "
                                  "LivelloGara, TipoGara, NumeroBatterie) VALUES (?,?,?,?,?,?,?,?)"),
@@ -134,8 +135,10 @@ int main(int argc, char** argv)
         return 1;
     }
     const qint64 total = t.elapsed();
-    std::printf("Programma Gare Completo: %d gare, %d iscrizioni, %lld paragrafi\n", events, entries,
-                qint64(d->paragraphs().size()));
+    // Every entry (a relay team once) is on a line that names its club.
+    const qint64 printed = d->lines().filter(QStringLiteral("SOCIETA NUOTO")).size();
+    std::printf("Programma Gare Completo: %d gare, %d iscrizioni (%lld stampate), %lld paragrafi\n", events, entries,
+                printed, qint64(d->paragraphs().size()));
     std::printf("  scritto in %lld ms, salvato .docx (%lld KB) in %lld ms, totale %lld ms  %s\n", typed,
                 QFileInfo(file).size() / 1024, total - typed, total, total < 1000 ? "(entro 1 s)" : "(OLTRE 1 s)");
     return total < 1000 ? 0 : 2;

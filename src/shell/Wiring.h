@@ -7,6 +7,7 @@ class frmMain;
 void wireShellMenus(frmMain& m);
 void wireRegistryMenus(frmMain& m);
 void wireEntryFileMenus(frmMain& m);
+void wireProgrammeMenus(frmMain& m);
 void wireStartListMenus(frmMain& m);
 
 inline void wireSubsystemMenus(frmMain& m)
@@ -14,5 +15,6 @@ inline void wireSubsystemMenus(frmMain& m)
     wireShellMenus(m);
     wireRegistryMenus(m);
     wireEntryFileMenus(m);
+    wireProgrammeMenus(m);
     wireStartListMenus(m);
 }

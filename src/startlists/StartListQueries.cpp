@@ -1,6 +1,7 @@
 #include "startlists/StartListQueries.h"
 
 #include "platform/Database.h"
+#include "programme/Seeding.h"
 
 #include <sqlite3.h>
 
@@ -15,41 +16,27 @@ QString textOf(const QVariant& v)
 
 } // namespace
 
-EventKey EventKey::fromRow(const Recordset& rs)
-{
-    return fromRow(rs, rs.position());
-}
-
-EventKey EventKey::fromRow(const Recordset& rs, int row)
-{
-    EventKey k;
-    k.gara = textOf(rs.valueAt(row, QStringLiteral("Gara")));
-    k.sessoGara = textOf(rs.valueAt(row, QStringLiteral("SessoGara")));
-    k.categoriaGara = textOf(rs.valueAt(row, QStringLiteral("CategoriaGara")));
-    k.annoGara = textOf(rs.valueAt(row, QStringLiteral("AnnoGara")));
-    k.livelloGara = textOf(rs.valueAt(row, QStringLiteral("LivelloGara")));
-    return k;
-}
-
-QVariantList EventKey::params() const
-{
-    return {gara, sessoGara, categoriaGara, annoGara, livelloGara};
-}
-
-bool EventKey::isRelay() const
-{
-    return gara.mid(3, 1).compare(QLatin1String("X"), Qt::CaseInsensitive) == 0;
-}
-
 namespace StartListQueries {
 
+namespace {
+
+// Selects the entries the seeding takes for the event (bind keyParams()).
 QString eventCondition()
 {
-    return QStringLiteral("IFNULL(Iscrizioni.Gara, '') = ? COLLATE NOCASE"
-                          " AND IFNULL(Iscrizioni.SessoGara, '') = ? COLLATE NOCASE"
-                          " AND IFNULL(Iscrizioni.CategoriaGara, '') = ? COLLATE NOCASE"
-                          " AND IFNULL(Iscrizioni.AnnoGara, '') = ? COLLATE NOCASE"
-                          " AND IFNULL(Iscrizioni.LivelloGara, '') = ? COLLATE NOCASE");
+    return QStringLiteral("Iscrizioni.ID IN (SELECT ID FROM (") + queryIscrizioniGara() + QStringLiteral("))");
+}
+
+QVariantList keyParams(const EventKey& k)
+{
+    return {k.gara, k.sesso, k.categoria, k.anno, k.livello};
+}
+
+} // namespace
+
+EventKey keyAt(const Recordset& rs, int row)
+{
+    auto text = [&](const char* f) { return textOf(rs.valueAt(row, QString::fromLatin1(f))); };
+    return {text("Gara"), text("SessoGara"), text("CategoriaGara"), text("AnnoGara"), text("LivelloGara")};
 }
 
 bool fillMissingTimes(Connection& c, const EventKey& key, bool withHeatOnly, QString* error)
@@ -58,7 +45,7 @@ bool fillMissingTimes(Connection& c, const EventKey& key, bool withHeatOnly, QSt
     const QString sql = QStringLiteral("UPDATE Iscrizioni SET TempoIscrizione = '99.99.99' WHERE ") + eventCondition() +
                         QStringLiteral(" AND IFNULL(TempoIscrizione, '') = ''") +
                         (withHeatOnly ? QStringLiteral(" AND Batteria > 0") : QString());
-    if (c.execute(sql, key.params()) < 0 || !t.commit()) {
+    if (c.execute(sql, keyParams(key)) < 0 || !t.commit()) {
         if (error)
             *error = c.lastError();
         return false;
@@ -84,7 +71,7 @@ std::optional<QVector<StartEntry>> entries(Connection& c, const EventKey& key, b
             *error = c.lastError();
         return std::nullopt;
     }
-    Connection::bind(st, key.params());
+    Connection::bind(st, keyParams(key));
     QVector<StartEntry> out;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -128,7 +115,7 @@ std::optional<QString> lastEntryTime(Connection& c, const EventKey& key, QString
             *error = c.lastError();
         return std::nullopt;
     }
-    Connection::bind(st, key.params());
+    Connection::bind(st, keyParams(key));
     QString out;
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "programme/EventCounts.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -7,19 +9,6 @@
 
 class Connection;
 class Recordset;
-
-// The event an entry belongs to: its five key values, compared as text without regard to
-// letter case, an empty or missing value matching only an empty or missing one.
-struct EventKey
-{
-    QString gara, sessoGara, categoriaGara, annoGara, livelloGara;
-
-    // The key of the current row of a programme recordset.
-    static EventKey fromRow(const Recordset& rs);
-    static EventKey fromRow(const Recordset& rs, int row);
-    QVariantList params() const;
-    bool isRelay() const;
-};
 
 // One entry of an event as the start lists print it: the entry with its athlete and club.
 struct StartEntry
@@ -46,10 +35,11 @@ struct LegSwimmer
     int anno = 0;
 };
 
+// The entries of an event are those the seeding takes for its key.
 namespace StartListQueries {
 
-// The condition on Iscrizioni that selects an event's entries; bind EventKey::params().
-QString eventCondition();
+// The key of a row of a programme recordset.
+EventKey keyAt(const Recordset& rs, int row);
 
 // Stores "99.99.99" as the entry time of the event's entries that have none (only those with
 // a heat when `withHeatOnly`), in one transaction; false with the reason.

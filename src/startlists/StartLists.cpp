@@ -194,7 +194,7 @@ bool stampaBatterie(Document& d, Connection& c, const ProgrammeEvent& e, const Q
 ProgrammeEvent ProgrammeEvent::fromRow(const Recordset& rs, int row)
 {
     ProgrammeEvent e;
-    e.key = EventKey::fromRow(rs, row);
+    e.key = StartListQueries::keyAt(rs, row);
     e.oraGara = rowText(rs, row, "OraGara");
     e.tipoGara = rowText(rs, row, "TipoGara");
     e.numeroBatterie = rowText(rs, row, "NumeroBatterie");
@@ -205,9 +205,9 @@ namespace StartLists {
 
 QString descrizioneGara(const ProgrammeEvent& e)
 {
-    QString t = titoloGara(e.key.gara, e.key.sessoGara, e.key.categoriaGara, e.key.annoGara);
-    if (!e.key.livelloGara.isEmpty())
-        t += QStringLiteral(" - ") + e.key.livelloGara;
+    QString t = titoloGara(e.key.gara, e.key.sesso, e.key.categoria, e.key.anno);
+    if (!e.key.livello.isEmpty())
+        t += QStringLiteral(" - ") + e.key.livello;
     return t;
 }
 

@@ -35,11 +35,11 @@ std::unique_ptr<Document> print(Connection& c, const QString& programmeSql, cons
     d->typeParagraph();
     d->typeParagraph();
     for (int row = 0; row < programme.recordCount(); ++row) {
-        const EventKey key = EventKey::fromRow(programme, row);
+        const EventKey key = StartListQueries::keyAt(programme, row);
         const auto tempo = StartListQueries::lastEntryTime(c, key, error);
         if (!tempo)
             return nullptr;
-        d->typeText(eventLine(key.gara, key.sessoGara, key.categoriaGara, key.annoGara, key.livelloGara, *tempo));
+        d->typeText(eventLine(key.gara, key.sesso, key.categoria, key.anno, key.livello, *tempo));
         d->typeParagraph();
     }
     return d;
