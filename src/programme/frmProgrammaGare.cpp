@@ -490,6 +490,10 @@ void frmProgrammaGare::collega()
     connect(cmdTempiLimite, &QPushButton::clicked, this, &frmProgrammaGare::cmdTempiLimite_Click);
     connect(cmdRicalcolaBatterie, &QPushButton::clicked, this, &frmProgrammaGare::cmdRicalcolaBatterie_Click);
     connect(cmdRicalcolaSingolaGara, &QPushButton::clicked, this, &frmProgrammaGare::cmdRicalcolaSingolaGara_Click);
+    connect(cmdProgrammaSingolaGara, &QPushButton::clicked, this, &frmProgrammaGare::cmdProgrammaSingolaGara_Click);
+    connect(cmdFineStampa, &QPushButton::clicked, this, &frmProgrammaGare::cmdFineStampa_Click);
+    connect(cmdProgrammaGare, &QPushButton::clicked, this, &frmProgrammaGare::cmdProgrammaGare_Click);
+    connect(cmdElencoGare, &QPushButton::clicked, this, &frmProgrammaGare::cmdElencoGare_Click);
     // Only an item the operator chooses applies a bound; typed text does not.
     connect(cboFiltroDa, &QComboBox::activated, this, [this] { cboFiltroDa_Click(); });
     connect(cboFiltroA, &QComboBox::activated, this, [this] { cboFiltroA_Click(); });

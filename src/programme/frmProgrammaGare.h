@@ -7,7 +7,9 @@
 #include <QVariantList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+class Document;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -76,6 +78,20 @@ public:
     void cmdTempiLimite_Click();
     void cmdRicalcolaBatterie_Click();
     void cmdRicalcolaSingolaGara_Click();
+
+    // The programme prints of the "Stampe" frame (their code lives with the start lists).
+    void cmdProgrammaSingolaGara_Click();
+    void cmdFineStampa_Click();
+    void cmdProgrammaGare_Click();
+    void cmdElencoGare_Click();
+    // From "LEGGO": opens the single-event print that the single-event prints of this frame
+    // append to until "Fine stampa" (mode "STAMPA", a new document from the chosen template in
+    // wordDoc, shown minimised). False, after telling the operator, when the template cannot be
+    // read; the window then stays as it was.
+    bool openSingleEventPrint();
+    // The document of the last print job; while the mode is "STAMPA" after a single-event print,
+    // the open one.
+    std::shared_ptr<Document> wordDoc;
 
     // Public state shared with the jobs and prints of this window.
     QString statoEditProgramma;

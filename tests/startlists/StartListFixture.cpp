@@ -1,18 +1,21 @@
 #include "StartListFixture.h"
 
 #include "shell/Globals.h"
+#include "shell/Startup.h"
 #include "shell/deOrvex.h"
 
 void StartListTest::SetUp()
 {
+    dirManifestazioni = TextOrNumber(ts.meetsFolder());
+    fileIni = TextOrNumber(ts.file(QStringLiteral("Orvex.ini")));
+    dirModelli = ts.folder();
     TempStartup::Header h;
     h.lanes = 8;
     h.name = QStringLiteral("Trofeo Città di Prova");
     meetPath = ts.makeMeet(h);
-    ts.connectMeet(meetPath);
-    codiceManifestazione = TextOrNumber(h.code);
-    nomeManifestazione = TextOrNumber(h.name);
-    numeroCorsie = 8;
+    Startup::apriManifestazione(QStringLiteral("QX-TEST.mdb"));
+    ASSERT_TRUE(meetIsOpen());
+    ASSERT_EQ(numeroCorsie, 8);
     addClub(QStringLiteral("000001"), QStringLiteral("DELFINI NUOTO"));
     addClub(QStringLiteral("000002"), QStringLiteral("PISCINA COMUNALE"));
     addAthlete(QStringLiteral("1000001"), QStringLiteral("VERDI"), QStringLiteral("Anna"), 2011,
