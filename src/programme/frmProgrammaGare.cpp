@@ -1,11 +1,13 @@
 #include "programme/frmProgrammaGare.h"
 
+#include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
+#include "programme/ProgrammeBuild.h"
 #include "programme/ProgrammeQueries.h"
 #include "programme/Seeding.h"
 #include "programme/StartTimes.h"
@@ -16,6 +18,7 @@
 #include "shell/KeyPreview.h"
 #include "shell/deOrvex.h"
 #include "shell/frmElaborazioneInCorso.h"
+#include "shell/frmFile.h"
 #include "shell/frmMain.h"
 
 #include <QCheckBox>
@@ -488,6 +491,8 @@ void frmProgrammaGare::collega()
     connect(cmdAggiornaProgressivi, &QPushButton::clicked, this, &frmProgrammaGare::cmdAggiornaProgressivi_Click);
     connect(cmdCambiaTutte, &QPushButton::clicked, this, &frmProgrammaGare::cmdCambiaTutte_Click);
     connect(cmdTempiLimite, &QPushButton::clicked, this, &frmProgrammaGare::cmdTempiLimite_Click);
+    connect(cmdCaricaGare, &QPushButton::clicked, this, &frmProgrammaGare::cmdCaricaGare_Click);
+    connect(cmdImportProgramma, &QPushButton::clicked, this, &frmProgrammaGare::cmdImportProgramma_Click);
     connect(cmdRicalcolaBatterie, &QPushButton::clicked, this, &frmProgrammaGare::cmdRicalcolaBatterie_Click);
     connect(cmdRicalcolaSingolaGara, &QPushButton::clicked, this, &frmProgrammaGare::cmdRicalcolaSingolaGara_Click);
     // Only an item the operator chooses applies a bound; typed text does not.
@@ -1161,6 +1166,58 @@ void frmProgrammaGare::cmdRicalcolaSingolaGara_Click()
     aggiornaCampi();
     sbStato->setPanel(2, QStringLiteral("Ricalcolo serie/batterie EFFETTUATO"));
     Dialogs::beep();
+}
+
+void frmProgrammaGare::ricaricaTutto()
+{
+    filtroDaProgressivo = TextOrNumber(QString());
+    filtroAProgressivo = TextOrNumber(QString());
+    Form_Load();
+}
+
+void frmProgrammaGare::cmdCaricaGare_Click()
+{
+    if (statoEditProgramma != LEGGO)
+        return;
+    if (Dialogs::msgBox(QStringLiteral("Confermi cancellazione attuale programma gare e caricamento programma gare da "
+                                       "iscrizioni?"),
+                        Dialogs::Buttons::OKCancel, Dialogs::Icon::Question, QString(), 2) != Dialogs::Answer::OK)
+        return;
+    statoEditProgramma = QStringLiteral("CARICAMENTO");
+    Connection& db = deOrvex::Manifestazione();
+    QString error;
+    const QVector<NewProgrammeRow> rows = programmaDaIscrizioni(db, &error);
+    if (error.isEmpty())
+        error = sostituisciProgramma(db, rows);
+    ricaricaTutto();
+    if (!error.isEmpty())
+        mostraErroreDb(error);
+}
+
+void frmProgrammaGare::cmdImportProgramma_Click()
+{
+    if (statoEditProgramma != LEGGO)
+        return;
+    QString error;
+    if (Dialogs::msgBox(QStringLiteral("Confermi cancellazione attuale programma gare e caricamento programma gare da "
+                                       "file CSV estratto dal portale Pescaldrin?"),
+                        Dialogs::Buttons::OKCancel, Dialogs::Icon::Question, QString(), 2) == Dialogs::Answer::OK) {
+        // The file is read whole before the programme is touched: a file that cannot be read
+        // leaves the programme as it was, as does a picker closed without a file.
+        const QString path = scegliFile(QStringLiteral("*.csv"));
+        if (!path.isEmpty()) {
+            const AnsiText::ReadResult file = AnsiText::readLines(path);
+            if (!file.ok) {
+                Dialogs::msgBox(QStringLiteral("Impossibile aprire il file ") + path, Dialogs::Buttons::OK,
+                                Dialogs::Icon::Critical);
+            } else {
+                error = sostituisciProgramma(deOrvex::Manifestazione(), programmaDaFilePortale(file.lines));
+            }
+        }
+    }
+    ricaricaTutto();
+    if (!error.isEmpty())
+        mostraErroreDb(error);
 }
 
 void frmProgrammaGare::cmdTempiLimite_Click()

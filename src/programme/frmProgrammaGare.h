@@ -76,6 +76,8 @@ public:
     void cmdTempiLimite_Click();
     void cmdRicalcolaBatterie_Click();
     void cmdRicalcolaSingolaGara_Click();
+    void cmdCaricaGare_Click();
+    void cmdImportProgramma_Click();
 
     // Public state shared with the jobs and prints of this window.
     QString statoEditProgramma;
@@ -171,6 +173,8 @@ private:
     void scriviCampi(Recordset& r);
     bool controllaProgressivo();
     void mostraErroreDb(const QString& error);
+    // Blanks the running-number bounds and runs the opening sequence again.
+    void ricaricaTutto();
     void chiudiFinestra();
     bool inModifica() const;
 
