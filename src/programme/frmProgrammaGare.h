@@ -78,6 +78,7 @@ public:
     void cmdRicalcolaSingolaGara_Click();
     void cmdCaricaGare_Click();
     void cmdImportProgramma_Click();
+    void cmdFinali_Click();
 
     // Public state shared with the jobs and prints of this window.
     QString statoEditProgramma;
