@@ -78,6 +78,9 @@ public:
     void cmdTempiLimite_Click();
     void cmdRicalcolaBatterie_Click();
     void cmdRicalcolaSingolaGara_Click();
+    void cmdCaricaGare_Click();
+    void cmdImportProgramma_Click();
+    void cmdFinali_Click();
 
     // The programme prints of the "Stampe" frame (their code lives with the start lists).
     void cmdProgrammaSingolaGara_Click();
@@ -187,6 +190,8 @@ private:
     void scriviCampi(Recordset& r);
     bool controllaProgressivo();
     void mostraErroreDb(const QString& error);
+    // Blanks the running-number bounds and runs the opening sequence again.
+    void ricaricaTutto();
     void chiudiFinestra();
     bool inModifica() const;
 
