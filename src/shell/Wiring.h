@@ -11,6 +11,8 @@ void wireTransferMenus(frmMain& m);
 void wireResultsManagementMenus(frmMain& m);
 void wireTimingMenus(frmMain& m);
 void wireEntriesMenus(frmMain& m);
+void wireProgrammeMenus(frmMain& m);
+void wireStartListMenus(frmMain& m);
 
 inline void wireSubsystemMenus(frmMain& m)
 {
@@ -21,4 +23,6 @@ inline void wireSubsystemMenus(frmMain& m)
     wireResultsManagementMenus(m);
     wireTimingMenus(m);
     wireEntriesMenus(m);
+    wireProgrammeMenus(m);
+    wireStartListMenus(m);
 }
