@@ -25,8 +25,9 @@ const char* const kEntries =
     "FROM Iscrizioni i "
     "LEFT JOIN Atleti a ON a.ID = (SELECT min(ID) FROM Atleti WHERE CodAtl = i.CodAtl) "
     "LEFT JOIN Societa s ON s.ID = (SELECT min(ID) FROM Societa WHERE CodSoc = i.CodSoc) "
-    "WHERE i.FlagStaffetta = ?1 COLLATE NOCASE "
-    "ORDER BY i.Gara, a.Sesso, i.TempoIscrizione, i.ID";
+    "WHERE i.FlagStaffetta = ?1 "
+    // "+" keeps the event index out: sorting in memory beats reading the table in index order.
+    "ORDER BY +i.Gara, a.Sesso, i.TempoIscrizione, i.ID";
 
 struct Athlete
 {
@@ -34,24 +35,41 @@ struct Athlete
     QVariant categoria;
 };
 
-// The columns of a row by their names, looked up once per pass.
+// The columns of kEntries, in the order the query lists them.
+enum EntryColumn : int {
+    cGara,
+    cSessoGara,
+    cCategoriaGara,
+    cTempoIscrizione,
+    cCodAtl,
+    cCodAtl1,
+    cCodAtl2,
+    cCodAtl3,
+    cCodSoc,
+    cProgrStaf,
+    cNumerocartellino,
+    cCodParte,
+    cDataGara,
+    cOraGara,
+    cCognome,
+    cNome,
+    cSesso,
+    cDataNascita,
+    cCategoria,
+    cSocieta,
+};
+
+// One row of the query.
 class Columns
 {
 public:
-    explicit Columns(const Recordset& r) : m_r(r)
-    {
-        for (int i = 0; i < r.fieldCount(); ++i)
-            m_index.insert(r.fieldName(i).toLower(), i);
-    }
-    QVariant value(int row, const char* name) const
-    {
-        return m_r.valueAt(row, m_index.value(QString::fromLatin1(name).toLower(), -1));
-    }
-    QString text(int row, const char* name) const { return value(row, name).toString(); }
+    Columns(const Recordset& r, int row) : m_r(r), m_row(row) {}
+    QVariant value(EntryColumn c) const { return m_r.valueAt(m_row, int(c)); }
+    QString text(EntryColumn c) const { return value(c).toString(); }
 
 private:
     const Recordset& m_r;
-    QHash<QString, int> m_index;
+    int m_row;
 };
 
 // One line of the file; every value passes through field().
@@ -68,52 +86,52 @@ private:
 
 // The columns individual and relay rows share: event, club, entry time, event sex and
 // category, the constants of both, part, date and time of day.
-void common(Line& l, const Columns& c, int row, const QString& eventNumber)
+void common(Line& l, const Columns& c, const QString& eventNumber)
 {
     l.set(L::CodiceGara, eventNumber);
-    l.set(L::CodiceSocieta, c.text(row, "CodSoc"));
-    l.set(L::DenominazioneSocieta, c.text(row, "Societa"));
+    l.set(L::CodiceSocieta, c.text(cCodSoc));
+    l.set(L::DenominazioneSocieta, c.text(cSocieta));
     l.set(L::NazioneSocieta, QStringLiteral("ITA"));
-    l.set(L::TempoIscrizione, EntriesFileWriter::swimTime(c.text(row, "TempoIscrizione")));
-    l.set(L::SessoGaraProgramma, c.text(row, "SessoGara"));
-    l.set(L::CategoriaGaraProgramma, EntriesFileWriter::categoryCode(c.value(row, "CategoriaGara")));
+    l.set(L::TempoIscrizione, EntriesFileWriter::swimTime(c.text(cTempoIscrizione)));
+    l.set(L::SessoGaraProgramma, c.text(cSessoGara));
+    l.set(L::CategoriaGaraProgramma, EntriesFileWriter::categoryCode(c.value(cCategoriaGara)));
     l.set(L::NumeroTurniGara, QStringLiteral("1"));
     l.set(L::AnnoNascitaGaraDal, QStringLiteral("____"));
     l.set(L::AnnoNascitaGaraAl, QStringLiteral("____"));
     l.set(L::RapportoVasca, QStringLiteral("NoRapp."));
-    l.set(L::CodiceParte, c.text(row, "CodParte"));
-    l.set(L::DataGiornata, EntriesFileWriter::date(c.text(row, "DataGara")));
-    l.set(L::OraGiornata, EntriesFileWriter::timeOfDay(c.text(row, "OraGara")));
+    l.set(L::CodiceParte, c.text(cCodParte));
+    l.set(L::DataGiornata, EntriesFileWriter::date(c.text(cDataGara)));
+    l.set(L::OraGiornata, EntriesFileWriter::timeOfDay(c.text(cOraGara)));
     l.set(L::Comitato, QStringLiteral("SORVANTIA"));
 }
 
-QString individualLine(const Columns& c, int row, const QString& eventNumber)
+QString individualLine(const Columns& c, const QString& eventNumber)
 {
     Line l;
-    common(l, c, row, eventNumber);
+    common(l, c, eventNumber);
     l.set(L::TipoAtleta, QStringLiteral("A"));
-    l.set(L::SessoAtleta, c.text(row, "Sesso"));
-    l.set(L::CategoriaAtleta, EntriesFileWriter::categoryCode(c.value(row, "Categoria")));
-    l.set(L::CodiceAtleta, c.text(row, "CodAtl"));
-    l.set(L::CognomeAtleta, c.text(row, "Cognome").toUpper());
-    l.set(L::NomeAtleta, c.text(row, "Nome"));
-    l.set(L::DataNascitaAtleta, c.text(row, "DataNascita"));
+    l.set(L::SessoAtleta, c.text(cSesso));
+    l.set(L::CategoriaAtleta, EntriesFileWriter::categoryCode(c.value(cCategoria)));
+    l.set(L::CodiceAtleta, c.text(cCodAtl));
+    l.set(L::CognomeAtleta, c.text(cCognome).toUpper());
+    l.set(L::NomeAtleta, c.text(cNome));
+    l.set(L::DataNascitaAtleta, c.text(cDataNascita));
     l.set(L::NazionalitaAtleta, QStringLiteral("ITA"));
-    l.set(L::NumeroCartellino, EntriesFileWriter::plainNumber(c.text(row, "numerocartellino")));
-    for (int col : {L::SocietaMilitare, L::TipoTesseramentoAtleta, L::Wildcard, L::IscrittoConSegnalazione,
-                    L::FuoriClassifica})
+    l.set(L::NumeroCartellino, EntriesFileWriter::plainNumber(c.text(cNumerocartellino)));
+    for (int col :
+         {L::SocietaMilitare, L::TipoTesseramentoAtleta, L::Wildcard, L::IscrittoConSegnalazione, L::FuoriClassifica})
         l.set(col, QStringLiteral("N"));
     return l.text();
 }
 
-QString relayLine(const Columns& c, int row, const QString& eventNumber, const QHash<QString, Athlete>& athletes)
+QString relayLine(const Columns& c, const QString& eventNumber, const QHash<QString, Athlete>& athletes)
 {
     Line l;
-    common(l, c, row, eventNumber);
-    const char* const legs[4] = {"CodAtl", "CodAtl1", "CodAtl2", "CodAtl3"};
+    common(l, c, eventNumber);
+    const EntryColumn legs[4] = {cCodAtl, cCodAtl1, cCodAtl2, cCodAtl3};
     for (int k = 0; k < 4; ++k) {
         // Every leg starts empty: a swimmer the meet lacks never shows another relay's.
-        const QString code = c.text(row, legs[k]);
+        const QString code = c.text(legs[k]);
         if (code.isEmpty())
             continue;
         l.set(L::legColumn(k, L::LegCodice), EntriesFileWriter::plainNumber(code));
@@ -126,7 +144,7 @@ QString relayLine(const Columns& c, int row, const QString& eventNumber, const Q
         l.set(L::legColumn(k, L::LegDataNascita), it->dataNascita);
         l.set(L::legColumn(k, L::LegCategoria), EntriesFileWriter::categoryCode(it->categoria));
     }
-    l.set(L::ProgressivoSquadraStaffetta, c.text(row, "ProgrStaf"));
+    l.set(L::ProgressivoSquadraStaffetta, c.text(cProgrStaf));
     return l.text();
 }
 
@@ -139,14 +157,13 @@ bool loadAthletes(Connection& db, QHash<QString, Athlete>* out, QString* error)
         *error = r.lastError();
         return false;
     }
-    const Columns c(r);
     out->reserve(r.recordCount());
     for (int row = 0; row < r.recordCount(); ++row) {
-        const QString code = c.text(row, "CodAtl");
+        const QString code = r.valueAt(row, 0).toString();
         if (out->contains(code))
             continue;
-        out->insert(code, Athlete{c.text(row, "Cognome"), c.text(row, "Nome"), c.text(row, "Sesso"),
-                                  c.text(row, "DataNascita"), c.value(row, "Categoria")});
+        out->insert(code, Athlete{r.valueAt(row, 1).toString(), r.valueAt(row, 2).toString(),
+                                  r.valueAt(row, 3).toString(), r.valueAt(row, 4).toString(), r.valueAt(row, 5)});
     }
     return true;
 }
@@ -234,7 +251,6 @@ EntriesFileWriter::Outcome EntriesFileWriter::write(Connection& db, const QStrin
         Recordset r(QString(), &db);
         if (!r.open(QString::fromLatin1(kEntries), {relay ? QStringLiteral("S") : QStringLiteral("A")}))
             return databaseFailure(r.lastError());
-        const Columns c(r);
         const int count = r.recordCount();
         lines.reserve(lines.size() + count);
         int shown = -1;
@@ -244,12 +260,13 @@ EntriesFileWriter::Outcome EntriesFileWriter::write(Connection& db, const QStrin
                 shown = percent;
                 progress.setValue(percent);
             }
-            const QString number = numeroDaCodiceGara(c.value(row, "Gara"));
+            const Columns c(r, row);
+            const QString number = numeroDaCodiceGara(c.value(cGara));
             if (number == QLatin1String("???")) {
                 ++out.notConverted;
                 continue;
             }
-            lines.append(relay ? relayLine(c, row, number, athletes) : individualLine(c, row, number));
+            lines.append(relay ? relayLine(c, number, athletes) : individualLine(c, number));
             ++out.converted;
         }
     }

@@ -15,9 +15,9 @@ public:
     struct Outcome
     {
         bool ok = false;
-        QString error;         // why nothing was written
-        int converted = 0;     // rows written
-        int notConverted = 0;  // rows left out
+        QString error;        // why nothing was written
+        int converted = 0;    // rows written
+        int notConverted = 0; // rows left out
     };
 
     // "Iscrizioni_" + meet code + ".csv" in the meets folder (which ends in a separator).
