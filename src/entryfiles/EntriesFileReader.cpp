@@ -70,16 +70,6 @@ QString entryTime(const QString& field, bool* refused)
     return normalizzaTempo(field.mid(0, 2) + u'.' + field.mid(2, 2) + u'.' + field.mid(4, 2));
 }
 
-bool isTextLine(const QString& line)
-{
-    for (QChar c : line) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 && u != u'\t')
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 QString EntriesFileReader::stopMessage(const QString& reason)
@@ -208,7 +198,7 @@ EntriesFileReader::Outcome EntriesFileReader::read(Connection& db, const QString
     else if (file.lines.isEmpty())
         refusal = QStringLiteral("Il file è vuoto: ") + path;
     for (qsizetype i = 0; refusal.isEmpty() && i < file.lines.size(); ++i) {
-        if (!isTextLine(file.lines[i]))
+        if (!AnsiText::isPlainLine(file.lines[i]))
             refusal = QStringLiteral("Il file non è un file di testo: ") + path;
         else if (file.lines[i].size() > kMaxLineLength)
             refusal =

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace AnsiText {
 
@@ -14,12 +15,15 @@ constexpr char16_t kHigh[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
+// The byte of a character, or -1 when Windows-1252 has none. The five undefined bytes decode to
+// their C1 code points, so those code points encode back to them; the other C1 code points have
+// no byte (their bytes stand for other characters).
 int byteFor(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return c;
     for (int i = 0; i < 32; ++i)
-        if (kHigh[i] != 0 && kHigh[i] == c)
+        if (kHigh[i] == 0 ? c == 0x80 + i : kHigh[i] == c)
             return 0x80 + i;
     return -1;
 }
@@ -47,10 +51,7 @@ QByteArray encode(const QString& text)
     QByteArray out;
     out.reserve(text.size());
     for (QChar c : text) {
-        const char16_t u = c.unicode();
-        int b = byteFor(u);
-        if (b < 0 && u >= 0x80 && u < 0xA0)
-            b = u;
+        const int b = byteFor(c.unicode());
         out.append(b < 0 ? '?' : static_cast<char>(b));
     }
     return out;
@@ -70,21 +71,38 @@ QStringList splitLines(const QString& text)
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        if (text[i] == u'\n') {
-            qsizetype end = i;
-            if (end > start && text[end - 1] == u'\r')
-                --end;
-            lines.append(text.mid(start, end - start));
-            start = i + 1;
-        }
+        const QChar c = text[i];
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
     }
-    if (start < n) {
-        QString last = text.mid(start);
-        if (last.endsWith(u'\r'))
-            last.chop(1);
-        lines.append(last);
-    }
+    if (start < n)
+        lines.append(text.mid(start));
     return lines;
+}
+
+bool decodeFile(const QByteArray& bytes, QString* text)
+{
+    static const QByteArray mark("\xEF\xBB\xBF");
+    if (!bytes.startsWith(mark)) {
+        *text = decode(bytes);
+        return true;
+    }
+    // Stateless: a sequence cut short at the end counts as an error instead of waiting for more.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    *text = utf8.decode(QByteArrayView(bytes).sliced(mark.size()));
+    return !utf8.hasError();
+}
+
+bool isPlainLine(const QString& line)
+{
+    for (QChar c : line)
+        if (c.unicode() < 0x20 && c != u'\t')
+            return false;
+    return true;
 }
 
 ReadResult readLines(const QString& path, qint64 maxBytes)
@@ -104,7 +122,13 @@ ReadResult readLines(const QString& path, qint64 maxBytes)
         r.error = QStringLiteral("Impossibile leggere il file ") + path;
         return r;
     }
-    r.lines = splitLines(decode(bytes));
+    QString text;
+    if (!decodeFile(bytes, &text)) {
+        // Characters that cannot be decoded would be stored changed: the file is not read at all.
+        r.error = QStringLiteral("Il file non è un testo UTF-8 valido: ") + path;
+        return r;
+    }
+    r.lines = splitLines(text);
     r.ok = true;
     return r;
 }

@@ -177,9 +177,18 @@ QString Connection::textForFile(const QString& path)
 
 QString Connection::dataSource() const
 {
-    static const QRegularExpression re(QStringLiteral("Data Source=([^;]*)"), QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(m_connectionText);
-    return m.hasMatch() ? m.captured(1) : QString();
+    // The path runs from "Data Source=" to the end of the text, less the known settings that may
+    // follow it: a path may hold ";" itself, so the text is not cut at the first one.
+    static const QRegularExpression key(QStringLiteral("Data Source="), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tail(
+        QStringLiteral("(;\\s*(Persist Security Info|User ID|Password|Mode|Jet OLEDB:[^=;]*)=[^;]*)*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto k = key.match(m_connectionText);
+    if (!k.hasMatch())
+        return QString();
+    const QString rest = m_connectionText.mid(k.capturedEnd());
+    const auto t = tail.match(rest);
+    return rest.left(t.capturedStart());
 }
 
 bool Connection::open()
@@ -362,6 +371,25 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params)
     return out;
 }
 
+int Connection::executeUncached(const QString& sql)
+{
+    if (!m_db) {
+        m_lastError = QStringLiteral("Connessione ") + m_name + QStringLiteral(" chiusa");
+        return -1;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        }
+    }
+    if (rc != SQLITE_DONE && rc != SQLITE_OK)
+        m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? sqlite3_changes(m_db) : -1;
+}
+
 bool Connection::executeScript(const QString& sql)
 {
     if (!m_db)
@@ -380,7 +408,8 @@ bool Connection::executeScript(const QString& sql)
 Transaction::Transaction(Connection& c) : m_conn(c)
 {
     m_name = QStringLiteral("orvex_sp_%1").arg(g_savepointCounter.fetchAndAddRelaxed(1));
-    m_active = c.isOpen() && c.execute(QStringLiteral("SAVEPOINT ") + m_name) >= 0;
+    // Savepoint statements carry the unique name, so none is worth keeping prepared.
+    m_active = c.isOpen() && c.executeUncached(QStringLiteral("SAVEPOINT ") + m_name) >= 0;
 }
 
 Transaction::~Transaction()
@@ -393,7 +422,7 @@ bool Transaction::commit()
 {
     if (!m_active)
         return false;
-    if (m_conn.execute(QStringLiteral("RELEASE ") + m_name) < 0)
+    if (m_conn.executeUncached(QStringLiteral("RELEASE ") + m_name) < 0)
         return false;
     m_active = false;
     return true;
@@ -403,8 +432,8 @@ void Transaction::rollback()
 {
     if (!m_active)
         return;
-    m_conn.execute(QStringLiteral("ROLLBACK TO ") + m_name);
-    m_conn.execute(QStringLiteral("RELEASE ") + m_name);
+    m_conn.executeUncached(QStringLiteral("ROLLBACK TO ") + m_name);
+    m_conn.executeUncached(QStringLiteral("RELEASE ") + m_name);
     m_active = false;
 }
 

@@ -23,10 +23,13 @@ public:
 
     QString name() const { return m_name; }
     QString connectionText() const { return m_connectionText; }
-    // Sets the text; takes effect at the next open(). "Data Source=<path>" names the file.
+    // Sets the text; takes effect at the next open(). "Data Source=<path>" names the file; the
+    // path may hold ";", blanks or "'".
     void setConnectionText(const QString& text);
     // The file named by the connection text.
     QString dataSource() const;
+    // How many statements the connection keeps prepared (the memory it holds for them).
+    int preparedCount() const { return int(m_statements.size()); }
 
     // Opens the file named by the connection text; a missing file or one that is not a
     // database fails (lastError() says why). Never creates a file.
@@ -43,6 +46,9 @@ public:
     int execute(const QString& sql, const QVariantList& params = {});
     // Runs a query and returns the first column of the first row (null when none or on error).
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // Runs one statement without parameters and without keeping it prepared: for a text that is
+    // run once (a uniquely named savepoint). Returns the rows changed or -1 on error.
+    int executeUncached(const QString& sql);
     // Runs several statements separated by ";" with no parameters (schema scripts).
     bool executeScript(const QString& sql);
 

@@ -73,9 +73,13 @@ double timeTextValue(const QString& text)
     return leadingNumber(s, false, false);
 }
 
-bool readsAsNumber(const QString& text)
+namespace {
+
+// The value of a whole field with "." as the decimal mark, or none (see readsAsNumber). Digits
+// past the range of a double give none; digits too small for it read 0.
+std::optional<double> wholeFieldNumber(const QString& text)
 {
-    const QString s = text.trimmed();
+    QString s = text.trimmed();
     int i = 0;
     const int n = s.size();
     if (i < n && (s[i] == u'+' || s[i] == u'-'))
@@ -90,23 +94,32 @@ bool readsAsNumber(const QString& text)
         else if (s[i] == u'.' && dots == 0)
             ++dots;
         else
-            return false;
+            return std::nullopt;
     }
-    return digits > 0;
-}
-
-std::optional<double> readTyped(const QString& text)
-{
-    QString s = text.trimmed();
-    s.replace(u',', u'.');
-    if (!readsAsNumber(s))
+    if (digits == 0)
         return std::nullopt;
     s.remove(u' ');
     bool ok = false;
     const double v = s.toDouble(&ok);
-    if (!ok)
+    if (ok)
+        return v;
+    if (std::isinf(v))
         return std::nullopt;
-    return v;
+    return 0.0;
+}
+
+} // namespace
+
+bool readsAsNumber(const QString& text)
+{
+    return wholeFieldNumber(text).has_value();
+}
+
+std::optional<double> readTyped(const QString& text)
+{
+    QString s = text;
+    s.replace(u',', u'.');
+    return wholeFieldNumber(s);
 }
 
 double roundHalfEven(double value)

@@ -16,10 +16,12 @@ double readSettings(const QString& text);
 double timeTextValue(const QString& text);
 
 // Whether a whole field reads as a number: optional blanks, optional sign, digits with at most
-// one "."; nothing else (no exponent, no thousands separator).
+// one "."; nothing else (no exponent, no thousands separator). Digits past the range of a
+// double do not read as a number.
 bool readsAsNumber(const QString& text);
 
-// A number typed in a window box: "," or "." as the decimal mark, blanks around allowed.
+// A number typed in a window box: "," or "." as the decimal mark, blanks around allowed; the
+// same rules as readsAsNumber otherwise.
 std::optional<double> readTyped(const QString& text);
 
 // Rounds halves to the even neighbour (1997.5 -> 1998, 1996.5 -> 1996).

@@ -93,11 +93,18 @@ RegistryImport::Outcome RegistryImport::run(const QString& path, Progress* progr
         out.message = QStringLiteral("Caricamento interrotto.\n\n") + file.error + u'\n' + kNothingChanged;
         return out;
     }
-    if (file.lines.isEmpty()) {
+    // A file with no athlete at all would only empty the registry: nobody means that.
+    if (file.lines.size() < 2) {
         out.result = Result::NoLines;
-        out.message = QStringLiteral("Caricamento interrotto.\n\nIl file ") + path +
-                      QStringLiteral(" non contiene righe.\n") + kNothingChanged;
+        out.message = QStringLiteral("Caricamento interrotto.\n\nIl file ") + path + QStringLiteral(" non contiene righe");
         return out;
+    }
+    for (const QString& line : file.lines) {
+        if (!AnsiText::isPlainLine(line)) {
+            out.result = Result::NotText;
+            out.message = QStringLiteral("Caricamento interrotto.\n\nIl file non è un file di testo: ") + path;
+            return out;
+        }
     }
 
     // Every line is checked before the tables are touched: a short line changes nothing.

@@ -8,8 +8,9 @@ class Progress;
 
 // Replaces the clubs and athletes of a meet with those of a registry file (".lsq"): ";"-separated
 // lines, the first a header, every other line one athlete with one or two clubs. The whole file
-// is read and checked before anything changes; then the tables are emptied and loaded in one
-// transaction, so the meet is never left without its registry.
+// is read and checked before anything changes (a file with no athlete line, or with control
+// bytes, is refused); then the tables are emptied and loaded in one transaction, so the meet is
+// never left without its registry.
 class RegistryImport
 {
 public:
@@ -17,7 +18,8 @@ public:
         Completed,  // tables replaced
         ShortLine,  // a line with fewer than 17 fields: nothing changed
         Unreadable, // the file could not be read: nothing changed
-        NoLines,    // not even a header line: nothing changed
+        NoLines,    // no line after the header: nothing changed
+        NotText,    // control bytes (a binary file): nothing changed
         DatabaseError
     };
 

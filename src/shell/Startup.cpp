@@ -110,6 +110,14 @@ void applySettingsLines(const QStringList& lines)
     }
 }
 
+bool readSettingsFile(const QString& path)
+{
+    const auto r = AnsiText::readLines(path, 1024 * 1024);
+    if (r.ok)
+        applySettingsLines(r.lines);
+    return r.ok;
+}
+
 bool salvaIni()
 {
     QString err;
@@ -214,11 +222,8 @@ bool Main()
     fileIni = TextOrNumber(home + kIniName);
     dirProgramma = TextOrNumber(home);
 
-    if (Paths::existsExact(home, kIniName)) {
-        const auto r = AnsiText::readLines(fileIni.toText(), 1024 * 1024);
-        if (r.ok)
-            applySettingsLines(r.lines);
-    }
+    if (Paths::existsExact(home, kIniName))
+        readSettingsFile(fileIni.toText());
 
     // The start-up databases are rebuilt from the schema when missing.
     QString err;

@@ -21,6 +21,9 @@ void azzeraIni();
 QStringList settingsLines();
 // Reads the values of the settings lines into the process-wide values.
 void applySettingsLines(const QStringList& lines);
+// Reads a settings file (any line ends, Windows-1252 or UTF-8 with its mark) into the
+// process-wide values; false, with nothing changed, when it cannot be read whole.
+bool readSettingsFile(const QString& path);
 
 // Makes "QX-<code>.mdb" of the meets folder the open meet, or leaves no meet open.
 void apriManifestazione(const QString& nomeFile);

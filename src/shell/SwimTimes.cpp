@@ -149,6 +149,10 @@ float tempoInSecondi(const QString& tempo)
 
 QString secondiInTempo(double secondi)
 {
+    // The hundredths must fit the whole number they are counted in; past that (or for no
+    // number at all) there is no time to write.
+    if (!(std::fabs(secondi) * 100.0 < 0x1p62))
+        return QString();
     const Split p = split(secondi);
     const QString sign = secondi < 0 && (p.minutes || p.seconds || p.hundredths) ? QStringLiteral("-") : QString();
     return sign + QString::number(p.minutes) + u'.' + twoDigits(p.seconds) + u'.' + twoDigits(p.hundredths);

@@ -26,6 +26,7 @@ float tempoInSecondi(const QString& tempo);
 
 // Time text of a number of seconds, minutes without leading zeros: 62.03 -> "1.02.03",
 // 725.5 -> "12.05.50". Hundredths are rounded once, half to even, so never three digits.
+// No number, or one too large to count in hundredths, gives "" (no result).
 QString secondiInTempo(double secondi);
 
 // Lap between an earlier and a later time, as printed beside split times: "  (32.19)" or

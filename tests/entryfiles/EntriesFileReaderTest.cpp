@@ -1,6 +1,7 @@
 #include "EntriesFiles.h"
 
 #include "entryfiles/EntriesFileReader.h"
+#include "entryfiles/EntriesSaver.h"
 #include "entryfiles/WorkTable.h"
 #include "platform/Database.h"
 #include "shell/Globals.h"
@@ -415,4 +416,53 @@ TEST_F(ReaderFiles, MalformedFilesAreRefusedWithTheWorkTableEmpty)
         EXPECT_TRUE(o.message.startsWith(kStop + c.reason)) << c.what << ": " << o.message.toStdString();
         EXPECT_EQ(workRows(), 0) << c.what;
     }
+}
+
+TEST_F(ReaderFiles, FilesWithCrOrLfLineEndsReadAsTheirCrLfTwin)
+{
+    const QStringList lines{EntriesFiles::header(), line(individual()), line(relay()),
+                            line(with(individual(), {{7, "777"}}))};
+    QVector<QVector<WorkRow>> read3;
+    for (const char* end : {"\r\n", "\r", "\n"}) {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(lines.join(QString::fromLatin1(end)).toLatin1());
+        f.close();
+        const auto o = read(path());
+        ASSERT_TRUE(o.completed) << o.message.toStdString();
+        EXPECT_EQ(o.rows, 3);
+        bool ok = false;
+        read3.append(WorkTable::rows(db(), &ok));
+        ASSERT_TRUE(ok);
+    }
+    ASSERT_EQ(read3[0].size(), 3);
+    EXPECT_EQ(read3[0][2].codAtl, "0000777");
+    for (int i = 1; i < 3; ++i)
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(read3[i][r].codAtl, read3[0][r].codAtl);
+            EXPECT_EQ(read3[i][r].progrStaf, read3[0][r].progrStaf);
+            EXPECT_EQ(read3[i][r].members[3].codAtl, read3[0][r].members[3].codAtl);
+            EXPECT_EQ(read3[i][r].codParte, read3[0][r].codParte);
+        }
+}
+
+TEST_F(ReaderFiles, Utf8FileWithItsMarkIsImportedWithItsAccentsExactly)
+{
+    const QString text = QStringList{EntriesFiles::header(),
+                                     line(with(individual(), {{8, QStringLiteral("Forlì")},
+                                                              {9, QStringLiteral("niccolò")},
+                                                              {11, "4321"},
+                                                              {12, QStringLiteral("Cantù Nuoto")}}))}
+                             .join(QStringLiteral("\r\n"));
+    QFile f(path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF" + text.toUtf8());
+    f.close();
+    const auto o = read(path());
+    ASSERT_TRUE(o.completed) << o.message.toStdString();
+    ASSERT_TRUE(EntriesSaver::save(db(), true).ok);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Societa FROM Societa WHERE CodSoc = '004321'")).toString(),
+              QStringLiteral("CANTÙ NUOTO"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Cognome || '|' || Nome FROM Atleti WHERE CodAtl = '0012345'")).toString(),
+              QStringLiteral("FORLÌ|Niccolò"));
 }

@@ -33,13 +33,63 @@ TEST(AnsiText, AccentedLettersRoundTripByteForByte)
     EXPECT_EQ(readAll(out), bytes);
 }
 
-TEST(AnsiText, LinesSplitAtCrLfOrLfWithoutAnExtraLastLine)
+TEST(AnsiText, LinesSplitAtCrLfLfOrALoneCrWithoutAnExtraLastLine)
 {
-    EXPECT_EQ(AnsiText::splitLines(QStringLiteral("a\r\nb\nc")), (QStringList{"a", "b", "c"}));
-    EXPECT_EQ(AnsiText::splitLines(QStringLiteral("a\r\nb\r\n")), (QStringList{"a", "b"}));
-    EXPECT_EQ(AnsiText::splitLines(QStringLiteral("a\n\nb")), (QStringList{"a", "", "b"}));
-    EXPECT_TRUE(AnsiText::splitLines(QString()).isEmpty());
-    EXPECT_EQ(AnsiText::splitLines(QStringLiteral("\r\n")), (QStringList{""}));
+    const struct
+    {
+        const char* text;
+        QStringList lines;
+    } cases[] = {
+        {"a\r\nb\nc", {"a", "b", "c"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"", {}},
+        {"\r\n", {""}},
+        {"a\rb\rc\r", {"a", "b", "c"}},
+        {"a\r\rb", {"a", "", "b"}},
+        {"a\n\rb", {"a", "", "b"}},
+        {"a\r\r\nb", {"a", "", "b"}},
+        {"\r", {""}},
+        {"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AnsiText::splitLines(QString::fromUtf8(c.text)), c.lines) << c.text;
+}
+
+TEST(AnsiText, AFileWithTheUtf8MarkIsReadAsUtf8WithoutTheMark)
+{
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("u.txt"));
+    auto read = [&p](const QByteArray& bytes) {
+        QFile f(p);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+        f.close();
+        return AnsiText::readLines(p);
+    };
+    auto r = read("\xEF\xBB\xBF" + QStringLiteral("CANTÙ;Niccolò\r\n€ ł\r\n").toUtf8());
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.lines, (QStringList{QStringLiteral("CANTÙ;Niccolò"), QStringLiteral("€ ł")}));
+
+    // Without the mark the same bytes are Windows-1252.
+    r = read(QStringLiteral("CANTÙ").toUtf8());
+    EXPECT_EQ(r.lines, QStringList{QStringLiteral("CANTÃ\u2122")});
+
+    // Only the mark is dropped: a second one is text.
+    r = read("\xEF\xBB\xBF\xEF\xBB\xBFx");
+    EXPECT_EQ(r.lines, QStringList{QStringLiteral("\uFEFFx")});
+
+    // Bytes that are not UTF-8 after the mark, even one cut short at the end, are not read.
+    for (const QByteArray& bad : {QByteArray("\xEF\xBB\xBF" "caff\xE8"), QByteArray("\xEF\xBB\xBF" "caff\xC3")}) {
+        r = read(bad);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.lines.isEmpty());
+        EXPECT_EQ(r.error, QStringLiteral("Il file non è un testo UTF-8 valido: ") + p);
+    }
+
+    // Writing is always Windows-1252, without a mark.
+    ASSERT_TRUE(AnsiText::writeLines(p, {QStringLiteral("CANTÙ")}));
+    EXPECT_EQ(readAll(p), QByteArray("CANT\xD9\r\n"));
 }
 
 TEST(AnsiText, CharactersOutsideWindows1252BecomeQuestionMarks)
@@ -47,6 +97,35 @@ TEST(AnsiText, CharactersOutsideWindows1252BecomeQuestionMarks)
     EXPECT_EQ(AnsiText::encode(QStringLiteral("a\u0101b")), QByteArray("a?b"));
     EXPECT_FALSE(AnsiText::encodable(QStringLiteral("\u0101")));
     EXPECT_TRUE(AnsiText::encodable(QStringLiteral("è€")));
+}
+
+TEST(AnsiText, EncodableAgreesWithEncodeAndDecodeOnEveryCharacter)
+{
+    // The five bytes Windows-1252 leaves undefined come back as themselves.
+    for (const unsigned char b : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+        const QByteArray bytes(1, char(b));
+        const QString text = AnsiText::decode(bytes);
+        EXPECT_TRUE(AnsiText::encodable(text)) << int(b);
+        EXPECT_EQ(AnsiText::encode(text), bytes) << int(b);
+    }
+    // For every character of the first plane: encodable exactly when it survives a round trip.
+    for (char32_t u = 0; u < 0x10000; ++u) {
+        if (u >= 0xD800 && u < 0xE000)
+            continue;
+        const QString text = QChar(char16_t(u));
+        const bool back = AnsiText::decode(AnsiText::encode(text)) == text;
+        ASSERT_EQ(AnsiText::encodable(text), back) << std::hex << unsigned(u);
+    }
+    // A C1 code point whose byte stands for another character has no byte of its own.
+    EXPECT_EQ(AnsiText::encode(QString(QChar(char16_t(0x80)))), QByteArray("?"));
+}
+
+TEST(AnsiText, PlainLinesHoldNoControlCharacterButTab)
+{
+    EXPECT_TRUE(AnsiText::isPlainLine(QStringLiteral("a;b\tc è €")));
+    EXPECT_TRUE(AnsiText::isPlainLine(QString()));
+    for (char16_t c : {u'\0', u'\x01', u'\x0B', u'\x0C', u'\x1B', u'\x1F', u'\r', u'\n'})
+        EXPECT_FALSE(AnsiText::isPlainLine(QStringLiteral("ab") + QChar(c) + QStringLiteral("cd"))) << int(c);
 }
 
 TEST(AnsiText, AFailedWriteIsReportedAndLeavesNoFileBehind)

@@ -3,6 +3,7 @@
 #include "shell/deOrvex.h"
 #include "support/TempStartup.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -189,6 +190,71 @@ TEST_F(DatabaseTest, AFailureHalfWayThroughATransactionLeavesTheFileAsItWas)
         ASSERT_TRUE(tx.commit());
     }
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Societa")).toInt(), 2);
+}
+
+TEST_F(DatabaseTest, TransactionsLeaveNoStatementPreparedBehind)
+{
+    const QString insert = QStringLiteral("INSERT INTO Societa (CodSoc) VALUES (?)");
+    db().execute(insert, {QStringLiteral("0")});
+    const int before = db().preparedCount();
+    for (int i = 0; i < 30; ++i) {
+        Transaction outer(db());
+        {
+            Transaction inner(db());
+            db().execute(insert, {QString::number(i)});
+            if (i % 2)
+                inner.commit();
+        }
+        if (i % 3)
+            outer.commit();
+    }
+    EXPECT_EQ(db().preparedCount(), before);
+    // Committed inner and outer: every odd i not a multiple of 3.
+    int expected = 1;
+    for (int i = 0; i < 30; ++i)
+        expected += (i % 2 && i % 3) ? 1 : 0;
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Societa")).toInt(), expected);
+}
+
+TEST(Connection, TheFileIsTakenWholeFromTheConnectionText)
+{
+    const struct
+    {
+        const char* text;
+        const char* path;
+    } cases[] = {
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/m/gare;2026/QX-A.mdb;Persist Security Info=False",
+         "/m/gare;2026/QX-A.mdb"},
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/m/avvio d'oggi;2/QXvuoto.mdb", "/m/avvio d'oggi;2/QXvuoto.mdb"},
+        {"data source=/m/a.mdb;User ID=Admin;Password=;Mode=Share Deny None", "/m/a.mdb"},
+        {"Data Source=/m/x;Persist Security Info=False;Jet OLEDB:Database Password=", "/m/x"},
+        {"Data Source=/m/x;;Persist Security Info=False", "/m/x;"},
+        {"Data Source=/m/ a b ", "/m/ a b "},
+        {"Provider=Microsoft.Jet.OLEDB.4.0", ""},
+    };
+    for (const auto& c : cases) {
+        Connection conn(QStringLiteral("x"), QString::fromUtf8(c.text));
+        EXPECT_EQ(conn.dataSource(), QString::fromUtf8(c.path)) << c.text;
+    }
+    for (const QString& path : {QStringLiteral("/a;b/c'd e;/QX-X.mdb"), QStringLiteral("C:\\Orvex\\QX-X.mdb")}) {
+        Connection conn(QStringLiteral("x"), Connection::textForFile(path));
+        EXPECT_EQ(conn.dataSource(), path);
+    }
+}
+
+TEST(Connection, AFileInAFolderHoldingSemicolonsAndQuotesOpensAndSaves)
+{
+    TempStartup startup;
+    QDir(startup.path()).mkdir(QStringLiteral("gare;2026 d'oggi;"));
+    const QString path = startup.path() + QStringLiteral("/gare;2026 d'oggi;/QX-T.mdb");
+    ASSERT_TRUE(QFile::copy(startup.makeMeet(QStringLiteral("T")), path));
+    Connection c(QStringLiteral("x"));
+    ASSERT_TRUE(c.repoint(Connection::textForFile(path))) << c.lastError().toStdString();
+    EXPECT_EQ(c.execute(QStringLiteral("INSERT INTO Societa (CodSoc) VALUES (?)"), {QStringLiteral("000001")}), 1);
+    c.close();
+    Connection again(QStringLiteral("y"));
+    ASSERT_TRUE(again.openFile(path));
+    EXPECT_EQ(again.scalar(QStringLiteral("SELECT CodSoc FROM Societa")).toString(), QStringLiteral("000001"));
 }
 
 TEST_F(DatabaseTest, LegacyFunctionsAreAvailableInQueries)

@@ -60,6 +60,25 @@ TEST(Numbers, TypedNumbersTakeCommaOrDot)
     EXPECT_FALSE(Numbers::readTyped(QStringLiteral("abc")).has_value());
 }
 
+TEST(Numbers, FieldAndTypedReadersAgreeOnNumbersPastTheDoubleRange)
+{
+    const QString huge = QStringLiteral("1") + QString(400, u'0');
+    const QString tiny = QStringLiteral("0.") + QString(400, u'0') + QStringLiteral("1");
+    for (const QString& t : {huge, QStringLiteral("-") + huge, huge + QStringLiteral(".5")}) {
+        EXPECT_FALSE(Numbers::readsAsNumber(t));
+        EXPECT_FALSE(Numbers::readTyped(t).has_value());
+        EXPECT_FALSE(TextOrNumber(t).isNumeric());
+    }
+    // Too small to hold: zero, for both.
+    EXPECT_TRUE(Numbers::readsAsNumber(tiny));
+    EXPECT_EQ(Numbers::readTyped(tiny).value_or(-1), 0);
+    EXPECT_EQ(Numbers::readTyped(QStringLiteral("1") + QString(300, u'0')).value_or(0), 1e300);
+    // Whatever one accepts the other accepts.
+    for (const char* t : {"12", " 12 ", "-3", "+3.5", ".5", "1.2.3", "12a", "1e3", "-", "1 2", "- 5"})
+        EXPECT_EQ(Numbers::readsAsNumber(QString::fromUtf8(t)), Numbers::readTyped(QString::fromUtf8(t)).has_value())
+            << t;
+}
+
 TEST(TextOrNumber, UnsetReadsAsEmptyTextAndZero)
 {
     TextOrNumber v;

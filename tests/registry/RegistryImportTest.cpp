@@ -69,6 +69,15 @@ protected:
         return path;
     }
 
+    QString writeBytes(const QByteArray& bytes)
+    {
+        const QString path = ts.file(QStringLiteral("anagrafe.lsq"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        return path;
+    }
+
     int count(const char* table)
     {
         return meet.scalar(QStringLiteral("SELECT count(*) FROM ") + QString::fromUtf8(table)).toInt();
@@ -220,13 +229,71 @@ TEST_F(RegistryImportRun, LoadGivesTheFilesClubsAndAthletes)
     EXPECT_EQ(count("Iscrizioni"), 1) << "entries are not touched";
 }
 
-TEST_F(RegistryImportRun, HeaderOnlyEmptiesBothTables)
+TEST_F(RegistryImportRun, HeaderOnlyFileIsRefusedAndChangesNothing)
 {
-    const auto out = RegistryImport(meet).run(writeFile({kHeader}), nullptr);
-    EXPECT_EQ(out.result, RegistryImport::Result::Completed);
-    EXPECT_EQ(out.message, QStringLiteral("Operazione completata 0"));
-    EXPECT_EQ(count("Societa"), 0);
-    EXPECT_EQ(count("Atleti"), 0);
+    const QString path = writeFile({kHeader});
+    const auto out = RegistryImport(meet).run(path, nullptr);
+    EXPECT_EQ(out.result, RegistryImport::Result::NoLines);
+    EXPECT_EQ(out.message, QStringLiteral("Caricamento interrotto.\n\nIl file ") + path + QStringLiteral(" non contiene righe"));
+    EXPECT_TRUE(keptOldRegistry());
+}
+
+TEST_F(RegistryImportRun, FileWithControlBytesIsRefusedAndChangesNothing)
+{
+    const QByteArray good = AnsiText::encode(athlete("1", "ROSSI", "1", "S1"));
+    for (const QByteArray& bad : {QByteArray("\0", 1), QByteArray("\x01"), QByteArray("\x1B"), QByteArray("\x0C")}) {
+        const QString path = writeBytes(AnsiText::encode(kHeader) + "\r\n" + good + "\r\n" + good.left(3) + bad +
+                                        good.mid(3) + "\r\n");
+        const auto out = RegistryImport(meet).run(path, nullptr);
+        EXPECT_EQ(out.result, RegistryImport::Result::NotText) << int(bad[0]);
+        EXPECT_EQ(out.message, QStringLiteral("Caricamento interrotto.\n\nIl file non è un file di testo: ") + path);
+        EXPECT_TRUE(keptOldRegistry());
+    }
+    // A tab is ordinary text.
+    const QString tabbed = writeBytes(AnsiText::encode(kHeader) + "\r\n" + good.left(3) + "\t" + good.mid(3));
+    EXPECT_TRUE(RegistryImport(meet).run(tabbed, nullptr).changed());
+}
+
+TEST_F(RegistryImportRun, FilesWithCrOrLfLineEndsLoadAsTheirCrLfTwin)
+{
+    const QStringList lines{kHeader, athlete("1", "ROSSI", "1", "S1"), athlete("2", "VERDI", "2", "S2"),
+                            athlete("3", "NERI", "1", "S1")};
+    QStringList loaded;
+    for (const char* end : {"\r\n", "\r", "\n"}) {
+        const auto out = RegistryImport(meet).run(writeBytes(AnsiText::encode(lines.join(QString::fromUtf8(end)))),
+                                                  nullptr);
+        ASSERT_EQ(out.message, QStringLiteral("Operazione completata 3")) << end;
+        loaded.append(rows(QStringLiteral("SELECT CodAtl, Cognome, CodSoc FROM Atleti ORDER BY ID")).join(u' ') +
+                      u'/' + rows(QStringLiteral("SELECT CodSoc, Societa FROM Societa ORDER BY ID")).join(u' '));
+    }
+    EXPECT_EQ(loaded[0], QStringLiteral("000001|ROSSI|000001 000002|VERDI|000002 000003|NERI|000001/"
+                                        "000001|S1 000002|S2"));
+    EXPECT_EQ(loaded[1], loaded[0]);
+    EXPECT_EQ(loaded[2], loaded[0]);
+}
+
+TEST_F(RegistryImportRun, Utf8FileWithItsMarkStoresAccentedNamesExactly)
+{
+    const QString text = (QStringList{kHeader, athlete("1", QStringLiteral("FORLÌ"), "1", QStringLiteral("CANTÙ NUOTO")),
+                                      dataLine({{1, "2"}, {2, QStringLiteral("DELL'ACQUA")}, {3, QStringLiteral("niccolò")},
+                                                {9, "1"}, {10, QStringLiteral("CANTÙ NUOTO")}})})
+                             .join(QStringLiteral("\r\n"));
+    const auto out = RegistryImport(meet).run(writeBytes("\xEF\xBB\xBF" + text.toUtf8()), nullptr);
+    ASSERT_EQ(out.message, QStringLiteral("Operazione completata 2"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodSoc, Societa FROM Societa")), QStringList{QStringLiteral("000001|CANTÙ NUOTO")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT Cognome, Nome FROM Atleti ORDER BY ID")),
+              (QStringList{QStringLiteral("FORLÌ|Mario"), QStringLiteral("DELL'ACQUA|Niccolò")}));
+
+    // The same bytes without the mark are Windows-1252: each UTF-8 byte is a character of its own.
+    RegistryImport(meet).run(writeBytes(text.toUtf8()), nullptr);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Societa FROM Societa")), QStringList{QStringLiteral("CANTÃ\u2122 NUOTO")});
+
+    // A file marked UTF-8 whose bytes are not UTF-8 is refused.
+    const QString bad = writeBytes("\xEF\xBB\xBF" + AnsiText::encode(text));
+    const auto refused = RegistryImport(meet).run(bad, nullptr);
+    EXPECT_EQ(refused.result, RegistryImport::Result::Unreadable);
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("non è un testo UTF-8 valido"))) << refused.message.toStdString();
+    EXPECT_EQ(count("Atleti"), 2);
 }
 
 TEST_F(RegistryImportRun, ShortLineChangesNothing)

@@ -2,6 +2,7 @@
 #include "QStringPrinter.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -151,6 +152,16 @@ TEST(SwimTimes, SecondiInTempoNeverWritesThreeDigitsOfHundredths)
     for (const char* leg : {"00.31.17", "00.30.94", "00.31.46", "00.29.43"})
         legs += tempoInSecondi(q(leg));
     EXPECT_EQ(secondiInTempo(legs), QStringLiteral("2.03.00"));
+}
+
+TEST(SwimTimes, SecondiInTempoOfAValuePastCountingGivesNoResult)
+{
+    for (double v : {1e17, -1e17, 1e300, std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_EQ(secondiInTempo(v), QString()) << v;
+    // The largest values still counted are written whole.
+    EXPECT_EQ(secondiInTempo(1e15), QStringLiteral("16666666666666.40.00"));
+    EXPECT_EQ(secondiInTempo(-86400), QStringLiteral("-1440.00.00"));
 }
 
 TEST(SwimTimes, SplitSumsRoundTripThroughTheTimeText)

@@ -134,6 +134,53 @@ TEST(Settings, HandEditedLinesReadByTheLegacyRules)
     EXPECT_EQ(durataDefault100.toNumber(), 0);
 }
 
+TEST(Settings, AFileWithCrLfOrLoneCrOrLfOrTheUtf8MarkReadsTheSame)
+{
+    TempStartup s;
+    s.makeMeet(QStringLiteral("TEST"));
+    QStringList v = defaultValues(s.meetsFolder(), QStringLiteral("TEST"));
+    v[0] = QStringLiteral("/anagrafe/Cantù/");
+    v[2] = QStringLiteral("/modelli/Niccolò/");
+    v[4] = QStringLiteral(" 2016");
+    v[26] = QStringLiteral(" 1.5");
+    v[35] = QStringLiteral(" 12");
+    QStringList lines;
+    for (int i = 0; i < v.size(); ++i)
+        lines << QString::number(i + 1).leftJustified(3, u' ') + v[i];
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+    } files[] = {
+        {"CR LF", AnsiText::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"))},
+        {"CR", AnsiText::encode(lines.join(QStringLiteral("\r")) + QStringLiteral("\r"))},
+        {"LF", AnsiText::encode(lines.join(QStringLiteral("\n")))},
+        {"UTF-8", "\xEF\xBB\xBF" + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()},
+    };
+    ScriptedDialogs dialogs;
+    for (const auto& f : files) {
+        resetProcessWideValues();
+        QFile ini(s.file(QStringLiteral("Orvex.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(f.bytes);
+        ini.close();
+        ASSERT_TRUE(Startup::Main()) << f.what;
+        EXPECT_EQ(dirAnagrafe.toText(), QStringLiteral("/anagrafe/Cantù/")) << f.what;
+        EXPECT_EQ(dirManifestazioni.toText(), s.meetsFolder()) << f.what;
+        EXPECT_EQ(dirModelli, QStringLiteral("/modelli/Niccolò/")) << f.what;
+        EXPECT_EQ(codiceManifestazione.toText(), QStringLiteral("TEST")) << f.what;
+        EXPECT_TRUE(meetIsOpen()) << f.what;
+        EXPECT_EQ(annoESBdaM.toNumber(), 2016) << f.what;
+        EXPECT_EQ(durataDefault25.toNumber(), 1.5) << f.what;
+        EXPECT_EQ(percentualeAssenti.toNumber(), 12) << f.what;
+        // Written back as Windows-1252 with CR LF, whatever it was read from.
+        ASSERT_TRUE(Startup::salvaIni());
+        EXPECT_EQ(fileBytes(s.file(QStringLiteral("Orvex.ini"))).left(21), QByteArray("1  /anagrafe/Cant\xF9/\r\n"))
+            << f.what;
+    }
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
 TEST(Settings, AnEmptyBoxValueIsWrittenAsZero)
 {
     TempStartup s;

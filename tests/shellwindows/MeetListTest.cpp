@@ -1,10 +1,12 @@
 #include "ShellWindowsSupport.h"
 
+#include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/Progress.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "shell/Globals.h"
+#include "shell/MeetDatabases.h"
 #include "shell/MeetList.h"
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
@@ -253,5 +255,57 @@ TEST(MeetListWindow, AnUnreadableMeetsFolderListsNothing)
     w.cmdSeleziona_Click();
     EXPECT_EQ(d.beeps(), 1);
     EXPECT_EQ(dirManifestazioni.toText(), t.folder() + QStringLiteral("sparita") + QDir::separator());
+    w.cmdEsci_Click();
+}
+
+TEST(MeetListWindow, StartupAndMeetsFoldersHoldingSemicolonsAndQuotesOpenListAndSave)
+{
+    TempStartup t;
+    ScriptedDialogs d;
+    // The program started in "avvio d'oggi;2", its meets in "gare;2026" below it.
+    const QString home = t.folder() + QStringLiteral("avvio d'oggi;2") + QDir::separator();
+    const QString meets = home + QStringLiteral("gare;2026") + QDir::separator();
+    ASSERT_TRUE(QDir().mkpath(meets));
+    QString err;
+    ASSERT_TRUE(MeetDatabases::ensureStartupDatabases(home, &err)) << err.toStdString();
+    for (const char* code : {"UNO", "DUE"})
+        ASSERT_TRUE(QFile::rename(t.makeMeet(QString::fromUtf8(code)),
+                                  meets + QStringLiteral("QX-") + QString::fromUtf8(code) + QStringLiteral(".mdb")));
+    QStringList lines{QStringLiteral("1  "), QStringLiteral("2  ") + meets, QStringLiteral("3  "),
+                      QStringLiteral("4  UNO")};
+    for (int i = 5; i <= 36; ++i)
+        lines << QString::number(i).leftJustified(3, u' ') + QStringLiteral(" 0");
+    ASSERT_TRUE(AnsiText::writeLines(home + QStringLiteral("Orvex.ini"), lines));
+    ASSERT_TRUE(QDir::setCurrent(home));
+
+    ASSERT_TRUE(Startup::Main());
+    EXPECT_TRUE(d.messageTexts().isEmpty()) << d.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(codiceManifestazione.toText(), QStringLiteral("UNO"));
+    EXPECT_TRUE(deOrvex::conSelManif().isOpen());
+    EXPECT_EQ(deOrvex::conSelManif().dataSource(), home + QStringLiteral("QXvuoto.mdb"));
+
+    frmMain::instance().trigger(QStringLiteral("mnuApriMan"));
+    frmSelManif& w = frmSelManif::instance();
+    EXPECT_EQ(column(w.grdManif, 0), (QStringList{QStringLiteral("QX-DUE"), QStringLiteral("QX-UNO")}));
+    const int row = rowOf(w.grdManif, QStringLiteral("QX-DUE"));
+    ASSERT_GE(row, 0);
+    const QModelIndex cell = w.grdManif->model()->index(row, 2);
+    w.grdManif->setCurrentIndex(cell);
+    emit w.grdManif->doubleClicked(cell);
+    EXPECT_TRUE(d.messageTexts().isEmpty()) << d.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(codiceManifestazione.toText(), QStringLiteral("DUE"));
+    EXPECT_EQ(AnsiText::readLines(home + QStringLiteral("Orvex.ini")).lines.value(3), QStringLiteral("4  DUE"));
+
+    // A save on the open meet reaches its file.
+    Recordset& clubs = deOrvex::rs(QStringLiteral("rsSocietaMan"));
+    ASSERT_TRUE(clubs.isOpen());
+    clubs.addNew();
+    clubs.setValue(QStringLiteral("CodSoc"), QStringLiteral("000042"));
+    clubs.setValue(QStringLiteral("Societa"), QStringLiteral("SOC. D'ESEMPIO; 2"));
+    ASSERT_TRUE(clubs.update()) << clubs.lastError().toStdString();
+    Connection check(QStringLiteral("check"));
+    ASSERT_TRUE(check.openFile(meets + QStringLiteral("QX-DUE.mdb")));
+    EXPECT_EQ(check.scalar(QStringLiteral("SELECT Societa FROM Societa WHERE CodSoc = '000042'")).toString(),
+              QStringLiteral("SOC. D'ESEMPIO; 2"));
     w.cmdEsci_Click();
 }
