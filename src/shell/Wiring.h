@@ -7,10 +7,12 @@ class frmMain;
 void wireShellMenus(frmMain& m);
 void wireRegistryMenus(frmMain& m);
 void wireEntryFileMenus(frmMain& m);
+void wireResultFileMenus(frmMain& m);
 
 inline void wireSubsystemMenus(frmMain& m)
 {
     wireShellMenus(m);
     wireRegistryMenus(m);
     wireEntryFileMenus(m);
+    wireResultFileMenus(m);
 }
