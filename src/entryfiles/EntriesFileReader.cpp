@@ -1,11 +1,10 @@
 #include "entryfiles/EntriesFileReader.h"
 
 #include "entryfiles/EntriesFileLayout.h"
+#include "entryfiles/ImportFile.h"
 #include "entryfiles/WorkTable.h"
-#include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/Numbers.h"
-#include "platform/Paths.h"
 #include "platform/TextCase.h"
 #include "registry/RegistryRules.h"
 #include "shell/Categories.h"
@@ -191,20 +190,8 @@ EntriesFileReader::Outcome EntriesFileReader::read(Connection& db, const QString
 
     // The whole file is looked at before any row is added, so a file that is not an entries
     // file at all leaves the work table empty.
-    const AnsiText::ReadResult file = AnsiText::readLines(Paths::resolve(path), 100ll * 1024 * 1024);
-    QString refusal;
-    if (!file.ok)
-        refusal = file.error;
-    else if (file.lines.isEmpty())
-        refusal = QStringLiteral("Il file è vuoto: ") + path;
-    for (qsizetype i = 0; refusal.isEmpty() && i < file.lines.size(); ++i) {
-        if (!AnsiText::isPlainLine(file.lines[i]))
-            refusal = QStringLiteral("Il file non è un file di testo: ") + path;
-        else if (file.lines[i].size() > kMaxLineLength)
-            refusal =
-                QStringLiteral("Più di %1 caratteri ").arg(kMaxLineLength) +
-                (i == 0 ? QStringLiteral("nella riga di intestazione") : QStringLiteral("alla riga ") + lineNo(int(i)));
-    }
+    const ImportFile::Lines file = ImportFile::read(path);
+    const QString& refusal = file.refusal;
     if (!refusal.isEmpty()) {
         out.message = stopMessage(refusal);
         if (!tx.commit())
