@@ -46,7 +46,7 @@ Recordset& rstempIscrizioni()
     return deOrvex::rs(QStringLiteral("rstempIscrizioni"));
 }
 
-QVector<RecordsetModel::Column> gridColumns()
+QStringList gridFields()
 {
     QStringList fields;
     for (const char* c : {"ID",
@@ -80,17 +80,7 @@ QVector<RecordsetModel::Column> gridColumns()
     for (int k = 1; k <= 4; ++k)
         for (const char* c : {"CodAtl", "Cognome", "Nome", "DataNascita", "CategoriaAtl", "SessoAtl"})
             fields << QString::fromLatin1(c) + QString::number(k);
-    QVector<RecordsetModel::Column> columns;
-    for (const QString& f : fields)
-        columns.append(RecordsetModel::Column{f, f, {}});
-    return columns;
-}
-
-void setTextColour(QLabel* label, const QColor& c)
-{
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, c);
-    label->setPalette(p);
+    return fields;
 }
 
 } // namespace
@@ -109,7 +99,15 @@ bool frmRisultatiDaFile::isLoaded()
 
 void frmRisultatiDaFile::mostra()
 {
-    frmMain::instance().showChild(&instance());
+    frmRisultatiDaFile& w = instance();
+    frmMain::instance().showChild(&w);
+    // Fixed border, close box only.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget()))
+        if (sub->windowFlags().testFlag(Qt::WindowMinimizeButtonHint)) {
+            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowCloseButtonHint);
+            sub->show();
+        }
 }
 
 void frmRisultatiDaFile::chiudi()
@@ -119,103 +117,29 @@ void frmRisultatiDaFile::chiudi()
 }
 
 frmRisultatiDaFile::frmRisultatiDaFile()
+    : FederationImportWindow(QStringLiteral("frmRisultatiDaFile"), QStringLiteral("Import risultati da file"), kTipoCsv,
+                             gridFields())
 {
-    setObjectName(QStringLiteral("frmRisultatiDaFile"));
-    setWindowTitle(QStringLiteral("Import risultati da file"));
-
-    Label1 = new QLabel(QStringLiteral("Tipo File"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    cboTipoFile = new QComboBox(this);
-    cboTipoFile->setObjectName(QStringLiteral("cboTipoFile"));
-    cboTipoFile->addItem(kTipoCsv);
-    Label2 = new QLabel(QStringLiteral("Nome File"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    txtNomeFile = new QLineEdit(this);
-    txtNomeFile->setObjectName(QStringLiteral("txtNomeFile"));
-    txtNomeFile->setReadOnly(true);
-    cmdSelFile = new QPushButton(QStringLiteral("..."), this);
-    cmdSelFile->setObjectName(QStringLiteral("cmdSelFile"));
-    cmdSelFile->setFixedWidth(32);
-
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::StyledPanel);
-    lblMsgErrore = new QLabel(QStringLiteral("---"), Frame1);
-    lblMsgErrore->setObjectName(QStringLiteral("lblMsgErrore"));
-    QFont bold = lblMsgErrore->font();
-    bold.setBold(true);
-    lblMsgErrore->setFont(bold);
-    lblMsgErrore->setWordWrap(true);
-    lblMsgErrore->setMinimumHeight(48);
-    lblMsgErrore->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblMsgErrore->setText(QStringLiteral("---"));
     Label4 = new QLabel(QStringLiteral("Manifestazione"), Frame1);
     Label4->setObjectName(QStringLiteral("Label4"));
     txtManifestazione = new QLineEdit(Frame1);
     txtManifestazione->setObjectName(QStringLiteral("txtManifestazione"));
     txtManifestazione->setReadOnly(true);
     txtManifestazione->setEnabled(false);
-    lblGrdCaption = new QLabel(Frame1);
-    lblGrdCaption->setObjectName(QStringLiteral("lblGrdCaption"));
-    lblGrdCaption->setAlignment(Qt::AlignCenter);
-    lblGrdCaption->setFrameShape(QFrame::Panel);
-    grdIscrizioni = new QTableView(Frame1);
-    grdIscrizioni->setObjectName(QStringLiteral("grdIscrizioni"));
-    grdIscrizioni->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdIscrizioni->verticalHeader()->setDefaultSectionSize(20);
-    grdIscrizioni->verticalHeader()->hide();
-    grdIscrizioni->horizontalHeader()->setDefaultSectionSize(96);
-    m_model = new RecordsetModel(this);
-    m_model->setColumns(gridColumns());
-    grdIscrizioni->setModel(m_model);
-
-    cmdCarica = new QPushButton(QStringLiteral("Carica"), this);
-    cmdCarica->setObjectName(QStringLiteral("cmdCarica"));
     optNuoto = new QRadioButton(QStringLiteral("Converti gara NUOTO"), this);
     optNuoto->setObjectName(QStringLiteral("optNuoto"));
     optSalvamento = new QRadioButton(QStringLiteral("Converti gara SALVAMENTO"), this);
     optSalvamento->setObjectName(QStringLiteral("optSalvamento"));
-    cmdSalva = new QPushButton(QStringLiteral("Salva"), this);
-    cmdSalva->setObjectName(QStringLiteral("cmdSalva"));
-    cmdEsci = new QPushButton(QStringLiteral("Esci"), this);
-    cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
-    for (QPushButton* b : {cmdCarica, cmdSalva, cmdEsci}) {
-        b->setMinimumSize(96, 32);
-        b->setAutoDefault(false);
-    }
 
-    auto* top = new QGridLayout;
-    top->addWidget(Label1, 0, 0);
-    top->addWidget(cboTipoFile, 0, 1);
-    top->addWidget(Label2, 1, 0);
-    top->addWidget(txtNomeFile, 1, 1);
-    top->addWidget(cmdSelFile, 1, 2);
-    top->setColumnStretch(1, 1);
-
-    auto* frameLay = new QVBoxLayout(Frame1);
     auto* meet = new QHBoxLayout;
     meet->addWidget(lblMsgErrore, 1);
     meet->addWidget(Label4, 0, Qt::AlignTop);
     meet->addWidget(txtManifestazione, 1, Qt::AlignTop);
-    frameLay->addLayout(meet);
-    frameLay->addWidget(lblGrdCaption);
-    frameLay->setSpacing(2);
-    frameLay->addWidget(grdIscrizioni, 1);
-
     auto* options = new QVBoxLayout;
     options->addWidget(optNuoto);
     options->addWidget(optSalvamento);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(cmdCarica, 0, Qt::AlignTop);
-    bottom->addSpacing(16);
-    bottom->addLayout(options);
-    bottom->addStretch();
-    bottom->addWidget(cmdSalva, 0, Qt::AlignTop);
-    bottom->addWidget(cmdEsci, 0, Qt::AlignTop);
-
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(top);
-    lay->addWidget(Frame1, 1);
-    lay->addLayout(bottom);
+    arrange(meet, options);
     setFixedSize(836, 512);
 
     connect(cmdSelFile, &QPushButton::clicked, this, &frmRisultatiDaFile::cmdSelFile_Click);
@@ -269,11 +193,6 @@ void frmRisultatiDaFile::sleghaGriglia()
     lblGrdCaption->setText(QStringLiteral(" "));
 }
 
-QString frmRisultatiDaFile::grdCaption() const
-{
-    return lblGrdCaption->text();
-}
-
 void frmRisultatiDaFile::cmdSelFile_Click()
 {
     if (m_occupato)
@@ -314,14 +233,9 @@ void frmRisultatiDaFile::cmdCarica_Click()
     m_numeroRighe = outcome.rows;
     if (txtManifestazione->text().isEmpty())
         txtManifestazione->setText(outcome.meetName);
-    if (outcome.completed) {
-        setTextColour(lblMsgErrore, QColor(0x00, 0xC0, 0x00));
-        lblMsgErrore->setText(QStringLiteral("Caricamento completato"));
+    mostraEsito(outcome.completed, outcome.message);
+    if (outcome.completed)
         m_letto = WorkTable::stamp(db);
-    } else {
-        setTextColour(lblMsgErrore, QColor(0xFF, 0x00, 0x00));
-        lblMsgErrore->setText(outcome.message);
-    }
     m_salvaAbilitato = outcome.completed;
     impostaBottoni();
     legaGriglia(QString());
@@ -336,24 +250,19 @@ void frmRisultatiDaFile::cmdSalva_Click()
     if (m_occupato || !m_salvaAbilitato || !requireOpenMeet())
         return;
     Connection& db = deOrvex::Manifestazione();
-    if (!m_letto.valid() || WorkTable::stamp(db) != m_letto) {
+    if (!lettoInvariato(m_letto)) {
         m_salvaAbilitato = false;
         impostaBottoni();
-        Dialogs::msgBox(QStringLiteral("I dati caricati sono cambiati: ripetere il caricamento"), Dialogs::Buttons::OK,
-                        Dialogs::Icon::Exclamation);
         return;
     }
-    const bool sostituisci =
-        Dialogs::msgBox(QStringLiteral("Cancellazione iscrizioni e risultati esistenti?  "), Dialogs::Buttons::YesNo,
-                        Dialogs::Icon::Question, QString(), 1) == Dialogs::Answer::Yes;
     // Results are added beside existing entries, never merged into them: the question says so.
-    const QString conferma = sostituisci
-                                 ? QStringLiteral("Le iscrizioni e risultati esistenti verranno CANCELLATI \r\n\r\n"
-                                                  "e sostituite dalle nuove iscrizioni caricate.\r\n\r\nConfermi?")
-                                 : QStringLiteral("I risultati verranno AGGIUNTI a quelli esistenti.\r\n\r\n"
-                                                  "Eventuali iscrizioni uguali verranno DUPLICATE.\r\n\r\nConfermi?");
-    if (Dialogs::msgBox(conferma, Dialogs::Buttons::OKCancel, Dialogs::Icon::Exclamation, QString(), 1) !=
-        Dialogs::Answer::OK)
+    bool sostituisci = false;
+    if (!confermaSalvataggio(QStringLiteral("Cancellazione iscrizioni e risultati esistenti?  "),
+                             QStringLiteral("Le iscrizioni e risultati esistenti verranno CANCELLATI \r\n\r\n"
+                                            "e sostituite dalle nuove iscrizioni caricate.\r\n\r\nConfermi?"),
+                             QStringLiteral("I risultati verranno AGGIUNTI a quelli esistenti.\r\n\r\n"
+                                            "Eventuali iscrizioni uguali verranno DUPLICATE.\r\n\r\nConfermi?"),
+                             &sostituisci))
         return;
 
     legaGriglia(QStringLiteral("SELECT * FROM tempIscrizioni WHERE TipoAtl <> 'R' ORDER BY NumRiga"));

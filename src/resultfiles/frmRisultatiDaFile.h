@@ -1,22 +1,18 @@
 #pragma once
 
+#include "entryfiles/FederationImportWindow.h"
 #include "entryfiles/WorkTable.h"
 
 #include <QWidget>
 
-class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
-class QTableView;
-class RecordsetModel;
 
 // "Import risultati da file": loads a federation results file into the work table, shows it, and
 // applies its rows to the open meet's entries. A child of the main window; opening it empties the
 // work table, and closing it unloads it.
-class frmRisultatiDaFile : public QWidget
+class frmRisultatiDaFile : public FederationImportWindow
 {
     Q_OBJECT
 public:
@@ -35,24 +31,10 @@ public:
 
     // Rows stored by the last read.
     int numeroRighe() const { return m_numeroRighe; }
-    QString grdCaption() const;
-
-    QLabel* Label1 = nullptr;
-    QComboBox* cboTipoFile = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* txtNomeFile = nullptr;
-    QPushButton* cmdSelFile = nullptr;
-    QFrame* Frame1 = nullptr;
-    QLabel* lblMsgErrore = nullptr;
     QLabel* Label4 = nullptr;
     QLineEdit* txtManifestazione = nullptr;
-    QLabel* lblGrdCaption = nullptr;
-    QTableView* grdIscrizioni = nullptr;
-    QPushButton* cmdCarica = nullptr;
     QRadioButton* optNuoto = nullptr;
     QRadioButton* optSalvamento = nullptr;
-    QPushButton* cmdSalva = nullptr;
-    QPushButton* cmdEsci = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -64,7 +46,6 @@ private:
     void legaGriglia(const QString& query);
     void sleghaGriglia();
 
-    RecordsetModel* m_model = nullptr;
     int m_numeroRighe = 0;
     bool m_occupato = false; // a load or a save runs
     bool m_caricaAbilitato = false;
