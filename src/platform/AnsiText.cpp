@@ -92,7 +92,8 @@ bool decodeFile(const QByteArray& bytes, QString* text)
         return true;
     }
     // Stateless: a sequence cut short at the end counts as an error instead of waiting for more.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     *text = utf8.decode(QByteArrayView(bytes).sliced(mark.size()));
     return !utf8.hasError();
 }

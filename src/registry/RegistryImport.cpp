@@ -96,7 +96,8 @@ RegistryImport::Outcome RegistryImport::run(const QString& path, Progress* progr
     // A file with no athlete at all would only empty the registry: nobody means that.
     if (file.lines.size() < 2) {
         out.result = Result::NoLines;
-        out.message = QStringLiteral("Caricamento interrotto.\n\nIl file ") + path + QStringLiteral(" non contiene righe");
+        out.message =
+            QStringLiteral("Caricamento interrotto.\n\nIl file ") + path + QStringLiteral(" non contiene righe");
         return out;
     }
     for (const QString& line : file.lines) {

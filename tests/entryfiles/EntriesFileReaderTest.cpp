@@ -448,12 +448,12 @@ TEST_F(ReaderFiles, FilesWithCrOrLfLineEndsReadAsTheirCrLfTwin)
 
 TEST_F(ReaderFiles, Utf8FileWithItsMarkIsImportedWithItsAccentsExactly)
 {
-    const QString text = QStringList{EntriesFiles::header(),
-                                     line(with(individual(), {{8, QStringLiteral("Forlì")},
-                                                              {9, QStringLiteral("niccolò")},
-                                                              {11, "4321"},
-                                                              {12, QStringLiteral("Cantù Nuoto")}}))}
-                             .join(QStringLiteral("\r\n"));
+    const QString text =
+        QStringList{EntriesFiles::header(), line(with(individual(), {{8, QStringLiteral("Forlì")},
+                                                                     {9, QStringLiteral("niccolò")},
+                                                                     {11, "4321"},
+                                                                     {12, QStringLiteral("Cantù Nuoto")}}))}
+            .join(QStringLiteral("\r\n"));
     QFile f(path());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("\xEF\xBB\xBF" + text.toUtf8());
@@ -463,6 +463,7 @@ TEST_F(ReaderFiles, Utf8FileWithItsMarkIsImportedWithItsAccentsExactly)
     ASSERT_TRUE(EntriesSaver::save(db(), true).ok);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Societa FROM Societa WHERE CodSoc = '004321'")).toString(),
               QStringLiteral("CANTÙ NUOTO"));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Cognome || '|' || Nome FROM Atleti WHERE CodAtl = '0012345'")).toString(),
-              QStringLiteral("FORLÌ|Niccolò"));
+    EXPECT_EQ(
+        db().scalar(QStringLiteral("SELECT Cognome || '|' || Nome FROM Atleti WHERE CodAtl = '0012345'")).toString(),
+        QStringLiteral("FORLÌ|Niccolò"));
 }

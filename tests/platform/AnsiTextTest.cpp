@@ -80,7 +80,8 @@ TEST(AnsiText, AFileWithTheUtf8MarkIsReadAsUtf8WithoutTheMark)
     EXPECT_EQ(r.lines, QStringList{QStringLiteral("\uFEFFx")});
 
     // Bytes that are not UTF-8 after the mark, even one cut short at the end, are not read.
-    for (const QByteArray& bad : {QByteArray("\xEF\xBB\xBF" "caff\xE8"), QByteArray("\xEF\xBB\xBF" "caff\xC3")}) {
+    const QByteArray mark("\xEF\xBB\xBF");
+    for (const QByteArray& bad : {mark + "caff\xE8", mark + "caff\xC3"}) {
         r = read(bad);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.lines.isEmpty());

@@ -8,6 +8,7 @@
 #include "shell/frmElaborazioneInCorso.h"
 #include "shell/frmMain.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -115,6 +116,29 @@ TEST_F(ImportCommand, ShortLineReportsItsNumberAndKeepsTheRegistry)
     run();
     EXPECT_EQ(dlg.messages().last().text, QStringLiteral("Caricamento interrotto.\n\nMeno di 16 campi alla riga  2"));
     EXPECT_EQ(dlg.messages().last().title, QStringLiteral("Caricamento anagrafiche"));
+    EXPECT_EQ(clubs(), QStringList{"999999|VECCHIA"});
+}
+
+TEST_F(ImportCommand, HeaderOnlyOrBinaryFileIsReportedAndKeepsTheRegistry)
+{
+    ASSERT_TRUE(AnsiText::writeLines(file, {QStringLiteral("header")}));
+    pick(file);
+    dlg.answer({Dialogs::Answer::Yes, Dialogs::Answer::OK});
+    run();
+    EXPECT_EQ(dlg.messages().last().text,
+              QStringLiteral("Caricamento interrotto.\n\nIl file ") + file + QStringLiteral(" non contiene righe"));
+    EXPECT_EQ(clubs(), QStringList{"999999|VECCHIA"});
+
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("header\r\n11;Verdi;anna\0;F;2009;;;EA;5;SQUADRA;;;;;;;\r\n", 53));
+    }
+    pick(file);
+    dlg.answer({Dialogs::Answer::Yes, Dialogs::Answer::OK});
+    run();
+    EXPECT_EQ(dlg.messages().last().text,
+              QStringLiteral("Caricamento interrotto.\n\nIl file non è un file di testo: ") + file);
     EXPECT_EQ(clubs(), QStringList{"999999|VECCHIA"});
 }
 

@@ -234,7 +234,8 @@ TEST_F(RegistryImportRun, HeaderOnlyFileIsRefusedAndChangesNothing)
     const QString path = writeFile({kHeader});
     const auto out = RegistryImport(meet).run(path, nullptr);
     EXPECT_EQ(out.result, RegistryImport::Result::NoLines);
-    EXPECT_EQ(out.message, QStringLiteral("Caricamento interrotto.\n\nIl file ") + path + QStringLiteral(" non contiene righe"));
+    EXPECT_EQ(out.message,
+              QStringLiteral("Caricamento interrotto.\n\nIl file ") + path + QStringLiteral(" non contiene righe"));
     EXPECT_TRUE(keptOldRegistry());
 }
 
@@ -242,8 +243,8 @@ TEST_F(RegistryImportRun, FileWithControlBytesIsRefusedAndChangesNothing)
 {
     const QByteArray good = AnsiText::encode(athlete("1", "ROSSI", "1", "S1"));
     for (const QByteArray& bad : {QByteArray("\0", 1), QByteArray("\x01"), QByteArray("\x1B"), QByteArray("\x0C")}) {
-        const QString path = writeBytes(AnsiText::encode(kHeader) + "\r\n" + good + "\r\n" + good.left(3) + bad +
-                                        good.mid(3) + "\r\n");
+        const QString path =
+            writeBytes(AnsiText::encode(kHeader) + "\r\n" + good + "\r\n" + good.left(3) + bad + good.mid(3) + "\r\n");
         const auto out = RegistryImport(meet).run(path, nullptr);
         EXPECT_EQ(out.result, RegistryImport::Result::NotText) << int(bad[0]);
         EXPECT_EQ(out.message, QStringLiteral("Caricamento interrotto.\n\nIl file non è un file di testo: ") + path);
@@ -260,11 +261,11 @@ TEST_F(RegistryImportRun, FilesWithCrOrLfLineEndsLoadAsTheirCrLfTwin)
                             athlete("3", "NERI", "1", "S1")};
     QStringList loaded;
     for (const char* end : {"\r\n", "\r", "\n"}) {
-        const auto out = RegistryImport(meet).run(writeBytes(AnsiText::encode(lines.join(QString::fromUtf8(end)))),
-                                                  nullptr);
+        const auto out =
+            RegistryImport(meet).run(writeBytes(AnsiText::encode(lines.join(QString::fromUtf8(end)))), nullptr);
         ASSERT_EQ(out.message, QStringLiteral("Operazione completata 3")) << end;
-        loaded.append(rows(QStringLiteral("SELECT CodAtl, Cognome, CodSoc FROM Atleti ORDER BY ID")).join(u' ') +
-                      u'/' + rows(QStringLiteral("SELECT CodSoc, Societa FROM Societa ORDER BY ID")).join(u' '));
+        loaded.append(rows(QStringLiteral("SELECT CodAtl, Cognome, CodSoc FROM Atleti ORDER BY ID")).join(u' ') + u'/' +
+                      rows(QStringLiteral("SELECT CodSoc, Societa FROM Societa ORDER BY ID")).join(u' '));
     }
     EXPECT_EQ(loaded[0], QStringLiteral("000001|ROSSI|000001 000002|VERDI|000002 000003|NERI|000001/"
                                         "000001|S1 000002|S2"));
@@ -274,13 +275,18 @@ TEST_F(RegistryImportRun, FilesWithCrOrLfLineEndsLoadAsTheirCrLfTwin)
 
 TEST_F(RegistryImportRun, Utf8FileWithItsMarkStoresAccentedNamesExactly)
 {
-    const QString text = (QStringList{kHeader, athlete("1", QStringLiteral("FORLÌ"), "1", QStringLiteral("CANTÙ NUOTO")),
-                                      dataLine({{1, "2"}, {2, QStringLiteral("DELL'ACQUA")}, {3, QStringLiteral("niccolò")},
-                                                {9, "1"}, {10, QStringLiteral("CANTÙ NUOTO")}})})
-                             .join(QStringLiteral("\r\n"));
+    const QString text =
+        (QStringList{kHeader, athlete("1", QStringLiteral("FORLÌ"), "1", QStringLiteral("CANTÙ NUOTO")),
+                     dataLine({{1, "2"},
+                               {2, QStringLiteral("DELL'ACQUA")},
+                               {3, QStringLiteral("niccolò")},
+                               {9, "1"},
+                               {10, QStringLiteral("CANTÙ NUOTO")}})})
+            .join(QStringLiteral("\r\n"));
     const auto out = RegistryImport(meet).run(writeBytes("\xEF\xBB\xBF" + text.toUtf8()), nullptr);
     ASSERT_EQ(out.message, QStringLiteral("Operazione completata 2"));
-    EXPECT_EQ(rows(QStringLiteral("SELECT CodSoc, Societa FROM Societa")), QStringList{QStringLiteral("000001|CANTÙ NUOTO")});
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodSoc, Societa FROM Societa")),
+              QStringList{QStringLiteral("000001|CANTÙ NUOTO")});
     EXPECT_EQ(rows(QStringLiteral("SELECT Cognome, Nome FROM Atleti ORDER BY ID")),
               (QStringList{QStringLiteral("FORLÌ|Mario"), QStringLiteral("DELL'ACQUA|Niccolò")}));
 
@@ -292,7 +298,8 @@ TEST_F(RegistryImportRun, Utf8FileWithItsMarkStoresAccentedNamesExactly)
     const QString bad = writeBytes("\xEF\xBB\xBF" + AnsiText::encode(text));
     const auto refused = RegistryImport(meet).run(bad, nullptr);
     EXPECT_EQ(refused.result, RegistryImport::Result::Unreadable);
-    EXPECT_TRUE(refused.message.contains(QStringLiteral("non è un testo UTF-8 valido"))) << refused.message.toStdString();
+    EXPECT_TRUE(refused.message.contains(QStringLiteral("non è un testo UTF-8 valido")))
+        << refused.message.toStdString();
     EXPECT_EQ(count("Atleti"), 2);
 }
 

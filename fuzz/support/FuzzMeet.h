@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class Connection;
+
+// The surroundings a reader runs in, made once per fuzzing run: an application object, a
+// temporary start-up folder with its databases and a meet "FUZZ" opened as the
+// program's meet, so readers reach it through the same connections the windows use.
+namespace FuzzMeet {
+
+// Makes everything on the first call; later calls only return.
+void setUp();
+
+// The open meet's connection.
+Connection& meet();
+
+// A file of the start-up folder.
+QString filePath(const QString& name);
+
+// Writes the bytes to a file of the start-up folder (replacing it) and returns its path.
+QString writeInput(const QString& name, const uint8_t* data, size_t size);
+
+// Stops the run with a message: a broken rule is a finding like a crash.
+[[noreturn]] void fail(const char* what, const QString& detail = QString());
+
+// Every row of a table as one text, in ID order: compared before and after a refused read.
+QByteArray tableDump(const QString& table);
+
+} // namespace FuzzMeet
