@@ -141,7 +141,9 @@ ResultsFileReader::Outcome ResultsFileReader::read(Connection& db, const QString
             counter = 1;
             progress.setCaption(QStringLiteral("Caricamento risultati. Riga ") + number(out.rows));
         }
-        progress.setValue(counter);
+        // The bar is drawn at every eleventh line: drawing it at every line would double the load.
+        if (counter % 11 == 0)
+            progress.setValue(counter);
         if (!line.message.isEmpty()) {
             out.message = line.message;
             break;

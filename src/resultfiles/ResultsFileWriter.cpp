@@ -205,18 +205,14 @@ bool Export::fillDateAndTime(const Recordset& r, int row, QString* date, QString
 {
     *date = r.valueAt(row, cDataGara).toString();
     *time = r.valueAt(row, cOraGara).toString();
-    const QVariant id = r.valueAt(row, cID);
-    if (date->isEmpty()) {
+    if (!date->isEmpty() && !time->isEmpty())
+        return true;
+    if (date->isEmpty())
         *date = m_meet.date.left(6) + QStringLiteral("20") + m_meet.date.right(2);
-        if (m_db.execute(QStringLiteral("UPDATE Iscrizioni SET DataGara = ?1 WHERE ID = ?2"), {*date, id}) != 1)
-            return false;
-    }
-    if (time->isEmpty()) {
+    if (time->isEmpty())
         *time = QStringLiteral("09.00");
-        if (m_db.execute(QStringLiteral("UPDATE Iscrizioni SET OraGara = ?1 WHERE ID = ?2"), {*time, id}) != 1)
-            return false;
-    }
-    return true;
+    return m_db.execute(QStringLiteral("UPDATE Iscrizioni SET DataGara = ?1, OraGara = ?2 WHERE ID = ?3"),
+                        {*date, *time, r.valueAt(row, cID)}) == 1;
 }
 
 void Export::common(Line& l, const Recordset& r, int row, const QString& number, const QString& date,

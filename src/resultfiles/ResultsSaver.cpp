@@ -212,25 +212,22 @@ QString ResultsSaver::salvaRigaRisultato(Connection& db, const WorkRow& r)
     return storeSplit(db, r, id) ? QStringLiteral("OK P") : QString();
 }
 
-QVector<WorkRow> ResultsSaver::rowsToApply(const QVector<WorkRow>& rows)
+QVector<WorkRow> ResultsSaver::rowsToApply(QVector<WorkRow> rows)
 {
-    QVector<WorkRow> out;
-    for (const WorkRow& r : rows)
-        if (r.tipoAtl != QLatin1String("R"))
-            out.append(r);
-    return out;
+    rows.removeIf([](const WorkRow& r) { return r.tipoAtl == QLatin1String("R"); });
+    return rows;
 }
 
 ResultsSaver::Outcome ResultsSaver::save(Connection& db, bool replaceExisting)
 {
     bool ok = false;
-    const QVector<WorkRow> rows = WorkTable::rows(db, &ok);
+    QVector<WorkRow> rows = WorkTable::rows(db, &ok);
     if (!ok) {
         Outcome out;
         out.error = db.lastError();
         return out;
     }
-    return save(db, rowsToApply(rows), replaceExisting);
+    return save(db, rowsToApply(std::move(rows)), replaceExisting);
 }
 
 ResultsSaver::Outcome ResultsSaver::save(Connection& db, const QVector<WorkRow>& rows, bool replaceExisting)

@@ -36,5 +36,5 @@ public:
     static QString salvaRigaRisultato(Connection& db, const WorkRow& row);
 
     // The rows a save applies: status other than "R", in line order.
-    static QVector<WorkRow> rowsToApply(const QVector<WorkRow>& rows);
+    static QVector<WorkRow> rowsToApply(QVector<WorkRow> rows);
 };

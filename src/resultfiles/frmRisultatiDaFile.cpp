@@ -265,7 +265,10 @@ void frmRisultatiDaFile::cmdSalva_Click()
                              &sostituisci))
         return;
 
-    legaGriglia(QStringLiteral("SELECT * FROM tempIscrizioni WHERE TipoAtl <> 'R' ORDER BY NumRiga"));
+    // The grid shows the rows the save applies; reading the table again is only worth it when
+    // rows with status "R" drop out.
+    if (db.scalar(QStringLiteral("SELECT count(*) FROM tempIscrizioni WHERE TipoAtl = 'R'")).toInt() > 0)
+        legaGriglia(QStringLiteral("SELECT * FROM tempIscrizioni WHERE TipoAtl <> 'R' ORDER BY NumRiga"));
     m_occupato = true;
     impostaBottoni();
     QApplication::setOverrideCursor(Qt::WaitCursor);
