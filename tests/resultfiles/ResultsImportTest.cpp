@@ -12,10 +12,12 @@
 #include "shell/Globals.h"
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
+#include "shell/frmFile.h"
 #include "shell/frmMain.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -331,4 +333,53 @@ TEST_F(ResultsImport, MenuNeedsAnOpenMeet)
     frmMain::instance().trigger(QStringLiteral("mnuImportFile"));
     EXPECT_FALSE(frmRisultatiDaFile::isLoaded());
     EXPECT_EQ(lastMessage(), "Nessuna manifestazione aperta");
+}
+
+TEST_F(ResultsImport, NewFileChoiceNeedsANewLoadAndACancelledOneChangesNothing)
+{
+    frmRisultatiDaFile& w = loaded(write({resultLine()}));
+    const QString first = w.txtNomeFile->text();
+    ASSERT_TRUE(w.cmdSalva->isEnabled());
+    dlg.onModal([](QWidget* picker) { static_cast<frmFile*>(picker)->cmdAnnulla_Click(); });
+    QTest::mouseClick(w.cmdSelFile, Qt::LeftButton);
+    EXPECT_EQ(w.txtNomeFile->text(), first);
+    EXPECT_TRUE(w.cmdSalva->isEnabled());
+    EXPECT_EQ(w.grdCaption(), "n.  1 Righe");
+
+    const QString other = ts.file(QStringLiteral("altro.csv"));
+    QFile::copy(first, other);
+    dlg.onModal([other](QWidget* picker) {
+        fileScelto = TextOrNumber(other);
+        picker->hide();
+    });
+    QTest::mouseClick(w.cmdSelFile, Qt::LeftButton);
+    EXPECT_EQ(w.txtNomeFile->text(), other);
+    EXPECT_FALSE(w.cmdSalva->isEnabled());
+    EXPECT_TRUE(w.cmdCarica->isEnabled());
+}
+
+TEST_F(ResultsImport, TheTwoImportsCloseEachOtherAfterAReadOfTheSharedTable)
+{
+    frmIscrizioniDaFile::mostra();
+    ASSERT_TRUE(frmIscrizioniDaFile::isLoaded());
+    frmRisultatiDaFile& w = loaded(write({resultLine()}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frmIscrizioniDaFile::isLoaded());
+    EXPECT_TRUE(frmRisultatiDaFile::isLoaded());
+
+    // An entries read empties the table under this window: it closes.
+    frmIscrizioniDaFile::mostra();
+    frmIscrizioniDaFile& e = frmIscrizioniDaFile::instance();
+    const QString entries = ts.file(QStringLiteral("iscrizioni.csv"));
+    AnsiText::writeLines(entries, {QStringLiteral("intestazione")});
+    dlg.onModal([entries](QWidget* picker) {
+        fileScelto = TextOrNumber(entries);
+        picker->hide();
+    });
+    e.cmdSelFile_Click();
+    e.cmdCarica_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frmRisultatiDaFile::isLoaded());
+    (void)w;
+    e.close();
 }
