@@ -150,3 +150,11 @@ bool FederationImportWindow::confermaSalvataggio(const QString& domanda, const Q
     return Dialogs::msgBox(*sostituisci ? seCancella : seAggiunge, Dialogs::Buttons::OKCancel,
                            Dialogs::Icon::Exclamation, QString(), 1) == Dialogs::Answer::OK;
 }
+
+QStringList FederationImportWindow::conComponentiStaffetta(QStringList fields)
+{
+    for (int k = 1; k <= 4; ++k)
+        for (const char* c : {"CodAtl", "Cognome", "Nome", "DataNascita", "CategoriaAtl", "SessoAtl"})
+            fields << QString::fromLatin1(c) + QString::number(k);
+    return fields;
+}

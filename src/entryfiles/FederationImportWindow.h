@@ -40,6 +40,8 @@ protected:
     // The controls, with the file type's one item and the grid's columns (work-table columns).
     FederationImportWindow(const QString& objectName, const QString& caption, const QString& fileType,
                            const QStringList& gridFields);
+    // The fields followed by the work table's relay-member columns, as both grids end.
+    static QStringList conComponentiStaffetta(QStringList fields);
     // Lays the window out: outcomeRow (holding lblMsgErrore) above the grid, options between
     // "Carica" and "Salva".
     void arrange(QLayout* outcomeRow, QLayout* options);

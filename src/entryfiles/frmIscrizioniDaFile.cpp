@@ -64,9 +64,6 @@ QStringList gridFields()
           "AnnoGara", "SessoGara", "LivelloGara",    "TempoIscrizione", "FlagStaffetta", "ProgrStaf", "CodParte",
           "DataGara"})
         fields << QString::fromLatin1(c);
-    for (int k = 1; k <= 4; ++k)
-        for (const char* c : {"CodAtl", "Cognome", "Nome", "DataNascita", "CategoriaAtl", "SessoAtl"})
-            fields << QString::fromLatin1(c) + QString::number(k);
     return fields;
 }
 
@@ -104,7 +101,7 @@ void frmIscrizioniDaFile::setChiusuraImportRisultati(std::function<void()> close
 
 frmIscrizioniDaFile::frmIscrizioniDaFile()
     : FederationImportWindow(QStringLiteral("frmIscrizioniDaFile"), QStringLiteral("Iscrizioni da file"), kTipoCsv,
-                             gridFields())
+                             conComponentiStaffetta(gridFields()))
 {
     // A window of its own: fixed border, close box, no minimise or maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |

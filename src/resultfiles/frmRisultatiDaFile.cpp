@@ -77,9 +77,6 @@ QStringList gridFields()
                           "CodParte",
                           "DataGara"})
         fields << QString::fromLatin1(c);
-    for (int k = 1; k <= 4; ++k)
-        for (const char* c : {"CodAtl", "Cognome", "Nome", "DataNascita", "CategoriaAtl", "SessoAtl"})
-            fields << QString::fromLatin1(c) + QString::number(k);
     return fields;
 }
 
@@ -118,7 +115,7 @@ void frmRisultatiDaFile::chiudi()
 
 frmRisultatiDaFile::frmRisultatiDaFile()
     : FederationImportWindow(QStringLiteral("frmRisultatiDaFile"), QStringLiteral("Import risultati da file"), kTipoCsv,
-                             gridFields())
+                             conComponentiStaffetta(gridFields()))
 {
     lblMsgErrore->setText(QStringLiteral("---"));
     Label4 = new QLabel(QStringLiteral("Manifestazione"), Frame1);
