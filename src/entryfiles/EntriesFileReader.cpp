@@ -1,15 +1,17 @@
 #include "entryfiles/EntriesFileReader.h"
 
+#include "entryfiles/EntriesFileLayout.h"
+#include "entryfiles/ImportFile.h"
 #include "entryfiles/WorkTable.h"
-#include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/Numbers.h"
-#include "platform/Paths.h"
 #include "platform/TextCase.h"
 #include "registry/RegistryRules.h"
 #include "shell/Categories.h"
 #include "shell/Events.h"
 #include "shell/SwimTimes.h"
+
+namespace L = EntriesFileLayout;
 
 namespace {
 
@@ -79,61 +81,61 @@ EntriesFileReader::Line EntriesFileReader::convert(const QString& text, int n, c
     Line out;
     const Fields f(text);
     // Column 34 must exist although it is not read; an empty line has no fields at all.
-    if (f.count() < 34) {
+    if (f.count() < L::kMinimumColumns) {
         out.message = stopMessage(QStringLiteral("Meno di 33 campi alla riga ") + lineNo(n));
         return out;
     }
 
     WorkRow& r = out.row;
     r.numRiga = n;
-    r.gara = codiceGaraDaNumero(f(4));
+    r.gara = codiceGaraDaNumero(f(L::CodiceGara));
     if (r.gara == QLatin1String("RA50") && options.cod30Stile3000)
         r.gara = QStringLiteral("SL3000");
     const bool relay = r.gara.size() >= 4 && r.gara[3] == u'X';
     // A relay row carries its swimmers and team number up to column 59.
-    if (relay && f.count() < 59) {
+    if (relay && f.count() < L::kMinimumRelayColumns) {
         out.message = stopMessage(QStringLiteral("Meno di 59 campi alla riga ") + lineNo(n));
         return out;
     }
     out.hasRow = true;
-    r.codGaraKTL = f(4);
-    r.sessoGara = f(23);
-    r.categoriaGara = TextCase::properCase(decodificaCategoria(f(24)));
+    r.codGaraKTL = f(L::CodiceGara);
+    r.sessoGara = f(L::SessoGaraProgramma);
+    r.categoriaGara = TextCase::properCase(decodificaCategoria(f(L::CategoriaGaraProgramma)));
     r.livelloGara = QStringLiteral("");
-    r.dataGara = f(33);
-    r.annoGara = Numbers::readsAsNumber(f(27)) && f(27) != QLatin1String("____") ? f(27) : QStringLiteral("");
+    r.dataGara = f(L::DataGiornata);
+    const QString annoDal = f(L::AnnoNascitaGaraDal);
+    r.annoGara = Numbers::readsAsNumber(annoDal) && annoDal != QLatin1String("____") ? annoDal : QStringLiteral("");
     r.flagStaffetta = relay ? QStringLiteral("S") : QStringLiteral("A");
     if (relay)
-        r.progrStaf = f(59);
-    r.tipoAtl = f(1);
-    r.sessoAtl = f(2);
-    r.codAtl = padCode(f(7), 7);
-    r.cognome = TextCase::capitals(f(8)).left(30);
-    r.nome = TextCase::properCase(f(9)).left(30);
-    r.dataNascitaAtl = f(10);
+        r.progrStaf = f(L::ProgressivoSquadraStaffetta);
+    r.tipoAtl = f(L::TipoAtleta);
+    r.sessoAtl = f(L::SessoAtleta);
+    r.codAtl = padCode(f(L::CodiceAtleta), 7);
+    r.cognome = TextCase::capitals(f(L::CognomeAtleta)).left(30);
+    r.nome = TextCase::properCase(f(L::NomeAtleta)).left(30);
+    r.dataNascitaAtl = f(L::DataNascitaAtleta);
     r.anno = r.dataNascitaAtl.left(4);
-    r.categoriaAtl = decodificaCategoria(f(3));
-    r.codSoc = padCode(f(11), 6);
-    r.societa = TextCase::capitals(f(12)).left(30);
-    if (Numbers::readsAsNumber(f(20)))
-        r.numerocartellino = f(20);
+    r.categoriaAtl = decodificaCategoria(f(L::CategoriaAtleta));
+    r.codSoc = padCode(f(L::CodiceSocieta), 6);
+    r.societa = TextCase::capitals(f(L::DenominazioneSocieta)).left(30);
+    if (Numbers::readsAsNumber(f(L::NumeroCartellino)))
+        r.numerocartellino = f(L::NumeroCartellino);
     bool timeRefused = false;
-    const QString time = entryTime(f(15), &timeRefused);
+    const QString time = entryTime(f(L::TempoIscrizione), &timeRefused);
     if (!time.isEmpty())
         r.tempoIscrizione = time;
     if (relay) {
         for (int k = 0; k < 4; ++k) {
-            const int b = 35 + 6 * k;
             WorkRow::Member& m = r.members[k];
-            m.codAtl = padCode(f(b), 7);
-            m.cognome = f(b + 1);
-            m.nome = TextCase::properCase(f(b + 2));
-            m.sesso = f(b + 3);
-            m.dataNascita = f(b + 4);
-            m.categoria = decodificaCategoria(f(b + 5));
+            m.codAtl = padCode(f(L::legColumn(k, L::LegCodice)), 7);
+            m.cognome = f(L::legColumn(k, L::LegCognome));
+            m.nome = TextCase::properCase(f(L::legColumn(k, L::LegNome)));
+            m.sesso = f(L::legColumn(k, L::LegSesso));
+            m.dataNascita = f(L::legColumn(k, L::LegDataNascita));
+            m.categoria = decodificaCategoria(f(L::legColumn(k, L::LegCategoria)));
         }
     }
-    r.codParte = f(32);
+    r.codParte = f(L::CodiceParte);
 
     // Every test runs; the last one that fails gives the message.
     QString failure;
@@ -144,29 +146,29 @@ EntriesFileReader::Line EntriesFileReader::convert(const QString& text, int n, c
     const char* wrongDate = " ]  non corretta alla riga ";
     const bool individual = r.flagStaffetta == QLatin1String("A");
     if (r.gara == QLatin1String("???"))
-        fail("Campo 4 - Codice gara [ ", f(4), wrong);
+        fail("Campo 4 - Codice gara [ ", f(L::CodiceGara), wrong);
     if (individual && r.tipoAtl != QLatin1String("A") && r.tipoAtl != QLatin1String("M") &&
         r.tipoAtl != QLatin1String("P"))
-        fail("Campo 1 - Tipo atleta [ ", f(1), wrong);
+        fail("Campo 1 - Tipo atleta [ ", f(L::TipoAtleta), wrong);
     if (individual && r.sessoAtl != QLatin1String("M") && r.sessoAtl != QLatin1String("F"))
-        fail("Campo 2 - Sesso atleta [ ", f(2), wrong);
+        fail("Campo 2 - Sesso atleta [ ", f(L::SessoAtleta), wrong);
     if (r.sessoGara != QLatin1String("M") && r.sessoGara != QLatin1String("F") && r.sessoGara != QLatin1String("X"))
-        fail("Campo 22 - Sesso gara [ ", f(23), wrong);
+        fail("Campo 22 - Sesso gara [ ", f(L::SessoGaraProgramma), wrong);
     if (!r.cognome.isEmpty() && dateFails(r.dataNascitaAtl))
-        fail("Campo 10 - Data di nascita atleta [ ", f(10), wrongDate);
+        fail("Campo 10 - Data di nascita atleta [ ", f(L::DataNascitaAtleta), wrongDate);
     static const char* const memberTexts[4] = {
         "Campo 37 - Data di nascita atleta [ ", "Campo 42 - Data di nascita atleta [ ",
         "Campo 47 - Data di nascita atleta [ ", "Campo 52 - Data di nascita atleta [ "};
     for (int k = 0; k < 4; ++k) {
         const WorkRow::Member& m = r.members[k];
         if (!m.cognome.isEmpty() && dateFails(m.dataNascita))
-            fail(memberTexts[k], f(39 + 6 * k), wrongDate);
+            fail(memberTexts[k], f(L::legColumn(k, L::LegDataNascita)), wrongDate);
     }
     if (dateFails(r.dataGara))
-        fail("Campo 32 - Data manifestazione [ ", f(33), wrongDate);
+        fail("Campo 32 - Data manifestazione [ ", f(L::DataGiornata), wrongDate);
     // A time with other characters than digits would be stored as no time without a word.
     if (timeRefused)
-        fail("Campo 15 - Tempo iscrizione [ ", f(15), wrong);
+        fail("Campo 15 - Tempo iscrizione [ ", f(L::TempoIscrizione), wrong);
     if (!failure.isEmpty())
         out.message = stopMessage(failure);
     return out;
@@ -188,20 +190,8 @@ EntriesFileReader::Outcome EntriesFileReader::read(Connection& db, const QString
 
     // The whole file is looked at before any row is added, so a file that is not an entries
     // file at all leaves the work table empty.
-    const AnsiText::ReadResult file = AnsiText::readLines(Paths::resolve(path), 100ll * 1024 * 1024);
-    QString refusal;
-    if (!file.ok)
-        refusal = file.error;
-    else if (file.lines.isEmpty())
-        refusal = QStringLiteral("Il file è vuoto: ") + path;
-    for (qsizetype i = 0; refusal.isEmpty() && i < file.lines.size(); ++i) {
-        if (!AnsiText::isPlainLine(file.lines[i]))
-            refusal = QStringLiteral("Il file non è un file di testo: ") + path;
-        else if (file.lines[i].size() > kMaxLineLength)
-            refusal =
-                QStringLiteral("Più di %1 caratteri ").arg(kMaxLineLength) +
-                (i == 0 ? QStringLiteral("nella riga di intestazione") : QStringLiteral("alla riga ") + lineNo(int(i)));
-    }
+    const ImportFile::Lines file = ImportFile::read(path);
+    const QString& refusal = file.refusal;
     if (!refusal.isEmpty()) {
         out.message = stopMessage(refusal);
         if (!tx.commit())

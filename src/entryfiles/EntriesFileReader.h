@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entryfiles/ImportFile.h"
 #include "entryfiles/WorkRow.h"
 
 #include <QString>
@@ -53,5 +54,5 @@ public:
     static QString stopMessage(const QString& reason);
 
     // Longest line accepted; a line of the layout is a few hundred characters.
-    static constexpr int kMaxLineLength = 10000;
+    static constexpr int kMaxLineLength = ImportFile::kMaxLineLength;
 };

@@ -1,3 +1,4 @@
+#include "entryfiles/EntriesExport.h"
 #include "entryfiles/frmIscrizioniDaFile.h"
 #include "shell/Globals.h"
 #include "shell/Wiring.h"
@@ -10,4 +11,5 @@ void wireEntryFileMenus(frmMain& m)
             return;
         frmIscrizioniDaFile::mostra();
     });
+    m.wire(QStringLiteral("mnuExportIsc"), [] { mnuExportIsc_Click(); });
 }

@@ -3,8 +3,8 @@
 #include <QString>
 #include <optional>
 
-// One row of the import work table `tempIscrizioni` as the entries file reader fills it and the
-// save reads it back.
+// One row of the import work table `tempIscrizioni` as the entries and results file readers fill
+// it and their saves read it back.
 struct WorkRow
 {
     struct Member
@@ -23,6 +23,11 @@ struct WorkRow
     QString sessoGara, categoriaGara, annoGara, livelloGara;
     QString codParte, dataGara;
     QString flagStaffetta; // "A" individual entry, "S" relay team
+
+    // Results files only.
+    std::optional<QString> tempoConseguito; // result or split time; nothing when not a time
+    QString tipoRisultato;                  // "R" result row, "P" split row
+    std::optional<QString> passaggio;       // split distance in metres; nothing when not given
 
     // Relay rows only; on an individual row these columns stay without a value.
     bool relay() const { return flagStaffetta == QLatin1String("S"); }

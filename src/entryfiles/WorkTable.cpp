@@ -13,8 +13,9 @@ const QString kColumns = QStringLiteral(
     "CodSoc, Societa, TempoIscrizione, numerocartellino, SessoGara, CategoriaGara, AnnoGara, LivelloGara, CodParte, "
     "DataGara, FlagStaffetta, ProgrStaf, CodAtl1, CodAtl2, CodAtl3, CodAtl4, Cognome1, Cognome2, Cognome3, "
     "Cognome4, Nome1, Nome2, Nome3, Nome4, SessoAtl1, SessoAtl2, SessoAtl3, SessoAtl4, DataNascita1, DataNascita2, "
-    "DataNascita3, DataNascita4, CategoriaAtl1, CategoriaAtl2, CategoriaAtl3, CategoriaAtl4");
-constexpr int kColumnCount = 47;
+    "DataNascita3, DataNascita4, CategoriaAtl1, CategoriaAtl2, CategoriaAtl3, CategoriaAtl4, TempoConseguito, "
+    "TipoRisultato, Passaggio");
+constexpr int kColumnCount = 50;
 
 QString insertSql()
 {
@@ -75,6 +76,9 @@ bool insert(Connection& db, const WorkRow& r)
           &WorkRow::Member::dataNascita, &WorkRow::Member::categoria})
         for (const auto& m : r.members)
             bindRelay(m.*field);
+    bindOptional(r.tempoConseguito);
+    bindText(r.tipoRisultato);
+    bindOptional(r.passaggio);
     Q_ASSERT(n == kColumnCount + 1);
     const int rc = sqlite3_step(stmt);
     if (rc != SQLITE_DONE)
@@ -142,6 +146,9 @@ QVector<WorkRow> rows(Connection& db, bool* ok)
             r.members[k].dataNascita = s(40 + k);
             r.members[k].categoria = s(44 + k);
         }
+        r.tempoConseguito = opt(48);
+        r.tipoRisultato = s(49);
+        r.passaggio = opt(50);
     }
     if (rc != SQLITE_DONE) {
         db.setError(QString::fromUtf8(sqlite3_errmsg(db.handle())));

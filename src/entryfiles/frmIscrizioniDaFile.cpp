@@ -55,44 +55,16 @@ QString conteggio(int righe)
     return QStringLiteral("Caricate n. ") + Numbers::leadingBlankForm(righe) + QStringLiteral(" iscrizioni");
 }
 
-QVector<RecordsetModel::Column> gridColumns()
+QStringList gridFields()
 {
-    QStringList fields{QStringLiteral("ID"),
-                       QStringLiteral("NumRiga"),
-                       QStringLiteral("TipoAtl"),
-                       QStringLiteral("SessoAtl"),
-                       QStringLiteral("CategoriaAtl"),
-                       QStringLiteral("Gara"),
-                       QStringLiteral("CodAtl"),
-                       QStringLiteral("Cognome"),
-                       QStringLiteral("Nome"),
-                       QStringLiteral("DataNascitaAtl"),
-                       QStringLiteral("CodSoc"),
-                       QStringLiteral("Societa"),
-                       QStringLiteral("Anno"),
-                       QStringLiteral("CategoriaGara"),
-                       QStringLiteral("AnnoGara"),
-                       QStringLiteral("SessoGara"),
-                       QStringLiteral("LivelloGara"),
-                       QStringLiteral("TempoIscrizione"),
-                       QStringLiteral("FlagStaffetta"),
-                       QStringLiteral("ProgrStaf"),
-                       QStringLiteral("CodParte"),
-                       QStringLiteral("DataGara")};
-    for (int k = 1; k <= 4; ++k)
-        for (const char* c : {"CodAtl", "Cognome", "Nome", "DataNascita", "CategoriaAtl", "SessoAtl"})
-            fields << QString::fromUtf8(c) + QString::number(k);
-    QVector<RecordsetModel::Column> columns;
-    for (const QString& f : fields)
-        columns.append(RecordsetModel::Column{f, f, {}});
-    return columns;
-}
-
-void setTextColour(QLabel* label, const QColor& c)
-{
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, c);
-    label->setPalette(p);
+    QStringList fields;
+    for (const char* c :
+         {"ID",       "NumRiga",   "TipoAtl",        "SessoAtl",        "CategoriaAtl",  "Gara",      "CodAtl",
+          "Cognome",  "Nome",      "DataNascitaAtl", "CodSoc",          "Societa",       "Anno",      "CategoriaGara",
+          "AnnoGara", "SessoGara", "LivelloGara",    "TempoIscrizione", "FlagStaffetta", "ProgrStaf", "CodParte",
+          "DataGara"})
+        fields << QString::fromLatin1(c);
+    return fields;
 }
 
 } // namespace
@@ -128,112 +100,37 @@ void frmIscrizioniDaFile::setChiusuraImportRisultati(std::function<void()> close
 }
 
 frmIscrizioniDaFile::frmIscrizioniDaFile()
+    : FederationImportWindow(QStringLiteral("frmIscrizioniDaFile"), QStringLiteral("Iscrizioni da file"), kTipoCsv,
+                             conComponentiStaffetta(gridFields()))
 {
-    setObjectName(QStringLiteral("frmIscrizioniDaFile"));
     // A window of its own: fixed border, close box, no minimise or maximise button.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setWindowTitle(QStringLiteral("Iscrizioni da file"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The program ends with its main window even while this one is open.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    Label1 = new QLabel(QStringLiteral("Tipo File"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    cboTipoFile = new QComboBox(this);
-    cboTipoFile->setObjectName(QStringLiteral("cboTipoFile"));
     cboTipoFile->setEditable(true);
     cboTipoFile->setInsertPolicy(QComboBox::NoInsert);
-    cboTipoFile->addItem(kTipoCsv);
-    Label2 = new QLabel(QStringLiteral("Nome File"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    txtNomeFile = new QLineEdit(this);
-    txtNomeFile->setObjectName(QStringLiteral("txtNomeFile"));
-    txtNomeFile->setReadOnly(true);
-    cmdSelFile = new QPushButton(QStringLiteral("..."), this);
-    cmdSelFile->setObjectName(QStringLiteral("cmdSelFile"));
-    cmdSelFile->setFixedWidth(32);
-
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::StyledPanel);
-    lblMsgErrore = new QLabel(Frame1);
-    lblMsgErrore->setObjectName(QStringLiteral("lblMsgErrore"));
-    QFont bold(QStringLiteral("MS Sans Serif"));
-    bold.setPointSizeF(8.25);
-    bold.setBold(true);
-    lblMsgErrore->setFont(bold);
-    lblMsgErrore->setWordWrap(true);
-    lblMsgErrore->setMinimumHeight(48);
-    lblMsgErrore->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblNumIscrizioni = new QLabel(QStringLiteral("-"), Frame1);
     lblNumIscrizioni->setObjectName(QStringLiteral("lblNumIscrizioni"));
     lblNumIscrizioni->setMinimumWidth(220);
     lblNumIscrizioni->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    lblGrdCaption = new QLabel(Frame1);
-    lblGrdCaption->setObjectName(QStringLiteral("lblGrdCaption"));
-    lblGrdCaption->setAlignment(Qt::AlignCenter);
-    lblGrdCaption->setFrameShape(QFrame::Panel);
-    grdIscrizioni = new QTableView(Frame1);
-    grdIscrizioni->setObjectName(QStringLiteral("grdIscrizioni"));
-    grdIscrizioni->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdIscrizioni->verticalHeader()->setDefaultSectionSize(20);
-    grdIscrizioni->verticalHeader()->hide();
-    grdIscrizioni->horizontalHeader()->setDefaultSectionSize(96);
-    m_model = new RecordsetModel(this);
-    m_model->setColumns(gridColumns());
-    grdIscrizioni->setModel(m_model);
-
-    cmdCarica = new QPushButton(QStringLiteral("Carica"), this);
-    cmdCarica->setObjectName(QStringLiteral("cmdCarica"));
     optCod30Rana50 = new QRadioButton(QStringLiteral("Converti gara codice KTL 30 --> RA50"), this);
     optCod30Rana50->setObjectName(QStringLiteral("optCod30Rana50"));
     optCod30Stile3000 = new QRadioButton(QStringLiteral("Converti gara codice KTL 30 --> SL3000"), this);
     optCod30Stile3000->setObjectName(QStringLiteral("optCod30Stile3000"));
     optSalvamento = new QRadioButton(QStringLiteral("Converti gara SALVAMENTO"), this);
     optSalvamento->setObjectName(QStringLiteral("optSalvamento"));
-    cmdSalva = new QPushButton(QStringLiteral("Salva"), this);
-    cmdSalva->setObjectName(QStringLiteral("cmdSalva"));
-    cmdEsci = new QPushButton(QStringLiteral("Esci"), this);
-    cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
-    for (QPushButton* b : {cmdCarica, cmdSalva, cmdEsci}) {
-        b->setMinimumSize(96, 32);
-        b->setAutoDefault(false);
-    }
 
-    auto* top = new QGridLayout;
-    top->addWidget(Label1, 0, 0);
-    top->addWidget(cboTipoFile, 0, 1);
-    top->addWidget(Label2, 1, 0);
-    top->addWidget(txtNomeFile, 1, 1);
-    top->addWidget(cmdSelFile, 1, 2);
-    top->setColumnStretch(1, 1);
-
-    auto* frameLay = new QVBoxLayout(Frame1);
     auto* labels = new QHBoxLayout;
     labels->addWidget(lblMsgErrore, 1);
     labels->addWidget(lblNumIscrizioni, 0, Qt::AlignRight | Qt::AlignTop);
-    frameLay->addLayout(labels);
-    frameLay->addWidget(lblGrdCaption);
-    frameLay->setSpacing(2);
-    frameLay->addWidget(grdIscrizioni, 1);
-
     auto* options = new QVBoxLayout;
     options->addWidget(optCod30Rana50);
     options->addWidget(optCod30Stile3000);
     options->addWidget(optSalvamento);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(cmdCarica, 0, Qt::AlignTop);
-    bottom->addSpacing(16);
-    bottom->addLayout(options);
-    bottom->addStretch();
-    bottom->addWidget(cmdSalva, 0, Qt::AlignTop);
-    bottom->addWidget(cmdEsci, 0, Qt::AlignTop);
-
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(top);
-    lay->addWidget(Frame1, 1);
-    lay->addLayout(bottom);
+    arrange(labels, options);
     setFixedSize(836, 529);
 
     connect(cmdSelFile, &QPushButton::clicked, this, &frmIscrizioniDaFile::cmdSelFile_Click);
@@ -288,11 +185,6 @@ void frmIscrizioniDaFile::legaGriglia(bool bound)
     }
 }
 
-QString frmIscrizioniDaFile::grdCaption() const
-{
-    return lblGrdCaption->text();
-}
-
 void frmIscrizioniDaFile::cmdSelFile_Click()
 {
     // A type typed into the box names no pattern: the picker keeps the one it had.
@@ -306,17 +198,6 @@ void frmIscrizioniDaFile::cmdSelFile_Click()
     m_salvaAbilitato = false;
     m_letto = WorkTable::Stamp();
     impostaBottoni();
-}
-
-void frmIscrizioniDaFile::mostraEsito(bool completed, const QString& message)
-{
-    if (completed) {
-        setTextColour(lblMsgErrore, QColor(0x00, 0xC0, 0x00));
-        lblMsgErrore->setText(QStringLiteral("Caricamento completato"));
-    } else {
-        setTextColour(lblMsgErrore, QColor(0xFF, 0x00, 0x00));
-        lblMsgErrore->setText(message);
-    }
 }
 
 void frmIscrizioniDaFile::cmdCarica_Click()
@@ -364,24 +245,18 @@ void frmIscrizioniDaFile::cmdSalva_Click()
     if (m_inLettura || !m_salvaAbilitato || !requireOpenMeet())
         return;
     Connection& db = deOrvex::Manifestazione();
-    if (!m_letto.valid() || WorkTable::stamp(db) != m_letto) {
+    if (!lettoInvariato(m_letto)) {
         m_salvaAbilitato = false;
         impostaBottoni();
-        Dialogs::msgBox(QStringLiteral("I dati caricati sono cambiati: ripetere il caricamento"), Dialogs::Buttons::OK,
-                        Dialogs::Icon::Exclamation);
         return;
     }
-
-    const bool sostituisci =
-        Dialogs::msgBox(QStringLiteral("Cancellazione iscrizioni esistenti?  "), Dialogs::Buttons::YesNo,
-                        Dialogs::Icon::Question, QString(), 1) == Dialogs::Answer::Yes;
-    const QString conferma = sostituisci
-                                 ? QStringLiteral("Le iscrizioni esistenti verranno CANCELLATE \r\n\r\n"
-                                                  "e sostituite dalle nuove iscrizioni caricate.\r\n\r\nConfermi?")
-                                 : QStringLiteral("Le iscrizioni caricate verranno AGGIUNTE a quelle esistenti.\r\n\r\n"
-                                                  "Eventuali iscrizioni uguali verranno AGGIORNATE.\r\n\r\nConfermi?");
-    if (Dialogs::msgBox(conferma, Dialogs::Buttons::OKCancel, Dialogs::Icon::Exclamation, QString(), 1) !=
-        Dialogs::Answer::OK)
+    bool sostituisci = false;
+    if (!confermaSalvataggio(QStringLiteral("Cancellazione iscrizioni esistenti?  "),
+                             QStringLiteral("Le iscrizioni esistenti verranno CANCELLATE \r\n\r\n"
+                                            "e sostituite dalle nuove iscrizioni caricate.\r\n\r\nConfermi?"),
+                             QStringLiteral("Le iscrizioni caricate verranno AGGIUNTE a quelle esistenti.\r\n\r\n"
+                                            "Eventuali iscrizioni uguali verranno AGGIORNATE.\r\n\r\nConfermi?"),
+                             &sostituisci))
         return;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);

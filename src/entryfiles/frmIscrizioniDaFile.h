@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entryfiles/FederationImportWindow.h"
 #include "entryfiles/WorkTable.h"
 
 #include <QWidget>
@@ -17,7 +18,7 @@ class RecordsetModel;
 // "Iscrizioni da file": loads a federation entries file into the work table, shows it, and saves
 // it into the open meet. A window of its own beside the main window; opening it empties the work
 // table, and closing it unloads it.
-class frmIscrizioniDaFile : public QWidget
+class frmIscrizioniDaFile : public FederationImportWindow
 {
     Q_OBJECT
 public:
@@ -39,24 +40,10 @@ public:
     // Rows stored by the last read.
     int numeroRighe() const { return m_numeroRighe; }
     bool inLettura() const { return m_inLettura; }
-    QString grdCaption() const;
-
-    QLabel* Label1 = nullptr;
-    QComboBox* cboTipoFile = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* txtNomeFile = nullptr;
-    QPushButton* cmdSelFile = nullptr;
-    QFrame* Frame1 = nullptr;
-    QLabel* lblMsgErrore = nullptr;
     QLabel* lblNumIscrizioni = nullptr;
-    QLabel* lblGrdCaption = nullptr;
-    QTableView* grdIscrizioni = nullptr;
-    QPushButton* cmdCarica = nullptr;
     QRadioButton* optCod30Rana50 = nullptr;
     QRadioButton* optCod30Stile3000 = nullptr;
     QRadioButton* optSalvamento = nullptr;
-    QPushButton* cmdSalva = nullptr;
-    QPushButton* cmdEsci = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -67,9 +54,7 @@ private:
     void impostaBottoni();
     bool tipoCsvScelto() const;
     void legaGriglia(bool bound);
-    void mostraEsito(bool completed, const QString& message);
 
-    RecordsetModel* m_model = nullptr;
     int m_numeroRighe = 0;
     bool m_inLettura = false;
     bool m_caricaAbilitato = false;

@@ -13,6 +13,7 @@ void wireTimingMenus(frmMain& m);
 void wireEntriesMenus(frmMain& m);
 void wireProgrammeMenus(frmMain& m);
 void wireStartListMenus(frmMain& m);
+void wireResultFileMenus(frmMain& m);
 
 inline void wireSubsystemMenus(frmMain& m)
 {
@@ -25,4 +26,5 @@ inline void wireSubsystemMenus(frmMain& m)
     wireEntriesMenus(m);
     wireProgrammeMenus(m);
     wireStartListMenus(m);
+    wireResultFileMenus(m);
 }

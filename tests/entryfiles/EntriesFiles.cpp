@@ -1,51 +1,13 @@
 #include "EntriesFiles.h"
 
+#include "entryfiles/EntriesFileLayout.h"
 #include "platform/AnsiText.h"
 
 namespace EntriesFiles {
 
 QString header()
 {
-    QStringList names{QStringLiteral("Tipo_Atleta"),
-                      QStringLiteral("Sesso_Atleta"),
-                      QStringLiteral("Categoria_Atleta"),
-                      QStringLiteral("Codice_Gara"),
-                      QStringLiteral("Batteria"),
-                      QStringLiteral("Corsia"),
-                      QStringLiteral("Codice_Atleta"),
-                      QStringLiteral("Cognome_Atleta"),
-                      QStringLiteral("Nome_Atleta"),
-                      QStringLiteral("Data_Nascita_Atleta"),
-                      QStringLiteral("Codice_Societa"),
-                      QStringLiteral("Denominazione_Societa"),
-                      QStringLiteral("Nazionalita_Atleta"),
-                      QStringLiteral("Nazione_Societa"),
-                      QStringLiteral("Tempo_Iscrizione"),
-                      QStringLiteral("Societa_Militare"),
-                      QStringLiteral("Tipo_Tesseramento_Atleta"),
-                      QStringLiteral("Codice_Societa_Origine"),
-                      QStringLiteral("Denominazione_società_origine"),
-                      QStringLiteral("Numero_Cartellino"),
-                      QStringLiteral("Wildcard"),
-                      QStringLiteral("Iscritto_Con_Segnalazione"),
-                      QStringLiteral("Sesso_Gara_Programma"),
-                      QStringLiteral("Categoria_Gara_Programma"),
-                      QStringLiteral("Fuori_Classifica"),
-                      QStringLiteral("Numero_Turni_Gara"),
-                      QStringLiteral("Anno_Nascita_Gara_Dal"),
-                      QStringLiteral("Anno_Nascita_Gara_Al"),
-                      QStringLiteral("Rapporto_Vasca"),
-                      QStringLiteral("Straniero_Residente_Dal"),
-                      QStringLiteral("Codice_Concentramento"),
-                      QStringLiteral("Codice_Parte"),
-                      QStringLiteral("Data_Giornata"),
-                      QStringLiteral("Ora_Giornata")};
-    for (int k = 1; k <= 4; ++k)
-        for (const char* c : {"_Codice_Alteta_Staff", "_Cognome_Atleta_Staff", "_Nome_Atleta_Staff",
-                              "_Sesso_Atleta_Staff", "_DataNascita_Atleta_Staff", "_Categoria_Atleta_Staff"})
-            names << QString::number(k) + QString::fromUtf8(c);
-    names << QStringLiteral("Progressivo_Squadra_Staffetta") << QStringLiteral("Comitato");
-    return names.join(u';');
+    return EntriesFileLayout::headerLine();
 }
 
 QStringList individual()

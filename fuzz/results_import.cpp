@@ -1,0 +1,56 @@
+// The federation results import as "Import risultati da file" runs it: "Carica" reads the file
+// into the work table, and "Salva" of a completed read applies its rows to the open meet's
+// entries. The first byte chooses the window's options; the rest is the file.
+
+#include "entryfiles/WorkTable.h"
+#include "platform/Database.h"
+#include "platform/Progress.h"
+#include "resultfiles/ResultsFileReader.h"
+#include "resultfiles/ResultsSaver.h"
+#include "shell/Globals.h"
+#include "support/FuzzMeet.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    FuzzMeet::setUp();
+    Connection& meet = FuzzMeet::meet();
+    // A few athletes the file may name, so that reads get past the athlete test.
+    if (meet.scalar(QStringLiteral("SELECT count(*) FROM Atleti")).toInt() == 0)
+        for (const char* code : {"0000001", "0000002", "0012345", "0054321"})
+            meet.execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, Categoria) "
+                                        "VALUES (?1, 'ROSSI', 'Mario', 'M', 'RAGAZZI')"),
+                         {QString::fromLatin1(code)});
+    flagSalvamento = data[0] & 1;
+    const bool replace = data[0] & 2;
+    const QString path = FuzzMeet::writeInput(QStringLiteral("risultati.csv"), data + 1, size - 1);
+
+    NoProgress progress;
+    const ResultsFileReader::Outcome read = ResultsFileReader::read(meet, path, progress);
+    if (read.completed != read.message.isEmpty())
+        FuzzMeet::fail("completed with a message, or stopped without one", read.message);
+    if (meet.scalar(QStringLiteral("SELECT count(*) FROM tempIscrizioni")).toInt() != read.rows)
+        FuzzMeet::fail("work table and row count differ", read.message);
+    if (read.message.contains(QStringLiteral("Errore del database")))
+        FuzzMeet::fail("database error on reading", read.message);
+    if (!read.completed || read.rows == 0)
+        return 0;
+
+    bool ok = false;
+    const int toApply = int(ResultsSaver::rowsToApply(WorkTable::rows(meet, &ok)).size());
+    if (!ok)
+        FuzzMeet::fail("work table not read back");
+    const QByteArray before = FuzzMeet::tableDump(QStringLiteral("Iscrizioni"));
+    const ResultsSaver::Outcome saved = ResultsSaver::save(meet, replace);
+    if (!saved.ok) {
+        if (FuzzMeet::tableDump(QStringLiteral("Iscrizioni")) != before)
+            FuzzMeet::fail("a failed save left rows behind", saved.error);
+        FuzzMeet::fail("save failed", saved.error);
+    }
+    if (saved.logLines.size() + saved.koLines.size() != toApply || saved.saved != saved.logLines.size())
+        FuzzMeet::fail("log lines and rows differ");
+    // The meet grows with every save: start the next input from no entries.
+    meet.execute(QStringLiteral("DELETE FROM Iscrizioni"));
+    return 0;
+}

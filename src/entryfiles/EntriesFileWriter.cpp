@@ -1,0 +1,281 @@
+#include "entryfiles/EntriesFileWriter.h"
+
+#include "entryfiles/EntriesFileLayout.h"
+#include "platform/AnsiText.h"
+#include "platform/Database.h"
+#include "platform/Numbers.h"
+#include "platform/Progress.h"
+#include "shell/Categories.h"
+#include "shell/Events.h"
+
+#include <QHash>
+#include <QStringList>
+
+namespace L = EntriesFileLayout;
+
+namespace {
+
+// Entries with the athlete and the club they name. An athlete or club missing from the meet
+// leaves its columns without a value; a code the meet holds twice gives its first row, so an
+// entry is never written twice.
+const char* const kEntries =
+    "SELECT i.Gara, i.SessoGara, i.CategoriaGara, i.TempoIscrizione, i.CodAtl, i.CodAtl1, i.CodAtl2, "
+    "i.CodAtl3, i.CodSoc, i.ProgrStaf, i.numerocartellino, i.CodParte, i.DataGara, i.OraGara, "
+    "a.Cognome, a.Nome, a.Sesso, a.DataNascita, a.Categoria, s.Societa "
+    "FROM Iscrizioni i "
+    "LEFT JOIN Atleti a ON a.ID = (SELECT min(ID) FROM Atleti WHERE CodAtl = i.CodAtl) "
+    "LEFT JOIN Societa s ON s.ID = (SELECT min(ID) FROM Societa WHERE CodSoc = i.CodSoc) "
+    "WHERE i.FlagStaffetta = ?1 "
+    // "+" keeps the event index out: sorting in memory beats reading the table in index order.
+    "ORDER BY +i.Gara, a.Sesso, i.TempoIscrizione, i.ID";
+
+struct Athlete
+{
+    QString cognome, nome, sesso, dataNascita;
+    QVariant categoria;
+};
+
+// The columns of kEntries, in the order the query lists them.
+enum EntryColumn : int {
+    cGara,
+    cSessoGara,
+    cCategoriaGara,
+    cTempoIscrizione,
+    cCodAtl,
+    cCodAtl1,
+    cCodAtl2,
+    cCodAtl3,
+    cCodSoc,
+    cProgrStaf,
+    cNumerocartellino,
+    cCodParte,
+    cDataGara,
+    cOraGara,
+    cCognome,
+    cNome,
+    cSesso,
+    cDataNascita,
+    cCategoria,
+    cSocieta,
+};
+
+// One row of the query.
+class Columns
+{
+public:
+    Columns(const Recordset& r, int row) : m_r(r), m_row(row) {}
+    QVariant value(EntryColumn c) const { return m_r.valueAt(m_row, int(c)); }
+    QString text(EntryColumn c) const { return value(c).toString(); }
+
+private:
+    const Recordset& m_r;
+    int m_row;
+};
+
+// One line of the file; every value passes through field().
+class Line
+{
+public:
+    Line() : m_f(L::kColumnCount) {}
+    void set(int column, const QString& value) { m_f[column - 1] = EntriesFileWriter::field(value); }
+    QString text() const { return m_f.join(u';'); }
+
+private:
+    QStringList m_f;
+};
+
+// The columns individual and relay rows share: event, club, entry time, event sex and
+// category, the constants of both, part, date and time of day.
+void common(Line& l, const Columns& c, const QString& eventNumber)
+{
+    l.set(L::CodiceGara, eventNumber);
+    l.set(L::CodiceSocieta, c.text(cCodSoc));
+    l.set(L::DenominazioneSocieta, c.text(cSocieta));
+    l.set(L::NazioneSocieta, QStringLiteral("ITA"));
+    l.set(L::TempoIscrizione, EntriesFileWriter::swimTime(c.text(cTempoIscrizione)));
+    l.set(L::SessoGaraProgramma, c.text(cSessoGara));
+    l.set(L::CategoriaGaraProgramma, EntriesFileWriter::categoryCode(c.value(cCategoriaGara)));
+    l.set(L::NumeroTurniGara, QStringLiteral("1"));
+    l.set(L::AnnoNascitaGaraDal, QStringLiteral("____"));
+    l.set(L::AnnoNascitaGaraAl, QStringLiteral("____"));
+    l.set(L::RapportoVasca, QStringLiteral("NoRapp."));
+    l.set(L::CodiceParte, c.text(cCodParte));
+    l.set(L::DataGiornata, EntriesFileWriter::date(c.text(cDataGara)));
+    l.set(L::OraGiornata, EntriesFileWriter::timeOfDay(c.text(cOraGara)));
+    l.set(L::Comitato, QStringLiteral("SORVANTIA"));
+}
+
+QString individualLine(const Columns& c, const QString& eventNumber)
+{
+    Line l;
+    common(l, c, eventNumber);
+    l.set(L::TipoAtleta, QStringLiteral("A"));
+    l.set(L::SessoAtleta, c.text(cSesso));
+    l.set(L::CategoriaAtleta, EntriesFileWriter::categoryCode(c.value(cCategoria)));
+    l.set(L::CodiceAtleta, c.text(cCodAtl));
+    l.set(L::CognomeAtleta, c.text(cCognome).toUpper());
+    l.set(L::NomeAtleta, c.text(cNome));
+    l.set(L::DataNascitaAtleta, c.text(cDataNascita));
+    l.set(L::NazionalitaAtleta, QStringLiteral("ITA"));
+    l.set(L::NumeroCartellino, EntriesFileWriter::plainNumber(c.text(cNumerocartellino)));
+    for (int col :
+         {L::SocietaMilitare, L::TipoTesseramentoAtleta, L::Wildcard, L::IscrittoConSegnalazione, L::FuoriClassifica})
+        l.set(col, QStringLiteral("N"));
+    return l.text();
+}
+
+QString relayLine(const Columns& c, const QString& eventNumber, const QHash<QString, Athlete>& athletes)
+{
+    Line l;
+    common(l, c, eventNumber);
+    const EntryColumn legs[4] = {cCodAtl, cCodAtl1, cCodAtl2, cCodAtl3};
+    for (int k = 0; k < 4; ++k) {
+        // Every leg starts empty: a swimmer the meet lacks never shows another relay's.
+        const QString code = c.text(legs[k]);
+        if (code.isEmpty())
+            continue;
+        l.set(L::legColumn(k, L::LegCodice), EntriesFileWriter::plainNumber(code));
+        const auto it = athletes.constFind(code);
+        if (it == athletes.constEnd())
+            continue;
+        l.set(L::legColumn(k, L::LegCognome), it->cognome);
+        l.set(L::legColumn(k, L::LegNome), it->nome);
+        l.set(L::legColumn(k, L::LegSesso), it->sesso);
+        l.set(L::legColumn(k, L::LegDataNascita), it->dataNascita);
+        l.set(L::legColumn(k, L::LegCategoria), EntriesFileWriter::categoryCode(it->categoria));
+    }
+    l.set(L::ProgressivoSquadraStaffetta, c.text(cProgrStaf));
+    return l.text();
+}
+
+// Every athlete of the meet by code; a code held twice keeps its first row.
+bool loadAthletes(Connection& db, QHash<QString, Athlete>* out, QString* error)
+{
+    Recordset r(QString(), &db);
+    if (!r.open(QStringLiteral("SELECT CodAtl, Cognome, Nome, Sesso, DataNascita, Categoria FROM Atleti "
+                               "WHERE CodAtl IS NOT NULL ORDER BY ID"))) {
+        *error = r.lastError();
+        return false;
+    }
+    out->reserve(r.recordCount());
+    for (int row = 0; row < r.recordCount(); ++row) {
+        const QString code = r.valueAt(row, 0).toString();
+        if (out->contains(code))
+            continue;
+        out->insert(code, Athlete{r.valueAt(row, 1).toString(), r.valueAt(row, 2).toString(),
+                                  r.valueAt(row, 3).toString(), r.valueAt(row, 4).toString(), r.valueAt(row, 5)});
+    }
+    return true;
+}
+
+} // namespace
+
+QString EntriesFileWriter::targetPath(const QString& meetsFolder, const QString& meetCode)
+{
+    return meetsFolder + QStringLiteral("Iscrizioni_") + meetCode + QStringLiteral(".csv");
+}
+
+QString EntriesFileWriter::swimTime(const QString& tempo)
+{
+    const QString t = tempo.size() == 7 ? QStringLiteral("0") + tempo : tempo;
+    const QString digits = t.mid(0, 2) + t.mid(3, 2) + t.mid(6, 2);
+    return digits == QLatin1String("999999") ? QString() : digits;
+}
+
+QString EntriesFileWriter::date(const QString& d)
+{
+    return d.isEmpty() ? QString() : d.mid(6, 4) + d.mid(3, 2) + d.mid(0, 2);
+}
+
+QString EntriesFileWriter::timeOfDay(const QString& t)
+{
+    return t.isEmpty() ? QString() : t.mid(0, 2) + t.mid(3, 2);
+}
+
+QString EntriesFileWriter::plainNumber(const QString& value)
+{
+    const QString v = value.trimmed();
+    if (v.isEmpty())
+        return QString();
+    bool digits = true;
+    for (QChar ch : v)
+        digits = digits && ch >= u'0' && ch <= u'9';
+    if (digits) {
+        // Dropping the zeros by hand keeps long codes exact, where a double would round them.
+        qsizetype first = 0;
+        while (first < v.size() - 1 && v[first] == u'0')
+            ++first;
+        return v.mid(first);
+    }
+    if (!Numbers::readsAsNumber(v))
+        return QString();
+    QString compact = v;
+    compact.remove(u' ');
+    return Numbers::plainText(compact.toDouble());
+}
+
+QString EntriesFileWriter::categoryCode(const QVariant& name)
+{
+    if (name.isNull() || name.toString().isEmpty())
+        return QString();
+    return codificaCategoria(name.toString().toUpper());
+}
+
+QString EntriesFileWriter::field(const QString& value)
+{
+    if (!value.contains(u';') && !value.contains(u'\r') && !value.contains(u'\n'))
+        return value;
+    QString v = value;
+    for (QChar& ch : v)
+        if (ch == u';' || ch == u'\r' || ch == u'\n')
+            ch = u' ';
+    return v;
+}
+
+EntriesFileWriter::Outcome EntriesFileWriter::write(Connection& db, const QString& path, Progress& progress)
+{
+    Outcome out;
+    auto databaseFailure = [&out](const QString& error) {
+        out = Outcome();
+        out.error = QStringLiteral("Errore del database: ") + error;
+        return out;
+    };
+
+    QHash<QString, Athlete> athletes;
+    QString error;
+    if (!loadAthletes(db, &athletes, &error))
+        return databaseFailure(error);
+
+    QStringList lines{L::headerLine()};
+    for (const bool relay : {false, true}) {
+        Recordset r(QString(), &db);
+        if (!r.open(QString::fromLatin1(kEntries), {relay ? QStringLiteral("S") : QStringLiteral("A")}))
+            return databaseFailure(r.lastError());
+        const int count = r.recordCount();
+        lines.reserve(lines.size() + count);
+        int shown = -1;
+        for (int row = 0; row < count; ++row) {
+            const int percent = int(qint64(row + 1) * 100 / count);
+            if (percent != shown) {
+                shown = percent;
+                progress.setValue(percent);
+            }
+            const Columns c(r, row);
+            const QString number = numeroDaCodiceGara(c.value(cGara));
+            if (number == QLatin1String("???")) {
+                ++out.notConverted;
+                continue;
+            }
+            lines.append(relay ? relayLine(c, number, athletes) : individualLine(c, number));
+            ++out.converted;
+        }
+    }
+
+    if (!AnsiText::writeLines(path, lines, &error)) {
+        out = Outcome();
+        out.error = error;
+        return out;
+    }
+    out.ok = true;
+    return out;
+}

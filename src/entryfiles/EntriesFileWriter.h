@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class Connection;
+class Progress;
+
+// Writes every entry of the open meet into a federation entries file: the header line, the
+// individual entries, then the relay teams. Entries of events that have no federation number
+// are left out and counted. Knows nothing of windows.
+class EntriesFileWriter
+{
+public:
+    struct Outcome
+    {
+        bool ok = false;
+        QString error;        // why nothing was written
+        int converted = 0;    // rows written
+        int notConverted = 0; // rows left out
+    };
+
+    // "Iscrizioni_" + meet code + ".csv" in the meets folder (which ends in a separator).
+    static QString targetPath(const QString& meetsFolder, const QString& meetCode);
+
+    // Reads the meet and replaces the file at `path` in one go: on any failure the file is left
+    // as it was. The progress runs from 0 to 100 once per pass.
+    static Outcome write(Connection& db, const QString& path, Progress& progress);
+
+    // Value forms of the file.
+    // mm.ss.cc -> mmsscc (a seven-character time first gets its leading "0"); no time -> "".
+    static QString swimTime(const QString& tempo);
+    // dd/mm/yyyy -> yyyymmdd; "" stays "".
+    static QString date(const QString& ddmmyyyy);
+    // hh.mm or hh:mm -> hhmm; "" stays "".
+    static QString timeOfDay(const QString& hhmm);
+    // The number a value holds, in decimal with no leading zeros or blanks; "" when it holds none.
+    static QString plainNumber(const QString& value);
+    // A category name's code ("RAGAZZI" -> "R"); "" for no name, "???" for an unknown one.
+    static QString categoryCode(const QVariant& name);
+    // The file has no quoting: ";", CR and LF inside a value become blanks.
+    static QString field(const QString& value);
+};

@@ -1,0 +1,37 @@
+#include "entryfiles/ImportFile.h"
+
+#include "platform/AnsiText.h"
+#include "platform/Numbers.h"
+#include "platform/Paths.h"
+
+namespace ImportFile {
+
+Lines read(const QString& path)
+{
+    Lines out;
+    const AnsiText::ReadResult file = AnsiText::readLines(Paths::resolve(path), 100ll * 1024 * 1024);
+    if (!file.ok) {
+        out.refusal = file.error;
+        return out;
+    }
+    if (file.lines.isEmpty()) {
+        out.refusal = QStringLiteral("Il file è vuoto: ") + path;
+        return out;
+    }
+    for (qsizetype i = 0; i < file.lines.size(); ++i) {
+        if (!AnsiText::isPlainLine(file.lines[i])) {
+            out.refusal = QStringLiteral("Il file non è un file di testo: ") + path;
+            return out;
+        }
+        if (file.lines[i].size() > kMaxLineLength) {
+            out.refusal = QStringLiteral("Più di %1 caratteri ").arg(kMaxLineLength) +
+                          (i == 0 ? QStringLiteral("nella riga di intestazione")
+                                  : QStringLiteral("alla riga ") + Numbers::leadingBlankForm(double(i)));
+            return out;
+        }
+    }
+    out.lines = file.lines;
+    return out;
+}
+
+} // namespace ImportFile

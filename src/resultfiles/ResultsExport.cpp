@@ -1,0 +1,34 @@
+#include "resultfiles/ResultsExport.h"
+
+#include "platform/Dialogs.h"
+#include "platform/Numbers.h"
+#include "resultfiles/ResultsFileWriter.h"
+#include "shell/Globals.h"
+#include "shell/deOrvex.h"
+#include "shell/frmElaborazioneInCorso.h"
+#include "shell/frmMain.h"
+
+void mnuCSV_Click()
+{
+    if (!requireOpenMeet())
+        return;
+    const QString path = ResultsFileWriter::targetPath(dirManifestazioni.toText(), codiceManifestazione.toText());
+    const ResultsFileWriter::Meet meet{nomeManifestazione.toText(), dataManifestazione.toText(),
+                                       luogoManifestazione.toText(), lunghezzaVasca, tipoCronometraggio.toText()};
+    frmMain& main = frmMain::instance();
+    main.setEnabled(false);
+    frmElaborazioneInCorso& progress = frmElaborazioneInCorso::instance();
+    progress.begin();
+    const ResultsFileWriter::Outcome out = ResultsFileWriter::write(deOrvex::Manifestazione(), path, meet, progress);
+    main.setEnabled(true);
+    progress.end();
+    if (!out.ok) {
+        Dialogs::msgBox(out.error, Dialogs::Buttons::OK, Dialogs::Icon::Critical);
+        return;
+    }
+    Dialogs::msgBox(QStringLiteral("Creato il file ") + path + QStringLiteral("\nN. ") +
+                        Numbers::leadingBlankForm(out.results) + QStringLiteral(" righe convertite\nN. ") +
+                        Numbers::leadingBlankForm(out.splits) + QStringLiteral(" passaggi inseriti\nN. ") +
+                        Numbers::leadingBlankForm(out.notConverted) + QStringLiteral(" righe NON convertite"),
+                    Dialogs::Buttons::OK, Dialogs::Icon::Information);
+}

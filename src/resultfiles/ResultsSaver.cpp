@@ -1,0 +1,264 @@
+#include "resultfiles/ResultsSaver.h"
+
+#include "entryfiles/WorkTable.h"
+#include "platform/Database.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+QVariant text(const QString& s)
+{
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+// A team number that reads as 0 is no team number.
+bool hasTeam(const QString& progrStaf)
+{
+    return !progrStaf.isEmpty() && Numbers::readSettings(progrStaf) != 0;
+}
+
+// The entry a row belongs to: the lowest ID among the matches, 0 when none; -1 on a database error.
+qint64 findEntry(Connection& db, const WorkRow& r)
+{
+    QString sql;
+    QVariantList params;
+    if (r.flagStaffetta == QLatin1String("A")) {
+        sql = QStringLiteral("SELECT min(ID) FROM Iscrizioni WHERE CodAtl = ?1 AND Gara = ?2 COLLATE NOCASE");
+        params = {text(r.codAtl), text(r.gara)};
+    } else {
+        sql = QStringLiteral("SELECT min(ID) FROM Iscrizioni WHERE Gara = ?1 COLLATE NOCASE AND "
+                             "SessoGara = ?2 COLLATE NOCASE AND CodSoc = ?3");
+        params = {text(r.gara), text(r.sessoGara), text(r.codSoc)};
+        if (!r.categoriaGara.isEmpty()) {
+            params << r.categoriaGara;
+            sql += QStringLiteral(" AND CategoriaGara = ?%1 COLLATE NOCASE").arg(params.size());
+        }
+        if (hasTeam(r.progrStaf)) {
+            params << r.progrStaf;
+            sql += QStringLiteral(" AND ProgrStaf = ?%1").arg(params.size());
+        }
+    }
+    // scalar() gives no value both for "none found" and for an error: the error text tells them apart.
+    db.setError(QString());
+    const QVariant id = db.scalar(sql, params);
+    if (id.isNull())
+        return db.lastError().isEmpty() ? 0 : -1;
+    return id.toLongLong();
+}
+
+// yyyymmdd as the meet keeps event dates: dd/mm/yyyy.
+QString eventDate(const QString& d)
+{
+    return d.mid(6, 2) + u'/' + d.mid(4, 2) + u'/' + d.left(4);
+}
+
+bool addResult(Connection& db, const WorkRow& r, bool clearSplits)
+{
+    const QString time = r.tempoConseguito.value_or(QString());
+    const bool timed = time > QLatin1String("00.00.00");
+    QString tempo = timed ? time : QStringLiteral("99.99.99");
+    QString form = timed ? time : QStringLiteral("  ----  ");
+    QVariant note;
+    QVariant squal = QStringLiteral("");
+    if (r.tipoAtl == QLatin1String("N") || r.tipoAtl == QLatin1String("A")) {
+        note = QStringLiteral("Non part.");
+    } else if (r.tipoAtl == QLatin1String("S")) {
+        squal = r.tempoConseguito ? QVariant(*r.tempoConseguito) : QVariant();
+        tempo = QStringLiteral("99.99.99");
+        form = QStringLiteral("  ----  ");
+        note = r.sessoAtl.isEmpty() ? QStringLiteral("Squal.") : QStringLiteral("Squal. ") + r.sessoAtl;
+    }
+    const bool relay = r.flagStaffetta != QLatin1String("A");
+    QStringList columns{QStringLiteral("Gara"),
+                        QStringLiteral("CodGaraKTL"),
+                        QStringLiteral("SessoGara"),
+                        QStringLiteral("CategoriaGara"),
+                        QStringLiteral("CodSoc"),
+                        QStringLiteral("Categoria"),
+                        QStringLiteral("AnnoGara"),
+                        QStringLiteral("LivelloGara"),
+                        QStringLiteral("DataGara"),
+                        QStringLiteral("numerocartellino"),
+                        QStringLiteral("TempoConseguito"),
+                        QStringLiteral("TempoConseguitoForm"),
+                        QStringLiteral("TempoIscrizione"),
+                        QStringLiteral("temposqual"),
+                        QStringLiteral("Note"),
+                        QStringLiteral("FlagStaffetta")};
+    QVariantList values{text(r.gara),
+                        text(r.codGaraKTL),
+                        text(r.sessoGara),
+                        text(r.categoriaGara),
+                        text(r.codSoc),
+                        text(r.categoriaAtl),
+                        QStringLiteral(""),
+                        QStringLiteral(""),
+                        eventDate(r.dataGara),
+                        r.numerocartellino ? QVariant(*r.numerocartellino) : QVariant(),
+                        tempo,
+                        form,
+                        QStringLiteral("99.99.99"),
+                        squal,
+                        note,
+                        relay ? QStringLiteral("S") : QStringLiteral("A")};
+    if (clearSplits) {
+        // A new entry starts with no splits and no swimmers.
+        for (int k = 1; k <= 29; ++k) {
+            columns << QStringLiteral("Passaggio%1").arg(k);
+            values << QStringLiteral("");
+        }
+        for (const char* c : {"CodAtl1", "CodAtl2", "CodAtl3"}) {
+            columns << QString::fromLatin1(c);
+            values << QStringLiteral("");
+        }
+        if (relay) {
+            columns << QStringLiteral("CodAtl");
+            values << QStringLiteral("");
+        }
+    }
+    if (relay) {
+        columns << QStringLiteral("ProgrStaf");
+        values << (hasTeam(r.progrStaf) ? r.progrStaf : QStringLiteral(""));
+    } else {
+        columns << QStringLiteral("CodAtl");
+        values << text(r.codAtl);
+    }
+    QString marks;
+    for (int i = 1; i <= columns.size(); ++i)
+        marks += (i > 1 ? QStringLiteral(", ?") : QStringLiteral("?")) + QString::number(i);
+    return db.execute(QStringLiteral("INSERT INTO Iscrizioni (") + columns.join(QStringLiteral(", ")) +
+                          QStringLiteral(") VALUES (") + marks + u')',
+                      values) == 1;
+}
+
+// The split column (1 to 29) and the relay leg (1 to 4, 0 for none) of a split distance.
+void splitPlace(const QString& gara, const QString& distance, int* column, int* leg)
+{
+    *column = 0;
+    *leg = 0;
+    bool ok = false;
+    const int metres = distance.toInt(&ok);
+    if (!ok || distance != QString::number(metres))
+        return;
+    // 4x25 relays: their splits at 25 to 100 m are the four legs, as the export writes them.
+    if (gara.mid(2, 4).compare(QLatin1String("4X25"), Qt::CaseInsensitive) == 0 && metres >= 25 && metres <= 100 &&
+        metres % 25 == 0) {
+        *column = metres / 25;
+        *leg = *column;
+        return;
+    }
+    if (metres < 50 || metres > 1450 || metres % 50 != 0)
+        return;
+    const int k = metres / 50;
+    *column = k;
+    const QString legs = gara.mid(2, 3).toUpper();
+    const bool l50 = legs == QLatin1String("4X5");
+    const bool l100 = legs == QLatin1String("4X1");
+    const bool l200 = legs == QLatin1String("4X2");
+    if (k == 1)
+        *leg = 1;
+    else if (k == 2)
+        *leg = l50 ? 2 : 1;
+    else if (k <= 4)
+        *leg = l50 ? k : l100 ? 2 : l200 ? 1 : 0;
+    else if (k <= 8)
+        *leg = l100 ? (k <= 6 ? 3 : 4) : l200 ? 2 : 0;
+    else if (k <= 12)
+        *leg = 3;
+    else if (k <= 16)
+        *leg = 4;
+}
+
+bool storeSplit(Connection& db, const WorkRow& r, qint64 id)
+{
+    const QVariant entry = db.scalar(QStringLiteral("SELECT FlagStaffetta FROM Iscrizioni WHERE ID = ?1"), {id});
+    int column = 0, leg = 0;
+    splitPlace(r.gara, r.passaggio.value_or(QString()), &column, &leg);
+    if (column == 0)
+        return true;
+    QString sql = QStringLiteral("UPDATE Iscrizioni SET Passaggio%1 = ?1").arg(column);
+    QVariantList values{r.tempoConseguito ? QVariant(*r.tempoConseguito) : QVariant()};
+    if (entry.toString() == QLatin1String("S") && leg > 0) {
+        static const char* const codes[4] = {"CodAtl", "CodAtl1", "CodAtl2", "CodAtl3"};
+        sql += QStringLiteral(", %1 = ?2, Staff%2 = ?3").arg(QString::fromLatin1(codes[leg - 1])).arg(leg);
+        values << text(r.codAtl) << (r.cognome + u' ' + r.nome).left(49);
+    }
+    values << id;
+    return db.execute(sql + QStringLiteral(" WHERE ID = ?%1").arg(values.size()), values) == 1;
+}
+
+QString logLine(int n, const WorkRow& r, const QString& code)
+{
+    const QString name = r.flagStaffetta == QLatin1String("A")
+                             ? (r.cognome + u' ' + r.nome).left(30).leftJustified(30, u' ')
+                             : r.societa;
+    const QString tail = code == QLatin1String("OK I")   ? QStringLiteral("   inserita")
+                         : code == QLatin1String("OK A") ? QStringLiteral("   inserita doppia")
+                                                         : QStringLiteral("   inserito passaggio");
+    return Numbers::leadingBlankForm(n).rightJustified(6, u' ') + u' ' + name + QStringLiteral("  ") + r.gara + tail;
+}
+
+} // namespace
+
+QString ResultsSaver::salvaRigaRisultato(Connection& db, const WorkRow& r)
+{
+    const qint64 id = findEntry(db, r);
+    if (id < 0)
+        return QString();
+    if (r.tipoRisultato == QLatin1String("R"))
+        return addResult(db, r, id == 0) ? (id == 0 ? QStringLiteral("OK I") : QStringLiteral("OK A")) : QString();
+    if (id == 0)
+        return QStringLiteral("KO iscrizione non trovata");
+    return storeSplit(db, r, id) ? QStringLiteral("OK P") : QString();
+}
+
+QVector<WorkRow> ResultsSaver::rowsToApply(QVector<WorkRow> rows)
+{
+    rows.removeIf([](const WorkRow& r) { return r.tipoAtl == QLatin1String("R"); });
+    return rows;
+}
+
+ResultsSaver::Outcome ResultsSaver::save(Connection& db, bool replaceExisting)
+{
+    bool ok = false;
+    QVector<WorkRow> rows = WorkTable::rows(db, &ok);
+    if (!ok) {
+        Outcome out;
+        out.error = db.lastError();
+        return out;
+    }
+    return save(db, rowsToApply(std::move(rows)), replaceExisting);
+}
+
+ResultsSaver::Outcome ResultsSaver::save(Connection& db, const QVector<WorkRow>& rows, bool replaceExisting)
+{
+    Outcome out;
+    auto failed = [&db, &out]() {
+        out = Outcome();
+        out.error = db.lastError();
+        return out;
+    };
+    Transaction tx(db);
+    if (!tx.isActive())
+        return failed();
+    if (replaceExisting && db.execute(QStringLiteral("DELETE FROM Iscrizioni")) < 0)
+        return failed();
+    int n = 1;
+    for (const WorkRow& r : rows) {
+        const QString code = salvaRigaRisultato(db, r);
+        if (code.isEmpty())
+            return failed();
+        if (code.startsWith(QLatin1String("OK"))) {
+            ++out.saved;
+            out.logLines << logLine(n, r, code);
+        } else {
+            out.koLines << Numbers::leadingBlankForm(n).rightJustified(5, u' ') + QStringLiteral("   ") + r.codAtl +
+                               QStringLiteral("    ") + code;
+        }
+        ++n;
+    }
+    if (!tx.commit())
+        return failed();
+    out.ok = true;
+    return out;
+}

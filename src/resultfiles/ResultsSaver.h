@@ -1,0 +1,40 @@
+#pragma once
+
+#include "entryfiles/WorkRow.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class Connection;
+
+// Applies the rows of a loaded results file to the open meet's entries: a result row adds an
+// entry with its time, status and date; a split row stores its split (and, for a relay, the swimmer
+// of that stretch) in the entry it finds. The whole save is one transaction: on a failure nothing
+// of it stays. Knows nothing of windows.
+class ResultsSaver
+{
+public:
+    struct Outcome
+    {
+        bool ok = false;
+        QString error;        // why the save failed; nothing was written then
+        int saved = 0;        // rows applied
+        QStringList logLines; // one line per applied row
+        QStringList koLines;  // one line per row that found nothing to apply to
+    };
+
+    // Applies the work table's rows whose status is not "R", in line order; replaceExisting first
+    // deletes every entry.
+    static Outcome save(Connection& db, bool replaceExisting);
+    // Applies the given rows in their order.
+    static Outcome save(Connection& db, const QVector<WorkRow>& rows, bool replaceExisting);
+
+    // Applies one row; returns "OK I" (a new entry), "OK A" (a further entry beside one that
+    // exists), "OK P" (a split stored) or "KO iscrizione non trovata" (a split row whose entry is
+    // not in the meet: nothing written). An empty text on a database error.
+    static QString salvaRigaRisultato(Connection& db, const WorkRow& row);
+
+    // The rows a save applies: status other than "R", in line order.
+    static QVector<WorkRow> rowsToApply(QVector<WorkRow> rows);
+};

@@ -1,0 +1,136 @@
+#include "entryfiles/EntriesFileReader.h"
+#include "entryfiles/EntriesFileWriter.h"
+#include "entryfiles/EntriesSaver.h"
+#include "platform/Database.h"
+#include "platform/Progress.h"
+#include "shell/deOrvex.h"
+#include "support/TempStartup.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One text per row: the columns joined by "|", NULL as "<null>".
+QStringList rows(Connection& db, const QString& sql)
+{
+    QStringList out;
+    Recordset r(QString(), &db);
+    EXPECT_TRUE(r.open(sql)) << r.lastError().toStdString();
+    for (int row = 0; row < r.recordCount(); ++row) {
+        QStringList cols;
+        for (int c = 0; c < r.fieldCount(); ++c) {
+            const QVariant v = r.valueAt(row, c);
+            cols << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        }
+        out << cols.join(u'|');
+    }
+    return out;
+}
+
+// A meet as the entries import leaves one: complete athletes with seven-digit codes, clubs,
+// individual entries in pool events whose number means one event, relays of four swimmers of
+// their club (one with no fourth swimmer), times, card numbers and dates.
+void fillMeet(Connection& db)
+{
+    Transaction tx(db);
+    const char* const clubs[] = {"CANTÙ NUOTO", "RARI NANTES L'AQUILA", "SPORTING FORLÌ", "AQUATICS ROMA"};
+    for (int c = 0; c < 4; ++c)
+        db.execute(QStringLiteral("INSERT INTO Societa (CodSoc, Societa, Regione) VALUES (?,?,'')"),
+                   {QStringLiteral("%1").arg(1200 + c, 6, 10, QLatin1Char('0')), QString::fromUtf8(clubs[c])});
+
+    const char* const surnames[] = {"ROSSI", "D'ANGELO", "GALLÒ", "DE LUCA", "BRUNETTI", "LO GIUDICE", "ESPOSITO"};
+    const char* const names[] = {"Niccolò", "Andrea", "Zoë", "Anna Maria", "Luca", "Chiara", "Giosuè"};
+    const char* const categories[] = {"RAGAZZI", "JUNIORES", "CADETTI", "SENIORES", "ESORDIENTI A", "AMATORI 20"};
+    const char* const individual[] = {"SL50", "SL100", "SL200", "DO100", "RA50", "FA100", "MI200", "MI400"};
+    const int athletes = 80;
+    auto code = [](int a) { return QStringLiteral("%1").arg(4000 + a * 37, 7, 10, QLatin1Char('0')); };
+    auto clubOf = [](int a) { return QStringLiteral("%1").arg(1200 + a % 4, 6, 10, QLatin1Char('0')); };
+    auto sexOf = [](int a) { return (a / 4) % 2 ? QStringLiteral("F") : QStringLiteral("M"); };
+    for (int a = 0; a < athletes; ++a) {
+        const QString birth = QStringLiteral("%1%2%3")
+                                  .arg(2000 + a % 12)
+                                  .arg(1 + a % 12, 2, 10, QLatin1Char('0'))
+                                  .arg(1 + a % 28, 2, 10, QLatin1Char('0'));
+        db.execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, Anno, DataNascita, CodSoc, "
+                                  "Categoria, CategoriaKtl) VALUES (?,?,?,?,?,?,?,?,?)"),
+                   {code(a), QString::fromUtf8(surnames[a % 7]) + QStringLiteral(" %1").arg(a),
+                    QString::fromUtf8(names[a % 7]), sexOf(a), birth.left(4).toInt(), birth, clubOf(a),
+                    QString::fromUtf8(categories[a % 6]), QString::fromUtf8(categories[a % 6])});
+        for (int e = 0; e < 4; ++e) {
+            const int ev = (a + 3 * e) % 8;
+            const QVariant time = (a + e) % 9 == 0 ? QStringLiteral("99.99.99")
+                                                   : QStringLiteral("%1.%2.%3")
+                                                         .arg((a + ev) % 6, 2, 10, QLatin1Char('0'))
+                                                         .arg((a * 7 + e) % 60, 2, 10, QLatin1Char('0'))
+                                                         .arg((a * 13 + ev) % 100, 2, 10, QLatin1Char('0'));
+            const QVariant card = a % 5 == 0 ? QVariant() : QVariant(QString::number(100000 + a));
+            db.execute(QStringLiteral("INSERT INTO Iscrizioni (FlagStaffetta, CodAtl, CodSoc, Gara, SessoGara, "
+                                      "CategoriaGara, TempoIscrizione, numerocartellino, DataGara, OraGara, CodParte) "
+                                      "VALUES ('A',?,?,?,?,?,?,?,?,?,'P1')"),
+                       {code(a), clubOf(a), QString::fromUtf8(individual[ev]), sexOf(a),
+                        e % 2 ? QStringLiteral("Assoluti") : QStringLiteral("Amatori 20"), time, card,
+                        e < 2 ? QStringLiteral("15/03/2026") : QStringLiteral("16/03/2026"), QStringLiteral("09.30")});
+        }
+    }
+
+    // Athletes 8 apart share club and sex: a relay of club a % 4 swims a, a+8, a+16 and a+24.
+    const char* const relays[] = {"SL4X100", "MI4X100", "SL4X50"};
+    int team = 0;
+    for (int base : {0, 4, 32, 36}) {
+        for (int c = 0; c < 4; ++c) {
+            const int a = base + c;
+            for (int r = 0; r < 3; ++r) {
+                ++team;
+                const bool noFourth = team == 5;
+                const QString time = r == 2 ? QStringLiteral("99.99.99")
+                                            : QStringLiteral("04.%1.00").arg(team % 60, 2, 10, QLatin1Char('0'));
+                db.execute(QStringLiteral("INSERT INTO Iscrizioni (FlagStaffetta, CodAtl, CodAtl1, CodAtl2, CodAtl3, "
+                                          "CodSoc, ProgrStaf, Gara, SessoGara, CategoriaGara, TempoIscrizione, "
+                                          "DataGara, OraGara) VALUES ('S',?,?,?,?,?,?,?,?,'Assoluti',?,?,'10.00')"),
+                           {code(a), code(a + 8), code(a + 16), noFourth ? QStringLiteral("") : code(a + 24), clubOf(a),
+                            base < 32 ? QStringLiteral("1") : QStringLiteral("2"), QString::fromUtf8(relays[r]),
+                            sexOf(a), time, QStringLiteral("16/03/2026")});
+            }
+        }
+    }
+    ASSERT_TRUE(tx.commit());
+}
+
+const char* const kEntries =
+    "SELECT FlagStaffetta, Gara, SessoGara, CategoriaGara, CodAtl, CodAtl1, CodAtl2, CodAtl3, CodSoc, ProgrStaf, "
+    "TempoIscrizione, numerocartellino, DataGara FROM Iscrizioni "
+    "ORDER BY FlagStaffetta, Gara, SessoGara, CodSoc, ProgrStaf, CodAtl";
+const char* const kAthletes =
+    "SELECT CodAtl, Cognome, Nome, Sesso, DataNascita, Categoria, CodSoc FROM Atleti ORDER BY CodAtl";
+const char* const kClubs = "SELECT CodSoc, Societa FROM Societa ORDER BY CodSoc";
+
+} // namespace
+
+TEST(EntriesRoundTrip, ExportedFileImportsIntoAnEmptyMeetAsTheSameEntries)
+{
+    TempStartup ts;
+    Connection source(QStringLiteral("roundtrip-source"));
+    ASSERT_TRUE(source.openFile(ts.makeMeet(QStringLiteral("SRC"))));
+    fillMeet(source);
+    const QStringList entries = rows(source, QString::fromLatin1(kEntries));
+    ASSERT_GT(entries.size(), 300);
+
+    const QString file = ts.file(QStringLiteral("Iscrizioni_SRC.csv"));
+    NoProgress progress;
+    const EntriesFileWriter::Outcome written = EntriesFileWriter::write(source, file, progress);
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    EXPECT_EQ(written.converted, entries.size());
+    EXPECT_EQ(written.notConverted, 0);
+
+    ts.connectMeet(ts.makeMeet(QStringLiteral("DST")));
+    Connection& target = deOrvex::Manifestazione();
+    const EntriesFileReader::Outcome read = EntriesFileReader::read(target, file, {});
+    ASSERT_TRUE(read.completed) << read.message.toStdString();
+    EXPECT_EQ(read.rows, entries.size());
+    const EntriesSaver::Outcome saved = EntriesSaver::save(target, true);
+    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+
+    EXPECT_EQ(rows(target, QString::fromLatin1(kEntries)), entries);
+    EXPECT_EQ(rows(target, QString::fromLatin1(kAthletes)), rows(source, QString::fromLatin1(kAthletes)));
+    EXPECT_EQ(rows(target, QString::fromLatin1(kClubs)), rows(source, QString::fromLatin1(kClubs)));
+}

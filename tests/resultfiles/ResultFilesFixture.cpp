@@ -1,0 +1,88 @@
+#include "ResultFilesFixture.h"
+
+#include "platform/Database.h"
+#include "shell/Globals.h"
+#include "shell/Startup.h"
+#include "shell/deOrvex.h"
+#include "shell/frmMain.h"
+
+void ResultFilesFixture::SetUp()
+{
+    dirManifestazioni = TextOrNumber(ts.meetsFolder());
+    fileIni = TextOrNumber(ts.file(QStringLiteral("Orvex.ini")));
+    FixtureHeader h;
+    h.code = QStringLiteral("TEST");
+    h.name = QStringLiteral("COPPA ESTATE");
+    h.date = QStringLiteral("20/04/24");
+    h.place = QStringLiteral("LIVORNO");
+    h.pool = QStringLiteral("50");
+    h.timing = QStringLiteral("M");
+    ts.makeMeet(h);
+    Startup::apriManifestazione(QStringLiteral("QX-TEST.mdb"));
+    ASSERT_TRUE(meetIsOpen());
+    frmMain& m = frmMain::instance();
+    m.ImpostaMenuMain();
+    m.show();
+}
+
+void ResultFilesFixture::TearDown()
+{
+    flagSalvamento = false;
+}
+
+void ResultFilesFixture::addClub(const QString& code, const QString& name)
+{
+    ASSERT_EQ(deOrvex::Manifestazione().execute(
+                  QStringLiteral("INSERT INTO Societa (CodSoc, Societa, Regione) VALUES (?, ?, '')"), {code, name}),
+              1);
+}
+
+void ResultFilesFixture::addAthlete(const QString& code, const QString& surname, const QString& name,
+                                    const QString& sex, const QString& category)
+{
+    ASSERT_EQ(deOrvex::Manifestazione().execute(
+                  QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, Anno, DataNascita, CodSoc, "
+                                 "Categoria) VALUES (?, ?, ?, ?, 2008, '20080101', '000456', ?)"),
+                  {code, surname, name, sex, category}),
+              1);
+}
+
+void ResultFilesFixture::addEntry(const QMap<QString, QVariant>& values)
+{
+    QStringList names;
+    QString marks;
+    QVariantList params;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        names << it.key();
+        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
+        params << it.value();
+    }
+    Connection& db = deOrvex::Manifestazione();
+    ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Iscrizioni (") + names.join(u',') + QStringLiteral(") VALUES (") +
+                             marks + u')',
+                         params),
+              1)
+        << db.lastError().toStdString();
+}
+
+QStringList ResultFilesFixture::rows(const QString& sql)
+{
+    QStringList out;
+    Recordset r(QString(), &deOrvex::Manifestazione());
+    EXPECT_TRUE(r.open(sql)) << r.lastError().toStdString();
+    for (int row = 0; row < r.recordCount(); ++row) {
+        QStringList cols;
+        for (int c = 0; c < r.fieldCount(); ++c) {
+            const QVariant v = r.valueAt(row, c);
+            cols << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        }
+        out << cols.join(u'|');
+    }
+    return out;
+}
+
+QString ResultFilesFixture::lastMessage() const
+{
+    const QStringList texts = dlg.messageTexts();
+    return texts.isEmpty() ? QString() : texts.last();
+}

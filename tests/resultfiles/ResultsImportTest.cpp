@@ -1,0 +1,385 @@
+#include "ResultFilesFixture.h"
+
+#include "entryfiles/WorkTable.h"
+#include "entryfiles/frmIscrizioniDaFile.h"
+#include "entryfiles/frmLogIscrizioni.h"
+#include "platform/AnsiText.h"
+#include "platform/Database.h"
+#include "resultfiles/ResultsFileLayout.h"
+#include "resultfiles/ResultsFileReader.h"
+#include "resultfiles/ResultsSaver.h"
+#include "resultfiles/frmRisultatiDaFile.h"
+#include "shell/Globals.h"
+#include "shell/Startup.h"
+#include "shell/deOrvex.h"
+#include "shell/frmFile.h"
+#include "shell/frmMain.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using Dialogs::Answer;
+
+namespace {
+
+// A result row of the layout: {field, value} pairs over a complete individual row.
+QString resultLine(const QMap<int, QString>& changes = {})
+{
+    QMap<int, QString> v{{1, "21"},        {2, "J"},     {3, "M"},           {4, "_"},
+                         {5, "_"},         {6, "D"},     {7, "54321"},       {8, "BIANCHI"},
+                         {9, "luca"},      {10, "456"},  {11, "aqua sport"}, {16, "010487"},
+                         {17, "M"},        {18, "_"},    {20, "R"},          {22, "COPPA ESTATE"},
+                         {23, "20240420"}, {24, "0900"}, {25, "50"},         {26, "LIVORNO"},
+                         {30, "00789"}};
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        v[it.key()] = it.value();
+    QStringList f(30);
+    for (auto it = v.begin(); it != v.end(); ++it)
+        f[it.key() - 1] = it.value();
+    return f.join(u';');
+}
+
+struct LogSeen
+{
+    bool shown = false;
+    QString caption;
+    QStringList ok, ko;
+};
+
+class ResultsImport : public ResultFilesFixture
+{
+protected:
+    void SetUp() override
+    {
+        ResultFilesFixture::SetUp();
+        addClub("000456", "AQUA SPORT");
+        addAthlete("0054321", "BIANCHI", "Luca", "M");
+        addAthlete("0011111", "ROSSI", "Marco", "M");
+        addAthlete("0022222", "VERDI", "Paolo", "M");
+        addAthlete("0033333", "NERI", "Gino", "M");
+    }
+    void TearDown() override
+    {
+        frmRisultatiDaFile::chiudi();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ResultFilesFixture::TearDown();
+    }
+    Connection& db() { return deOrvex::Manifestazione(); }
+    QString write(const QStringList& lines)
+    {
+        const QString path = ts.file(QStringLiteral("risultati.csv"));
+        QStringList all{ResultsFileLayout::headerLine()};
+        all += lines;
+        EXPECT_TRUE(AnsiText::writeLines(path, all));
+        return path;
+    }
+    frmRisultatiDaFile& loaded(const QString& path)
+    {
+        frmMain::instance().trigger(QStringLiteral("mnuImportFile"));
+        frmRisultatiDaFile& w = frmRisultatiDaFile::instance();
+        dlg.onModal([path](QWidget* picker) {
+            fileScelto = TextOrNumber(path);
+            picker->hide();
+        });
+        QTest::mouseClick(w.cmdSelFile, Qt::LeftButton);
+        QTest::mouseClick(w.cmdCarica, Qt::LeftButton);
+        return w;
+    }
+    void expectLog(LogSeen* seen)
+    {
+        dlg.onModal([seen](QWidget* w) {
+            auto* log = qobject_cast<frmLogIscrizioni*>(w);
+            ASSERT_NE(log, nullptr);
+            seen->shown = true;
+            seen->caption = log->lblLog1->text();
+            seen->ok = frmLogIscrizioni::righe(log->txtLogOK);
+            seen->ko = frmLogIscrizioni::righe(log->txtLogKO);
+            log->cmdEsci_Click();
+        });
+    }
+    ResultsFileReader::Line convert(const QString& line) { return ResultsFileReader::convert(db(), line, 5); }
+    WorkRow row(const QMap<int, QString>& changes = {}) { return convert(resultLine(changes)).row; }
+};
+
+QString stop(const QString& reason)
+{
+    return QStringLiteral("Caricamento interrotto.\r\n\r\n") + reason;
+}
+
+} // namespace
+
+TEST_F(ResultsImport, LineBecomesAWorkRow)
+{
+    const ResultsFileReader::Line l = convert(resultLine({{12, "2"}, {21, "100"}}));
+    ASSERT_TRUE(l.hasRow);
+    EXPECT_EQ(l.message, "");
+    EXPECT_EQ(l.meetName, "COPPA ESTATE");
+    const WorkRow& r = l.row;
+    EXPECT_EQ(r.numRiga, 5);
+    EXPECT_EQ(r.gara, "DO100");
+    EXPECT_EQ(r.codGaraKTL, "21");
+    EXPECT_EQ(r.categoriaGara, "Juniores");
+    EXPECT_EQ(r.livelloGara, "D");
+    EXPECT_EQ(r.annoGara, "");
+    EXPECT_EQ(r.codAtl, "0054321");
+    EXPECT_EQ(r.categoriaAtl, "JUNIORES");
+    EXPECT_EQ(r.nome, "Luca");
+    EXPECT_EQ(r.codSoc, "000456");
+    EXPECT_EQ(r.societa, "AQUA SPORT");
+    EXPECT_EQ(r.progrStaf, "2");
+    EXPECT_EQ(r.tempoConseguito.value_or("<none>"), "01.04.87");
+    EXPECT_EQ(r.tipoAtl, "_");
+    EXPECT_EQ(r.tipoRisultato, "R");
+    EXPECT_EQ(r.passaggio.value_or("<none>"), "100");
+    EXPECT_EQ(r.dataGara, "20240420");
+    EXPECT_EQ(r.numerocartellino.value_or("<none>"), "00789");
+    EXPECT_EQ(r.flagStaffetta, "A");
+    EXPECT_EQ(r.tempoIscrizione.value_or("<none>"), "99.99.99");
+
+    EXPECT_EQ(row({{16, "999999"}}).tempoConseguito.value_or("<none>"), "99.99.99");
+    EXPECT_FALSE(row({{16, ""}}).tempoConseguito.has_value());
+    EXPECT_FALSE(row({{21, ""}}).passaggio.has_value());
+    EXPECT_EQ(row({{4, "2008"}}).annoGara, "2008");
+    EXPECT_EQ(row({{4, "____"}}).annoGara, "");
+    EXPECT_EQ(row({{11, "società nuoto di una città lunga lunga"}}).societa, "SOCIETÀ NUOTO DI UNA CITTÀ LU");
+    EXPECT_EQ(row({{1, "81"}, {7, ""}}).flagStaffetta, "S");
+    EXPECT_EQ(row({{1, "81"}, {7, ""}}).categoriaAtl, "");
+    flagSalvamento = true;
+    EXPECT_EQ(row({{1, "00"}}).gara, "OS50");
+    EXPECT_EQ(row({{1, "04"}}).gara, "SL400");
+}
+
+TEST_F(ResultsImport, LineTestsRefuseWithTheLastFailingMessage)
+{
+    QStringList f = resultLine().split(u';');
+    EXPECT_EQ(convert(f.mid(0, 27).join(u';')).message, stop("Meno di 29 campi alla riga  5"));
+    EXPECT_FALSE(convert(f.mid(0, 27).join(u';')).hasRow);
+    const ResultsFileReader::Line shortLine = convert(f.mid(0, 28).join(u';'));
+    EXPECT_EQ(shortLine.message, "");
+    EXPECT_EQ(shortLine.row.numerocartellino.value_or("<none>"), "");
+    EXPECT_EQ(convert(resultLine() + QStringLiteral(";extra")).message, "");
+
+    EXPECT_EQ(convert(resultLine({{7, "99"}})).message, stop("Atleta codice 0000099 alla riga  5 non presente"));
+    EXPECT_EQ(convert(resultLine({{1, "1"}})).message, stop("Campo 4 - Codice gara [ 1 ]  non corretto alla riga  5"));
+    EXPECT_EQ(convert(resultLine({{1, "77"}, {3, "Q"}})).message,
+              stop("Campo 22 - Sesso gara [ Q ]  non corretto alla riga  5"));
+    // Unknown athlete and a day-first date: only the date refusal stands.
+    const ResultsFileReader::Line both = convert(resultLine({{7, "99"}, {23, "3/5/2024"}}));
+    EXPECT_TRUE(both.hasRow);
+    EXPECT_EQ(both.message, stop("Campo 32 - Data manifestazione [ 3/5/2024 ]  non corretta alla riga  5"));
+}
+
+TEST_F(ResultsImport, ExportedFileComesBackAfterReplacingTheEntries)
+{
+    addEntry({{"FlagStaffetta", "A"},
+              {"CodAtl", "0054321"},
+              {"CodSoc", "000456"},
+              {"Gara", "DO100"},
+              {"SessoGara", "M"},
+              {"CategoriaGara", "Juniores"},
+              {"TempoConseguito", "1.04.87"},
+              {"Passaggio1", "00.31.02"},
+              {"Passaggio2", "01.04.87"},
+              {"numerocartellino", "00789"}});
+    addEntry({{"FlagStaffetta", "S"},
+              {"CodAtl", "0054321"},
+              {"CodAtl1", "0011111"},
+              {"CodAtl2", "0022222"},
+              {"CodAtl3", "0033333"},
+              {"CodSoc", "000456"},
+              {"ProgrStaf", "1"},
+              {"Gara", "MI4X100"},
+              {"SessoGara", "M"},
+              {"CategoriaGara", "Juniores"},
+              {"TempoConseguito", "04.30.00"},
+              {"Passaggio2", "01.05.00"},
+              {"Passaggio4", "02.15.00"},
+              {"Passaggio6", "03.25.00"}});
+    frmMain::instance().trigger(QStringLiteral("mnuCSV"));
+    dlg.clear();
+
+    frmRisultatiDaFile& w = loaded(ts.meetsFolder() + QStringLiteral("Risultati_TEST.csv"));
+    EXPECT_EQ(w.lblMsgErrore->text(), "Caricamento completato");
+    EXPECT_EQ(w.grdCaption(), "n.  8 Righe");
+    EXPECT_EQ(w.txtManifestazione->text(), "COPPA ESTATE");
+    ASSERT_TRUE(w.cmdSalva->isEnabled());
+
+    LogSeen log;
+    dlg.answer({Answer::Yes, Answer::OK});
+    expectLog(&log);
+    QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
+    ASSERT_EQ(dlg.messages().size(), 2);
+    EXPECT_EQ(dlg.messages()[0].text, "Cancellazione iscrizioni e risultati esistenti?  ");
+    EXPECT_EQ(dlg.messages()[0].icon, Dialogs::Icon::Question);
+    EXPECT_EQ(dlg.messages()[1].text, "Le iscrizioni e risultati esistenti verranno CANCELLATI \r\n\r\n"
+                                      "e sostituite dalle nuove iscrizioni caricate.\r\n\r\nConfermi?");
+    ASSERT_TRUE(log.shown);
+    EXPECT_EQ(log.caption, "Inserite n.  8 iscrizioni");
+    const QString bianchi = QStringLiteral("BIANCHI Luca").leftJustified(30);
+    EXPECT_EQ(
+        log.ok,
+        (QStringList{
+            "     1 " + bianchi + "  DO100   inserita", "     2 " + bianchi + "  DO100   inserito passaggio",
+            "     3 " + bianchi + "  DO100   inserito passaggio", "     4 AQUA SPORT  MI4X100   inserita",
+            "     5 AQUA SPORT  MI4X100   inserito passaggio", "     6 AQUA SPORT  MI4X100   inserito passaggio",
+            "     7 AQUA SPORT  MI4X100   inserito passaggio", "     8 AQUA SPORT  MI4X100   inserito passaggio"}));
+    EXPECT_TRUE(log.ko.isEmpty());
+    EXPECT_FALSE(w.cmdSalva->isEnabled()) << "a second save would add every result again";
+
+    EXPECT_EQ(rows("SELECT FlagStaffetta, Gara, SessoGara, CategoriaGara, CodSoc, CodAtl, TempoConseguito, "
+                   "TempoConseguitoForm, DataGara, numerocartellino, AnnoGara, LivelloGara, Passaggio1, Passaggio2, "
+                   "Note, temposqual FROM Iscrizioni WHERE FlagStaffetta = 'A'"),
+              QStringList{"A|DO100|M|Juniores|000456|0054321|01.04.87|01.04.87|20/04/2024|789|||00.31.02|01.04.87|"
+                          "<null>|"});
+    EXPECT_EQ(rows("SELECT ProgrStaf, CodAtl, CodAtl1, CodAtl2, CodAtl3, Staff1, Staff2, Staff3, Staff4, "
+                   "Passaggio2, Passaggio4, Passaggio6, Passaggio8, TempoConseguito FROM Iscrizioni "
+                   "WHERE FlagStaffetta = 'S'"),
+              QStringList{"1|0054321|0011111|0022222|0033333|BIANCHI Luca|ROSSI Marco|VERDI Paolo|NERI Gino|"
+                          "01.05.00|02.15.00|03.25.00|04.30.00|04.30.00"});
+}
+
+TEST_F(ResultsImport, RefusedLineStopsTheLoadAndKeepsSaveOff)
+{
+    frmRisultatiDaFile& w = loaded(write({resultLine(), resultLine({{7, "99"}}), resultLine()}));
+    EXPECT_EQ(w.lblMsgErrore->text(), stop("Atleta codice 0000099 alla riga  2 non presente"));
+    EXPECT_EQ(w.lblMsgErrore->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
+    EXPECT_EQ(w.numeroRighe(), 2);
+    EXPECT_EQ(rows("SELECT NumRiga FROM tempIscrizioni ORDER BY NumRiga"), (QStringList{"1", "2"}));
+    EXPECT_FALSE(w.cmdSalva->isEnabled());
+}
+
+TEST_F(ResultsImport, SaveAppliesOnlyTheWindowsOwnLoad)
+{
+    frmRisultatiDaFile& w = loaded(write({resultLine()}));
+    ASSERT_TRUE(w.cmdSalva->isEnabled());
+    // The entries import empties the shared table behind this window's back.
+    WorkTable::empty(db());
+    w.cmdSalva_Click();
+    EXPECT_EQ(lastMessage(), "I dati caricati sono cambiati: ripetere il caricamento");
+    EXPECT_FALSE(w.cmdSalva->isEnabled());
+    EXPECT_EQ(rows("SELECT count(*) FROM Iscrizioni"), QStringList{"0"});
+}
+
+TEST_F(ResultsImport, CancelledQuestionChangesNothing)
+{
+    addEntry({{"FlagStaffetta", "A"}, {"CodAtl", "0054321"}, {"Gara", "SL50"}});
+    frmRisultatiDaFile& w = loaded(write({resultLine()}));
+    dlg.answer({Answer::No, Answer::Cancel});
+    w.cmdSalva_Click();
+    EXPECT_EQ(lastMessage(), "I risultati verranno AGGIUNTI a quelli esistenti.\r\n\r\n"
+                             "Eventuali iscrizioni uguali verranno DUPLICATE.\r\n\r\nConfermi?");
+    EXPECT_EQ(rows("SELECT Gara FROM Iscrizioni"), QStringList{"SL50"});
+    EXPECT_TRUE(w.cmdSalva->isEnabled());
+}
+
+TEST_F(ResultsImport, ResultRowsMapStatusAndAddEntries)
+{
+    QVector<WorkRow> work{row({{18, "S"}, {19, "V"}, {16, "003100"}}), row({{1, "00"}, {18, "N"}}),
+                          row({{1, "01"}, {18, "A"}, {16, "000000"}}), row({{1, "02"}, {18, "S"}}),
+                          row({{18, "_"}, {16, "010000"}})};
+    const ResultsSaver::Outcome o = ResultsSaver::save(db(), work, false);
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    EXPECT_EQ(o.saved, 5);
+    EXPECT_TRUE(o.logLines.last().endsWith("DO100   inserita doppia"));
+    EXPECT_EQ(rows("SELECT Gara, TempoConseguito, TempoConseguitoForm, Note, temposqual FROM Iscrizioni ORDER BY ID"),
+              (QStringList{"DO100|99.99.99|  ----  |Squal. V|00.31.00", "SL50|01.04.87|01.04.87|Non part.|",
+                           "SL100|99.99.99|  ----  |Non part.|", "SL200|99.99.99|  ----  |Squal.|01.04.87",
+                           "DO100|01.00.00|01.00.00|<null>|"}));
+}
+
+TEST_F(ResultsImport, SplitRowsFindTheirEntryOrAreListedApart)
+{
+    addEntry({{"FlagStaffetta", "S"},
+              {"CodSoc", "000456"},
+              {"ProgrStaf", "2"},
+              {"Gara", "SL4X25"},
+              {"SessoGara", "M"},
+              {"CategoriaGara", "Juniores"}});
+    addEntry({{"FlagStaffetta", "S"},
+              {"CodSoc", "000456"},
+              {"ProgrStaf", "1"},
+              {"Gara", "SL4X25"},
+              {"SessoGara", "M"},
+              {"CategoriaGara", "Juniores"}});
+    auto split = [this](const char* team, const char* code, const char* surname, const char* metres, const char* time) {
+        return row({{1, "65"}, {7, code}, {8, surname}, {12, team}, {16, time}, {20, "P"}, {21, metres}});
+    };
+    QVector<WorkRow> work{
+        split("1", "11111", "ROSSI", "25", "001500"),   split("1", "22222", "VERDI", "50", "003000"),
+        split("1", "33333", "NERI", "75", "004500"),    split("1", "54321", "BIANCHI", "100", "010000"),
+        split("0", "54321", "BIANCHI", "50", "003100"), // team 0: the club's first relay
+        row({{1, "00"}, {20, "P"}, {21, "50"}})};
+    const ResultsSaver::Outcome o = ResultsSaver::save(db(), work, false);
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    EXPECT_EQ(o.saved, 5);
+    EXPECT_EQ(o.koLines, QStringList{"    6   0054321    KO iscrizione non trovata"});
+    EXPECT_EQ(rows("SELECT ProgrStaf, Passaggio1, Passaggio2, Passaggio3, Passaggio4, CodAtl, CodAtl1, CodAtl2, "
+                   "CodAtl3, Staff1, Staff4 FROM Iscrizioni ORDER BY ID"),
+              (QStringList{"2|<null>|00.31.00|<null>|<null>|<null>|0054321|<null>|<null>|<null>|<null>",
+                           "1|00.15.00|00.30.00|00.45.00|01.00.00|0011111|0022222|0033333|0054321|ROSSI Luca|"
+                           "BIANCHI Luca"}));
+}
+
+TEST_F(ResultsImport, MenuNeedsAnOpenMeet)
+{
+    Startup::blankMeetValues();
+    frmMain::instance().trigger(QStringLiteral("mnuImportFile"));
+    EXPECT_FALSE(frmRisultatiDaFile::isLoaded());
+    EXPECT_EQ(lastMessage(), "Nessuna manifestazione aperta");
+}
+
+TEST_F(ResultsImport, NewFileChoiceNeedsANewLoadAndACancelledOneChangesNothing)
+{
+    frmRisultatiDaFile& w = loaded(write({resultLine()}));
+    const QString first = w.txtNomeFile->text();
+    ASSERT_TRUE(w.cmdSalva->isEnabled());
+    dlg.onModal([](QWidget* picker) { static_cast<frmFile*>(picker)->cmdAnnulla_Click(); });
+    QTest::mouseClick(w.cmdSelFile, Qt::LeftButton);
+    EXPECT_EQ(w.txtNomeFile->text(), first);
+    EXPECT_TRUE(w.cmdSalva->isEnabled());
+    EXPECT_EQ(w.grdCaption(), "n.  1 Righe");
+
+    const QString other = ts.file(QStringLiteral("altro.csv"));
+    QFile::copy(first, other);
+    dlg.onModal([other](QWidget* picker) {
+        fileScelto = TextOrNumber(other);
+        picker->hide();
+    });
+    QTest::mouseClick(w.cmdSelFile, Qt::LeftButton);
+    EXPECT_EQ(w.txtNomeFile->text(), other);
+    EXPECT_FALSE(w.cmdSalva->isEnabled());
+    EXPECT_TRUE(w.cmdCarica->isEnabled());
+}
+
+TEST_F(ResultsImport, TheTwoImportsCloseEachOtherAfterAReadOfTheSharedTable)
+{
+    frmIscrizioniDaFile::mostra();
+    ASSERT_TRUE(frmIscrizioniDaFile::isLoaded());
+    frmRisultatiDaFile& w = loaded(write({resultLine()}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frmIscrizioniDaFile::isLoaded());
+    EXPECT_TRUE(frmRisultatiDaFile::isLoaded());
+
+    // An entries read empties the table under this window: it closes.
+    frmIscrizioniDaFile::mostra();
+    frmIscrizioniDaFile& e = frmIscrizioniDaFile::instance();
+    const QString entries = ts.file(QStringLiteral("iscrizioni.csv"));
+    AnsiText::writeLines(entries, {QStringLiteral("intestazione")});
+    dlg.onModal([entries](QWidget* picker) {
+        fileScelto = TextOrNumber(entries);
+        picker->hide();
+    });
+    e.cmdSelFile_Click();
+    e.cmdCarica_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frmRisultatiDaFile::isLoaded());
+    (void)w;
+    e.close();
+}
