@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/Document.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+// The .docx package: a zip of XML parts, the text in word/document.xml.
+namespace Docx {
+
+struct Entry
+{
+    QString name;
+    QByteArray data;
+};
+
+// Every entry of a zip held in memory, in the archive's order; false with the reason.
+bool readZip(const QByteArray& bytes, QVector<Entry>& entries, QString* error = nullptr);
+// A zip of the entries, in order, deflated.
+std::optional<QByteArray> writeZip(const QVector<Entry>& entries, QString* error = nullptr);
+
+// What a document's body holds and where typed paragraphs go into its XML.
+struct Body
+{
+    QString xml;                           // word/document.xml as read
+    QVector<DocumentParagraph> paragraphs; // in reading order, table cells included
+    QString prefix = QStringLiteral("w");  // prefix the document gives the main namespace
+    int insertAt = -1;                     // where new paragraphs go: before the body's sectPr
+    bool lastIsEmptyParagraph = false;     // the body's last block is a paragraph without runs
+    int lastStart = -1, lastEnd = -1;      // that paragraph's span in xml
+    bool lastBold = false;                 // direct bold at the end of the body's last paragraph
+};
+
+// Parses word/document.xml; false with the reason when it is not well formed or has no body.
+bool parseBody(const QString& xml, Body& body, QString* error = nullptr);
+
+// The XML of typed paragraphs, every run stating all its properties.
+QString paragraphsXml(const QVector<DocumentParagraph>& paragraphs, int from, const QString& prefix);
+
+// word/document.xml of a plain A4 document holding the paragraphs.
+QString plainDocumentXml(const QVector<DocumentParagraph>& paragraphs);
+// The other parts of a plain package.
+QVector<Entry> plainPackage(const QString& documentXml);
+
+// [Content_Types].xml with a template's main part turned into a document's.
+QByteArray documentContentTypes(const QByteArray& contentTypes);
+
+// Reads a .docx or .dotx file (letter case of the name ignored) back into paragraphs and runs.
+std::optional<QVector<DocumentParagraph>> readParagraphs(const QString& path, QString* error = nullptr);
+std::optional<QVector<DocumentParagraph>> readParagraphs(const QByteArray& bytes, QString* error = nullptr);
+
+} // namespace Docx
