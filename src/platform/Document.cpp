@@ -185,14 +185,15 @@ QByteArray Document::docxBytes(QString* error) const
         entries = Docx::plainPackage(Docx::plainDocumentXml(m_paragraphs));
     } else {
         const Docx::Body& body = m_template->body;
-        const QString typed = Docx::paragraphsXml(m_paragraphs, m_templateParagraphs, body.prefix);
         const int cut = body.lastIsEmptyParagraph ? body.lastStart : body.insertAt;
         const int cutEnd = body.lastIsEmptyParagraph ? body.lastEnd : body.insertAt;
-        const QString xml = body.xml.left(cut) + typed + body.xml.mid(cutEnd);
+        QByteArray xml = QStringView(body.xml).left(cut).toUtf8();
+        Docx::appendParagraphsXml(xml, m_paragraphs, m_templateParagraphs, body.prefix);
+        xml += QStringView(body.xml).mid(cutEnd).toUtf8();
         entries = m_template->entries;
         for (Docx::Entry& e : entries) {
             if (e.name == QLatin1String("word/document.xml"))
-                e.data = xml.toUtf8();
+                e.data = std::move(xml);
             else if (e.name == QLatin1String("[Content_Types].xml"))
                 e.data = Docx::documentContentTypes(e.data);
         }

@@ -32,94 +32,86 @@ bool onOff(const QXmlStreamAttributes& a)
     return !(v == QLatin1String("0") || v == QLatin1String("false") || v == QLatin1String("off"));
 }
 
-QString escaped(const QString& s)
+// Appends text as XML character data in UTF-8.
+void appendEscaped(QByteArray& out, const QString& s)
 {
-    QString out;
-    out.reserve(s.size() + 8);
-    for (QChar c : s) {
-        switch (c.unicode()) {
+    const QByteArray utf8 = s.toUtf8();
+    for (char c : utf8) {
+        switch (c) {
         case '&':
-            out += QLatin1String("&amp;");
+            out += "&amp;";
             break;
         case '<':
-            out += QLatin1String("&lt;");
+            out += "&lt;";
             break;
         case '>':
-            out += QLatin1String("&gt;");
+            out += "&gt;";
             break;
         case '"':
-            out += QLatin1String("&quot;");
+            out += "&quot;";
             break;
         default:
             // Control characters are not allowed in XML 1.0.
-            if (c.unicode() >= 0x20 || c == QLatin1Char('\t'))
+            if (static_cast<unsigned char>(c) >= 0x20 || c == '\t')
                 out += c;
         }
     }
+}
+
+void appendNumber(QByteArray& out, double v)
+{
+    out += QByteArray::number(qRound(v));
+}
+
+// The run's properties, every one stated so the text looks the same whatever the styles say.
+QByteArray runProperties(const DocumentRun& r)
+{
+    QByteArray out = "<w:rPr>";
+    if (!r.font.isEmpty()) {
+        QByteArray f;
+        appendEscaped(f, r.font);
+        out += "<w:rFonts w:ascii=\"" + f + "\" w:hAnsi=\"" + f + "\"/>";
+    }
+    out += r.bold ? "<w:b/>" : "<w:b w:val=\"0\"/>";
+    out += r.italic ? "<w:i/>" : "<w:i w:val=\"0\"/>";
+    if (r.size > 0) {
+        out += "<w:sz w:val=\"";
+        appendNumber(out, r.size * 2);
+        out += "\"/>";
+    }
+    out += r.underline ? "<w:u w:val=\"single\"/>" : "<w:u w:val=\"none\"/>";
+    out += "</w:rPr>";
     return out;
 }
 
-QString number(double v)
+void appendRun(QByteArray& out, const DocumentRun& r, const QByteArray& properties)
 {
-    return QString::number(qRound(v));
-}
-
-void appendRun(QString& out, const DocumentRun& r, const QString& w)
-{
-    out += QLatin1Char('<') + w + QLatin1String(":r>");
     if (r.kind == DocumentRun::Kind::PageBreak) {
-        out += QLatin1Char('<') + w + QLatin1String(":br ") + w + QLatin1String(":type=\"page\"/></") + w +
-               QLatin1String(":r>");
+        out += "<w:r><w:br w:type=\"page\"/></w:r>";
         return;
     }
-    auto prop = [&](const char* name, const QString& attrs) {
-        out += QLatin1Char('<') + w + QLatin1Char(':') + QLatin1String(name) + attrs + QLatin1String("/>");
-    };
-    auto val = [&](const QString& v) { return QLatin1Char(' ') + w + QLatin1String(":val=\"") + v + QLatin1Char('"'); };
-    out += QLatin1Char('<') + w + QLatin1String(":rPr>");
-    if (!r.font.isEmpty()) {
-        const QString f = escaped(r.font);
-        QString attrs;
-        for (const char* a : {"ascii", "hAnsi", "cs", "eastAsia"})
-            attrs += QLatin1Char(' ') + w + QLatin1Char(':') + QLatin1String(a) + QLatin1String("=\"") + f +
-                     QLatin1Char('"');
-        prop("rFonts", attrs);
-    }
-    const QString b = r.bold ? QStringLiteral("1") : QStringLiteral("0");
-    const QString i = r.italic ? QStringLiteral("1") : QStringLiteral("0");
-    prop("b", val(b));
-    prop("bCs", val(b));
-    prop("i", val(i));
-    prop("iCs", val(i));
-    if (r.size > 0) {
-        prop("sz", val(number(r.size * 2)));
-        prop("szCs", val(number(r.size * 2)));
-    }
-    prop("u", val(r.underline ? QStringLiteral("single") : QStringLiteral("none")));
-    out += QLatin1String("</") + w + QLatin1String(":rPr>");
-
+    out += "<w:r>";
+    out += properties;
     // Tabs and line breaks are elements of their own; everything else is preserved text.
-    QString chunk;
-    auto flush = [&] {
-        if (chunk.isEmpty())
-            return;
-        out += QLatin1Char('<') + w + QLatin1String(":t xml:space=\"preserve\">") + escaped(chunk) +
-               QLatin1String("</") + w + QLatin1String(":t>");
-        chunk.clear();
+    qsizetype from = 0;
+    const QString& t = r.text;
+    auto flush = [&](qsizetype to) {
+        if (to > from) {
+            out += "<w:t xml:space=\"preserve\">";
+            appendEscaped(out, t.mid(from, to - from));
+            out += "</w:t>";
+        }
     };
-    for (QChar c : r.text) {
-        if (c == QLatin1Char('\t')) {
-            flush();
-            out += QLatin1Char('<') + w + QLatin1String(":tab/>");
-        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            flush();
-            out += QLatin1Char('<') + w + QLatin1String(":br/>");
-        } else {
-            chunk += c;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            flush(i);
+            out += c == QLatin1Char('\t') ? "<w:tab/>" : "<w:br/>";
+            from = i + 1;
         }
     }
-    flush();
-    out += QLatin1String("</") + w + QLatin1String(":r>");
+    flush(t.size());
+    out += "</w:r>";
 }
 
 } // namespace
@@ -368,45 +360,57 @@ bool parseBody(const QString& xml, Body& body, QString* error)
     return true;
 }
 
-QString paragraphsXml(const QVector<DocumentParagraph>& paragraphs, int from, const QString& prefix)
+void appendParagraphsXml(QByteArray& out, const QVector<DocumentParagraph>& paragraphs, int from, const QString& prefix)
 {
-    const QString& w = prefix;
-    // When the document binds the main namespace to another prefix (or none), every new
-    // paragraph states the binding it uses.
-    const bool declare = w != QLatin1String("w");
-    const QString p = declare ? QStringLiteral("w") : w;
-    QString out;
-    out.reserve((paragraphs.size() - from) * 300);
+    // New paragraphs always use the "w" prefix; when the document binds the main namespace to
+    // another prefix (or none), each of them states the binding.
+    const QByteArray open =
+        prefix == QLatin1String("w") ? QByteArray("<w:p>") : "<w:p xmlns:w=\"" + kMain.toUtf8() + "\">";
+    // One allocation for the whole text: the machine pays for every fresh page it touches.
+    qsizetype estimate = out.size();
+    for (int i = from; i < paragraphs.size(); ++i) {
+        estimate += 64;
+        for (const DocumentRun& run : paragraphs[i].runs)
+            estimate += 180 + run.text.size() + run.text.size() / 8;
+    }
+    out.reserve(estimate);
+    // Neighbouring runs mostly share a look: their properties are built once.
+    DocumentRun lastLook;
+    QByteArray lastProperties;
+    bool haveLook = false;
     for (int i = from; i < paragraphs.size(); ++i) {
         const DocumentParagraph& para = paragraphs[i];
-        out += QLatin1Char('<') + p + QLatin1String(":p");
-        if (declare)
-            out += QLatin1String(" xmlns:w=\"") + kMain + QLatin1Char('"');
-        out += QLatin1Char('>');
-        if (para.spaceAfter)
-            out += QLatin1Char('<') + p + QLatin1String(":pPr><") + p + QLatin1String(":spacing ") + p +
-                   QLatin1String(":after=\"") + number(*para.spaceAfter * 20) + QLatin1String("\"/></") + p +
-                   QLatin1String(":pPr>");
-        for (const DocumentRun& run : para.runs)
-            appendRun(out, run, p);
-        out += QLatin1String("</") + p + QLatin1String(":p>");
+        out += open;
+        if (para.spaceAfter) {
+            out += "<w:pPr><w:spacing w:after=\"";
+            appendNumber(out, *para.spaceAfter * 20);
+            out += "\"/></w:pPr>";
+        }
+        for (const DocumentRun& run : para.runs) {
+            if (run.kind == DocumentRun::Kind::Text && (!haveLook || !run.sameLook(lastLook))) {
+                lastLook = run;
+                lastProperties = runProperties(run);
+                haveLook = true;
+            }
+            appendRun(out, run, lastProperties);
+        }
+        out += "</w:p>";
     }
+}
+
+QByteArray plainDocumentXml(const QVector<DocumentParagraph>& paragraphs)
+{
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<w:document xmlns:w=\"" +
+                     kMain.toUtf8() +
+                     "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><w:body>";
+    appendParagraphsXml(out, paragraphs, 0, QStringLiteral("w"));
+    out += "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
+           "<w:pgMar w:top=\"1134\" w:right=\"1134\" w:bottom=\"1134\" w:left=\"1134\" "
+           "w:header=\"709\" w:footer=\"709\" w:gutter=\"0\"/></w:sectPr></w:body></w:document>";
     return out;
 }
 
-QString plainDocumentXml(const QVector<DocumentParagraph>& paragraphs)
-{
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
-                          "<w:document xmlns:w=\"%1\" "
-                          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><w:body>")
-               .arg(kMain) +
-           paragraphsXml(paragraphs, 0, QStringLiteral("w")) +
-           QStringLiteral("<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
-                          "<w:pgMar w:top=\"1134\" w:right=\"1134\" w:bottom=\"1134\" w:left=\"1134\" "
-                          "w:header=\"709\" w:footer=\"709\" w:gutter=\"0\"/></w:sectPr></w:body></w:document>");
-}
-
-QVector<Entry> plainPackage(const QString& documentXml)
+QVector<Entry> plainPackage(const QByteArray& documentXml)
 {
     const QByteArray head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n";
     QVector<Entry> e;
@@ -441,7 +445,7 @@ QVector<Entry> plainPackage(const QString& documentXml)
                        "</w:pPr></w:pPrDefault></w:docDefaults>"
                        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:name w:val=\"Normal\"/>"
                        "<w:qFormat/></w:style></w:styles>"});
-    e.append(Entry{QStringLiteral("word/document.xml"), documentXml.toUtf8()});
+    e.append(Entry{QStringLiteral("word/document.xml"), documentXml});
     return e;
 }
 

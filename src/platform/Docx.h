@@ -36,13 +36,15 @@ struct Body
 // Parses word/document.xml; false with the reason when it is not well formed or has no body.
 bool parseBody(const QString& xml, Body& body, QString* error = nullptr);
 
-// The XML of typed paragraphs, every run stating all its properties.
-QString paragraphsXml(const QVector<DocumentParagraph>& paragraphs, int from, const QString& prefix);
+// Appends the XML (UTF-8) of the paragraphs from `from` on, every run stating all its
+// properties, for a document that gives the main namespace `prefix`.
+void appendParagraphsXml(QByteArray& out, const QVector<DocumentParagraph>& paragraphs, int from,
+                         const QString& prefix);
 
 // word/document.xml of a plain A4 document holding the paragraphs.
-QString plainDocumentXml(const QVector<DocumentParagraph>& paragraphs);
-// The other parts of a plain package.
-QVector<Entry> plainPackage(const QString& documentXml);
+QByteArray plainDocumentXml(const QVector<DocumentParagraph>& paragraphs);
+// A plain package around that document part.
+QVector<Entry> plainPackage(const QByteArray& documentXml);
 
 // [Content_Types].xml with a template's main part turned into a document's.
 QByteArray documentContentTypes(const QByteArray& contentTypes);

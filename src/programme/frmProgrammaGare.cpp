@@ -1,13 +1,18 @@
 #include "programme/frmProgrammaGare.h"
 
+#include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
+#include "programme/ProgrammeBuild.h"
+#include "programme/ProgrammeLists.h"
 #include "programme/ProgrammeQueries.h"
+#include "programme/Seeding.h"
 #include "programme/StartTimes.h"
+#include "programme/frmCreazioneFinali.h"
 #include "programme/frmTempiLimite.h"
 #include "shell/Events.h"
 #include "shell/Globals.h"
@@ -15,6 +20,7 @@
 #include "shell/KeyPreview.h"
 #include "shell/deOrvex.h"
 #include "shell/frmElaborazioneInCorso.h"
+#include "shell/frmFile.h"
 #include "shell/frmMain.h"
 
 #include <QCheckBox>
@@ -49,9 +55,6 @@ const QString STAMPA = QStringLiteral("STAMPA");
 // 220 twips from the top and left of the main window's client area.
 const QPoint kPlace(15, 15);
 
-// An item that shows a stored value no item of a pick-only list holds; it goes at the next show.
-constexpr int kExtraRole = Qt::UserRole + 1;
-
 std::function<void(const EventKey&)>& presetRisultati()
 {
     static std::function<void(const EventKey&)> f;
@@ -64,78 +67,9 @@ frmProgrammaGare*& current()
     return w;
 }
 
-QStringList eventItems()
-{
-    QStringList items{QString()};
-    const char* const groups[] = {
-        "SL25 SL50 SL100 SL200 SL400 SL800 SL1500 SL3000 SL5000",
-        "DO25 DO50 DO100 DO200",
-        "RA25 RA50 RA100 RA200",
-        "FA25 FA50 FA100 FA200",
-        "MI100 MI200 MI400",
-        "PSmat PSpom",
-        "PD1 PD2 PD3 PD4 PD5",
-        "OS50 OS100 OS200 TA50 TR50 TP50 PI50 MX100 PT100 MP50 MP100 LS200 LT25",
-        "SL4X25 SL4X50 SL4X100 SL4X200 SL6X50",
-        "DO4X25 DO4X50 RA4X25 RA4X50 FA4X25 FA4X50",
-        "MI4X25 MI4X50 MI4X100",
-        "OS4X50 SM4X25 MX4X50 XL4X50",
-    };
-    bool first = true;
-    for (const char* g : groups) {
-        if (!first)
-            items.append(QString());
-        first = false;
-        items += QString::fromLatin1(g).split(u' ');
-    }
-    return items;
-}
-
-QStringList yearItems()
-{
-    QStringList items{QString()};
-    for (int y = 1980; y <= 2013; ++y)
-        items.append(QString::number(y));
-    return items;
-}
-
 const QStringList kTipi{QStringLiteral("E1 - Elenco asc."), QStringLiteral("E2 - Elenco disc."),
                         QStringLiteral("S   - Serie"), QStringLiteral("B   - Batterie"),
                         QStringLiteral("F   - Finale")};
-
-void dropExtraItems(QComboBox* box)
-{
-    for (int i = box->count() - 1; i >= 0; --i)
-        if (box->itemData(i, kExtraRole).toBool())
-            box->removeItem(i);
-}
-
-// Shows a stored value: its item, `emptyIndex` for an empty value, or an extra item holding it, so
-// that a save keeps a value the list does not know unless another item is picked.
-void mostraValore(QComboBox* box, const QString& value, int emptyIndex)
-{
-    dropExtraItems(box);
-    if (value.isEmpty()) {
-        box->setCurrentIndex(emptyIndex);
-        return;
-    }
-    int i = box->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (i < 0) {
-        box->addItem(value);
-        i = box->count() - 1;
-        box->setItemData(i, true, kExtraRole);
-    }
-    box->setCurrentIndex(i);
-}
-
-QComboBox* pickList(QWidget* parent, const char* name, const QStringList& items)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromUtf8(name));
-    c->addItems(items);
-    c->setMaxVisibleItems(20);
-    return c;
-}
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
@@ -174,6 +108,8 @@ private:
 };
 
 } // namespace
+
+using namespace ProgrammeLists;
 
 // ------------------------------------------------------------------------------ instance
 
@@ -241,24 +177,20 @@ void frmProgrammaGare::costruisci()
     DigitKeyFilter::install(txtProgressivoGara);
     txtOraGara = line("txtOraGara", 5, 60);
     OraGaraKeyFilter::install(txtOraGara);
-    cboGara = pickList(this, "cboGara", eventItems());
-    cboSessoGara =
-        pickList(this, "cboSessoGara", {QString(), QStringLiteral("M"), QStringLiteral("F"), QStringLiteral("X")});
+    cboGara = pickList(this, "cboGara", gare());
+    cboSessoGara = pickList(this, "cboSessoGara", sessi());
     txtCodGaraKTL = line("txtCodGaraKTL", 3, 50);
     txtCodGaraKTL->setEnabled(false);
     txtCodGaraKTL->setReadOnly(true);
-    cboCategoriaGara = pickList(
-        this, "cboCategoriaGara",
-        {QString(), QStringLiteral("Propaganda"), QStringLiteral("Esordienti B"), QStringLiteral("Esordienti A"),
-         QStringLiteral("Ragazzi"), QStringLiteral("Juniores"), QStringLiteral("Cadetti"), QStringLiteral("Seniores"),
-         QStringLiteral("Assoluti"), QString(), QStringLiteral("Amatori 20"), QStringLiteral("Allievi"),
-         QStringLiteral("Baby"), QStringLiteral("Esordienti"), QStringLiteral("Giovanissimi"), QStringLiteral("Over")});
+    cboCategoriaGara =
+        pickList(this, "cboCategoriaGara",
+                 categorie() + QStringList{QString(), QStringLiteral("Amatori 20"), QStringLiteral("Allievi"),
+                                           QStringLiteral("Baby"), QStringLiteral("Esordienti"),
+                                           QStringLiteral("Giovanissimi"), QStringLiteral("Over")});
     cboCategoriaGara->setEditable(true);
     cboCategoriaGara->setInsertPolicy(QComboBox::NoInsert);
-    cboAnnoGara = pickList(this, "cboAnnoGara", yearItems());
-    cboLivelloGara = pickList(this, "cboLivelloGara",
-                              {QString(), QStringLiteral("Eliminatorie"), QStringLiteral("Semi-Finali"),
-                               QStringLiteral("Finali"), QStringLiteral("Spareggio"), QStringLiteral("Fuori Gara")});
+    cboAnnoGara = pickList(this, "cboAnnoGara", anni());
+    cboLivelloGara = pickList(this, "cboLivelloGara", livelli());
     cboTipoGara = pickList(this, "cboTipoGara", kTipi);
     txtDurataGara = line("txtDurataGara", 3, 50);
     DigitKeyFilter::install(txtDurataGara);
@@ -487,6 +419,15 @@ void frmProgrammaGare::collega()
     connect(cmdAggiornaProgressivi, &QPushButton::clicked, this, &frmProgrammaGare::cmdAggiornaProgressivi_Click);
     connect(cmdCambiaTutte, &QPushButton::clicked, this, &frmProgrammaGare::cmdCambiaTutte_Click);
     connect(cmdTempiLimite, &QPushButton::clicked, this, &frmProgrammaGare::cmdTempiLimite_Click);
+    connect(cmdCaricaGare, &QPushButton::clicked, this, &frmProgrammaGare::cmdCaricaGare_Click);
+    connect(cmdImportProgramma, &QPushButton::clicked, this, &frmProgrammaGare::cmdImportProgramma_Click);
+    connect(cmdFinali, &QPushButton::clicked, this, &frmProgrammaGare::cmdFinali_Click);
+    connect(cmdRicalcolaBatterie, &QPushButton::clicked, this, &frmProgrammaGare::cmdRicalcolaBatterie_Click);
+    connect(cmdRicalcolaSingolaGara, &QPushButton::clicked, this, &frmProgrammaGare::cmdRicalcolaSingolaGara_Click);
+    connect(cmdProgrammaSingolaGara, &QPushButton::clicked, this, &frmProgrammaGare::cmdProgrammaSingolaGara_Click);
+    connect(cmdFineStampa, &QPushButton::clicked, this, &frmProgrammaGare::cmdFineStampa_Click);
+    connect(cmdProgrammaGare, &QPushButton::clicked, this, &frmProgrammaGare::cmdProgrammaGare_Click);
+    connect(cmdElencoGare, &QPushButton::clicked, this, &frmProgrammaGare::cmdElencoGare_Click);
     // Only an item the operator chooses applies a bound; typed text does not.
     connect(cboFiltroDa, &QComboBox::activated, this, [this] { cboFiltroDa_Click(); });
     connect(cboFiltroA, &QComboBox::activated, this, [this] { cboFiltroA_Click(); });
@@ -657,7 +598,7 @@ void frmProgrammaGare::pulisciCampi()
     txtProgressivoGara->setText(QString::number(n > 0 ? last + 10 : 10));
     txtOraGara->clear();
     for (QComboBox* c : {cboGara, cboSessoGara, cboAnnoGara, cboLivelloGara, cboTipoGara})
-        dropExtraItems(c);
+        togliValoriExtra(c);
     cboGara->setCurrentIndex(0);
     cboSessoGara->setCurrentIndex(-1);
     cboCategoriaGara->setCurrentIndex(0);
@@ -697,7 +638,7 @@ void frmProgrammaGare::impostaCampi()
     int item = int(codes.indexOf(tipo));
     if (tipo == QLatin1String("M1"))
         item = 4; // an older code for a final, saved back as "F "
-    dropExtraItems(cboTipoGara);
+    togliValoriExtra(cboTipoGara);
     if (item >= 0)
         cboTipoGara->setCurrentIndex(item);
     else
@@ -1073,6 +1014,177 @@ void frmProgrammaGare::cmdCambiaTutte_Click()
         error = ProgrammeQueries::cambiaTipo(rsProgrammaGare(), tipo);
     statoEditProgramma = LEGGO;
     aggiornaCampi();
+    if (!error.isEmpty())
+        mostraErroreDb(error);
+}
+
+QString frmProgrammaGare::calcolaBatterie()
+{
+    Recordset& rs = rsProgrammaGare();
+    if (!rs.hasCurrent())
+        return QString();
+    const SeedingEvent event{EventKey::fromRow(rs), rs.text(QStringLiteral("TipoGara")),
+                             rs.value(QStringLiteral("NumeroBatterie")).toInt(), rs.text(QStringLiteral("DataGara")),
+                             rs.text(QStringLiteral("OraGara"))};
+    mySQL1 = queryIscrizioniGara();
+    const SeedingOutcome o = ::calcolaBatterie(deOrvex::Manifestazione(), event,
+                                               {numeroCorsie, numeroBatterieRotazione, dataManifestazione.toText()});
+    if (!o.error.isEmpty())
+        return o.error;
+    if (!o.dataDefault.isEmpty()) {
+        rs.setValue(QStringLiteral("DataGara"), o.dataDefault);
+        if (!rs.update()) {
+            const QString err = rs.lastError();
+            rs.cancelUpdate();
+            return err;
+        }
+    }
+    return QString();
+}
+
+void frmProgrammaGare::cmdRicalcolaBatterie_Click()
+{
+    if (statoEditProgramma != LEGGO)
+        return;
+    if (Dialogs::msgBox(QStringLiteral("Confermi ricalcolo di tutte le batterie della manifestazione?"),
+                        Dialogs::Buttons::OKCancel) != Dialogs::Answer::OK)
+        return;
+    statoEditProgramma = AGGIORNO;
+    sbStato->setPanel(2, QStringLiteral("Ricalcolo in corso..."));
+    Recordset& rs = rsProgrammaGare();
+    Connection& db = deOrvex::Manifestazione();
+    QString error;
+    {
+        Transaction t(db);
+        for (rs.moveFirst(); !rs.eof() && error.isEmpty(); rs.moveNext())
+            error = calcolaBatterie();
+        if (error.isEmpty() && !t.commit())
+            error = db.lastError();
+    }
+    if (!error.isEmpty())
+        rs.requery();
+    rs.moveFirst();
+    statoEditProgramma = LEGGO;
+    aggiornaCampi();
+    if (!error.isEmpty()) {
+        sbStato->setPanel(2, QString());
+        mostraErroreDb(error);
+        return;
+    }
+    sbStato->setPanel(2, QStringLiteral("Ricalcolo effettuato per tutte le gare in programma"));
+    Dialogs::beep();
+}
+
+void frmProgrammaGare::cmdRicalcolaSingolaGara_Click()
+{
+    if (statoEditProgramma != LEGGO)
+        return;
+    Connection& db = deOrvex::Manifestazione();
+    Recordset& rs = rsProgrammaGare();
+    const int pos = rs.position();
+    QString error;
+    {
+        Transaction t(db);
+        error = calcolaBatterie();
+        if (error.isEmpty() && !t.commit())
+            error = db.lastError();
+    }
+    if (!error.isEmpty()) {
+        rs.requery();
+        rs.setPosition(pos);
+        aggiornaCampi();
+        mostraErroreDb(error);
+        return;
+    }
+    aggiornaCampi();
+    sbStato->setPanel(2, QStringLiteral("Ricalcolo serie/batterie EFFETTUATO"));
+    Dialogs::beep();
+}
+
+void frmProgrammaGare::ricaricaTutto()
+{
+    filtroDaProgressivo = TextOrNumber(QString());
+    filtroAProgressivo = TextOrNumber(QString());
+    Form_Load();
+}
+
+void frmProgrammaGare::cmdCaricaGare_Click()
+{
+    if (statoEditProgramma != LEGGO)
+        return;
+    if (Dialogs::msgBox(QStringLiteral("Confermi cancellazione attuale programma gare e caricamento programma gare da "
+                                       "iscrizioni?"),
+                        Dialogs::Buttons::OKCancel, Dialogs::Icon::Question, QString(), 2) != Dialogs::Answer::OK)
+        return;
+    statoEditProgramma = QStringLiteral("CARICAMENTO");
+    Connection& db = deOrvex::Manifestazione();
+    QString error;
+    const QVector<NewProgrammeRow> rows = programmaDaIscrizioni(db, &error);
+    if (error.isEmpty())
+        error = sostituisciProgramma(db, rows);
+    ricaricaTutto();
+    if (!error.isEmpty())
+        mostraErroreDb(error);
+}
+
+void frmProgrammaGare::cmdImportProgramma_Click()
+{
+    if (statoEditProgramma != LEGGO)
+        return;
+    QString error;
+    if (Dialogs::msgBox(QStringLiteral("Confermi cancellazione attuale programma gare e caricamento programma gare da "
+                                       "file CSV estratto dal portale Pescaldrin?"),
+                        Dialogs::Buttons::OKCancel, Dialogs::Icon::Question, QString(), 2) == Dialogs::Answer::OK) {
+        // The file is read whole before the programme is touched: a file that cannot be read
+        // leaves the programme as it was, as does a picker closed without a file.
+        const QString path = scegliFile(QStringLiteral("*.csv"));
+        if (!path.isEmpty()) {
+            const AnsiText::ReadResult file = AnsiText::readLines(path);
+            if (!file.ok) {
+                Dialogs::msgBox(QStringLiteral("Impossibile aprire il file ") + path, Dialogs::Buttons::OK,
+                                Dialogs::Icon::Critical);
+            } else {
+                error = sostituisciProgramma(deOrvex::Manifestazione(), programmaDaFilePortale(file.lines));
+            }
+        }
+    }
+    ricaricaTutto();
+    if (!error.isEmpty())
+        mostraErroreDb(error);
+}
+
+void frmProgrammaGare::cmdFinali_Click()
+{
+    Recordset& rs = rsProgrammaGare();
+    if (statoEditProgramma != LEGGO || !rs.hasCurrent())
+        return;
+    const EventKey source = EventKey::fromRow(rs);
+    if (source.livello == QLatin1String("Finali"))
+        return;
+    if (source.isRelay()) {
+        Dialogs::msgBox(QStringLiteral("Finali non previste per le staffette"), Dialogs::Buttons::OK,
+                        Dialogs::Icon::Exclamation);
+        return;
+    }
+    frmCreazioneFinali& w = frmCreazioneFinali::instance();
+    w.Form_Load(source);
+    Dialogs::showModal(&w);
+
+    // The event's final, if the programme has one, is seeded with the entries it holds now.
+    rs.open(QStringLiteral("SELECT * FROM Programma WHERE Gara = ? COLLATE NOCASE AND SessoGara = ? COLLATE NOCASE "
+                           "AND CategoriaGara = ? COLLATE NOCASE AND AnnoGara = ? COLLATE NOCASE "
+                           "AND LivelloGara = 'Finali' COLLATE NOCASE ORDER BY ProgressivoGara"),
+            {source.gara, source.sesso, source.categoria, source.anno});
+    QString error;
+    if (rs.recordCount() > 0) {
+        rs.moveFirst();
+        Connection& db = deOrvex::Manifestazione();
+        Transaction t(db);
+        error = calcolaBatterie();
+        if (error.isEmpty() && !t.commit())
+            error = db.lastError();
+    }
+    Form_Load();
     if (!error.isEmpty())
         mostraErroreDb(error);
 }

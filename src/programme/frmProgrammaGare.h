@@ -7,7 +7,9 @@
 #include <QVariantList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+class Document;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -48,6 +50,9 @@ public:
     void impostaBottoni();
     // Counts the current row's event into the three temp values below.
     void calcolaDatiGara();
+    // Seeds the entries of the current row's event; a row without a date gets the meet date.
+    // Runs inside the caller's transaction; returns the database's error, "" when all went well.
+    QString calcolaBatterie();
 
     // The shared programme recordset the window lists.
     static Recordset& rsProgrammaGare();
@@ -71,6 +76,25 @@ public:
     void cmdAggiornaProgressivi_Click();
     void cmdCambiaTutte_Click();
     void cmdTempiLimite_Click();
+    void cmdRicalcolaBatterie_Click();
+    void cmdRicalcolaSingolaGara_Click();
+    void cmdCaricaGare_Click();
+    void cmdImportProgramma_Click();
+    void cmdFinali_Click();
+
+    // The programme prints of the "Stampe" frame (their code lives with the start lists).
+    void cmdProgrammaSingolaGara_Click();
+    void cmdFineStampa_Click();
+    void cmdProgrammaGare_Click();
+    void cmdElencoGare_Click();
+    // From "LEGGO": opens the single-event print that the single-event prints of this frame
+    // append to until "Fine stampa" (mode "STAMPA", a new document from the chosen template in
+    // wordDoc, shown minimised). False, after telling the operator, when the template cannot be
+    // read; the window then stays as it was.
+    bool openSingleEventPrint();
+    // The document of the last print job; while the mode is "STAMPA" after a single-event print,
+    // the open one.
+    std::shared_ptr<Document> wordDoc;
 
     // Public state shared with the jobs and prints of this window.
     QString statoEditProgramma;
@@ -166,6 +190,8 @@ private:
     void scriviCampi(Recordset& r);
     bool controllaProgressivo();
     void mostraErroreDb(const QString& error);
+    // Blanks the running-number bounds and runs the opening sequence again.
+    void ricaricaTutto();
     void chiudiFinestra();
     bool inModifica() const;
 

@@ -53,7 +53,7 @@ void writeTemplate(const QString& path, const QString& bodyXml, bool asDocument)
                        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
                        "<w:body>") +
         bodyXml + QStringLiteral("<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:body></w:document>");
-    QVector<Docx::Entry> entries = Docx::plainPackage(doc);
+    QVector<Docx::Entry> entries = Docx::plainPackage(doc.toUtf8());
     for (auto& e : entries)
         if (e.name == QLatin1String("[Content_Types].xml"))
             e.data.replace("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml", type);
