@@ -426,6 +426,9 @@ void frmProgrammaGare::collega()
     connect(cmdRicalcolaSingolaGara, &QPushButton::clicked, this, &frmProgrammaGare::cmdRicalcolaSingolaGara_Click);
     connect(cmdProgrammaSingolaGara, &QPushButton::clicked, this, &frmProgrammaGare::cmdProgrammaSingolaGara_Click);
     connect(cmdFineStampa, &QPushButton::clicked, this, &frmProgrammaGare::cmdFineStampa_Click);
+    connect(cmdRisultatiSingolaGara, &QPushButton::clicked, this, &frmProgrammaGare::cmdRisultatiSingolaGara_Click);
+    connect(cmdRisultatiPerBatterie, &QPushButton::clicked, this, &frmProgrammaGare::cmdRisultatiPerBatterie_Click);
+    connect(cmdRisultatiGaraCompleto, &QPushButton::clicked, this, &frmProgrammaGare::cmdRisultatiGaraCompleto_Click);
     connect(cmdProgrammaGare, &QPushButton::clicked, this, &frmProgrammaGare::cmdProgrammaGare_Click);
     connect(cmdElencoGare, &QPushButton::clicked, this, &frmProgrammaGare::cmdElencoGare_Click);
     // Only an item the operator chooses applies a bound; typed text does not.
@@ -1238,6 +1241,8 @@ void frmProgrammaGare::showEvent(QShowEvent* e)
     if (!m_loaded) {
         // A new opening: the type filter shows no item even when one is in force.
         cboFiltroTipoGara->setCurrentIndex(-1);
+        // Results print by event until a print per heat asks otherwise.
+        stampaPerBatterie = false;
         Form_Load();
     }
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());

@@ -82,6 +82,13 @@ public:
     void cmdImportProgramma_Click();
     void cmdFinali_Click();
 
+    // The result prints of the "Stampe" frame (their code lives with the result lists).
+    void cmdRisultatiSingolaGara_Click();
+    void cmdRisultatiPerBatterie_Click();
+    void cmdRisultatiGaraCompleto_Click();
+    // The current row into the open single-event print, opening one first while browsing.
+    void avviaStampaRisultati();
+
     // The programme prints of the "Stampe" frame (their code lives with the start lists).
     void cmdProgrammaSingolaGara_Click();
     void cmdFineStampa_Click();
