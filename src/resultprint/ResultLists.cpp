@@ -8,6 +8,7 @@
 #include "shell/Routines.h"
 
 #include <QHash>
+#include <optional>
 
 namespace {
 
@@ -302,6 +303,16 @@ void typeEventHeading(Document& d, const ResultEvent& e, const ResultPrintOption
 bool stampaRisultatiGara(Document& d, Connection& c, Recordset& programme, bool stampaCompleta,
                          bool stampaPerBatterie, const ResultPrintOptions& o, QString* descrizione, QString* error)
 {
+    // A whole programme is written in one go, each event standing or falling on its own
+    // within it: one commit to the disk instead of one per event.
+    std::optional<Transaction> whole;
+    if (stampaCompleta)
+        whole.emplace(c);
+    auto finish = [&](bool ok) {
+        if (whole && !whole->commit() && ok)
+            return fail(error, c.lastError());
+        return ok;
+    };
     bool first = true;
     while (programme.hasCurrent()) {
         const ResultEvent e = ResultEvent::fromRow(programme);
@@ -323,10 +334,16 @@ bool stampaRisultatiGara(Document& d, Connection& c, Recordset& programme, bool 
         } else {
             ok = relay ? stampaOrdineArrivoStaf(d, c, e, o, error) : stampaOrdineArrivo(d, c, e, o, error);
         }
-        if (!ok)
-            return false;
-        if (!t.commit())
-            return fail(error, c.lastError());
+        if (!ok) {
+            t.rollback();
+            return finish(false);
+        }
+        if (!t.commit()) {
+            const QString reason = c.lastError();
+            t.rollback();
+            finish(false);
+            return fail(error, reason);
+        }
         d.typeParagraph();
         d.typeParagraph();
         d.typeParagraph();
@@ -334,7 +351,7 @@ bool stampaRisultatiGara(Document& d, Connection& c, Recordset& programme, bool 
             break;
         programme.moveNext();
     }
-    return true;
+    return finish(true);
 }
 
 bool stampaOrdineArrivo(Document& d, Connection& c, const ResultEvent& e, const ResultPrintOptions& o, QString* error)

@@ -70,8 +70,15 @@ std::optional<QVector<ResultRow>> eventRows(Connection& c, const EventKey& key, 
 {
     // The athlete and club are the first rows with the entry's codes, so a code held twice
     // never lists an entry twice.
+    QString splits;
+    for (int k = 1; k <= ResultRow::kSplits; ++k)
+        splits += QStringLiteral(", i.") + splitColumn(k);
     QString sql = QStringLiteral(
-        "SELECT i.*, COALESCE(NULLIF(i.TempoConseguito, ''), '99.99.99') AS TempoNorm, "
+        "SELECT i.ID, i.TempoConseguito, i.Note, i.Gara, i.temposqual, i.Batteria, i.Corsia, i.Piazzamento, "
+        "i.Punteggio, i.CodAtl, i.CodAtl1, i.CodAtl2, i.CodAtl3") +
+                  splits +
+                  QStringLiteral(
+        ", COALESCE(NULLIF(i.TempoConseguito, ''), '99.99.99') AS TempoNorm, "
         "COALESCE(i.Note, '') AS NoteNorm, COALESCE(a.Cognome, '') AS Cognome, COALESCE(a.Nome, '') AS Nome, "
         "a.Anno AS Anno, COALESCE(s.Societa, '') AS Societa "
         "FROM Iscrizioni i "
