@@ -1,4 +1,5 @@
 #include "resultprint/Placings.h"
+#include "resultprint/ResultLists.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -135,4 +136,25 @@ TEST(Placings, ZeroingClearsPointsAndKeepsPlacings)
     EXPECT_DOUBLE_EQ(rows[0].punteggio, 0);
     EXPECT_FALSE(rows[0].placingSet);
     EXPECT_TRUE(rows[0].pointsSet);
+}
+
+TEST(ResultListsText, PointsPrintToHundredthsRoundingHalvesToEven)
+{
+    const struct
+    {
+        double points;
+        const char* text;
+    } cases[] = {{9, "  9"}, {5.75, "  5.75"}, {1.0 / 3, "  .33"}, {2.0 / 3, "  .67"}, {0.125, "  .12"},
+                 {0.375, "  .38"}, {12.5, "  12.5"}, {0.25, "  .25"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ResultLists::testoPunti(c.points).toStdString(), c.text) << c.points;
+}
+
+TEST(ResultListsText, DistanceKeyIsTheTwoCharactersFromTheThird)
+{
+    EXPECT_EQ(ResultLists::distanceKey("SL50").toStdString(), "50");
+    EXPECT_EQ(ResultLists::distanceKey("SL5000").toStdString(), "50");
+    EXPECT_EQ(ResultLists::distanceKey("PD1").toStdString(), "1");
+    EXPECT_EQ(ResultLists::distanceKey("PSmat").toStdString(), "ma");
+    EXPECT_EQ(ResultLists::distanceKey("SL1500").toStdString(), "15");
 }

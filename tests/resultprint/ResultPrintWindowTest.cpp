@@ -249,3 +249,19 @@ TEST_F(ResultPrintWindowTest, UnreadableTemplateOpensNoJob)
     EXPECT_EQ(w.statoEditProgramma, "LEGGO");
     EXPECT_TRUE(shown.isEmpty());
 }
+
+TEST_F(ResultPrintWindowTest, FailureInsideAnOpenJobKeepsTheJobOpen)
+{
+    twoEvents();
+    frmProgrammaGare& w = open();
+    click(w.cmdRisultatiSingolaGara);
+    ASSERT_EQ(w.statoEditProgramma, "STAMPA");
+    ASSERT_GE(deOrvex::Manifestazione().execute("DROP TABLE Punteggi"), 0);
+    w.chkAggPunteggi->setChecked(true);
+    click(w.cmdRisultatiSingolaGara);
+    ASSERT_EQ(dlg.messageTexts().size(), 1);
+    EXPECT_TRUE(dlg.messageTexts().first().startsWith("Stampa non riuscita: "));
+    EXPECT_EQ(w.statoEditProgramma, "STAMPA");
+    EXPECT_TRUE(w.cmdFineStampa->isVisible());
+    EXPECT_TRUE(w.isEnabled());
+}
