@@ -381,6 +381,8 @@ void frmProgrammaGare::impostaBottoni()
         cmdRisultatiGaraCompleto->setVisible(!stampa);
     }
     cmdCaricaGare->setEnabled(leggo);
+    // Like the build from the entries, the file load replaces the programme: only while browsing.
+    cmdImportProgramma->setEnabled(leggo);
     cmdFinali->setEnabled(leggo);
     // A reload started while a row is typed would drop it: the filters wait for the row.
     for (QWidget* w : std::initializer_list<QWidget*>{cboFiltroDa, cboFiltroA, cboFiltroTipoGara, cmdFiltroTutti})
