@@ -32,6 +32,9 @@ class frmProgrammaGare : public QWidget
 {
     Q_OBJECT
 public:
+    // The window's modes.
+    static const QString LEGGO, NUOVO, EDIT, CANCELLO, AGGIORNO, STAMPA, CARICAMENTO;
+
     static frmProgrammaGare& instance();
     static bool isLoaded();
     // Shows the window in the main window, or brings it to the front.
@@ -197,6 +200,8 @@ private:
     void scriviCampi(Recordset& r);
     bool controllaProgressivo();
     void mostraErroreDb(const QString& error);
+    // The end of a job over the listed rows: browsing again, the row shown, its text or the error.
+    bool fineLavoro(const QString& error, const QString& done);
     // Blanks the running-number bounds and runs the opening sequence again.
     void ricaricaTutto();
     void chiudiFinestra();
