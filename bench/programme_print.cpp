@@ -5,6 +5,7 @@
 
 #include "platform/Database.h"
 #include "platform/Document.h"
+#include "platform/DocumentWindow.h"
 #include "shell/Globals.h"
 #include "shell/MeetDatabases.h"
 #include "shell/deOrvex.h"
@@ -141,5 +142,11 @@ int main(int argc, char** argv)
                 printed, qint64(d->paragraphs().size()));
     std::printf("  scritto in %lld ms, salvato .docx (%lld KB) in %lld ms, totale %lld ms  %s\n", typed,
                 QFileInfo(file).size() / 1024, total - typed, total, total < 1000 ? "(entro 1 s)" : "(OLTRE 1 s)");
+    // Not part of the figure: drawing the document in its window, as the operator sees it.
+    QElapsedTimer shown;
+    shown.start();
+    std::shared_ptr<Document> doc = std::move(d);
+    DocumentWindow::present(doc);
+    std::printf("  (mostrato nella finestra del documento in %lld ms)\n", shown.elapsed());
     return total < 1000 ? 0 : 2;
 }

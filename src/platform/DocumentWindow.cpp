@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -126,7 +127,15 @@ void DocumentWindow::refresh()
 {
     if (m_drawn == m_document->revision())
         return;
-    m_document->render(*txtDocumento->document());
+    // Filled away from the editor, which would lay out the text again after every insertion.
+    auto* fresh = new QTextDocument(txtDocumento);
+    m_document->render(*fresh);
+    // The editor deletes the document it made itself; the ones made here go with the next.
+    QTextDocument* old = txtDocumento->document();
+    const bool ours = old && old->parent() == txtDocumento;
+    txtDocumento->setDocument(fresh);
+    if (ours)
+        delete old;
     m_drawn = m_document->revision();
 }
 

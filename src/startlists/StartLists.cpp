@@ -153,8 +153,9 @@ void typeRelayBlock(Document& d, Connection& c, const QString& label, const Star
 bool stampaBatterie(Document& d, Connection& c, const ProgrammeEvent& e, const QString& tipo, bool relay,
                     QString* error)
 {
-    const QString order = tipo == QLatin1String("SERIE") ? QStringLiteral(" ORDER BY batteria DESC, corsia")
-                                                         : QStringLiteral(" ORDER BY batteria, corsia");
+    const QString order = tipo == QLatin1String("SERIE")
+                              ? QStringLiteral(" ORDER BY batteria DESC, corsia, Iscrizioni.ID")
+                              : QStringLiteral(" ORDER BY batteria, corsia, Iscrizioni.ID");
     // Individual entries without a heat are not seeded and stay out; relay teams print in
     // every heat, heat 0 included.
     const auto rows = listRows(c, e.key, !relay, order, error);

@@ -129,10 +129,10 @@ TEST_F(HeatListTest, EntriesOffTheLanesPrintOnceAndThePrintEnds)
     const QStringList heat = linesFrom(doc, QStringLiteral("        1° serie"));
     EXPECT_TRUE(heat[4].startsWith(QStringLiteral("        3  NERI")));
     EXPECT_EQ(heat[9], QStringLiteral("        8  ---"));
-    EXPECT_TRUE(heat[10].startsWith(QStringLiteral("        11  VERDI")) ||
-                heat[10].startsWith(QStringLiteral("        3  ROSSI")));
-    EXPECT_TRUE(heat[11].startsWith(QStringLiteral("        11  VERDI")) ||
-                heat[11].startsWith(QStringLiteral("        3  ROSSI")));
+    // In the heat's order: the second swimmer of lane 3, then the one of lane 11.
+    EXPECT_TRUE(heat[10].startsWith(QStringLiteral("        3  ROSSI Elena")));
+    EXPECT_TRUE(heat[11].startsWith(QStringLiteral("        11  VERDI Anna")));
+    EXPECT_EQ(heat.mid(12), (QStringList{"", "", "", ""}));
 }
 
 TEST_F(HeatListTest, FinalsAreCalledFinaleAAndFinaleB)
