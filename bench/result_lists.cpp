@@ -76,15 +76,16 @@ bool fillMeet(int events, int perEvent)
                 ++seconds; // every fifth swimmer ties the one before
             const bool noTime = k % 17 == 16;
             const int a = (e * 13 + k) % 2000;
-            c.execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodSoc, FlagStaffetta, Gara, SessoGara, "
-                                     "CategoriaGara, AnnoGara, LivelloGara, TempoConseguito, Note, temposqual, "
-                                     "Batteria, Corsia) VALUES (?,?,'A',?,?,?,?,?,?,?,?,?,?)"),
-                      {QStringLiteral("%1").arg(a + 1, 7, 10, QLatin1Char('0')),
-                       QStringLiteral("%1").arg(a % 40 + 1, 6, 10, QLatin1Char('0')), gara, sesso,
-                       QStringLiteral("Ragazzi"), anno, livello,
-                       noTime ? QVariant() : QVariant(QStringLiteral("01.%1.45").arg(seconds % 60, 2, 10, QLatin1Char('0'))),
-                       noTime ? QStringLiteral("Squal. V") : QString(),
-                       noTime ? QStringLiteral("01.10.00") : QString(), k / 8 + 1, k % 8 + 1});
+            c.execute(
+                QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodSoc, FlagStaffetta, Gara, SessoGara, "
+                               "CategoriaGara, AnnoGara, LivelloGara, TempoConseguito, Note, temposqual, "
+                               "Batteria, Corsia) VALUES (?,?,'A',?,?,?,?,?,?,?,?,?,?)"),
+                {QStringLiteral("%1").arg(a + 1, 7, 10, QLatin1Char('0')),
+                 QStringLiteral("%1").arg(a % 40 + 1, 6, 10, QLatin1Char('0')), gara, sesso, QStringLiteral("Ragazzi"),
+                 anno, livello,
+                 noTime ? QVariant() : QVariant(QStringLiteral("01.%1.45").arg(seconds % 60, 2, 10, QLatin1Char('0'))),
+                 noTime ? QStringLiteral("Squal. V") : QString(), noTime ? QStringLiteral("01.10.00") : QString(),
+                 k / 8 + 1, k % 8 + 1});
         }
     }
     return t.commit();
@@ -136,11 +137,13 @@ int main(int argc, char** argv)
         const qint64 ms = t.elapsed();
         best = best < 0 ? ms : std::min(best, ms);
         paragraphs = d.paragraphs().size();
-        std::printf("  run %d: %lld ms (CPU %ld ms)\n", run + 1, ms, long((std::clock() - cpu) * 1000 / CLOCKS_PER_SEC));
+        std::printf("  run %d: %lld ms (CPU %ld ms)\n", run + 1, ms,
+                    long((std::clock() - cpu) * 1000 / CLOCKS_PER_SEC));
     }
     const qint64 ms = best;
 
-    const qint64 placed = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Iscrizioni WHERE Piazzamento > 0")).toLongLong();
+    const qint64 placed =
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM Iscrizioni WHERE Piazzamento > 0")).toLongLong();
     const qint64 scored = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Iscrizioni WHERE Punteggio > 0")).toLongLong();
     std::printf("Ordine di arrivo completo: %d gare x %d risultati, %lld piazzati, %lld con punti, %lld paragrafi\n",
                 events, perEvent, placed, scored, paragraphs);

@@ -226,8 +226,9 @@ void typeHeatDistancePart(Document& d, const ResultRow& row, const QString& camp
         return;
     }
     if (columns && passaggi)
-        type(d, 7, slot[0] + QLatin1Char(' ') + slot[1] + QLatin1Char(' ') + slot[2] +
-                       blanks(key == QLatin1String("50") ? 3 : 4));
+        type(d, 7,
+             slot[0] + QLatin1Char(' ') + slot[1] + QLatin1Char(' ') + slot[2] +
+                 blanks(key == QLatin1String("50") ? 3 : 4));
     else
         type(d, 7, blanks(8));
     type(d, 9, campo);
@@ -300,8 +301,8 @@ void typeEventHeading(Document& d, const ResultEvent& e, const ResultPrintOption
     d.typeParagraph();
 }
 
-bool stampaRisultatiGara(Document& d, Connection& c, Recordset& programme, bool stampaCompleta,
-                         bool stampaPerBatterie, const ResultPrintOptions& o, QString* descrizione, QString* error)
+bool stampaRisultatiGara(Document& d, Connection& c, Recordset& programme, bool stampaCompleta, bool stampaPerBatterie,
+                         const ResultPrintOptions& o, QString* descrizione, QString* error)
 {
     // A whole programme is written in one go, each event standing or falling on its own
     // within it: one commit to the disk instead of one per event.
@@ -328,7 +329,8 @@ bool stampaRisultatiGara(Document& d, Connection& c, Recordset& programme, bool 
         const bool relay = e.key.isRelay();
         bool ok;
         if (stampaPerBatterie) {
-            const QString word = e.tipoGara == QLatin1String("S ") ? QStringLiteral("SERIE") : QStringLiteral("BATTERIE");
+            const QString word =
+                e.tipoGara == QLatin1String("S ") ? QStringLiteral("SERIE") : QStringLiteral("BATTERIE");
             ok = relay ? stampaOrdineArrivoBatterieStaf(d, c, e, word, o, error)
                        : stampaOrdineArrivoBatterie(d, c, e, word, o, error);
         } else {
@@ -434,15 +436,16 @@ bool stampaOrdineArrivoBatterie(Document& d, Connection& c, const ResultEvent& e
             previous = kNoPrevious;
         }
         // From 100 on the position takes a sixth character.
-        const QString position = row.hasTime() && campo != previous
-                                     ? (n < 10 ? QStringLiteral("  ") : QStringLiteral(" ")) + QString::number(n) +
-                                           QStringLiteral(". ")
-                                     : blanks(5);
+        const QString position =
+            row.hasTime() && campo != previous
+                ? (n < 10 ? QStringLiteral("  ") : QStringLiteral(" ")) + QString::number(n) + QStringLiteral(". ")
+                : blanks(5);
         type(d, 9, position);
         previous = campo;
         campo = tagliaManuale(campo, row, o);
-        type(d, 7, (firstOfHeat ? QStringLiteral("corsia") : blanks(6)) + Numbers::leadingBlankForm(row.corsia) +
-                       QLatin1Char(' '));
+        type(d, 7,
+             (firstOfHeat ? QStringLiteral("corsia") : blanks(6)) + Numbers::leadingBlankForm(row.corsia) +
+                 QLatin1Char(' '));
         heat = row.batteria;
         type(d, 9, fixed(row.cognome + QLatin1Char(' ') + row.nome, 23) + QLatin1Char(' '));
         type(d, 7, yearText(row.anno, 5, true) + blanks(2));

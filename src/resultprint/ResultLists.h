@@ -17,15 +17,15 @@ class Recordset;
 // What the print frame's check boxes and the open meet ask of a result print.
 struct ResultPrintOptions
 {
-    bool passaggi = true;         // "Passaggi gare ind."
-    bool passaggiStaf = true;     // "Passaggi Stafffette"
-    bool stampaPunteggi = false;  // "Stampa punteggi"
-    bool aggPunteggi = false;     // "Aggiorna punteggi"
-    bool azzeraPunteggi = false;  // "Azzera punteggi"
-    bool ordinamentoKTL = false;  // "Ordinamento KTL"
-    bool salvamento = false;      // lifesaving points
+    bool passaggi = true;        // "Passaggi gare ind."
+    bool passaggiStaf = true;    // "Passaggi Stafffette"
+    bool stampaPunteggi = false; // "Stampa punteggi"
+    bool aggPunteggi = false;    // "Aggiorna punteggi"
+    bool azzeraPunteggi = false; // "Azzera punteggi"
+    bool ordinamentoKTL = false; // "Ordinamento KTL"
+    bool salvamento = false;     // lifesaving points
     bool cronometraggioManuale = false;
-    QString dataManifestazione;   // dd/mm/yy
+    QString dataManifestazione; // dd/mm/yy
 
     // The meet's timing and date from the open meet's values; the boxes as given.
     void fromOpenMeet();
@@ -38,8 +38,8 @@ struct IndividualLine
 {
     const ResultRow& row;
     const ResultPrintOptions& options;
-    QString campoTempo;   // the printed time, or two blanks and the note
-    QString campoSocieta; // the club, 28 characters
+    QString campoTempo;                           // the printed time, or two blanks and the note
+    QString campoSocieta;                         // the club, 28 characters
     std::array<QString, ResultRow::kSplits> slot; // 8 blanks each
 };
 
@@ -76,9 +76,8 @@ void typeEventHeading(Document& d, const ResultEvent& e, const ResultPrintOption
 // From the programme's current row: that row only, or every row to the end when
 // `stampaCompleta` (the recordset then moves on). Each event's writes are one transaction.
 // `descrizione` receives the last title printed. False with the reason on a database error.
-bool stampaRisultatiGara(Document& d, Connection& c, Recordset& programme, bool stampaCompleta,
-                         bool stampaPerBatterie, const ResultPrintOptions& o, QString* descrizione = nullptr,
-                         QString* error = nullptr);
+bool stampaRisultatiGara(Document& d, Connection& c, Recordset& programme, bool stampaCompleta, bool stampaPerBatterie,
+                         const ResultPrintOptions& o, QString* descrizione = nullptr, QString* error = nullptr);
 
 // One event's list after its heading. Each reads the event's rows, stores what it changed and
 // returns false with the reason on a database error.

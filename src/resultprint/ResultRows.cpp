@@ -73,18 +73,19 @@ std::optional<QVector<ResultRow>> eventRows(Connection& c, const EventKey& key, 
     QString splits;
     for (int k = 1; k <= ResultRow::kSplits; ++k)
         splits += QStringLiteral(", i.") + splitColumn(k);
-    QString sql = QStringLiteral(
-        "SELECT i.ID, i.TempoConseguito, i.Note, i.Gara, i.temposqual, i.Batteria, i.Corsia, i.Piazzamento, "
-        "i.Punteggio, i.CodAtl, i.CodAtl1, i.CodAtl2, i.CodAtl3") +
-                  splits +
-                  QStringLiteral(
-        ", COALESCE(NULLIF(i.TempoConseguito, ''), '99.99.99') AS TempoNorm, "
-        "COALESCE(i.Note, '') AS NoteNorm, COALESCE(a.Cognome, '') AS Cognome, COALESCE(a.Nome, '') AS Nome, "
-        "a.Anno AS Anno, COALESCE(s.Societa, '') AS Societa "
-        "FROM Iscrizioni i "
-        "LEFT JOIN Atleti a ON a.ID = (SELECT MIN(x.ID) FROM Atleti x WHERE x.CodAtl = i.CodAtl) "
-        "LEFT JOIN Societa s ON s.ID = (SELECT MIN(y.ID) FROM Societa y WHERE y.CodSoc = i.CodSoc) "
-        "WHERE (COALESCE(i.TempoConseguito, '') NOT IN ('99.99.99', '') OR COALESCE(i.Note, '') <> '')");
+    QString sql =
+        QStringLiteral(
+            "SELECT i.ID, i.TempoConseguito, i.Note, i.Gara, i.temposqual, i.Batteria, i.Corsia, i.Piazzamento, "
+            "i.Punteggio, i.CodAtl, i.CodAtl1, i.CodAtl2, i.CodAtl3") +
+        splits +
+        QStringLiteral(
+            ", COALESCE(NULLIF(i.TempoConseguito, ''), '99.99.99') AS TempoNorm, "
+            "COALESCE(i.Note, '') AS NoteNorm, COALESCE(a.Cognome, '') AS Cognome, COALESCE(a.Nome, '') AS Nome, "
+            "a.Anno AS Anno, COALESCE(s.Societa, '') AS Societa "
+            "FROM Iscrizioni i "
+            "LEFT JOIN Atleti a ON a.ID = (SELECT MIN(x.ID) FROM Atleti x WHERE x.CodAtl = i.CodAtl) "
+            "LEFT JOIN Societa s ON s.ID = (SELECT MIN(y.ID) FROM Societa y WHERE y.CodSoc = i.CodSoc) "
+            "WHERE (COALESCE(i.TempoConseguito, '') NOT IN ('99.99.99', '') OR COALESCE(i.Note, '') <> '')");
     QVariantList params;
     keyCondition(sql, params, "Gara", key.gara);
     keyCondition(sql, params, "SessoGara", key.sesso);
@@ -208,11 +209,10 @@ bool writeChanges(Connection& c, QVector<ResultRow>& rows, QString* error)
 
 QString programmeKtlOrder()
 {
-    return QStringLiteral(
-        "SELECT * FROM Programma ORDER BY "
-        "CASE WHEN COALESCE(CodGaraKTL, '') = '' THEN 2 WHEN CodGaraKTL = '?\?\?' THEN 1 ELSE 0 END, "
-        "CASE WHEN TRIM(CodGaraKTL) <> '' AND TRIM(CodGaraKTL) NOT GLOB '*[^0-9]*' "
-        "THEN CAST(TRIM(CodGaraKTL) AS INTEGER) END, CodGaraKTL, ProgressivoGara");
+    return QStringLiteral("SELECT * FROM Programma ORDER BY "
+                          "CASE WHEN COALESCE(CodGaraKTL, '') = '' THEN 2 WHEN CodGaraKTL = '?\?\?' THEN 1 ELSE 0 END, "
+                          "CASE WHEN TRIM(CodGaraKTL) <> '' AND TRIM(CodGaraKTL) NOT GLOB '*[^0-9]*' "
+                          "THEN CAST(TRIM(CodGaraKTL) AS INTEGER) END, CodGaraKTL, ProgressivoGara");
 }
 
 } // namespace ResultRows

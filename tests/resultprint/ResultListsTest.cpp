@@ -22,8 +22,8 @@ TEST_F(ResultPrintTest, HeadingShowsTitleLevelAndWithKtlTheMeetDate)
     addProgramme(1, QStringLiteral("DO100|F|Ragazzi||Finali"), QStringLiteral("F "));
     options.ordinamentoKTL = true;
     ASSERT_TRUE(print()) << error.toStdString();
-    EXPECT_EQ(piecesOf(b(14)), (QStringList{"9:" + b(14), "9:*_100 m Dorso Femmine Ragazzi  - Finali_*",
-                                            "9:" + b(28), "7:(03/11/2024)"}));
+    EXPECT_EQ(piecesOf(b(14)), (QStringList{"9:" + b(14), "9:*_100 m Dorso Femmine Ragazzi  - Finali_*", "9:" + b(28),
+                                            "7:(03/11/2024)"}));
     EXPECT_FALSE(doc->bold());
 
     doc = std::make_unique<Document>();
@@ -48,8 +48,8 @@ TEST_F(ResultPrintTest, AggiornaPunteggiStoresPlacingsAndPointsOfTiesAndRowsWith
 {
     addProgramme(1, kFA50, QStringLiteral("B "));
     QList<qint64> ids;
-    const QStringList times{"00.31.10", "00.31.50", "00.31.50", "00.31.50", "00.31.50", "00.31.50",
-                            "00.32.40", "00.32.90", "00.32.90", "00.32.90"};
+    const QStringList times{"00.31.10", "00.31.50", "00.31.50", "00.31.50", "00.31.50",
+                            "00.31.50", "00.32.40", "00.32.90", "00.32.90", "00.32.90"};
     for (int i = 0; i < times.size(); ++i)
         ids << addResult(kFA50, QStringLiteral("ATLETA%1").arg(QChar(u'A' + i)), times[i]);
     ids << addResult(kFA50, QStringLiteral("ASSENTE"), QVariant(), {{"Note", "Non part."}});
@@ -80,8 +80,8 @@ TEST_F(ResultPrintTest, AggiornaPunteggiStoresPlacingsAndPointsOfTiesAndRowsWith
             pointTexts << (pc.last().startsWith("7:  ") ? pc.last() : QString());
         }
     }
-    EXPECT_EQ(placingTexts, (QStringList{"  1. ", "  2. ", b(5), b(5), b(5), b(5), "  7. ", "  8. ", b(5), b(5),
-                                         b(5)}));
+    EXPECT_EQ(placingTexts,
+              (QStringList{"  1. ", "  2. ", b(5), b(5), b(5), b(5), "  7. ", "  8. ", b(5), b(5), b(5)}));
     EXPECT_EQ(pointTexts, (QStringList{"7:  9", "7:  5", "7:  5", "7:  5", "7:  5", "7:  5", "7:  2", "7:  .33",
                                        "7:  .33", "7:  .33", ""}));
 }
@@ -149,12 +149,11 @@ TEST_F(ResultPrintTest, AthleteLineHasPlacingNameYearAndClubThenTheRowEnd)
 {
     addAthlete("1000001", "BIANCHI", "ANNALISA", 2011, "000001");
     addProgramme(1, kFA50, QStringLiteral("B "));
-    addEntry(kFA50, {{"CodAtl", "1000001"}, {"CodSoc", "000001"}, {"TempoConseguito", "00.31.10"},
-                     {"Punteggio", 9}});
+    addEntry(kFA50, {{"CodAtl", "1000001"}, {"CodSoc", "000001"}, {"TempoConseguito", "00.31.10"}, {"Punteggio", 9}});
     options.stampaPunteggi = true;
     ASSERT_TRUE(print());
-    EXPECT_EQ(piecesOf("  1. BIANCHI"), (QStringList{"9:  1. BIANCHI ANNALISA" + b(8), "7:2011",
-                                                     "8: RARI NANTES TORINO" + b(10), "7:  9"}));
+    EXPECT_EQ(piecesOf("  1. BIANCHI"),
+              (QStringList{"9:  1. BIANCHI ANNALISA" + b(8), "7:2011", "8: RARI NANTES TORINO" + b(10), "7:  9"}));
 }
 
 TEST_F(ResultPrintTest, DisqualifiedSwimmerGetsTheTimeSwumOnALineOfItsOwn)
@@ -261,12 +260,18 @@ TEST_F(ResultPrintTest, PerHeatListHasHeatHeadingsLanesAndRawSplits)
     addAthlete("2000002", "ZANI", "SARA", 2012, "000002");
     addAthlete("2000003", "BRUNI", "ADA", 2012, "000002");
     addProgramme(1, ev, QStringLiteral("B "));
-    addEntry(ev, {{"CodAtl", "2000001"}, {"CodSoc", "000002"}, {"TempoConseguito", "00.44.10"}, {"Batteria", 2},
-                  {"Corsia", 6}, {"Passaggio1", "00.21.30"}});
-    addEntry(ev, {{"CodAtl", "2000002"}, {"CodSoc", "000002"}, {"TempoConseguito", "00.44.10"}, {"Batteria", 2},
-                  {"Corsia", 2}});
-    addEntry(ev, {{"CodAtl", "2000003"}, {"CodSoc", "000002"}, {"TempoConseguito", "00.45.00"}, {"Batteria", 3},
-                  {"Corsia", 1}});
+    addEntry(ev, {{"CodAtl", "2000001"},
+                  {"CodSoc", "000002"},
+                  {"TempoConseguito", "00.44.10"},
+                  {"Batteria", 2},
+                  {"Corsia", 6},
+                  {"Passaggio1", "00.21.30"}});
+    addEntry(
+        ev,
+        {{"CodAtl", "2000002"}, {"CodSoc", "000002"}, {"TempoConseguito", "00.44.10"}, {"Batteria", 2}, {"Corsia", 2}});
+    addEntry(
+        ev,
+        {{"CodAtl", "2000003"}, {"CodSoc", "000002"}, {"TempoConseguito", "00.45.00"}, {"Batteria", 3}, {"Corsia", 1}});
     ASSERT_TRUE(print(true));
     const int h = paragraphIndex(b(14));
     const auto& ps = doc->paragraphs();
@@ -413,8 +418,8 @@ TEST_F(ResultPrintTest, CompleteKtlPrintBreaksThePageBeforeEachLaterEvent)
 TEST_F(ResultPrintTest, EventKeyMatchesIgnoringCaseAndEmptyMatchesMissing)
 {
     addProgramme(1, "SL50|F|Ragazzi||", QStringLiteral("B "));
-    addEntry("sl50|f|RAGAZZI||", {{"TempoConseguito", "00.30.00"}, {"AnnoGara", QVariant()},
-                                  {"LivelloGara", QVariant()}});
+    addEntry("sl50|f|RAGAZZI||",
+             {{"TempoConseguito", "00.30.00"}, {"AnnoGara", QVariant()}, {"LivelloGara", QVariant()}});
     addEntry("SL50|F|Ragazzi|2010|", {{"TempoConseguito", "00.31.00"}});
     ASSERT_TRUE(print());
     // A missing athlete and club print as blanks; the year as blanks of its width.

@@ -32,8 +32,8 @@ void ResultPrintTest::addClub(const QString& code, const QString& name)
               1);
 }
 
-void ResultPrintTest::addAthlete(const QString& code, const QString& cognome, const QString& nome,
-                                 const QVariant& anno, const QString& club)
+void ResultPrintTest::addAthlete(const QString& code, const QString& cognome, const QString& nome, const QVariant& anno,
+                                 const QString& club)
 {
     ASSERT_EQ(
         deOrvex::Manifestazione().execute(
@@ -120,8 +120,8 @@ bool ResultPrintTest::print(bool perBatterie, bool completa)
                                                                   : QStringLiteral("SELECT * FROM Programma "
                                                                                    "ORDER BY ProgressivoGara")));
     programme.moveFirst();
-    return ResultLists::stampaRisultatiGara(*doc, deOrvex::Manifestazione(), programme, completa, perBatterie,
-                                            options, nullptr, &error);
+    return ResultLists::stampaRisultatiGara(*doc, deOrvex::Manifestazione(), programme, completa, perBatterie, options,
+                                            nullptr, &error);
 }
 
 QStringList ResultPrintTest::pieces(const DocumentParagraph& p)

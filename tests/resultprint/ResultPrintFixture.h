@@ -30,8 +30,7 @@ protected:
     // An entry of `event` ("Gara|Sesso|Categoria|Anno|Livello") with the columns given.
     qint64 addEntry(const QString& event, const QVariantMap& values);
     // An individual entry of a new athlete of club 000001 with this result time.
-    qint64 addResult(const QString& event, const QString& cognome, const QVariant& tempo,
-                     const QVariantMap& more = {});
+    qint64 addResult(const QString& event, const QString& cognome, const QVariant& tempo, const QVariantMap& more = {});
     qint64 addProgramme(int progressivo, const QString& event, const QString& tipo, const QVariantMap& more = {});
     QVariant value(const QString& sql, const QVariantList& params = {});
     QVariant column(qint64 id, const QString& column);
