@@ -1,6 +1,8 @@
 #include "programme/ProgrammeLists.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 
 namespace ProgrammeLists {
 
@@ -82,6 +84,21 @@ QComboBox* pickList(QWidget* parent, const char* name, const QStringList& items)
     c->setObjectName(QString::fromUtf8(name));
     c->addItems(items);
     c->setMaxVisibleItems(20);
+    return c;
+}
+
+QPushButton* pushButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromUtf8(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* c = new QCheckBox(caption, parent);
+    c->setObjectName(QString::fromUtf8(name));
     return c;
 }
 

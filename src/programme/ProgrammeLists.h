@@ -1,11 +1,14 @@
 #pragma once
 
-// The fixed lists of the programme's event boxes and how a stored value is shown in them.
+// The fixed lists of the programme's event boxes, how a stored value is shown in them, and the
+// small makers of the programme windows' controls.
 
 #include <QString>
 #include <QStringList>
 
+class QCheckBox;
 class QComboBox;
+class QPushButton;
 class QWidget;
 
 namespace ProgrammeLists {
@@ -20,6 +23,8 @@ QStringList anni();      // "", "1980" ... "2013"
 QStringList livelli();   // "", "Eliminatorie" ... "Fuori Gara"
 
 QComboBox* pickList(QWidget* parent, const char* name, const QStringList& items);
+QPushButton* pushButton(QWidget* parent, const char* name, const QString& caption);
+QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption);
 
 // Shows a stored value: its item, `emptyIndex` for an empty value, or else an extra item holding
 // it (gone at the next show), so that a save keeps a value the list does not know unless another

@@ -19,14 +19,6 @@ using namespace ProgrammeLists;
 
 namespace {
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromUtf8(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 bool sameKey(const EventKey& a, const EventKey& b)
 {
     const auto eq = [](const QString& x, const QString& y) { return x.compare(y, Qt::CaseInsensitive) == 0; };
@@ -60,12 +52,12 @@ frmCreazioneFinali::frmCreazioneFinali()
     cboNumRiserve = pickList(this, "cboNumRiserve", QStringLiteral("0 1 2 3 4").split(u' '));
     lblNumRiserve->hide();
     cboNumRiserve->hide();
-    cmdSemiFinali = button(this, "cmdSemiFinali", QStringLiteral("Crea Semi-FINALI"));
-    cmdFinali = button(this, "cmdFinali", QStringLiteral("Crea FINALI"));
+    cmdSemiFinali = pushButton(this, "cmdSemiFinali", QStringLiteral("Crea Semi-FINALI"));
+    cmdFinali = pushButton(this, "cmdFinali", QStringLiteral("Crea FINALI"));
 
     Frame1 = new QGroupBox(QStringLiteral("Crea una nuova gara con gli ammessi"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    cmdNuovaGara = button(Frame1, "cmdNuovaGara", QStringLiteral("Nuova Gara"));
+    cmdNuovaGara = pushButton(Frame1, "cmdNuovaGara", QStringLiteral("Nuova Gara"));
     cboGara = pickList(Frame1, "cboGara", gareFinali());
     cboSessoGara = pickList(Frame1, "cboSessoGara", sessi());
     cboCategoriaGara = pickList(Frame1, "cboCategoriaGara", categorie());
@@ -73,8 +65,8 @@ frmCreazioneFinali::frmCreazioneFinali()
     cboCategoriaGara->setInsertPolicy(QComboBox::NoInsert);
     cboAnnoGara = pickList(Frame1, "cboAnnoGara", anni());
     cboLivelloGara = pickList(Frame1, "cboLivelloGara", livelli());
-    cmdCreaNuovaGara = button(Frame1, "cmdCreaNuovaGara", QStringLiteral("Crea Nuova Gara"));
-    cmdAnnulla = button(this, "cmdAnnulla", QStringLiteral("Annulla"));
+    cmdCreaNuovaGara = pushButton(Frame1, "cmdCreaNuovaGara", QStringLiteral("Crea Nuova Gara"));
+    cmdAnnulla = pushButton(this, "cmdAnnulla", QStringLiteral("Annulla"));
 
     auto* boxes = new QGridLayout(Frame1);
     const QString labels[] = {QStringLiteral("specialità"), QStringLiteral("sesso"), QStringLiteral("categoria"),

@@ -32,6 +32,9 @@ class frmProgrammaGare : public QWidget
 {
     Q_OBJECT
 public:
+    // The window's modes.
+    static const QString LEGGO, NUOVO, EDIT, CANCELLO, AGGIORNO, STAMPA, CARICAMENTO;
+
     static frmProgrammaGare& instance();
     static bool isLoaded();
     // Shows the window in the main window, or brings it to the front.
@@ -81,6 +84,13 @@ public:
     void cmdCaricaGare_Click();
     void cmdImportProgramma_Click();
     void cmdFinali_Click();
+
+    // The result prints of the "Stampe" frame (their code lives with the result lists).
+    void cmdRisultatiSingolaGara_Click();
+    void cmdRisultatiPerBatterie_Click();
+    void cmdRisultatiGaraCompleto_Click();
+    // The current row into the open single-event print, opening one first while browsing.
+    void avviaStampaRisultati();
 
     // The programme prints of the "Stampe" frame (their code lives with the start lists).
     void cmdProgrammaSingolaGara_Click();
@@ -190,6 +200,8 @@ private:
     void scriviCampi(Recordset& r);
     bool controllaProgressivo();
     void mostraErroreDb(const QString& error);
+    // The end of a job over the listed rows: browsing again, the row shown, its text or the error.
+    bool fineLavoro(const QString& error, const QString& done);
     // Blanks the running-number bounds and runs the opening sequence again.
     void ricaricaTutto();
     void chiudiFinestra();

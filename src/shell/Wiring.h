@@ -14,6 +14,8 @@ void wireEntriesMenus(frmMain& m);
 void wireProgrammeMenus(frmMain& m);
 void wireStartListMenus(frmMain& m);
 void wireResultFileMenus(frmMain& m);
+void wireProgrammeMenus(frmMain& m);
+void wireStartListMenus(frmMain& m);
 
 inline void wireSubsystemMenus(frmMain& m)
 {
@@ -27,4 +29,6 @@ inline void wireSubsystemMenus(frmMain& m)
     wireProgrammeMenus(m);
     wireStartListMenus(m);
     wireResultFileMenus(m);
+    wireProgrammeMenus(m);
+    wireStartListMenus(m);
 }

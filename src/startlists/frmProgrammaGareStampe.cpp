@@ -10,19 +10,15 @@
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
 #include "shell/frmElaborazioneInCorso.h"
+#include "startlists/PrintJob.h"
 #include "startlists/StartLists.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 
-namespace {
+namespace PrintJob {
 
-const QString kLeggo = QStringLiteral("LEGGO");
-const QString kStampa = QStringLiteral("STAMPA");
-
-// A new document from the template chosen in the frame, or a plain one when the folder offers
-// none. Nothing, after telling the operator, when the template cannot be read.
 std::shared_ptr<Document> nuovoDocumento(const frmProgrammaGare& w)
 {
     const QString name = w.modelloScelto();
@@ -35,6 +31,35 @@ std::shared_ptr<Document> nuovoDocumento(const frmProgrammaGare& w)
                         Dialogs::Icon::Exclamation);
     return d;
 }
+
+StampaInCorso::StampaInCorso(frmProgrammaGare& w) : m_w(w)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_w.setEnabled(false);
+    progress().begin();
+    progress().setValue(10);
+}
+
+StampaInCorso::~StampaInCorso()
+{
+    progress().end();
+    m_w.setEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
+
+void stampaNonRiuscita(const QString& error)
+{
+    Dialogs::msgBox(QStringLiteral("Stampa non riuscita: ") + error, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+}
+
+} // namespace PrintJob
+
+using namespace PrintJob;
+
+namespace {
+
+const QString kLeggo = QStringLiteral("LEGGO");
+const QString kStampa = QStringLiteral("STAMPA");
 
 // The frame shows, on yellow, that a single-event print is open.
 void segnalaStampaAperta(frmProgrammaGare& w, bool aperta)
@@ -52,34 +77,6 @@ StartListOptions opzioni(const frmProgrammaGare& w)
     o.numeroSerie = w.chkNumeroSerie->isChecked();
     o.stampaElenco = w.StampaElenco;
     return o;
-}
-
-// The window while a print runs: hourglass, disabled, progress shown; all undone at the end.
-class StampaInCorso
-{
-public:
-    explicit StampaInCorso(frmProgrammaGare& w) : m_w(w)
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_w.setEnabled(false);
-        progress().begin();
-        progress().setValue(10);
-    }
-    ~StampaInCorso()
-    {
-        progress().end();
-        m_w.setEnabled(true);
-        QApplication::restoreOverrideCursor();
-    }
-    static frmElaborazioneInCorso& progress() { return frmElaborazioneInCorso::instance(); }
-
-private:
-    frmProgrammaGare& m_w;
-};
-
-void stampaNonRiuscita(const QString& error)
-{
-    Dialogs::msgBox(QStringLiteral("Stampa non riuscita: ") + error, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
 }
 
 // "Programma Gare Completo" and "Elenco Gare in programma": every listed event into a new document.

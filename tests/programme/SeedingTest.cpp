@@ -236,3 +236,35 @@ TEST_F(SeedingWindow, EventWithNoHeatsOrNoEntriesIsPassedOver)
     EXPECT_EQ(w.sbStato->panel(2), QStringLiteral("Ricalcolo serie/batterie EFFETTUATO"));
     EXPECT_EQ(rows(QStringLiteral("SELECT Batteria FROM Iscrizioni")), (QStringList{"9"}));
 }
+
+TEST_F(SeedingWindow, EqualTimesGoByClubInARelayAndByNameOtherwise)
+{
+    Connection& db = deOrvex::Manifestazione();
+    ASSERT_GE(db.execute(QStringLiteral("INSERT INTO Societa (CodSoc, Societa) VALUES ('000001', 'ZETA NUOTO'), "
+                                        "('000002', 'ALFA NUOTO')")),
+              0);
+    ASSERT_GE(db.execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome) VALUES ('1', 'ROSSI', 'Ugo'), "
+                                        "('2', 'ROSSI', 'Anna'), ('3', 'BIANCHI', 'Zeno')")),
+              0);
+    ASSERT_EQ(
+        db.execute(QStringLiteral("INSERT INTO Programma (ProgressivoGara, Gara, SessoGara, CategoriaGara, "
+                                  "AnnoGara, LivelloGara, TipoGara, DurataGara) VALUES "
+                                  "(10, 'SL4X50', 'M', '', '', '', 'E1', 0), (20, 'SL50', 'M', '', '', '', 'E1', 0)")),
+        2);
+    ASSERT_EQ(db.execute(QStringLiteral(
+                  "INSERT INTO Iscrizioni (CodAtl, CodSoc, Gara, SessoGara, CategoriaGara, AnnoGara, LivelloGara, "
+                  "FlagStaffetta, TempoIscrizione) VALUES "
+                  "('9', '000001', 'SL4X50', 'M', '', '', '', 'S', '02.00.00'), "
+                  "('8', '000002', 'SL4X50', 'M', '', '', '', 'S', '02.00.00'), "
+                  "('1', '000002', 'SL50', 'M', '', '', '', 'A', '00.30.00'), "
+                  "('2', '000001', 'SL50', 'M', '', '', '', 'A', '00.30.00'), "
+                  "('3', '000001', 'SL50', 'M', '', '', '', 'A', '00.30.00')")),
+              5);
+    frmProgrammaGare& w = open();
+    dlg.answer(Dialogs::Answer::OK);
+    w.cmdRicalcolaBatterie_Click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodAtl FROM Iscrizioni WHERE Gara = 'SL4X50' ORDER BY Progr")),
+              (QStringList{"8", "9"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodAtl FROM Iscrizioni WHERE Gara = 'SL50' ORDER BY Progr")),
+              (QStringList{"3", "2", "1"}));
+}

@@ -1,0 +1,267 @@
+#include "ResultPrintFixture.h"
+
+#include "platform/Database.h"
+#include "platform/DocumentWindow.h"
+#include "platform/StatusPanels.h"
+#include "programme/frmProgrammaGare.h"
+#include "shell/Globals.h"
+#include "shell/deOrvex.h"
+#include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+const QString kDorso = QStringLiteral("DO50|F|||");
+const QString kStile = QStringLiteral("SL50|F|||");
+
+class ResultPrintWindowTest : public ResultPrintTest
+{
+protected:
+    void SetUp() override
+    {
+        ResultPrintTest::SetUp();
+        DocumentWindow::setShowHook([this](DocumentWindow& w) {
+            if (shown.isEmpty() || shown.last() != w.documentPointer())
+                shown.append(w.documentPointer());
+        });
+        frmMain& m = frmMain::instance();
+        m.ImpostaMenuMain();
+        m.show();
+        m.activateWindow();
+        QApplication::setActiveWindow(&m);
+    }
+    void TearDown() override
+    {
+        if (frmProgrammaGare::isLoaded()) {
+            frmProgrammaGare& w = frmProgrammaGare::instance();
+            w.cmdFineStampa_Click();
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget()))
+                sub->close();
+            else
+                w.close();
+        }
+        DocumentWindow::setShowHook({});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<DocumentWindow*>(w))
+                delete w;
+        ResultPrintTest::TearDown();
+    }
+    frmProgrammaGare& open()
+    {
+        frmMain::instance().trigger(QStringLiteral("mnuProgrammaGare"));
+        frmProgrammaGare& w = frmProgrammaGare::instance();
+        EXPECT_TRUE(w.isVisible());
+        return w;
+    }
+    void select(frmProgrammaGare& w, int progressivo)
+    {
+        const Recordset& rs = frmProgrammaGare::rsProgrammaGare();
+        int row = -1;
+        for (int i = 0; i < rs.recordCount(); ++i)
+            if (rs.valueAt(i, QStringLiteral("ProgressivoGara")).toInt() == progressivo)
+                row = i;
+        ASSERT_GE(row, 0);
+        w.grdProgramma->setCurrentIndex(w.grdProgramma->model()->index(row, 1));
+        ASSERT_EQ(rs.position(), row);
+    }
+    void click(QPushButton* b)
+    {
+        ASSERT_TRUE(b->isVisible()) << b->objectName().toStdString();
+        ASSERT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    void twoEvents()
+    {
+        addProgramme(10, kDorso, QStringLiteral("B "), {{"CodGaraKTL", "22"}});
+        addProgramme(20, kStile, QStringLiteral("B "), {{"CodGaraKTL", "11"}});
+        dorso = addResult(kDorso, "DORSISTA", "00.38.20", {{"Batteria", 1}, {"Corsia", 4}});
+        stile = addResult(kStile, "STILISTA", "00.33.10", {{"Batteria", 1}, {"Corsia", 3}});
+    }
+    static QStringList titles(const Document& d)
+    {
+        QStringList out;
+        for (const QString& l : d.lines())
+            if (l.startsWith(QString(14, u' ')) && l.contains(QStringLiteral(" m ")))
+                out.append(l.section(QStringLiteral("  ("), 0, 0).trimmed());
+        return out;
+    }
+    QVector<std::shared_ptr<Document>> shown;
+    qint64 dorso = 0, stile = 0;
+};
+
+} // namespace
+
+TEST_F(ResultPrintWindowTest, SingleEventPrintsShareOneDocumentUntilFineStampa)
+{
+    twoEvents();
+    frmProgrammaGare& w = open();
+    w.chkSalvamento->setChecked(true);
+    select(w, 20);
+    click(w.cmdRisultatiSingolaGara);
+    EXPECT_EQ(w.statoEditProgramma, "STAMPA");
+    EXPECT_EQ(w.frameStampa->title(), "Stampa in corso - 'Fine stampa' per terminare ");
+    EXPECT_EQ(w.sbStato->panel(2), "Stampa effettuata");
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_FALSE(w.cmdRisultatiGaraCompleto->isVisible());
+    EXPECT_TRUE(flagSalvamento);
+    EXPECT_EQ(dlg.beeps(), 1);
+
+    select(w, 10);
+    click(w.cmdRisultatiPerBatterie);
+    EXPECT_EQ(dlg.beeps(), 2);
+    ASSERT_EQ(shown.size(), 1);
+    const std::shared_ptr<Document> first = shown.first();
+    EXPECT_EQ(titles(*first), (QStringList{"50 m Stile libero Femmine", "50 m Dorso Femmine"}));
+    EXPECT_TRUE(first->typedLines().contains(QString(14, u' ') + "1° batteria"));
+    EXPECT_EQ(w.descrizioneGara, "50 m Dorso Femmine  ");
+
+    click(w.cmdFineStampa);
+    EXPECT_EQ(w.statoEditProgramma, "LEGGO");
+    click(w.cmdRisultatiSingolaGara);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_NE(shown[1], first);
+    EXPECT_EQ(titles(*shown[1]), QStringList{"50 m Dorso Femmine"});
+    EXPECT_EQ(titles(*first).size(), 2);
+    EXPECT_TRUE(dlg.messageTexts().isEmpty());
+}
+
+TEST_F(ResultPrintWindowTest, ProgrammeAndResultOfOneEventGoIntoTheSameJob)
+{
+    twoEvents();
+    frmProgrammaGare& w = open();
+    select(w, 10);
+    click(w.cmdProgrammaSingolaGara);
+    click(w.cmdRisultatiSingolaGara);
+    ASSERT_EQ(shown.size(), 1);
+    const QStringList lines = shown.first()->typedLines();
+    EXPECT_TRUE(lines.filter("DORSISTA").size() == 2) << lines.join('\n').toStdString();
+}
+
+TEST_F(ResultPrintWindowTest, PerHeatPrintLeavesTheLifesavingModeAsItWas)
+{
+    twoEvents();
+    frmProgrammaGare& w = open();
+    flagSalvamento = false;
+    w.chkSalvamento->setChecked(true);
+    click(w.cmdRisultatiPerBatterie);
+    EXPECT_FALSE(flagSalvamento);
+    EXPECT_TRUE(w.stampaPerBatterie);
+}
+
+TEST_F(ResultPrintWindowTest, CompleteKtlPrintRelistsTheProgrammeInFederationOrder)
+{
+    twoEvents();
+    addProgramme(30, "RA50|F|||", QStringLiteral("B "), {{"CodGaraKTL", "33"}});
+    frmProgrammaGare& w = open();
+    // A filter narrows the list; the KTL print drops it.
+    Recordset& rs = frmProgrammaGare::rsProgrammaGare();
+    rs.open(QStringLiteral("SELECT * FROM Programma WHERE ProgressivoGara = 30"));
+    w.chkOrdinamentoKTL->setChecked(true);
+    w.chkAggPunteggi->setChecked(true);
+    select(w, 30);
+    click(w.cmdRisultatiGaraCompleto);
+    EXPECT_EQ(w.statoEditProgramma, "LEGGO");
+    EXPECT_EQ(w.sbStato->panel(2), "Stampa completata");
+    EXPECT_TRUE(w.stampaCompleta);
+    ASSERT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs.position(), 0);
+    EXPECT_EQ(rs.valueAt(0, "CodGaraKTL"), "11");
+    EXPECT_EQ(rs.valueAt(2, "CodGaraKTL"), "33");
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(titles(*shown.first()),
+              (QStringList{"50 m Stile libero Femmine", "50 m Dorso Femmine", "50 m Rana Femmine"}));
+    int breaks = 0;
+    for (const auto& p : shown.first()->paragraphs())
+        breaks += p.hasPageBreak();
+    EXPECT_EQ(breaks, 2);
+    EXPECT_EQ(column(stile, "Piazzamento").toInt(), 1);
+    EXPECT_DOUBLE_EQ(column(dorso, "Punteggio").toDouble(), 9);
+
+    // A later single print opens a job of its own.
+    click(w.cmdRisultatiSingolaGara);
+    EXPECT_EQ(shown.size(), 2);
+}
+
+TEST_F(ResultPrintWindowTest, CompletePrintFollowsTheLastPerHeatChoice)
+{
+    twoEvents();
+    frmProgrammaGare& w = open();
+    click(w.cmdRisultatiPerBatterie);
+    click(w.cmdFineStampa);
+    click(w.cmdRisultatiGaraCompleto);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1]->typedLines().filter(QString(14, u' ') + "1° batteria").size(), 2);
+}
+
+TEST_F(ResultPrintWindowTest, FailedPrintSaysWhyAndLeavesNoJobOpen)
+{
+    twoEvents();
+    ASSERT_GE(deOrvex::Manifestazione().execute("DROP TABLE Punteggi"), 0);
+    frmProgrammaGare& w = open();
+    w.chkAggPunteggi->setChecked(true);
+    click(w.cmdRisultatiSingolaGara);
+    ASSERT_EQ(dlg.messageTexts().size(), 1);
+    EXPECT_TRUE(dlg.messageTexts().first().startsWith("Stampa non riuscita: "));
+    EXPECT_EQ(w.statoEditProgramma, "LEGGO");
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_FALSE(w.cmdFineStampa->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(column(dorso, "Piazzamento").isNull());
+
+    dlg.clear();
+    click(w.cmdRisultatiGaraCompleto);
+    ASSERT_EQ(dlg.messageTexts().size(), 1);
+    EXPECT_TRUE(dlg.messageTexts().first().startsWith("Stampa non riuscita: "));
+    EXPECT_EQ(w.statoEditProgramma, "LEGGO");
+    EXPECT_EQ(w.sbStato->panel(2), "");
+}
+
+TEST_F(ResultPrintWindowTest, UnreadableTemplateOpensNoJob)
+{
+    twoEvents();
+    QDir(ts.path()).mkdir("modelli");
+    QFile bad(ts.path() + "/modelli/Rotto.dotx");
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("non un modello");
+    bad.close();
+    dirModelli = ts.path() + "/modelli/";
+    frmProgrammaGare& w = open();
+    ASSERT_EQ(w.modelloScelto(), "Rotto.dotx");
+    click(w.cmdRisultatiSingolaGara);
+    EXPECT_EQ(dlg.messageTexts(), QStringList{"Impossibile aprire il file " + ts.path() + "/modelli/Rotto.dotx"});
+    EXPECT_EQ(w.statoEditProgramma, "LEGGO");
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_TRUE(shown.isEmpty());
+
+    dlg.clear();
+    click(w.cmdRisultatiGaraCompleto);
+    EXPECT_EQ(dlg.messageTexts().size(), 1);
+    EXPECT_EQ(w.statoEditProgramma, "LEGGO");
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(ResultPrintWindowTest, FailureInsideAnOpenJobKeepsTheJobOpen)
+{
+    twoEvents();
+    frmProgrammaGare& w = open();
+    click(w.cmdRisultatiSingolaGara);
+    ASSERT_EQ(w.statoEditProgramma, "STAMPA");
+    ASSERT_GE(deOrvex::Manifestazione().execute("DROP TABLE Punteggi"), 0);
+    w.chkAggPunteggi->setChecked(true);
+    click(w.cmdRisultatiSingolaGara);
+    ASSERT_EQ(dlg.messageTexts().size(), 1);
+    EXPECT_TRUE(dlg.messageTexts().first().startsWith("Stampa non riuscita: "));
+    EXPECT_EQ(w.statoEditProgramma, "STAMPA");
+    EXPECT_TRUE(w.cmdFineStampa->isVisible());
+    EXPECT_TRUE(w.isEnabled());
+}
