@@ -9,6 +9,7 @@ void wireRegistryMenus(frmMain& m);
 void wireEntryFileMenus(frmMain& m);
 void wireTransferMenus(frmMain& m);
 void wireResultsManagementMenus(frmMain& m);
+void wireProgrammeMenus(frmMain& m);
 
 inline void wireSubsystemMenus(frmMain& m)
 {
@@ -17,4 +18,5 @@ inline void wireSubsystemMenus(frmMain& m)
     wireEntryFileMenus(m);
     wireTransferMenus(m);
     wireResultsManagementMenus(m);
+    wireProgrammeMenus(m);
 }
