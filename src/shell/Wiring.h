@@ -10,6 +10,7 @@ void wireEntryFileMenus(frmMain& m);
 void wireTransferMenus(frmMain& m);
 void wireResultsManagementMenus(frmMain& m);
 void wireProgrammeMenus(frmMain& m);
+void wireResultsMenus(frmMain& m);
 
 inline void wireSubsystemMenus(frmMain& m)
 {
@@ -19,4 +20,5 @@ inline void wireSubsystemMenus(frmMain& m)
     wireTransferMenus(m);
     wireResultsManagementMenus(m);
     wireProgrammeMenus(m);
+    wireResultsMenus(m);
 }
