@@ -152,7 +152,7 @@ void frmRisultatiPerCodice::costruisciAtleti(QWidget* page)
     grdRisultati->verticalHeader()->setFixedWidth(22);
     grdRisultati->horizontalHeader()->setSectionsClickable(true);
     grdRisultati->horizontalHeader()->setHighlightSections(false);
-    const int widths[] = {68, 120, 100, 38, 42, 150, 52, 22, 80, 40, 72, 66, 70, 44, 44};
+    const int widths[] = {68, 100, 80, 38, 42, 120, 52, 22, 74, 40, 66, 64, 62, 44, 44};
     for (int i = 0; i < 15; ++i)
         grdRisultati->setColumnWidth(i, widths[i]);
     m_timeDelegate = new TimeCellDelegate(kNoTime, grdRisultati, true);

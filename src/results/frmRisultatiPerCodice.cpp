@@ -189,7 +189,7 @@ void frmRisultatiPerCodice::costruisci()
     lay->addWidget(tabIscrizioni, 1);
     lay->addLayout(buttons);
     lay->addWidget(sbStato);
-    resize(910, 640);
+    setMinimumSize(990, 640);
 }
 
 void frmRisultatiPerCodice::collega()
@@ -276,6 +276,7 @@ void frmRisultatiPerCodice::Form_Load()
         const QSignalBlocker b(box);
         box->setCurrentIndex(-1);
     }
+    m_colours.paint(txtProgressivo, FieldColours::kWhite);
     ordinamentoIscrizioni = QStringLiteral("Cognome, Nome, Gara");
     caricaIscrizioni();
     pulisciCampi();

@@ -88,6 +88,9 @@ void ResultsTest::SetUp()
 {
     dirManifestazioni = TextOrNumber(ts.meetsFolder());
     fileIni = TextOrNumber(ts.file(QStringLiteral("Orvex.ini")));
+    // The field colours the program sets at start-up.
+    coloreNormale = TextOrNumber(0xC0FFFF);
+    coloreFocus = TextOrNumber(0xFFFF);
     ts.makeMeet(QStringLiteral("TEST"));
     Startup::apriManifestazione(QStringLiteral("QX-TEST.mdb"));
     ASSERT_TRUE(meetIsOpen());

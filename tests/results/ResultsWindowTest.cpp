@@ -501,3 +501,62 @@ TEST_F(ResultsWindow, NewMeetRereadsTheListsAndDropsTheRowInProgress)
     EXPECT_EQ(column(0), QStringList());
     EXPECT_FALSE(w().txtCodAtl->isEnabled());
 }
+
+TEST_F(ResultsWindow, FieldColoursFollowTheFocusAndTheMode)
+{
+    fourEntries();
+    open();
+    chooseEvent(QStringLiteral("SL1500"), QStringLiteral("F"));
+    EXPECT_EQ(visibleSplits(), 29);
+    EXPECT_EQ(FieldColours::colourOf(w().txtTempo), FieldColours::kWhite);
+    EXPECT_FALSE(w().txtPassaggio[1]->isEnabled());
+    // The split count can be changed while browsing, the boxes stay locked.
+    w().cboPassaggi->setCurrentIndex(w().cboPassaggi->findText(QStringLiteral("7")));
+    EXPECT_EQ(visibleSplits(), 7);
+    EXPECT_FALSE(w().txtPassaggio[7]->isEnabled());
+    w().cboPassaggi->setCurrentIndex(w().cboPassaggi->findText(QStringLiteral(" ")));
+    EXPECT_EQ(visibleSplits(), 0);
+    w().cboPassaggi->setCurrentIndex(w().cboPassaggi->findText(QStringLiteral("3")));
+
+    w().cmdNuovo->click();
+    const int normal = 0xC0FFFF, focus = 0xFFFF;
+    EXPECT_EQ(FieldColours::colourOf(w().txtCodAtl), normal);
+    w().txtTempo->setFocus();
+    EXPECT_EQ(FieldColours::colourOf(w().txtTempo), focus);
+    w().txtPassaggio[2]->setFocus();
+    EXPECT_EQ(w().txtTempo->text(), QStringLiteral("99.99.99")) << "an empty result box left holds no time";
+    EXPECT_EQ(FieldColours::colourOf(w().txtTempo), normal);
+    EXPECT_EQ(FieldColours::colourOf(w().txtPassaggio[2]), focus);
+    w().cboBatteria->setFocus();
+    EXPECT_EQ(w().txtPassaggio[2]->text(), QString()) << "an empty split box stays empty";
+    type(QStringLiteral("9"));
+    w().txtTempoSqual->setFocus();
+    EXPECT_EQ(FieldColours::colourOf(w().cboBatteria), normal);
+    type(QStringLiteral("1234"));
+    w().txtCodAtl->setFocus();
+    EXPECT_EQ(w().txtTempoSqual->text(), QStringLiteral("12.34.")) << "kept as typed";
+}
+
+TEST_F(ResultsWindow, NewAthleteOfTheOtherSexListsHisEvent)
+{
+    addAthlete(QStringLiteral("000042"), QStringLiteral("NERI"), QStringLiteral("Lia"), QStringLiteral("F"), 2008,
+               QString(), QStringLiteral("RAGAZZI"));
+    addEntry(QStringLiteral("SL50"), QStringLiteral("M"), QString(), QString(), {{"CodAtl", "000077"}});
+    addEntry(QStringLiteral("SL50"), QStringLiteral("F"), QString(), QString(),
+             {{"CodAtl", "000042"}, {"TempoIscrizione", "00.40.00"}});
+    open();
+    chooseEvent(QStringLiteral("SL50"), QStringLiteral("M"));
+    w().cmdNuovo->click();
+    codeAndLeave(QStringLiteral("42"));
+    EXPECT_EQ(w().cboSessoGara->currentText(), QStringLiteral("F"));
+    EXPECT_EQ(column(0), QStringList{QStringLiteral("000042")});
+    EXPECT_EQ(w().txtTempoIscrizione->text(), QStringLiteral("00.40.00"));
+    w().txtTempo->selectAll();
+    type(QStringLiteral("3512"));
+    w().cmdSalva->click();
+    EXPECT_EQ(read(QStringLiteral("SELECT SessoGara, TempoConseguito, TempoIscrizione FROM Iscrizioni WHERE CodAtl = "
+                                  "'000042'")),
+              QStringList{QStringLiteral("F|00.35.12|00.40.00")});
+    // An athlete without a club adds none.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Societa")), 0);
+}
