@@ -595,3 +595,19 @@ TEST_F(ResultsWindow, ClosingDuringANewRowDiscardsItAndReopensFresh)
     EXPECT_EQ(w().cboGara->currentText(), QString());
     EXPECT_EQ(shownButtons(), QStringList{QStringLiteral("cmdEsci")});
 }
+
+TEST_F(ResultsWindow, HeatAndLaneBeyondTheListsSurviveASave)
+{
+    addAthlete(QStringLiteral("000042"), QStringLiteral("NERI"), QStringLiteral("Luca"), QStringLiteral("M"), 2008,
+               QString(), QStringLiteral("RAGAZZI"));
+    addEntry(QStringLiteral("SL50"), QStringLiteral("M"), QString(), QString(),
+             {{"CodAtl", "000042"}, {"Batteria", 60}, {"Corsia", 12}});
+    open();
+    chooseEvent(QStringLiteral("SL50"), QStringLiteral("M"));
+    EXPECT_EQ(panel(1), QString()) << "no row shown yet";
+    selectRow(0);
+    EXPECT_EQ(w().cboBatteria->currentText(), QStringLiteral("60"));
+    w().cmdModifica->click();
+    w().cmdSalva->click();
+    EXPECT_EQ(read(QStringLiteral("SELECT Batteria, Corsia FROM Iscrizioni")), QStringList{QStringLiteral("60|12")});
+}
