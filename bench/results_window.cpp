@@ -4,12 +4,12 @@
 //
 //   build/bench/results_window [athletes] [entries]      (default 5000 athletes, 20000 entries)
 
+#include "BenchMeet.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/RecordsetModel.h"
 #include "results/frmRisultatiPerCodice.h"
 #include "shell/Globals.h"
-#include "shell/MeetDatabases.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 
@@ -48,21 +48,9 @@ const char* const kCategories[] = {"Ragazzi", "Juniores"};
 
 bool makeMeet(const QString& folder, int athletes, int entries)
 {
-    QString err;
-    if (!MeetDatabases::ensureStartupDatabases(folder, &err)) {
-        std::fprintf(stderr, "%s\n", qPrintable(err));
+    if (!createBenchMeet(folder))
         return false;
-    }
-    const QString path = QDir(folder).filePath(QStringLiteral("QX-BENCH.mdb"));
-    if (!MeetDatabases::create(path, MeetDatabases::Schema::Meet, &err)) {
-        std::fprintf(stderr, "%s\n", qPrintable(err));
-        return false;
-    }
-    stringaConnessione = Connection::textForFile(path);
     Connection& db = deOrvex::Manifestazione();
-    if (!db.repoint(stringaConnessione))
-        return false;
-    codiceManifestazione = TextOrNumber(QStringLiteral("BENCH"));
     coloreNormale = TextOrNumber(0xC0FFFF);
     coloreFocus = TextOrNumber(0xFFFF);
 
