@@ -16,6 +16,9 @@ void wireStartListMenus(frmMain& m);
 void wireResultFileMenus(frmMain& m);
 void wireProgrammeMenus(frmMain& m);
 void wireStartListMenus(frmMain& m);
+void wireProgrammeMenus(frmMain& m);
+void wireResultsMenus(frmMain& m);
+void wireEntriesMenus(frmMain& m);
 
 inline void wireSubsystemMenus(frmMain& m)
 {
@@ -31,4 +34,7 @@ inline void wireSubsystemMenus(frmMain& m)
     wireResultFileMenus(m);
     wireProgrammeMenus(m);
     wireStartListMenus(m);
+    wireProgrammeMenus(m);
+    wireResultsMenus(m);
+    wireEntriesMenus(m);
 }
