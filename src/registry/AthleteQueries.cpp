@@ -26,16 +26,9 @@ QStringList clubNamesOfAthletes(Connection& c, bool* ok)
     return out;
 }
 
-std::optional<Athlete> athleteByCode(Connection& c, const QString& codAtl, bool* ok)
+namespace {
+Athlete athleteOf(const Recordset& r)
 {
-    Recordset r(QString(), &c);
-    const bool opened = r.open(athleteList() + QStringLiteral(" WHERE Atleti.CodAtl = ? ORDER BY Atleti.ID LIMIT 1"),
-                               {codAtl});
-    if (ok)
-        *ok = opened;
-    if (!opened || r.recordCount() == 0)
-        return std::nullopt;
-    r.moveFirst();
     Athlete a;
     a.id = r.value(QStringLiteral("ID")).toLongLong();
     a.codAtl = r.text(QStringLiteral("CodAtl"));
@@ -49,6 +42,43 @@ std::optional<Athlete> athleteByCode(Connection& c, const QString& codAtl, bool*
     a.categoriaKtl = r.text(QStringLiteral("CategoriaKtl"));
     a.societa = r.text(QStringLiteral("Societa"));
     return a;
+}
+} // namespace
+
+std::optional<Athlete> athleteByCode(Connection& c, const QString& codAtl, bool* ok)
+{
+    Recordset r(QString(), &c);
+    const bool opened = r.open(athleteList() + QStringLiteral(" WHERE Atleti.CodAtl = ? ORDER BY Atleti.ID LIMIT 1"),
+                               {codAtl});
+    if (ok)
+        *ok = opened;
+    if (!opened || r.recordCount() == 0)
+        return std::nullopt;
+    r.moveFirst();
+    return athleteOf(r);
+}
+
+QVector<Athlete> athletesOfClub(Connection& c, const QString& codSoc, const QString& sesso)
+{
+    QString sql = athleteList() + QStringLiteral(" WHERE Atleti.CodSoc = ?");
+    QVariantList params{codSoc};
+    if (sesso != QLatin1String("X")) {
+        sql += QStringLiteral(" AND Atleti.Sesso = ?");
+        params.append(sesso);
+    }
+    Recordset r(QString(), &c);
+    r.open(sql + QStringLiteral(" ORDER BY Atleti.CodAtl, Atleti.ID"), params);
+    QVector<Athlete> out;
+    for (r.moveFirst(); !r.eof(); r.moveNext())
+        out.append(athleteOf(r));
+    return out;
+}
+
+bool codeExists(Connection& c, const QString& codAtl)
+{
+    // A failed read counts as present, so an error never adds a second row.
+    const QVariant n = c.scalar(QStringLiteral("SELECT count(*) FROM Atleti WHERE CodAtl = ?"), {codAtl});
+    return n.isNull() || n.toInt() > 0;
 }
 
 bool codeTaken(Connection& c, const QString& codAtl, qint64 exceptId)

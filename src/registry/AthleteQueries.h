@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <QVector>
 #include <QtGlobal>
 #include <optional>
 
@@ -50,6 +51,12 @@ QStringList clubNamesOfAthletes(Connection& c, bool* ok = nullptr);
 // The first athlete (lowest ID) with exactly this code; nothing when none has it. `ok` turns
 // false on a database error, so an error is never taken for a missing athlete.
 std::optional<Athlete> athleteByCode(Connection& c, const QString& codAtl, bool* ok = nullptr);
+
+// The athletes of a club, of one sex unless `sesso` is "X", in code (text) order.
+QVector<Athlete> athletesOfClub(Connection& c, const QString& codSoc, const QString& sesso);
+
+// Whether any athlete row holds exactly this code (a failed read counts as yes).
+bool codeExists(Connection& c, const QString& codAtl);
 
 // Whether an athlete other than the row `exceptId` (0: none) holds the code, in the whole table.
 bool codeTaken(Connection& c, const QString& codAtl, qint64 exceptId = 0);

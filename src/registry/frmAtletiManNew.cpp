@@ -242,21 +242,9 @@ void frmAtletiManNew::cmdAnnulla_Click()
 
 bool frmAtletiManNew::tasto(QKeyEvent* e)
 {
-    switch (e->key()) {
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        cmdSalva_Click();
-        return true;
-    case Qt::Key_Escape:
-        cmdAnnulla_Click();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        KeyPreview::sendTab(this);
-        return true;
-    default:
-        return false;
-    }
+    // No modes: the keys work the same at any moment.
+    return KeyPreview::dialogKeys(
+        this, e, [this] { cmdSalva_Click(); }, [this] { cmdAnnulla_Click(); });
 }
 
 void frmAtletiManNew::closeEvent(QCloseEvent* e)

@@ -25,6 +25,26 @@ void KeyPreview::sendTab(QWidget* window)
     QApplication::sendEvent(target, &tab);
 }
 
+bool KeyPreview::dialogKeys(QWidget* window, QKeyEvent* e, const std::function<void()>& salva,
+                            const std::function<void()>& esci)
+{
+    switch (e->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        salva();
+        return true;
+    case Qt::Key_Escape:
+        esci();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        sendTab(window);
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress || !m_window || !m_handler)

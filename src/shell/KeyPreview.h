@@ -18,6 +18,10 @@ public:
 
     // Moves the focus to the next field as a Tab keystroke would.
     static void sendTab(QWidget* window);
+    // The keys of a window without modes: Page Up and Page Down save, Esc leaves, Enter moves on
+    // as Tab. True when the key was one of them (it is then swallowed).
+    static bool dialogKeys(QWidget* window, QKeyEvent* e, const std::function<void()>& salva,
+                           const std::function<void()>& esci);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

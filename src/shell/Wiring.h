@@ -11,6 +11,7 @@ void wireTransferMenus(frmMain& m);
 void wireResultsManagementMenus(frmMain& m);
 void wireProgrammeMenus(frmMain& m);
 void wireResultsMenus(frmMain& m);
+void wireEntriesMenus(frmMain& m);
 
 inline void wireSubsystemMenus(frmMain& m)
 {
@@ -21,4 +22,5 @@ inline void wireSubsystemMenus(frmMain& m)
     wireResultsManagementMenus(m);
     wireProgrammeMenus(m);
     wireResultsMenus(m);
+    wireEntriesMenus(m);
 }

@@ -227,21 +227,8 @@ void frmDatiManifestazione::rifiuta(QWidget* field, const QString& message)
 
 bool frmDatiManifestazione::tasto(QKeyEvent* e)
 {
-    switch (e->key()) {
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        cmdSalva_Click();
-        return true;
-    case Qt::Key_Escape:
-        cmdEsci_Click();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        KeyPreview::sendTab(this);
-        return true;
-    default:
-        return false;
-    }
+    return KeyPreview::dialogKeys(
+        this, e, [this] { cmdSalva_Click(); }, [this] { cmdEsci_Click(); });
 }
 
 MeetHeaderValues frmDatiManifestazione::leggiCampi() const

@@ -1,4 +1,4 @@
-#include "RegistryFixture.h"
+#include "support/OpenMeetTest.h"
 
 #include "platform/Database.h"
 #include "platform/StatusPanels.h"
@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -484,4 +485,30 @@ TEST_F(AthleteWindow, DoubleClickDoesNothingForAnUnknownTagOrAClosedCaller)
         EXPECT_TRUE(caller->taken.isEmpty());
         EXPECT_EQ(dlg.beeps(), beeps);
     }
+}
+
+TEST_F(AthleteWindow, HeaderClicksSortByCodeSurnameOrClub)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("ZETA"));
+    addClub(QStringLiteral("000002"), QStringLiteral("ALFA"));
+    addAthlete(QStringLiteral("3"), QStringLiteral("ARDITI"), QStringLiteral("A"), QStringLiteral("M"),
+               QStringLiteral("000001"));
+    addAthlete(QStringLiteral("1"), QStringLiteral("BRUNI"), QStringLiteral("B"), QStringLiteral("M"),
+               QStringLiteral("000002"));
+    addAthlete(QStringLiteral("2"), QStringLiteral("CORTI"), QStringLiteral("C"), QStringLiteral("M"),
+               QStringLiteral("000001"));
+    frmAtletiMan& w = open();
+    auto clickHeader = [&](int section) {
+        QHeaderView* h = w.grdAtleti->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(section) + 5, 5));
+    };
+    clickHeader(1);
+    EXPECT_EQ(w.ordinamento, QStringLiteral("Codatl"));
+    EXPECT_EQ(listedSurnames(), (QStringList{"BRUNI", "CORTI", "ARDITI"}));
+    clickHeader(7);
+    EXPECT_EQ(listedSurnames().first(), QStringLiteral("BRUNI")) << "club ALFA first";
+    clickHeader(4); // not a sort column: the order stays
+    EXPECT_EQ(w.ordinamento, QStringLiteral("Societa"));
+    clickHeader(2);
+    EXPECT_EQ(listedSurnames(), (QStringList{"ARDITI", "BRUNI", "CORTI"}));
 }

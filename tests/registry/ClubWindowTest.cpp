@@ -1,4 +1,4 @@
-#include "RegistryFixture.h"
+#include "support/OpenMeetTest.h"
 
 #include "platform/Database.h"
 #include "platform/StatusPanels.h"

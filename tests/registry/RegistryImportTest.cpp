@@ -1,5 +1,5 @@
 #include "registry/RegistryImport.h"
-#include "RegistryFixture.h"
+#include "support/OpenMeetTest.h"
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/Progress.h"

@@ -1,0 +1,245 @@
+#include "entries/EntryQueries.h"
+
+#include "platform/Database.h"
+
+namespace EntryQueries {
+
+QString entryList()
+{
+    // Joined on the first row of each code, so that a code held twice never shows an entry twice.
+    return QStringLiteral(
+        "SELECT Iscrizioni.*, Atleti.Cognome, Atleti.Nome, Atleti.Anno, Atleti.Sesso, Societa.Societa "
+        "FROM (Iscrizioni LEFT JOIN Atleti ON Atleti.ID = "
+        "(SELECT min(a.ID) FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl)) "
+        "LEFT JOIN Societa ON Societa.ID = (SELECT min(s.ID) FROM Societa s WHERE s.CodSoc = Iscrizioni.CodSoc)");
+}
+
+QString relayList()
+{
+    return QStringLiteral("SELECT Iscrizioni.*, Societa.Societa FROM Iscrizioni LEFT JOIN Societa ON Societa.ID = "
+                          "(SELECT min(s.ID) FROM Societa s WHERE s.CodSoc = Iscrizioni.CodSoc)");
+}
+
+namespace {
+QStringList column(Connection& c, const QString& sql)
+{
+    Recordset r(QString(), &c);
+    r.open(sql);
+    QStringList out;
+    for (r.moveFirst(); !r.eof(); r.moveNext())
+        out.append(r.value(r.fieldName(0)).toString());
+    return out;
+}
+} // namespace
+
+QStringList clubNamesOfEntries(Connection& c)
+{
+    return column(c, QStringLiteral("SELECT DISTINCT Societa.Societa FROM Iscrizioni INNER JOIN Societa ON "
+                                    "Iscrizioni.CodSoc = Societa.CodSoc WHERE Societa.Societa <> '' "
+                                    "ORDER BY Societa.Societa"));
+}
+
+QStringList surnamesOfAthletes(Connection& c)
+{
+    return column(c, QStringLiteral("SELECT DISTINCT Cognome FROM Atleti WHERE Cognome <> '' ORDER BY Cognome"));
+}
+
+qint64 firstSameEntry(Connection& c, const QString& codAtl, const QString& gara, const QString& categoriaGara,
+                      const QString& livelloGara, const QString& annoGara)
+{
+    // An empty value matches an empty or missing one.
+    Recordset r(QString(), &c);
+    if (!r.open(QStringLiteral("SELECT ID FROM Iscrizioni WHERE ifnull(CodAtl, '') = ? AND ifnull(Gara, '') = ? AND "
+                               "ifnull(CategoriaGara, '') = ? AND ifnull(LivelloGara, '') = ? AND "
+                               "ifnull(AnnoGara, '') = ? ORDER BY ID LIMIT 1"),
+                {codAtl, gara, categoriaGara, livelloGara, annoGara}))
+        return -1;
+    if (r.recordCount() == 0)
+        return 0;
+    r.moveFirst();
+    return r.value(QStringLiteral("ID")).toLongLong();
+}
+
+int individualEntries(Connection& c, const QString& codAtl)
+{
+    const QVariant n = c.scalar(
+        QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE CodAtl = ? AND FlagStaffetta = 'A'"), {codAtl});
+    return n.isNull() ? -1 : n.toInt();
+}
+
+namespace {
+// The columns and values of an individual entry, in the order the entry window writes them.
+void columnsOf(const IndividualEntry& e, QStringList& cols, QVariantList& vals)
+{
+    auto add = [&](const char* col, const QVariant& v) {
+        cols.append(QString::fromUtf8(col));
+        vals.append(v);
+    };
+    add("CodAtl", e.codAtl);
+    add("Gara", e.gara);
+    add("CodGaraKTL", e.codGaraKtl);
+    add("TempoIscrizione", e.tempoIscrizione);
+    add("TempoIscrizioneForm", e.tempoIscrizioneForm);
+    if (e.codSoc)
+        add("CodSoc", *e.codSoc);
+    add("SessoGara", e.sessoGara);
+    add("Concentramento", e.concentramento);
+    add("CategoriaGara", e.categoriaGara);
+    if (e.categoria)
+        add("Categoria", *e.categoria);
+    add("AnnoGara", e.annoGara);
+    add("Batteria", e.batteria);
+    add("BatteriaForm", e.batteriaForm);
+    add("Corsia", e.corsia);
+    add("CorsiaForm", e.corsiaForm);
+    add("LivelloGara", e.livelloGara);
+    add("FlagStaffetta", QStringLiteral("A"));
+}
+
+void columnsOf(const RelayEntry& e, QStringList& cols, QVariantList& vals)
+{
+    auto add = [&](const QString& col, const QVariant& v) {
+        cols.append(col);
+        vals.append(v);
+    };
+    const char* codes[] = {"CodAtl", "CodAtl1", "CodAtl2", "CodAtl3"};
+    for (int i = 0; i < 4; ++i)
+        add(QString::fromUtf8(codes[i]), e.codAtl[i]);
+    for (int i = 0; i < 4; ++i)
+        add(QStringLiteral("Staff") + QString::number(i + 1), e.staff[i]);
+    add(QStringLiteral("Gara"), e.gara);
+    add(QStringLiteral("CodGaraKTL"), e.codGaraKtl);
+    add(QStringLiteral("TempoIscrizione"), e.tempoIscrizione);
+    add(QStringLiteral("TempoIscrizioneForm"), e.tempoIscrizioneForm);
+    add(QStringLiteral("CodSoc"), e.codSoc);
+    add(QStringLiteral("SessoGara"), e.sessoGara);
+    add(QStringLiteral("CategoriaGara"), e.categoriaGara);
+    add(QStringLiteral("ProgrStaf"), e.progrStaf);
+    add(QStringLiteral("Concentramento"), e.concentramento);
+    add(QStringLiteral("AnnoGara"), e.annoGara);
+    add(QStringLiteral("LivelloGara"), e.livelloGara);
+    add(QStringLiteral("Batteria"), e.batteria);
+    add(QStringLiteral("BatteriaForm"), e.batteriaForm);
+    add(QStringLiteral("Corsia"), e.corsia);
+    add(QStringLiteral("CorsiaForm"), e.corsiaForm);
+    for (int i = 0; i < 4; ++i)
+        add(QStringLiteral("fraz") + QString::number(i + 1), e.fraz[i]);
+    add(QStringLiteral("FlagStaffetta"), QStringLiteral("S"));
+}
+
+qint64 insertRow(Connection& c, const QStringList& cols, const QVariantList& vals)
+{
+    QStringList marks;
+    for (int i = 0; i < cols.size(); ++i)
+        marks.append(QStringLiteral("?"));
+    if (c.execute(QStringLiteral("INSERT INTO Iscrizioni (") + cols.join(QStringLiteral(", ")) +
+                      QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')',
+                  vals) != 1)
+        return 0;
+    return c.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+bool updateRow(Connection& c, qint64 id, QStringList cols, QVariantList vals)
+{
+    for (QString& col : cols)
+        col += QStringLiteral(" = ?");
+    vals.append(id);
+    return c.execute(QStringLiteral("UPDATE Iscrizioni SET ") + cols.join(QStringLiteral(", ")) +
+                         QStringLiteral(" WHERE ID = ?"),
+                     vals) == 1;
+}
+
+template <class Entry>
+qint64 addEntry(Connection& c, const Entry& e)
+{
+    QStringList cols;
+    QVariantList vals;
+    columnsOf(e, cols, vals);
+    return insertRow(c, cols, vals);
+}
+
+template <class Entry>
+bool updateEntry(Connection& c, qint64 id, const Entry& e)
+{
+    QStringList cols;
+    QVariantList vals;
+    columnsOf(e, cols, vals);
+    return updateRow(c, id, cols, vals);
+}
+} // namespace
+
+qint64 addRelay(Connection& c, const RelayEntry& e)
+{
+    return addEntry(c, e);
+}
+
+bool updateRelay(Connection& c, qint64 id, const RelayEntry& e)
+{
+    return updateEntry(c, id, e);
+}
+
+qint64 addIndividual(Connection& c, const IndividualEntry& e)
+{
+    return addEntry(c, e);
+}
+
+bool updateIndividual(Connection& c, qint64 id, const IndividualEntry& e)
+{
+    return updateEntry(c, id, e);
+}
+
+bool deleteEntry(Connection& c, qint64 id)
+{
+    return c.execute(QStringLiteral("DELETE FROM Iscrizioni WHERE ID = ?"), {id}) >= 0;
+}
+
+int countOfKind(Connection& c, const QString& flagStaffetta)
+{
+    const QVariant n =
+        c.scalar(QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE FlagStaffetta = ?"), {flagStaffetta});
+    return n.isNull() ? -1 : n.toInt();
+}
+
+QVector<qint64> entriesWithoutResult(Connection& c, bool* ok)
+{
+    Recordset r(QString(), &c);
+    const bool opened = r.open(QStringLiteral(
+        "SELECT ID FROM Iscrizioni WHERE (TempoConseguito IS NULL OR TempoConseguito = '' OR "
+        "TempoConseguito = '99.99.99') AND trim(ifnull(Note, '')) = '' ORDER BY ID"));
+    if (ok)
+        *ok = opened;
+    QVector<qint64> out;
+    for (r.moveFirst(); !r.eof(); r.moveNext())
+        out.append(r.value(QStringLiteral("ID")).toLongLong());
+    return out;
+}
+
+int deleteEntries(Connection& c, const QVector<qint64>& ids)
+{
+    Transaction t(c);
+    int n = 0;
+    for (qint64 id : ids) {
+        if (c.execute(QStringLiteral("DELETE FROM Iscrizioni WHERE ID = ?"), {id}) < 0)
+            return -1;
+        ++n;
+    }
+    return t.commit() ? n : -1;
+}
+
+QString numberForm(int value, int blanks)
+{
+    return value > 0 ? u' ' + QString::number(value) : QString(blanks, u' ');
+}
+
+QString beginsWithPattern(const QString& text)
+{
+    QString out;
+    for (QChar ch : text) {
+        if (ch == u'%' || ch == u'_' || ch == u'\\')
+            out.append(u'\\');
+        out.append(ch);
+    }
+    return out + u'%';
+}
+
+} // namespace EntryQueries

@@ -1,0 +1,207 @@
+// The individual save and the window's keys of the entry window.
+#include "entries/EntryQueries.h"
+#include "entries/frmIscrizioneAtleti.h"
+#include "platform/Dialogs.h"
+#include "platform/StatusPanels.h"
+#include "registry/AthleteQueries.h"
+#include "registry/ClubQueries.h"
+#include "shell/FieldColours.h"
+#include "shell/Globals.h"
+#include "shell/KeyPreview.h"
+#include "shell/Routines.h"
+#include "shell/deOrvex.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QString kNuovo = QStringLiteral("NUOVO");
+const QString kEdit = QStringLiteral("EDIT");
+const QString kLeggo = QStringLiteral("LEGGO");
+
+void erroreDatabase(Connection& db)
+{
+    Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + db.lastError(), Dialogs::Buttons::OK,
+                    Dialogs::Icon::Critical);
+}
+} // namespace
+
+void frmIscrizioneAtleti::txtTempo_Validate()
+{
+    QString t = txtTempo->text();
+    normalizzaTempoCampo(t);
+    txtTempo->setText(t.isEmpty() ? QStringLiteral("99.99.99") : t);
+}
+
+void frmIscrizioneAtleti::salvaIscrizione()
+{
+    Connection& db = deOrvex::Manifestazione();
+    const bool nuovo = m_statoEdit == kNuovo;
+    const int sfondo = coloreSfondo.toInt();
+    m_colours->paint(txtCodAtl, sfondo);
+    m_colours->paint(cboGara, sfondo);
+
+    const QString codAtl = txtCodAtl->text();
+    // A code whose athlete is not in the meet (the quick window was left) counts as no code.
+    if (nuovo && (codAtl.isEmpty() || !m_atletaTrovato)) {
+        segnala(txtCodAtl, QStringLiteral("Inserire il Codice"), true);
+        return;
+    }
+    if (cboGara->currentText().isEmpty()) {
+        segnala(cboGara, QStringLiteral("Inserire gara"), true);
+        return;
+    }
+    const QString gara = cboGara->currentText();
+    const qint64 self = nuovo ? 0 : m_lista.value(QStringLiteral("ID")).toLongLong();
+    if (!nuovo && self <= 0)
+        return;
+    const qint64 same = EntryQueries::firstSameEntry(db, codAtl, gara, cboCategoriaGara->currentText(),
+                                                     cboLivelloGara->currentText(), cboAnnoGara->currentText());
+    if (same < 0) {
+        erroreDatabase(db);
+        return;
+    }
+    if (same > 0 && (nuovo || same != self)) {
+        segnala(cboGara, QStringLiteral("Gara già in archivio"), false);
+    } else {
+        m_colours->paint(cboGara, sfondo);
+        sbStato->setPanel(2, QString());
+    }
+    if (nuovo) {
+        const int held = EntryQueries::individualEntries(db, codAtl);
+        if (held < 0) {
+            erroreDatabase(db);
+            return;
+        }
+        if (held > maxGareAtleta.toNumber() - 1)
+            segnala(txtCodAtl, QStringLiteral("Max gare"), false);
+    }
+    if (isRosso(txtCodAtl) || isRosso(cboGara))
+        return;
+
+    // The club, the athlete and the entry are written together or not at all.
+    Transaction t(db);
+    bool clubAggiunto = false;
+    if (m_atletaTrovato && !lblCodSoc->text().isEmpty()) {
+        bool ok = true;
+        const auto club = ClubQueries::clubByCode(db, lblCodSoc->text(), &ok);
+        if (!ok) {
+            erroreDatabase(db);
+            return;
+        }
+        if (!club) {
+            if (ClubQueries::addClub(db, lblCodSoc->text(), lblSocieta->text()) == 0) {
+                erroreDatabase(db);
+                return;
+            }
+            clubAggiunto = true;
+        }
+    }
+    if (m_atletaTrovato) {
+        bool ok = true;
+        const auto athlete = AthleteQueries::athleteByCode(db, codAtl, &ok);
+        if (!ok) {
+            erroreDatabase(db);
+            return;
+        }
+        if (!athlete) {
+            AthleteQueries::NewAthlete a;
+            a.codAtl = codAtl;
+            a.cognome = lblCognome->text();
+            a.nome = lblNome->text();
+            a.sesso = lblSesso->text();
+            if (!lblAnno->text().isEmpty())
+                a.anno = lblAnno->text().toLongLong();
+            a.codSoc = lblCodSoc->text();
+            if (AthleteQueries::addAthlete(db, a) == 0) {
+                erroreDatabase(db);
+                return;
+            }
+        }
+    }
+
+    EntryQueries::IndividualEntry e;
+    e.codAtl = codAtl;
+    e.gara = gara;
+    e.codGaraKtl = numeroDaCodiceGara(gara);
+    QString tempo = txtTempo->text();
+    if (tempo.size() < 8) {
+        normalizzaTempoCampo(tempo);
+        txtTempo->setText(tempo);
+    }
+    e.tempoIscrizione = tempo.isEmpty() ? QStringLiteral("99.99.99") : tempo;
+    e.tempoIscrizioneForm = e.tempoIscrizione == QLatin1String("99.99.99") ? QStringLiteral("  ----  ") : tempo;
+    // An entry whose athlete is gone keeps the club and category it was stored with.
+    if (m_atletaTrovato) {
+        e.codSoc = lblCodSoc->text();
+        e.categoria = lblCategoria->text();
+    }
+    e.sessoGara = cboSessoGara->currentText();
+    e.concentramento = txtConcentramento->text();
+    e.categoriaGara = cboCategoriaGara->currentText();
+    e.annoGara = cboAnnoGara->currentText();
+    e.batteria = cboBatteria->currentText().toInt();
+    e.batteriaForm = EntryQueries::numberForm(e.batteria, 2);
+    e.corsia = cboCorsia->currentText().toInt();
+    e.corsiaForm = EntryQueries::numberForm(e.corsia, 2);
+    e.livelloGara = cboLivelloGara->currentText();
+    const qint64 id = nuovo ? EntryQueries::addIndividual(db, e) : (EntryQueries::updateIndividual(db, self, e) ? self : 0);
+    if (id == 0 || !t.commit()) {
+        erroreDatabase(db);
+        return;
+    }
+    if (clubAggiunto)
+        caricaSocietaStaf();
+
+    if (m_statoEdit == kEdit)
+        m_statoEdit = kLeggo;
+    if (m_statoEdit == kNuovo) {
+        aggiornaElenco();
+        caricaFiltri();
+    } else {
+        // The changed row is read again and stays current.
+        aggiornaElenco();
+        if (!m_lista.findId(id))
+            m_lista.moveFirst();
+        bloccaCampi(true);
+    }
+    svuotaCampi(false);
+    impostaBottoni();
+    aggiornaPosizione();
+    sbStato->setPanel(2, QString());
+    if (m_statoEdit == kNuovo)
+        cmdFineInserimento->setVisible(true);
+}
+
+bool frmIscrizioneAtleti::Form_KeyDown(QKeyEvent* e)
+{
+    const bool editing = m_statoEdit == kNuovo || m_statoEdit == kEdit;
+    switch (e->key()) {
+    case Qt::Key_PageDown:
+        if (!editing)
+            return false;
+        cmdSalva_Click();
+        return true;
+    case Qt::Key_PageUp:
+        // Neither saves nor moves, in any mode.
+        return true;
+    case Qt::Key_Escape:
+        for (QPushButton* b : {cmdFineInserimento, cmdAnnulla, cmdEsci})
+            if (b->isVisibleTo(this)) {
+                b->click();
+                break;
+            }
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_statoEdit == kLeggo)
+            return false;
+        KeyPreview::sendTab(this);
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,533 @@
+// The relay tab of the entry window: relay teams with their club, legs, leg splits and time.
+#include "entries/EntryQueries.h"
+#include "entries/PickLists.h"
+#include "entries/frmIscrizioneAtleti.h"
+#include "platform/Dialogs.h"
+#include "platform/RecordsetModel.h"
+#include "platform/StatusPanels.h"
+#include "registry/RelayClubMembers.h"
+#include "shell/FieldColours.h"
+#include "shell/Globals.h"
+#include "shell/KeyFilters.h"
+#include "shell/Routines.h"
+#include "shell/deOrvex.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using PickLists::mostraVoce;
+using PickLists::nessunaVoce;
+
+namespace {
+const QString kLeggo = QStringLiteral("LEGGO");
+const QString kNuovo = QStringLiteral("NUOVO");
+const QString kEdit = QStringLiteral("EDIT");
+
+QStringList relayEvents()
+{
+    return {"SL4X25", "SL4X50", "SL4X100", "SL4X200", "SL6X50", "DO4X25", "DO4X50", "RA4X25", "RA4X50",
+            "FA4X25", "FA4X50", "MI4X25",  "MI4X50",  "MI4X100", "OS4X50", "SM4X25", "MX4X50", "XL4X50"};
+}
+} // namespace
+
+frmIscrizioneAtleti::~frmIscrizioneAtleti() = default;
+
+QWidget* frmIscrizioneAtleti::buildRelayTab()
+{
+    auto* tab = new QWidget(this);
+    grdIscrizioniStaf = new QTableView(tab);
+    grdIscrizioniStaf->setObjectName(QStringLiteral("grdIscrizioniStaf"));
+    m_modelStaf = new RecordsetModel(this);
+    m_modelStaf->setColumns({{QStringLiteral("CodSoc"), QStringLiteral("Cod. Società"), {}},
+                             {QStringLiteral("Societa"), QStringLiteral("Società"), {}},
+                             {QStringLiteral("ProgrStaf"), QString(), {}},
+                             {QStringLiteral("Gara"), QStringLiteral("Staffetta"), {}},
+                             {QStringLiteral("SessoGara"), QStringLiteral("Sesso"), {}},
+                             {QStringLiteral("CategoriaGara"), QStringLiteral("Categoria"), {}},
+                             {QStringLiteral("AnnoGara"), QString(), {}},
+                             {QStringLiteral("LivelloGara"), QStringLiteral("Livello"), {}},
+                             {QStringLiteral("Batteria"), QStringLiteral("Batteria"), {}},
+                             {QStringLiteral("Corsia"), QStringLiteral("Corsia"), {}},
+                             {QStringLiteral("TempoIscrizioneForm"), QStringLiteral("Tempo"), {}},
+                             {QStringLiteral("codatl1"), QStringLiteral("codatl1"), {}},
+                             {QStringLiteral("codatl2"), QStringLiteral("codatl2"), {}},
+                             {QStringLiteral("codatl3"), QStringLiteral("codatl3"), {}}});
+    m_modelStaf->setRecordset(&m_listaStaf);
+    grdIscrizioniStaf->setModel(m_modelStaf);
+    grdIscrizioniStaf->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdIscrizioniStaf->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdIscrizioniStaf->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdIscrizioniStaf->verticalHeader()->setDefaultSectionSize(20);
+    const int widths[] = {75, 170, 30, 75, 45, 90, 45, 80, 60, 50, 70, 65, 65, 65};
+    for (int i = 0; i < 14; ++i)
+        grdIscrizioniStaf->setColumnWidth(i, widths[i]);
+    connect(grdIscrizioniStaf->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& cur) {
+                if (m_syncingGrid || !cur.isValid() || m_statoEdit != kLeggo || cur.row() == m_listaStaf.position())
+                    return;
+                m_listaStaf.setPosition(cur.row());
+                aggiornaPosizioneStaf();
+            });
+    connect(grdIscrizioniStaf->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &frmIscrizioneAtleti::grdIscrizioniStaf_HeadClick);
+    chkSenzaRisultatoStaf = new QCheckBox(QStringLiteral("Visualizza solo gare senza risultato"), tab);
+    chkSenzaRisultatoStaf->setObjectName(QStringLiteral("chkSenzaRisultatoStaf"));
+    connect(chkSenzaRisultatoStaf, &QCheckBox::clicked, this, [this] { chkSenzaRisultatoStaf_Click(); });
+
+    auto combo = [tab](QComboBox*& c, const char* name, bool editable, const QStringList& items, int width) {
+        c = new QComboBox(tab);
+        c->setObjectName(QString::fromUtf8(name));
+        c->setEditable(editable);
+        if (editable) {
+            c->setInsertPolicy(QComboBox::NoInsert);
+            c->setCompleter(nullptr);
+        }
+        c->addItems(items);
+        c->setCurrentIndex(-1);
+        c->setFixedWidth(width);
+    };
+    auto line = [tab](QLineEdit*& e, const char* name, int maxLength, int width) {
+        e = new QLineEdit(tab);
+        e->setObjectName(QString::fromUtf8(name));
+        if (maxLength > 0)
+            e->setMaxLength(maxLength);
+        e->setFixedWidth(width);
+    };
+    combo(cboCodSocStaf, "cboCodSocStaf", true, {}, 80);
+    combo(cboSocietaStaf, "cboSocietaStaf", true, {}, 240);
+    combo(cboProgrStaf, "cboProgrStaf", false, PickLists::numeri(1, 40, true), 55);
+    combo(cboGaraStaf, "cboGaraStaf", false, relayEvents(), 90);
+    combo(cboSessoStaf, "cboSessoStaf", false, {QStringLiteral("M"), QStringLiteral("F"), QStringLiteral("X")}, 50);
+    line(txtTempoStaf, "txtTempoStaf", 8, 80);
+    txtTempoStaf->setAlignment(Qt::AlignRight);
+    combo(cboLivelloGaraStaf, "cboLivelloGaraStaf", false, PickLists::livelliGara(), 110);
+    combo(cboCategoriaGaraStaf, "cboCategoriaGaraStaf", false, PickLists::categorieGara(), 130);
+    combo(cboAnnoGaraStaf, "cboAnnoGaraStaf", false, PickLists::numeri(1980, 2013, true), 70);
+    line(txtConcentramentoStaf, "txtConcentramentoStaf", 10, 100);
+    combo(cboBatteriaStaf, "cboBatteriaStaf", false, PickLists::numeri(1, 50, true), 60);
+    combo(cboCorsiaStaf, "cboCorsiaStaf", false, PickLists::numeri(1, 10, true), 60);
+    TimeKeyFilter::install(txtTempoStaf);
+
+    std::array<QComboBox**, 4> codes{&cboCodAtlStaf, &cboCodAtlStaf1, &cboCodAtlStaf2, &cboCodAtlStaf3};
+    std::array<QLineEdit**, 4> names{&txtCognomeNomeStaf, &txtCognomeNomeStaf1, &txtCognomeNomeStaf2,
+                                     &txtCognomeNomeStaf3};
+    std::array<QPushButton**, 4> buttons{&cmdTrovaAtletaStaf, &cmdTrovaAtletaStaf1, &cmdTrovaAtletaStaf2,
+                                         &cmdTrovaAtletaStaf3};
+    std::array<QLineEdit**, 4> splits{&txtFraz1, &txtFraz2, &txtFraz3, &txtFraz4};
+    const char* codeNames[] = {"cboCodAtlStaf", "cboCodAtlStaf1", "cboCodAtlStaf2", "cboCodAtlStaf3"};
+    const char* nameNames[] = {"txtCognomeNomeStaf", "txtCognomeNomeStaf1", "txtCognomeNomeStaf2",
+                               "txtCognomeNomeStaf3"};
+    const char* buttonNames[] = {"cmdTrovaAtletaStaf", "cmdTrovaAtletaStaf1", "cmdTrovaAtletaStaf2",
+                                 "cmdTrovaAtletaStaf3"};
+    const char* splitNames[] = {"txtFraz1", "txtFraz2", "txtFraz3", "txtFraz4"};
+    auto* legsFrame = new QGroupBox(QStringLiteral("Composizione Staffetta"), tab);
+    auto* legs = new QGridLayout(legsFrame);
+    legs->addWidget(new QLabel(QStringLiteral("Codice"), legsFrame), 0, 0);
+    legs->addWidget(new QLabel(QStringLiteral("Cognome Nome"), legsFrame), 0, 1);
+    legs->addWidget(new QLabel(QStringLiteral("Frazione"), legsFrame), 0, 3);
+    for (int i = 0; i < 4; ++i) {
+        combo(*codes[i], codeNames[i], true, {}, 90);
+        line(*names[i], nameNames[i], 0, 260);
+        *buttons[i] = new QPushButton(QStringLiteral("..."), tab);
+        (*buttons[i])->setObjectName(QString::fromUtf8(buttonNames[i]));
+        (*buttons[i])->setFixedWidth(30);
+        line(*splits[i], splitNames[i], 8, 80);
+        (*splits[i])->setAlignment(Qt::AlignRight);
+        TimeKeyFilter::install(*splits[i]);
+        for (QWidget* w : std::initializer_list<QWidget*>{*codes[i], *names[i], *buttons[i], *splits[i]})
+            w->setParent(legsFrame);
+        legs->addWidget(*codes[i], i + 1, 0);
+        legs->addWidget(*names[i], i + 1, 1);
+        legs->addWidget(*buttons[i], i + 1, 2);
+        legs->addWidget(*splits[i], i + 1, 3);
+        connect(*codes[i], &QComboBox::activated, this, [this] { trovaNomiStaf(); });
+    }
+    cmdCalcola = new QPushButton(QStringLiteral("Calcola"), legsFrame);
+    cmdCalcola->setObjectName(QStringLiteral("cmdCalcola"));
+    legs->addWidget(cmdCalcola, 5, 3);
+    connect(cmdCalcola, &QPushButton::clicked, this, &frmIscrizioneAtleti::cmdCalcola_Click);
+    connect(cmdTrovaAtletaStaf, &QPushButton::clicked, this, &frmIscrizioneAtleti::cmdTrovaAtletaStaf_Click);
+    connect(cmdTrovaAtletaStaf1, &QPushButton::clicked, this, &frmIscrizioneAtleti::cmdTrovaAtletaStaf1_Click);
+    connect(cmdTrovaAtletaStaf2, &QPushButton::clicked, this, &frmIscrizioneAtleti::cmdTrovaAtletaStaf2_Click);
+    connect(cmdTrovaAtletaStaf3, &QPushButton::clicked, this, &frmIscrizioneAtleti::cmdTrovaAtletaStaf3_Click);
+    connect(cboCodSocStaf, &QComboBox::activated, this, [this] { trovaSocietaDaCodiceStaf(); });
+    connect(cboSocietaStaf, &QComboBox::activated, this, [this] { trovaSocietaDaNomeStaf(); });
+    connect(cboSessoStaf, &QComboBox::activated, this, [this] { caricaAtletiStaf(); });
+
+    RelayClubMembers::Boxes boxes;
+    boxes.codSoc = cboCodSocStaf;
+    boxes.societa = cboSocietaStaf;
+    boxes.sesso = cboSessoStaf;
+    boxes.codAtl = {cboCodAtlStaf, cboCodAtlStaf1, cboCodAtlStaf2, cboCodAtlStaf3};
+    boxes.nomi = {txtCognomeNomeStaf, txtCognomeNomeStaf1, txtCognomeNomeStaf2, txtCognomeNomeStaf3};
+    RelayClubMembers::Options options;
+    options.chiamante = QStringLiteral("Iscrizioni");
+    options.titolo = QStringLiteral("ISCRIZIONE STAFFETTE");
+    m_relay = std::make_unique<RelayClubMembers>(boxes, options);
+
+    // Focus colours: event and time keep red, the other lists take the focus colour; the sex,
+    // team number, gathering code, member codes and splits keep the colour of the locking, and
+    // the name boxes take none at all.
+    m_coloursStaf = new FieldColours(this);
+    FieldColours::Options keepRed;
+    FieldColours::Options plain;
+    plain.keepRedOnFocus = false;
+    FieldColours::Options none;
+    none.focusColour = false;
+    for (QWidget* w : std::initializer_list<QWidget*>{cboCodSocStaf, cboSocietaStaf, cboCategoriaGaraStaf,
+                                                      cboLivelloGaraStaf, cboBatteriaStaf, cboCorsiaStaf,
+                                                      cboAnnoGaraStaf})
+        m_coloursStaf->add(w, plain);
+    m_coloursStaf->add(cboGaraStaf, keepRed);
+    m_coloursStaf->add(txtTempoStaf, keepRed);
+    for (QWidget* w : std::initializer_list<QWidget*>{cboSessoStaf, txtConcentramentoStaf, cboProgrStaf, cboCodAtlStaf,
+                                                      cboCodAtlStaf1, cboCodAtlStaf2, cboCodAtlStaf3, txtFraz1,
+                                                      txtFraz2, txtFraz3, txtFraz4})
+        m_coloursStaf->add(w, none);
+    m_coloursStaf->onLeave = [this](QWidget* f) {
+        if (m_statoEdit == kLeggo)
+            return;
+        if (f == txtTempoStaf)
+            txtTempoStaf_Validate();
+        else if (f == cboCodSocStaf)
+            trovaSocietaDaCodiceStaf();
+        else if (f == cboSocietaStaf)
+            trovaSocietaDaNomeStaf();
+        else if (f == cboCodAtlStaf || f == cboCodAtlStaf1 || f == cboCodAtlStaf2 || f == cboCodAtlStaf3)
+            trovaNomiStaf();
+        else if (auto* e = qobject_cast<QLineEdit*>(f); e && (e == txtFraz1 || e == txtFraz2 || e == txtFraz3 ||
+                                                              e == txtFraz4))
+            txtFraz_Validate(e);
+    };
+
+    auto* fields = new QGridLayout();
+    auto caption = [tab](const char* text) { return new QLabel(QString::fromUtf8(text), tab); };
+    fields->addWidget(caption("Cod. Società"), 0, 0);
+    fields->addWidget(caption("Società"), 0, 1);
+    fields->addWidget(caption("Progr. Staff."), 0, 2);
+    fields->addWidget(cboCodSocStaf, 1, 0);
+    fields->addWidget(cboSocietaStaf, 1, 1);
+    fields->addWidget(cboProgrStaf, 1, 2);
+    int col = 0;
+    for (const char* c : {"Gara", "Sesso", "Tempo", "Livello"})
+        fields->addWidget(caption(c), 2, col++);
+    col = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{cboGaraStaf, cboSessoStaf, txtTempoStaf, cboLivelloGaraStaf})
+        fields->addWidget(w, 3, col++);
+    col = 0;
+    for (const char* c : {"Categoria Gara", "", "Concentramento", "Serie/Batteria", "Corsia"})
+        fields->addWidget(caption(c), 4, col++);
+    col = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{cboCategoriaGaraStaf, cboAnnoGaraStaf, txtConcentramentoStaf,
+                                                      cboBatteriaStaf, cboCorsiaStaf})
+        fields->addWidget(w, 5, col++);
+    fields->setRowStretch(6, 1);
+
+    auto* bottom = new QHBoxLayout();
+    bottom->addLayout(fields);
+    bottom->addWidget(legsFrame);
+    auto* lay = new QVBoxLayout(tab);
+    lay->addWidget(chkSenzaRisultatoStaf);
+    lay->addWidget(grdIscrizioniStaf, 1);
+    lay->addLayout(bottom);
+    return tab;
+}
+
+// ------------------------------------------------------------------------------ club and legs
+
+void frmIscrizioneAtleti::caricaSocietaStaf()
+{
+    m_relay->caricaSocieta();
+}
+
+void frmIscrizioneAtleti::trovaSocietaDaCodiceStaf()
+{
+    m_relay->trovaSocietaDaCodice();
+}
+
+void frmIscrizioneAtleti::trovaSocietaDaNomeStaf()
+{
+    m_relay->trovaSocietaDaNome();
+}
+
+void frmIscrizioneAtleti::caricaAtletiStaf()
+{
+    m_relay->caricaAtleti();
+}
+
+void frmIscrizioneAtleti::trovaNomiStaf()
+{
+    m_relay->trovaNomi();
+}
+
+void frmIscrizioneAtleti::cmdTrovaAtletaStaf_Click()
+{
+    m_relay->cercaAtleta(0);
+}
+
+void frmIscrizioneAtleti::cmdTrovaAtletaStaf1_Click()
+{
+    m_relay->cercaAtleta(1);
+}
+
+void frmIscrizioneAtleti::cmdTrovaAtletaStaf2_Click()
+{
+    m_relay->cercaAtleta(2);
+}
+
+void frmIscrizioneAtleti::cmdTrovaAtletaStaf3_Click()
+{
+    m_relay->cercaAtleta(3);
+}
+
+// ------------------------------------------------------------------------------ the list
+
+void frmIscrizioneAtleti::aggiornaElencoStaf()
+{
+    QStringList where{QStringLiteral("Iscrizioni.FlagStaffetta = 'S'")};
+    QVariantList params;
+    if (m_statoEdit == kNuovo && !cboCodSocStaf->currentText().isEmpty()) {
+        where.append(QStringLiteral("Iscrizioni.CodSoc = ?"));
+        params.append(cboCodSocStaf->currentText());
+    } else {
+        if (cboFiltroSocieta->currentIndex() > 0) {
+            where.append(QStringLiteral("Societa.Societa = ?"));
+            params.append(cboFiltroSocieta->currentText());
+        }
+        if (chkSenzaRisultatoStaf->isChecked())
+            where.append(
+                QStringLiteral("(Iscrizioni.TempoConseguito = '99.99.99' OR Iscrizioni.TempoConseguito IS NULL)"));
+    }
+    m_listaStaf.open(EntryQueries::relayList() + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")) +
+                         QStringLiteral(" ORDER BY ") + ordinamentoStaf,
+                     params);
+    if (m_listaStaf.recordCount() > 0) {
+        m_listaStaf.moveLast();
+        m_listaStaf.moveFirst();
+    }
+}
+
+void frmIscrizioneAtleti::grdIscrizioniStaf_HeadClick(int column)
+{
+    if (m_statoEdit != kLeggo)
+        return;
+    if (column == 0)
+        ordinamentoStaf = QStringLiteral("CodSoc, Gara");
+    else if (column == 1)
+        ordinamentoStaf = QStringLiteral("SessoGara, Societa, ProgrStaf, Gara");
+    else if (column == 3)
+        ordinamentoStaf = QStringLiteral("SessoGara, Gara, CategoriaGara, AnnoGara, LivelloGara, TempoIscrizione");
+    aggiornaElencoStaf();
+    aggiornaPosizioneStaf();
+    impostaBottoni();
+}
+
+void frmIscrizioneAtleti::chkSenzaRisultatoStaf_Click()
+{
+    if (m_statoEdit != kLeggo)
+        return;
+    aggiornaElencoStaf();
+    aggiornaPosizioneStaf();
+    impostaBottoni();
+}
+
+void frmIscrizioneAtleti::aggiornaPosizioneStaf()
+{
+    if (m_statoEdit == kNuovo)
+        return;
+    impostaCampiStaf();
+    mostraPosizione(m_listaStaf, grdIscrizioniStaf, m_modelStaf, 1);
+}
+
+// ------------------------------------------------------------------------------ showing, clearing, locking
+
+void frmIscrizioneAtleti::impostaCampiStaf()
+{
+    const Recordset& r = m_listaStaf;
+    if (!r.hasCurrent()) {
+        svuotaCampiStaf();
+        return;
+    }
+    mostraVoce(cboGaraStaf, r.text(QStringLiteral("Gara")).trimmed());
+    mostraVoce(cboSessoStaf, r.text(QStringLiteral("SessoGara")));
+    cboSocietaStaf->setEditText(r.text(QStringLiteral("Societa")));
+    cboCodSocStaf->setEditText(r.text(QStringLiteral("CodSoc")));
+    txtConcentramentoStaf->setText(r.text(QStringLiteral("Concentramento")));
+    txtTempoStaf->setText(r.text(QStringLiteral("TempoIscrizione")));
+    caricaAtletiStaf();
+    const std::array<QComboBox*, 4> codes{cboCodAtlStaf, cboCodAtlStaf1, cboCodAtlStaf2, cboCodAtlStaf3};
+    const char* columns[] = {"CodAtl", "CodAtl1", "CodAtl2", "CodAtl3"};
+    for (int i = 0; i < 4; ++i)
+        codes[i]->setEditText(r.text(QString::fromUtf8(columns[i])));
+    trovaNomiStaf();
+    mostraVoce(cboProgrStaf, r.text(QStringLiteral("ProgrStaf")));
+    mostraVoce(cboCategoriaGaraStaf, r.text(QStringLiteral("CategoriaGara")));
+    mostraVoce(cboAnnoGaraStaf, r.text(QStringLiteral("AnnoGara")));
+    mostraVoce(cboLivelloGaraStaf, r.text(QStringLiteral("LivelloGara")));
+    const int corsia = r.value(QStringLiteral("Corsia")).toInt();
+    const int batteria = r.value(QStringLiteral("Batteria")).toInt();
+    mostraVoce(cboCorsiaStaf, corsia > 0 ? QString::number(corsia) : QString());
+    mostraVoce(cboBatteriaStaf, batteria > 0 ? QString::number(batteria) : QString());
+    const std::array<QLineEdit*, 4> splits{txtFraz1, txtFraz2, txtFraz3, txtFraz4};
+    for (int i = 0; i < 4; ++i)
+        splits[i]->setText(r.text(QStringLiteral("fraz") + QString::number(i + 1)));
+}
+
+void frmIscrizioneAtleti::svuotaCampiStaf()
+{
+    if (m_statoEdit != kNuovo) {
+        cboCodSocStaf->setCurrentIndex(-1);
+        cboCodSocStaf->setEditText(QString());
+        cboSocietaStaf->setCurrentIndex(-1);
+        cboSocietaStaf->setEditText(QString());
+        nessunaVoce(cboProgrStaf);
+        mostraVoce(cboLivelloGaraStaf, QString());
+        cboLivelloGaraStaf->setCurrentIndex(0);
+        txtConcentramentoStaf->clear();
+    }
+    txtTempoStaf->clear();
+    nessunaVoce(cboGaraStaf);
+    nessunaVoce(cboCorsiaStaf);
+    nessunaVoce(cboBatteriaStaf);
+    nessunaVoce(cboSessoStaf);
+    cboSessoStaf->setCurrentIndex(0);
+    m_relay->svuotaAtleti();
+    for (QLineEdit* e : {txtFraz1, txtFraz2, txtFraz3, txtFraz4})
+        e->clear();
+}
+
+void frmIscrizioneAtleti::bloccaCampiStaf(bool blocca)
+{
+    m_coloursStaf->lock(blocca);
+    // The name boxes follow the lock but keep their own colour.
+    for (QLineEdit* e : {txtCognomeNomeStaf, txtCognomeNomeStaf1, txtCognomeNomeStaf2, txtCognomeNomeStaf3})
+        e->setEnabled(!blocca);
+}
+
+bool frmIscrizioneAtleti::isRossoStaf(QWidget* field) const
+{
+    return m_coloursStaf->isRed(field);
+}
+
+// ------------------------------------------------------------------------------ time boxes
+
+void frmIscrizioneAtleti::txtTempoStaf_Validate()
+{
+    QString t = txtTempoStaf->text();
+    normalizzaTempoCampo(t);
+    txtTempoStaf->setText(t.isEmpty() ? QStringLiteral("99.99.99") : t);
+}
+
+void frmIscrizioneAtleti::txtFraz_Validate(QLineEdit* box)
+{
+    // An empty split stays empty: no split is no time at all.
+    box->setText(normalizzaTempo(box->text()));
+}
+
+void frmIscrizioneAtleti::cmdCalcola_Click()
+{
+    double sum = 0;
+    bool any = false;
+    for (QLineEdit* e : {txtFraz1, txtFraz2, txtFraz3, txtFraz4}) {
+        if (e->text().isEmpty())
+            continue;
+        any = true;
+        sum += tempoInSecondi(e->text());
+    }
+    // With no split there is nothing to add: a time of zero would seed the team as the fastest.
+    if (!any)
+        return;
+    txtTempoStaf->setText(secondiInTempo(sum));
+}
+
+// ------------------------------------------------------------------------------ saving
+
+void frmIscrizioneAtleti::segnalaStaf(QWidget* field, const QString& message)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    m_coloursStaf->paintRed(field);
+    Dialogs::beep();
+    sbStato->setPanel(2, message);
+}
+
+void frmIscrizioneAtleti::salvaIscrizioneStaf()
+{
+    Connection& db = deOrvex::Manifestazione();
+    const bool nuovo = m_statoEdit == kNuovo;
+    const int sfondo = coloreSfondo.toInt();
+    m_coloursStaf->paint(cboCodSocStaf, sfondo);
+    m_coloursStaf->paint(cboGaraStaf, sfondo);
+    if (cboSocietaStaf->currentText().isEmpty() || cboCodSocStaf->currentText().isEmpty()) {
+        segnalaStaf(cboCodSocStaf, QStringLiteral("Inserire società"));
+        return;
+    }
+    if (cboGaraStaf->currentText().isEmpty()) {
+        segnalaStaf(cboGaraStaf, QStringLiteral("Inserire gara"));
+        return;
+    }
+    const qint64 self = nuovo ? 0 : m_listaStaf.value(QStringLiteral("ID")).toLongLong();
+    if (!nuovo && self <= 0)
+        return;
+
+    EntryQueries::RelayEntry e;
+    const std::array<QComboBox*, 4> codes{cboCodAtlStaf, cboCodAtlStaf1, cboCodAtlStaf2, cboCodAtlStaf3};
+    const std::array<QLineEdit*, 4> names{txtCognomeNomeStaf, txtCognomeNomeStaf1, txtCognomeNomeStaf2,
+                                          txtCognomeNomeStaf3};
+    const std::array<QLineEdit*, 4> splits{txtFraz1, txtFraz2, txtFraz3, txtFraz4};
+    for (int i = 0; i < 4; ++i) {
+        e.codAtl[i] = codes[i]->currentText();
+        e.staff[i] = names[i]->text().left(45);
+        e.fraz[i] = splits[i]->text();
+    }
+    e.gara = cboGaraStaf->currentText();
+    e.codGaraKtl = numeroDaCodiceGara(e.gara);
+    QString tempo = txtTempoStaf->text();
+    if (tempo.size() < 8) {
+        normalizzaTempoCampo(tempo);
+        txtTempoStaf->setText(tempo);
+    }
+    e.tempoIscrizione = tempo.isEmpty() ? QStringLiteral("99.99.99") : tempo;
+    e.tempoIscrizioneForm = e.tempoIscrizione == QLatin1String("99.99.99") ? QStringLiteral("  ----  ") : tempo;
+    e.codSoc = cboCodSocStaf->currentText();
+    e.sessoGara = cboSessoStaf->currentText();
+    e.categoriaGara = cboCategoriaGaraStaf->currentText();
+    e.progrStaf = cboProgrStaf->currentText();
+    e.concentramento = txtConcentramentoStaf->text();
+    e.annoGara = cboAnnoGaraStaf->currentText();
+    e.livelloGara = cboLivelloGaraStaf->currentText();
+    e.batteria = cboBatteriaStaf->currentText().toInt();
+    e.batteriaForm = EntryQueries::numberForm(e.batteria, 4);
+    e.corsia = cboCorsiaStaf->currentText().toInt();
+    e.corsiaForm = EntryQueries::numberForm(e.corsia, 4);
+    const qint64 id = nuovo ? EntryQueries::addRelay(db, e) : (EntryQueries::updateRelay(db, self, e) ? self : 0);
+    if (id == 0) {
+        Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + db.lastError(), Dialogs::Buttons::OK,
+                        Dialogs::Icon::Critical);
+        return;
+    }
+
+    if (m_statoEdit == kEdit)
+        m_statoEdit = kLeggo;
+    aggiornaElencoStaf();
+    // A team the filters now leave out is not current: the fields are emptied.
+    if (!m_listaStaf.findId(id))
+        m_listaStaf.setPosition(m_listaStaf.recordCount());
+    if (m_statoEdit != kNuovo)
+        bloccaCampiStaf(true);
+    svuotaCampiStaf();
+    impostaBottoni();
+    aggiornaPosizioneStaf();
+    if (m_statoEdit == kNuovo)
+        cmdFineInserimento->setVisible(true);
+    sbStato->setPanel(2, QString());
+}

@@ -1,0 +1,166 @@
+#include "registry/RelayClubMembers.h"
+
+#include "platform/Dialogs.h"
+#include "registry/AthleteQueries.h"
+#include "registry/ClubBoxes.h"
+#include "registry/frmSelezionaAtleta.h"
+#include "shell/Globals.h"
+#include "shell/deOrvex.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <algorithm>
+
+RelayClubMembers::RelayClubMembers(const Boxes& boxes, const Options& options) : m_boxes(boxes), m_options(options) {}
+
+void RelayClubMembers::caricaSocieta()
+{
+    m_clubs = ClubQueries::allClubs(deOrvex::Manifestazione());
+    QStringList codes, names;
+    for (const ClubQueries::Club& c : std::as_const(m_clubs)) {
+        codes.append(c.codSoc);
+        names.append(c.societa);
+    }
+    if (m_options.codiciOrdinati)
+        codes.sort();
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    for (auto [box, items] : {std::pair{m_boxes.codSoc, codes}, std::pair{m_boxes.societa, names}}) {
+        const QSignalBlocker block(box);
+        box->clear();
+        box->addItems(items);
+        box->setCurrentIndex(-1);
+        box->setEditText(QString());
+    }
+}
+
+void RelayClubMembers::trovaSocietaDaCodice()
+{
+    // The lists may be older than the table: the lookup reads the clubs afresh.
+    const auto club = ClubQueries::clubByCode(deOrvex::Manifestazione(), m_boxes.codSoc->currentText());
+    const QSignalBlocker block(m_boxes.societa);
+    if (!club) {
+        m_boxes.societa->setCurrentIndex(-1);
+        m_boxes.societa->setEditText(QString());
+        return;
+    }
+    m_boxes.societa->setEditText(club->societa);
+    caricaAtleti();
+}
+
+void RelayClubMembers::trovaSocietaDaNome()
+{
+    const QString text = m_boxes.societa->currentText();
+    if (text.isEmpty())
+        return;
+    const QVector<ClubQueries::Club> clubs = ClubQueries::allClubs(deOrvex::Manifestazione());
+    const ClubQueries::Club* found = nullptr;
+    for (const ClubQueries::Club& c : clubs)
+        if (!found && c.societa.compare(text, Qt::CaseInsensitive) == 0)
+            found = &c;
+    for (const ClubQueries::Club& c : clubs)
+        if (!found && c.societa.contains(text, Qt::CaseInsensitive))
+            found = &c;
+    const QSignalBlocker b1(m_boxes.codSoc), b2(m_boxes.societa);
+    if (!found) {
+        m_boxes.codSoc->setCurrentIndex(-1);
+        m_boxes.codSoc->setEditText(QString());
+        return;
+    }
+    m_boxes.codSoc->setEditText(found->codSoc);
+    m_boxes.societa->setEditText(found->societa);
+    caricaAtleti();
+}
+
+void RelayClubMembers::caricaAtleti()
+{
+    std::array<QString, 4> typed;
+    for (int i = 0; i < 4; ++i)
+        typed[i] = m_boxes.codAtl[i]->currentText();
+    const auto athletes = AthleteQueries::athletesOfClub(deOrvex::Manifestazione(), m_boxes.codSoc->currentText(),
+                                                         m_boxes.sesso->currentText());
+    QStringList codes;
+    for (const auto& a : athletes)
+        codes.append(a.codAtl);
+    for (int i = 0; i < 4; ++i) {
+        QComboBox* box = m_boxes.codAtl[i];
+        const QSignalBlocker block(box);
+        box->clear();
+        box->addItems(codes);
+        box->setCurrentIndex(-1);
+        box->setEditText(typed[i]);
+    }
+    trovaNomi();
+}
+
+void RelayClubMembers::trovaNomi()
+{
+    const auto athletes = AthleteQueries::athletesOfClub(deOrvex::Manifestazione(), m_boxes.codSoc->currentText(),
+                                                         m_boxes.sesso->currentText());
+    for (int i = 0; i < 4; ++i) {
+        const QString code = m_boxes.codAtl[i]->currentText();
+        QString name;
+        for (const auto& a : athletes)
+            if (!code.isEmpty() && a.codAtl == code) {
+                name = a.cognome + u' ' + a.nome;
+                break;
+            }
+        m_boxes.nomi[i]->setText(name);
+    }
+}
+
+void RelayClubMembers::svuotaAtleti()
+{
+    for (int i = 0; i < 4; ++i) {
+        QComboBox* box = m_boxes.codAtl[i];
+        const QSignalBlocker block(box);
+        box->clear();
+        box->setEditText(QString());
+        m_boxes.nomi[i]->clear();
+    }
+}
+
+void RelayClubMembers::cercaAtleta(int leg)
+{
+    for (int k = std::max(leg, 0); k < 4; ++k) {
+        if (k == 0) {
+            selChiamante = TextOrNumber(m_options.chiamante);
+            selTitolo = m_options.titolo;
+        }
+        selCognome = TextOrNumber(QString());
+        selNome = TextOrNumber(QString());
+        selAnno = 0;
+        selCodSoc = TextOrNumber(m_boxes.codSoc->currentText());
+        selSocieta = TextOrNumber(m_boxes.societa->currentText());
+        selSesso = m_boxes.sesso->currentText();
+        selCodAtl = TextOrNumber(m_boxes.codAtl[k]->currentText());
+        {
+            frmSelezionaAtleta picker;
+            Dialogs::showModal(&picker);
+        }
+        QComboBox* box = m_boxes.codAtl[k];
+        {
+            const QSignalBlocker block(box);
+            box->setEditText(selCodAtl.toText());
+        }
+        // A pick from the main registry brings a name: the athlete joins the meet unless some
+        // row already has his code, with the sex the picker gave (never the relay's "X").
+        const QString code = box->currentText();
+        if (!selCognome.toText().isEmpty() && !code.isEmpty() &&
+            !AthleteQueries::codeExists(deOrvex::Manifestazione(), code)) {
+            AthleteQueries::NewAthlete a;
+            a.codAtl = code;
+            a.cognome = selCognome.toText();
+            a.nome = selNome.toText();
+            a.sesso = selSessoAtleta;
+            a.anno = int(selAnno);
+            a.codSoc = selCodSoc.toText();
+            if (AthleteQueries::addAthlete(deOrvex::Manifestazione(), a) == 0)
+                Dialogs::msgBox(QStringLiteral("Impossibile aggiungere l'atleta: ") +
+                                    deOrvex::Manifestazione().lastError(),
+                                Dialogs::Buttons::OK, Dialogs::Icon::Critical);
+        }
+        trovaNomi();
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "registry/ClubQueries.h"
+
+#include <QString>
+#include <QVector>
+#include <array>
+
+class QComboBox;
+class QLineEdit;
+
+// The club and leg boxes of a relay tab (the entry window's and the results window's): the
+// club lists with their lookups by code and by name, the relay club's athletes in the four
+// member code lists, the leg names, and the walk over the legs with the athlete picker. It has
+// no widgets of its own: the window hands it its boxes and keeps its own handler names as thin
+// calls into it. Every read goes through queries of its own, never through a shared list.
+class RelayClubMembers
+{
+public:
+    struct Boxes
+    {
+        QComboBox* codSoc = nullptr;  // club code, editable
+        QComboBox* societa = nullptr; // club name, editable
+        QComboBox* sesso = nullptr;   // "M", "F" or "X"
+        std::array<QComboBox*, 4> codAtl{}; // member codes of legs 1-4, editable
+        std::array<QLineEdit*, 4> nomi{};   // leg names of legs 1-4
+    };
+    struct Options
+    {
+        // The club code list: in table order, or sorted as text.
+        bool codiciOrdinati = false;
+        // selChiamante for the picker of the first leg ("Iscrizioni", "Risultati").
+        QString chiamante;
+        // selTitolo for the picker (nothing reads it).
+        QString titolo;
+    };
+
+    RelayClubMembers(const Boxes& boxes, const Options& options);
+
+    // Fills both club lists with every club of the meet; both boxes end empty.
+    void caricaSocieta();
+    // The club whose code equals the code box exactly gives its name and its athletes; none
+    // empties the name box and leaves the member lists.
+    void trovaSocietaDaCodice();
+    // A name box that is not empty: the club with exactly that name (letter case ignored), else
+    // the first in table order whose name contains the text (taken literally, letter case
+    // ignored), gives its code, its whole name and its athletes; none empties the code box.
+    void trovaSocietaDaNome();
+    // The member lists rebuilt for the club and sex now in the boxes, the typed codes kept; then
+    // the leg names.
+    void caricaAtleti();
+    // Each leg's name box: surname, a blank and first name of the relay club's athlete (of the
+    // relay's sex unless "X") whose code the leg holds, or empty.
+    void trovaNomi();
+    // Empties the four member lists (items and texts) and the name boxes.
+    void svuotaAtleti();
+    // The walk: the picker shown for each leg from `leg` (0-3) to the last; each pick goes into
+    // the leg's code box, a picked athlete the meet lacks is added, then the names refreshed.
+    void cercaAtleta(int leg);
+
+    const QVector<ClubQueries::Club>& clubs() const { return m_clubs; }
+
+private:
+    Boxes m_boxes;
+    Options m_options;
+    QVector<ClubQueries::Club> m_clubs;
+};

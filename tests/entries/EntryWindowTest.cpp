@@ -1,0 +1,557 @@
+#include "support/OpenMeetTest.h"
+
+#include "entries/frmIscrizioneAtleti.h"
+#include "platform/Database.h"
+#include "platform/StatusPanels.h"
+#include "registry/frmAtletiMan.h"
+#include "registry/frmAtletiManNew.h"
+#include "shell/FieldColours.h"
+#include "shell/Globals.h"
+#include "shell/Startup.h"
+#include "shell/deOrvex.h"
+#include "shell/frmMain.h"
+#include "support/TypeText.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+const QString kEntryColumns = QStringLiteral(
+    "SELECT CodAtl, Gara, CodGaraKTL, TempoIscrizione, TempoIscrizioneForm, CodSoc, SessoGara, CategoriaGara, "
+    "Categoria, AnnoGara, Batteria, BatteriaForm, Corsia, CorsiaForm, LivelloGara, FlagStaffetta FROM Iscrizioni "
+    "ORDER BY ID");
+
+class EntryWindow : public OpenMeetTest
+{
+protected:
+    void SetUp() override
+    {
+        OpenMeetTest::SetUp();
+        maxGareAtleta = TextOrNumber(2);
+        addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+        addClub(QStringLiteral("000002"), QStringLiteral("DELFINI"));
+        addAthlete(QStringLiteral("0000010"), QStringLiteral("ROSSI"), QStringLiteral("Mario"), QStringLiteral("M"),
+                   QStringLiteral("000001"), QStringLiteral("RAGAZZI"));
+        addAthlete(QStringLiteral("0000020"), QStringLiteral("BIANCHI"), QStringLiteral("Lia"), QStringLiteral("F"),
+                   QStringLiteral("000002"), QStringLiteral("ESORDIENTI A"));
+    }
+    void TearDown() override
+    {
+        frmIscrizioneAtleti& w = frmIscrizioneAtleti::instance();
+        frmMain::instance().closeChild(&w);
+        frmAtletiMan& a = frmAtletiMan::instance();
+        a.cmdAnnulla_Click();
+        frmMain::instance().closeChild(&a);
+        OpenMeetTest::TearDown();
+    }
+    void addAthlete(const QString& code, const QString& surname, const QString& name, const QString& sex,
+                    const QString& club, const QString& category)
+    {
+        ASSERT_EQ(deOrvex::Manifestazione().execute(
+                      QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, Anno, CodSoc, Categoria) "
+                                     "VALUES (?, ?, ?, ?, 2010, ?, ?)"),
+                      {code, surname, name, sex, club, category}),
+                  1);
+    }
+    qint64 addEntry(const QString& code, const QString& club, const QString& event, const QString& flag = "A",
+                    const QVariant& result = QVariant(), const QVariant& note = QVariant())
+    {
+        Connection& db = deOrvex::Manifestazione();
+        db.execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodSoc, Gara, SessoGara, FlagStaffetta, "
+                                  "TempoIscrizione, TempoIscrizioneForm, TempoConseguito, Note, Batteria, Corsia) "
+                                  "VALUES (?, ?, ?, 'M', ?, '01.00.00', '01.00.00', ?, ?, 0, 0)"),
+                   {code, club, event, flag, result, note});
+        return db.scalar(QStringLiteral("SELECT max(ID) FROM Iscrizioni")).toLongLong();
+    }
+    frmIscrizioneAtleti& open()
+    {
+        frmMain::instance().trigger(QStringLiteral("mnuIscrizioneAtleti"));
+        frmIscrizioneAtleti& w = frmIscrizioneAtleti::instance();
+        EXPECT_TRUE(w.isVisible());
+        return w;
+    }
+    QString panel(int n) { return frmIscrizioneAtleti::instance().sbStato->panel(n); }
+    // The athlete chosen as the operator does: "..." and a double click in the athlete window.
+    void pick(const QString& surname)
+    {
+        frmIscrizioneAtleti& w = frmIscrizioneAtleti::instance();
+        QTest::mouseClick(w.cmdCercaAtleta, Qt::LeftButton);
+        frmAtletiMan& a = frmAtletiMan::instance();
+        ASSERT_TRUE(a.isVisible());
+        Recordset& r = a.lista();
+        int row = -1;
+        for (int i = 0; i < r.recordCount(); ++i)
+            if (r.valueAt(i, QStringLiteral("Cognome")).toString() == surname)
+                row = i;
+        ASSERT_GE(row, 0);
+        a.grdAtleti->setCurrentIndex(a.grdAtleti->model()->index(row, 2));
+        a.grdAtleti_DblClick();
+    }
+    void choose(QComboBox* box, const QString& text)
+    {
+        const int i = box->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        box->setCurrentIndex(i);
+    }
+    void typeTime(const QString& t)
+    {
+        QLineEdit* box = frmIscrizioneAtleti::instance().txtTempo;
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, t);
+    }
+    QStringList entries() { return rows(kEntryColumns); }
+    // A click on the grid row of the entry.
+    void showRow(qint64 id)
+    {
+        frmIscrizioneAtleti& w = frmIscrizioneAtleti::instance();
+        ASSERT_TRUE(w.lista().findId(id));
+        const int row = w.lista().position();
+        w.cmdIndietro_Click();
+        w.lista().moveFirst();
+        w.grdIscrizioni->setCurrentIndex(w.grdIscrizioni->model()->index(row, 0));
+        ASSERT_EQ(w.lista().value(QStringLiteral("ID")).toLongLong(), id);
+    }
+    QStringList listedEvents()
+    {
+        QStringList out;
+        Recordset& r = frmIscrizioneAtleti::instance().lista();
+        for (int i = 0; i < r.recordCount(); ++i)
+            out.append(r.valueAt(i, QStringLiteral("CodAtl")).toString() + u' ' +
+                       r.valueAt(i, QStringLiteral("Gara")).toString());
+        return out;
+    }
+    QStringList shownButtons()
+    {
+        frmIscrizioneAtleti& w = frmIscrizioneAtleti::instance();
+        QStringList out;
+        for (QPushButton* b : {w.cmdIndietro, w.cmdAvanti, w.cmdModifica, w.cmdNuovo, w.cmdCancella, w.cmdAnnulla,
+                               w.cmdSalva, w.cmdFineInserimento, w.cmdEsci})
+            if (b->isVisibleTo(&w))
+                out.append(b->objectName());
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(EntryWindow, OpensOnTheIndividualEntriesWithTheLimitLabel)
+{
+    maxGareAtleta = TextOrNumber(3);
+    addEntry(QStringLiteral("0000020"), QStringLiteral("000002"), QStringLiteral("SL50"));
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("DO100"));
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("MI4X100"), QStringLiteral("S"));
+    frmIscrizioneAtleti& w = open();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Iscrizione Atleti"));
+    EXPECT_EQ(w.lblNumGareMan->text(), QStringLiteral("Numero massimo gare per atleta:  3"));
+    EXPECT_EQ(w.tabIscrizioni->tabText(0), QStringLiteral("Atleti"));
+    EXPECT_EQ(w.tabIscrizioni->tabText(1), QStringLiteral("Staffette"));
+    EXPECT_EQ(listedEvents(), (QStringList{"0000020 SL50", "0000010 DO100"})) << "by surname";
+    EXPECT_EQ(panel(1), QStringLiteral("Iscrizione 1 di 2"));
+    EXPECT_EQ(panel(3), QStringLiteral("Consultazione"));
+    EXPECT_EQ(w.lblCognome->text(), QStringLiteral("BIANCHI"));
+    EXPECT_EQ(w.cboSessoGara->currentText(), QStringLiteral("F")) << "the athlete's sex is shown";
+    EXPECT_FALSE(w.txtCodAtl->isEnabled());
+    EXPECT_FALSE(w.cmdCercaAtleta->isEnabled());
+    EXPECT_EQ(shownButtons(), (QStringList{"cmdIndietro", "cmdAvanti", "cmdModifica", "cmdNuovo", "cmdCancella",
+                                           "cmdEsci"}));
+    EXPECT_EQ(w.cboFiltroSocieta->itemText(0), QStringLiteral("tutte le società"));
+    EXPECT_EQ(w.cboFiltroSocieta->count(), 3);
+    EXPECT_EQ(w.cboFiltroCognome->count(), 3) << "an empty entry and every surname of the meet";
+}
+
+TEST_F(EntryWindow, InsertionRunStoresEntriesAndRefusesDuplicatesAndTheLimit)
+{
+    addEntry(QStringLiteral("0000020"), QStringLiteral("000002"), QStringLiteral("SL50"));
+    frmIscrizioneAtleti& w = open();
+    w.cboFiltroSocieta->setCurrentIndex(1);
+    w.cboFiltroSocieta_Click();
+    QTest::mouseClick(w.cmdNuovo, Qt::LeftButton);
+    EXPECT_EQ(panel(3), QStringLiteral("Nuova Iscrizione"));
+    EXPECT_TRUE(w.cmdCercaAtleta->isEnabled());
+    pick(QStringLiteral("ROSSI"));
+    EXPECT_EQ(w.txtCodAtl->text(), QStringLiteral("0000010"));
+    EXPECT_EQ(w.lblSocieta->text(), QStringLiteral("NUOTO CLUB"));
+    EXPECT_EQ(QApplication::focusWidget(), w.cboGara);
+    EXPECT_FALSE(frmAtletiMan::instance().isVisible());
+    EXPECT_TRUE(listedEvents().isEmpty()) << "only the athlete's entries";
+
+    choose(w.cboGara, QStringLiteral("DO100"));
+    typeTime(QStringLiteral("1.12.4"));
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(rows(kEntryColumns).last(),
+              QStringLiteral("0000010|DO100|21|01.12.40|01.12.40|000001|M||RAGAZZI||0|  |0|  ||A"));
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
+    EXPECT_TRUE(w.cmdFineInserimento->isVisible());
+    EXPECT_EQ(w.txtCodAtl->text(), QStringLiteral("0000010")) << "the athlete stays";
+    EXPECT_EQ(w.cboGara->currentIndex(), -1) << "the event is emptied";
+    EXPECT_EQ(QApplication::focusWidget(), w.cboGara);
+    EXPECT_EQ(listedEvents(), QStringList{"0000010 DO100"});
+
+    // The same event with another event sex is a duplicate.
+    choose(w.cboGara, QStringLiteral("DO100"));
+    choose(w.cboSessoGara, QStringLiteral("F"));
+    w.cmdSalva_Click();
+    EXPECT_EQ(panel(2), QStringLiteral("Gara già in archivio"));
+    EXPECT_TRUE(w.isRosso(w.cboGara));
+    EXPECT_EQ(entries().size(), 2);
+
+    choose(w.cboGara, QStringLiteral("SL50"));
+    choose(w.cboSessoGara, QStringLiteral("M"));
+    w.txtTempo->clear();
+    w.cmdSalva_Click();
+    EXPECT_EQ(panel(2), QString());
+    EXPECT_EQ(rows(kEntryColumns).last(),
+              QStringLiteral("0000010|SL50|00|99.99.99|  ----  |000001|M||RAGAZZI||0|  |0|  ||A"));
+
+    choose(w.cboGara, QStringLiteral("FA50"));
+    const int beeps = dlg.beeps();
+    w.cmdSalva_Click();
+    EXPECT_EQ(panel(2), QStringLiteral("Max gare"));
+    EXPECT_EQ(dlg.beeps(), beeps + 1);
+    EXPECT_TRUE(w.isRosso(w.txtCodAtl));
+    EXPECT_EQ(entries().size(), 3);
+
+    // Esc ends the run: every entry, the filters cleared by the saves.
+    press(Qt::Key_Escape);
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
+    EXPECT_EQ(listedEvents().size(), 3);
+    EXPECT_EQ(w.cboFiltroSocieta->currentIndex(), -1);
+    EXPECT_EQ(w.txtCodAtl->text(), QStringLiteral("0000020"));
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible()) << "a second Esc closes the window";
+}
+
+TEST_F(EntryWindow, BothChecksFailingPaintBothBoxesAndSayMaxGare)
+{
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("DO100"));
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    frmIscrizioneAtleti& w = open();
+    w.cmdNuovo_Click();
+    w.cmdSalva_Click();
+    EXPECT_EQ(panel(2), QStringLiteral("Inserire il Codice"));
+    EXPECT_EQ(QApplication::focusWidget(), w.cboGara) << "a new entry's save ends on the event list";
+    pick(QStringLiteral("ROSSI"));
+    w.cmdSalva_Click();
+    EXPECT_EQ(panel(2), QStringLiteral("Inserire gara"));
+    choose(w.cboGara, QStringLiteral("SL50"));
+    w.cmdSalva_Click();
+    EXPECT_EQ(panel(2), QStringLiteral("Max gare"));
+    EXPECT_TRUE(w.isRosso(w.txtCodAtl));
+    EXPECT_TRUE(w.isRosso(w.cboGara));
+    EXPECT_EQ(entries().size(), 2);
+}
+
+TEST_F(EntryWindow, ChangingAnEntryIsNeverRefusedByTheLimitAndKeepsValuesTheListsLack)
+{
+    const qint64 id = addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("TA50"));
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    deOrvex::Manifestazione().execute(QStringLiteral("UPDATE Iscrizioni SET AnnoGara = '2015', Batteria = 60, "
+                                                     "LivelloGara = 'Spareggio', TempoConseguito = '00.59.00' "
+                                                     "WHERE ID = ?"),
+                                      {id});
+    frmIscrizioneAtleti& w = open();
+    showRow(id);
+    EXPECT_EQ(w.cboGara->currentText(), QStringLiteral("TA50"));
+    EXPECT_EQ(w.cboAnnoGara->currentText(), QStringLiteral("2015"));
+    EXPECT_EQ(w.cboBatteria->currentText(), QStringLiteral("60"));
+    QTest::mouseClick(w.cmdModifica, Qt::LeftButton);
+    EXPECT_EQ(panel(3), QStringLiteral("Modifica Dati"));
+    EXPECT_FALSE(w.txtCodAtl->isEnabled()) << "the athlete of an entry stays";
+    typeTime(QStringLiteral("58"));
+    tab();
+    EXPECT_EQ(w.txtTempo->text(), QStringLiteral("00.58.00"));
+    w.cmdSalva_Click();
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT Gara, AnnoGara, Batteria, BatteriaForm, LivelloGara, TempoIscrizione, "
+                                  "TempoConseguito FROM Iscrizioni WHERE ID = ") +
+                   QString::number(id)),
+              QStringList{"TA50|2015|60| 60|Spareggio|00.58.00|00.59.00"});
+    EXPECT_EQ(w.lista().value(QStringLiteral("ID")).toLongLong(), id) << "the saved row stays current";
+}
+
+TEST_F(EntryWindow, ChangedEntryMatchingAnotherRowIsADuplicate)
+{
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    const qint64 second = addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    frmIscrizioneAtleti& w = open();
+    ASSERT_TRUE(w.lista().findId(second));
+    w.cmdModifica_Click();
+    w.cmdSalva_Click();
+    EXPECT_EQ(panel(2), QStringLiteral("Gara già in archivio"));
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("EDIT"));
+}
+
+TEST_F(EntryWindow, EntryWhoseAthleteIsGoneKeepsItsClubAndCategoryAndAddsNothing)
+{
+    const qint64 id = addEntry(QStringLiteral("0000099"), QStringLiteral("000077"), QStringLiteral("SL50"));
+    deOrvex::Manifestazione().execute(QStringLiteral("UPDATE Iscrizioni SET Categoria = 'CADETTI' WHERE ID = ?"), {id});
+    frmIscrizioneAtleti& w = open();
+    showRow(id);
+    EXPECT_EQ(w.lblCognome->text(), QString()) << "no labels of another athlete";
+    w.cmdModifica_Click();
+    choose(w.cboGara, QStringLiteral("DO50"));
+    w.cmdSalva_Click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Gara, CodSoc, Categoria FROM Iscrizioni WHERE ID = ") + QString::number(id)),
+              QStringList{"DO50|000077|CADETTI"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Atleti")), QStringList{"2"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Societa")), QStringList{"2"});
+    EXPECT_TRUE(dlg.records().isEmpty() || dlg.messageTexts().isEmpty()) << "no quick window for a change";
+}
+
+TEST_F(EntryWindow, AthleteWithAMissingClubAddsTheClubAtTheSave)
+{
+    addAthlete(QStringLiteral("0000030"), QStringLiteral("VERDI"), QStringLiteral("Ugo"), QStringLiteral("M"),
+               QStringLiteral("000055"), QString());
+    frmIscrizioneAtleti& w = open();
+    w.cmdNuovo_Click();
+    pick(QStringLiteral("VERDI"));
+    choose(w.cboGara, QStringLiteral("SL50"));
+    w.cmdSalva_Click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodSoc, Societa FROM Societa ORDER BY ID")),
+              (QStringList{"000001|NUOTO CLUB", "000002|DELFINI", "000055|"}));
+}
+
+TEST_F(EntryWindow, UnknownCodeOpensTheQuickWindowAndItsAnnullaEmptiesTheCodeBox)
+{
+    frmIscrizioneAtleti& w = open();
+    w.cmdNuovo_Click();
+    dlg.onModal([](QWidget* win) {
+        auto& q = static_cast<frmAtletiManNew&>(*win);
+        EXPECT_EQ(q.txtCodAtl->text(), QStringLiteral("555"));
+        q.cmdAnnulla_Click();
+    });
+    w.txtCodAtl->setText(QStringLiteral("555"));
+    w.txtCodAtl_Validate();
+    EXPECT_EQ(w.txtCodAtl->text(), QString());
+
+    dlg.onModal([](QWidget* win) {
+        auto& q = static_cast<frmAtletiManNew&>(*win);
+        q.txtCognome->setText(QStringLiteral("NUOVI"));
+        q.txtNome->setText(QStringLiteral("Ada"));
+        q.cboSesso->setCurrentIndex(1);
+        q.txtAnno->setText(QStringLiteral("2011"));
+        q.cboCodSoc->setEditText(QStringLiteral("000002"));
+        q.trovaSocietaDaCodice();
+        q.cmdSalva_Click();
+    });
+    w.txtCodAtl->setText(QStringLiteral("556"));
+    w.txtCodAtl_Validate();
+    EXPECT_EQ(w.lblCognome->text(), QStringLiteral("NUOVI"));
+    EXPECT_EQ(w.lblSocieta->text(), QStringLiteral("DELFINI"));
+    EXPECT_EQ(w.cboSessoGara->currentText(), QStringLiteral("F"));
+    int modals = 0;
+    for (const auto& r : dlg.records())
+        modals += r.kind == ScriptedDialogs::Record::Kind::Modal;
+    EXPECT_EQ(modals, 2);
+
+    // Closed by its close box: the code is dropped as after Annulla, and the labels stay empty.
+    w.cmdAnnulla_Click();
+    w.cmdNuovo_Click();
+    dlg.onModal([](QWidget* win) { win->close(); });
+    w.txtCodAtl->setText(QStringLiteral("557"));
+    w.txtCodAtl_Validate();
+    EXPECT_EQ(w.txtCodAtl->text(), QString());
+    EXPECT_EQ(w.lblCognome->text(), QString());
+    choose(w.cboGara, QStringLiteral("SL50"));
+    w.cmdSalva_Click();
+    EXPECT_EQ(panel(2), QStringLiteral("Inserire il Codice"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Atleti")), QStringList{"3"});
+}
+
+TEST_F(EntryWindow, CategoryCheckBoxCopiesTheAthletesCategoryIgnoringCase)
+{
+    frmIscrizioneAtleti& w = open();
+    w.cmdNuovo_Click();
+    w.chkCategoriaGara->click();
+    pick(QStringLiteral("BIANCHI"));
+    EXPECT_EQ(w.cboCategoriaGara->currentText(), QStringLiteral("Esordienti A"));
+    choose(w.cboGara, QStringLiteral("SL50"));
+    w.cmdSalva_Click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT CategoriaGara, Categoria, SessoGara FROM Iscrizioni")),
+              QStringList{"Esordienti A|ESORDIENTI A|F"});
+    EXPECT_EQ(w.cboCategoriaGara->currentText(), QStringLiteral("Esordienti A")) << "kept for the next entry";
+}
+
+TEST_F(EntryWindow, PageUpNeverActsAndPageDownSavesOnlyWhileEditing)
+{
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    addEntry(QStringLiteral("0000020"), QStringLiteral("000002"), QStringLiteral("DO50"));
+    frmIscrizioneAtleti& w = open();
+    w.grdIscrizioni->setFocus();
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
+    w.cmdAvanti_Click();
+    const QString before = panel(1);
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(panel(1), before);
+    w.cmdModifica_Click();
+    typeTime(QStringLiteral("1"));
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("EDIT"));
+    w.cmdAnnulla_Click();
+    w.cmdNuovo_Click();
+    pick(QStringLiteral("ROSSI"));
+    choose(w.cboGara, QStringLiteral("FA50"));
+    press(Qt::Key_PageUp);
+    EXPECT_EQ(entries().size(), 2);
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(entries().size(), 3);
+}
+
+TEST_F(EntryWindow, EscCascadeEnterAsTabAndTheTimeBoxOnLeaving)
+{
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    frmIscrizioneAtleti& w = open();
+    w.cmdModifica_Click();
+    w.txtTempo->setFocus();
+    w.txtTempo->clear();
+    press(Qt::Key_Return);
+    EXPECT_EQ(w.txtTempo->text(), QStringLiteral("99.99.99"));
+    EXPECT_NE(QApplication::focusWidget(), w.txtTempo);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
+    EXPECT_EQ(w.txtTempo->text(), QStringLiteral("01.00.00")) << "the stored row again";
+    EXPECT_EQ(rows(QStringLiteral("SELECT TempoIscrizione FROM Iscrizioni")), QStringList{"01.00.00"});
+    // A letter in the code box beeps.
+    w.cmdNuovo_Click();
+    w.txtCodAtl->setFocus();
+    const int beeps = dlg.beeps();
+    QTest::keyClick(w.txtCodAtl, Qt::Key_A);
+    EXPECT_EQ(dlg.beeps(), beeps + 1);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
+}
+
+TEST_F(EntryWindow, FieldColoursFollowTheFocusWithTheListedExceptions)
+{
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("DO100"));
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    frmIscrizioneAtleti& w = open();
+    w.cmdNuovo_Click();
+    pick(QStringLiteral("ROSSI"));
+    choose(w.cboGara, QStringLiteral("FA50"));
+    w.cmdSalva_Click(); // "Max gare": code box red, focus on the event list
+    EXPECT_TRUE(w.isRosso(w.txtCodAtl));
+    w.txtCodAtl->setFocus();
+    EXPECT_EQ(FieldColours::colourOf(w.txtCodAtl), FieldColours::kRed) << "keeps red on getting the focus";
+    w.cboLivelloGara->setFocus();
+    EXPECT_EQ(FieldColours::colourOf(w.txtCodAtl), 0xC0FFFF);
+    EXPECT_EQ(FieldColours::colourOf(w.cboLivelloGara), 0xFFFF);
+    w.cboSessoGara->setFocus();
+    EXPECT_EQ(FieldColours::colourOf(w.cboSessoGara), 0xC0FFFF) << "the sex box has no focus colour";
+}
+
+TEST_F(EntryWindow, DeletionAsksAndLandsOnThePreviousRow)
+{
+    addEntry(QStringLiteral("0000020"), QStringLiteral("000002"), QStringLiteral("SL50"));
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("DO50"));
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    frmIscrizioneAtleti& w = open();
+    w.cmdAvanti_Click();
+    w.cmdAvanti_Click();
+    w.cmdAvanti_Click();
+    EXPECT_EQ(panel(1), QStringLiteral("Iscrizione 3 di 3")) << "stays on the last row";
+    dlg.answer(Dialogs::Answer::Yes);
+    w.cmdCancella_Click();
+    ASSERT_EQ(dlg.messages().size(), 1);
+    EXPECT_EQ(dlg.messages().first().text, QStringLiteral("Confermi cancellazione?"));
+    EXPECT_EQ(dlg.messages().first().defaultButton, 2);
+    EXPECT_EQ(panel(1), QStringLiteral("Iscrizione 2 di 2"));
+    EXPECT_EQ(w.cboGara->currentText(), QStringLiteral("DO50"));
+    dlg.answer(Dialogs::Answer::No);
+    w.cmdCancella_Click();
+    EXPECT_EQ(panel(1), QStringLiteral("Iscrizione 1 di 2"));
+    dlg.answer({Dialogs::Answer::Yes, Dialogs::Answer::Yes});
+    w.cmdCancella_Click();
+    w.cmdCancella_Click();
+    EXPECT_EQ(panel(1), QStringLiteral("Archivio Vuoto"));
+    EXPECT_EQ(shownButtons(), (QStringList{"cmdNuovo", "cmdEsci"}));
+}
+
+TEST_F(EntryWindow, FiltersAndHeaderSortNarrowAndOrderTheList)
+{
+    addEntry(QStringLiteral("0000020"), QStringLiteral("000002"), QStringLiteral("SL50"), "A", "00.40.00");
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("DO50"));
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("SL50"), "A", "");
+    frmIscrizioneAtleti& w = open();
+    w.cboFiltroCognome->setFocus();
+    QTest::keyClicks(w.cboFiltroCognome, QStringLiteral("RO"));
+    EXPECT_EQ(listedEvents(), (QStringList{"0000010 DO50", "0000010 SL50"}));
+    w.cboFiltroCognome->setEditText(QString());
+    EXPECT_EQ(listedEvents().size(), 3);
+    w.chkSenzaRisultato->click();
+    EXPECT_EQ(listedEvents(), QStringList{"0000010 DO50"}) << "no value counts, the empty text does not";
+    w.chkSenzaRisultato->click();
+    w.cboFiltroSocieta->setCurrentIndex(w.cboFiltroSocieta->findText(QStringLiteral("DELFINI")));
+    w.cboFiltroSocieta_Click();
+    EXPECT_EQ(listedEvents(), QStringList{"0000020 SL50"});
+    w.cboFiltroSocieta->setCurrentIndex(0);
+    w.cboFiltroSocieta_Click();
+    QTest::mouseClick(w.grdIscrizioni->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(w.grdIscrizioni->horizontalHeader()->sectionViewportPosition(6) + 5, 5));
+    EXPECT_EQ(w.ordinamento, QStringLiteral("Gara, SessoGara, CategoriaGara, LivelloGara, TempoIscrizione"));
+    EXPECT_EQ(listedEvents().first(), QStringLiteral("0000010 DO50"));
+}
+
+TEST_F(EntryWindow, TabChangeFollowsTheShownList)
+{
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    frmIscrizioneAtleti& w = open();
+    w.tabIscrizioni->setCurrentIndex(1);
+    EXPECT_EQ(panel(1), QStringLiteral("Archivio Vuoto"));
+    EXPECT_FALSE(w.cmdModifica->isVisibleTo(&w));
+    w.tabIscrizioni->setCurrentIndex(0);
+    EXPECT_EQ(panel(1), QStringLiteral("Iscrizione 1 di 1"));
+    EXPECT_TRUE(w.cmdModifica->isVisibleTo(&w));
+    w.cmdModifica_Click();
+    EXPECT_FALSE(w.tabIscrizioni->isTabEnabled(1));
+    w.cmdAnnulla_Click();
+    EXPECT_TRUE(w.tabIscrizioni->isTabEnabled(1));
+}
+
+TEST_F(EntryWindow, PickIntoABrowsingWindowBeepsAndLosesNothing)
+{
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    frmIscrizioneAtleti& w = open();
+    w.cmdNuovo_Click();
+    QTest::mouseClick(w.cmdCercaAtleta, Qt::LeftButton);
+    w.cmdAnnulla_Click();
+    frmAtletiMan& a = frmAtletiMan::instance();
+    const int beeps = dlg.beeps();
+    a.grdAtleti_DblClick();
+    EXPECT_EQ(dlg.beeps(), beeps + 1);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(a.isVisible());
+    EXPECT_EQ(w.txtCodAtl->text(), QStringLiteral("0000010"));
+}
+
+TEST_F(EntryWindow, AnotherMeetOpenedUnderTheWindowDropsTheTypedEntryAndListsTheNewMeet)
+{
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    frmIscrizioneAtleti& w = open();
+    w.cmdNuovo_Click();
+    pick(QStringLiteral("ROSSI"));
+    {
+        Connection other(QStringLiteral("other"));
+        ASSERT_TRUE(other.openFile(ts.makeMeet(QStringLiteral("ALTRO"))));
+        other.execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, Gara, FlagStaffetta) VALUES ('7', 'FA50', 'A'), "
+                                     "('8', 'FA50', 'A')"));
+    }
+    Startup::apriManifestazione(QStringLiteral("QX-ALTRO.mdb"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
+    EXPECT_EQ(w.txtCodAtl->text(), QStringLiteral("7"));
+    EXPECT_EQ(panel(1), QStringLiteral("Iscrizione 1 di 2"));
+    w.cmdSalva_Click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Iscrizioni")), QStringList{"2"}) << "nothing written";
+}
