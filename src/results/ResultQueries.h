@@ -79,4 +79,39 @@ QString completeResultBox(const QString& text);
 // completion gets a blank in front; an empty box stays empty.
 QString completeSplitBox(const QString& text);
 
+// ---- relay teams
+
+// The relay teams of one event with their club's societa (and the first leg's nome and Anno);
+// the key is matched as the individual list matches it. Ordered by `order`, then by ID.
+bool openRelayList(Recordset& rs, const EventKey& key, const QString& order);
+
+// The order a click on the heading of relay grid column `column` gives; `current` for the others.
+QString relayOrderForColumn(int column, const QString& current);
+
+// The split boxes (1 to 15) a relay event shows, in the order of the columns Passaggio1,
+// Passaggio2, ... they hold; chosen by characters 5-6 of the code ("10": 4x100, "20": 4x200,
+// any other: one split per leg for legs 1-3); none for an empty code.
+QVector<int> relaySplitBoxes(const QString& gara);
+
+// What the relay fields hold when a team is saved.
+struct RelayInput
+{
+    EventKey key;
+    QString codSoc;
+    QString progrStaf;
+    std::array<QString, 4> codAtl;
+    std::array<QString, 4> nomi; // cut to 45 characters when written
+    QString tempo;               // already completed ("" becomes "99.99.99")
+    QString tempoSqual;          // as typed
+    QString tempoIscrizione;     // already completed ("" becomes "99.99.99")
+    QString note;
+    int batteria = 0;
+    int corsia = 0;
+    // Passaggio1, 2, ... in the order of relaySplitBoxes; the other split columns are untouched.
+    QStringList passaggi;
+};
+
+// Saves one relay team in one transaction: the row `rowId`, or a new row with 0.
+SaveOutcome saveRelayResult(Connection& c, const RelayInput& in, qint64 rowId);
+
 } // namespace ResultQueries
