@@ -553,8 +553,7 @@ void frmRisultatiPerCodice::bloccaCampiStaf(bool Blocca)
     }
     txtCercaSoc->setEnabled(Blocca);
     for (QWidget* w : campi)
-        if (w != txtTempoSqualStaf)
-            m_colours.paint(w, sfondo);
+        m_colours.paint(w, sfondo);
 
     for (int k = 1; k <= 15; ++k) {
         txtPassaggioStaf[size_t(k)]->hide();

@@ -499,6 +499,8 @@ void frmRisultatiPerCodice::cmdAvanti_Click()
         r.moveLast();
     if (tabAtleti())
         seguiRiga();
+    else
+        seguiRigaStaf();
     mostraTab();
 }
 
@@ -513,6 +515,8 @@ void frmRisultatiPerCodice::cmdIndietro_Click()
         r.moveFirst();
     if (tabAtleti())
         seguiRiga();
+    else
+        seguiRigaStaf();
     mostraTab();
 }
 
@@ -536,6 +540,8 @@ void frmRisultatiPerCodice::cmdCancella_Click()
         r.moveFirst();
     if (tabAtleti())
         seguiRiga();
+    else
+        seguiRigaStaf();
     setStato(LEGGO);
     impostaBottoni();
     mostraTab();

@@ -411,6 +411,7 @@ TEST_F(RelayResults, CancellaShowsThePreviousTeam)
     EXPECT_EQ(w().cboSocietaStaf->currentText(), QStringLiteral("NUOTO LIBERO"));
     EXPECT_EQ(w().cboCodSocStaf->currentText(), QStringLiteral("000045"));
     EXPECT_EQ(panel(1), QStringLiteral("Iscrizione 2 di 2"));
+    EXPECT_EQ(w().grdRisultatiStaf->currentIndex().row(), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Iscrizioni")), 4);
 }
 
