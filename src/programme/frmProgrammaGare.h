@@ -30,6 +30,9 @@ class frmProgrammaGare : public QWidget
 {
     Q_OBJECT
 public:
+    // The window's modes.
+    static const QString LEGGO, NUOVO, EDIT, CANCELLO, AGGIORNO, STAMPA, CARICAMENTO;
+
     static frmProgrammaGare& instance();
     static bool isLoaded();
     // Shows the window in the main window, or brings it to the front.
@@ -48,6 +51,9 @@ public:
     void impostaBottoni();
     // Counts the current row's event into the three temp values below.
     void calcolaDatiGara();
+    // Seeds the entries of the current row's event; a row without a date gets the meet date.
+    // Runs inside the caller's transaction; returns the database's error, "" when all went well.
+    QString calcolaBatterie();
 
     // The shared programme recordset the window lists.
     static Recordset& rsProgrammaGare();
@@ -71,6 +77,11 @@ public:
     void cmdAggiornaProgressivi_Click();
     void cmdCambiaTutte_Click();
     void cmdTempiLimite_Click();
+    void cmdRicalcolaBatterie_Click();
+    void cmdRicalcolaSingolaGara_Click();
+    void cmdCaricaGare_Click();
+    void cmdImportProgramma_Click();
+    void cmdFinali_Click();
 
     // Public state shared with the jobs and prints of this window.
     QString statoEditProgramma;
@@ -166,6 +177,10 @@ private:
     void scriviCampi(Recordset& r);
     bool controllaProgressivo();
     void mostraErroreDb(const QString& error);
+    // The end of a job over the listed rows: browsing again, the row shown, its text or the error.
+    bool fineLavoro(const QString& error, const QString& done);
+    // Blanks the running-number bounds and runs the opening sequence again.
+    void ricaricaTutto();
     void chiudiFinestra();
     bool inModifica() const;
 

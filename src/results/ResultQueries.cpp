@@ -11,20 +11,27 @@ namespace {
 
 const QString kNoTime = QStringLiteral("99.99.99");
 
-// The event key filter: an empty value matches an empty or missing column; letter case is
-// ignored, as the programme counts its events.
-QString eventFilter()
+// The event key filter and its values: an empty value matches an empty or missing column; letter
+// case is ignored, as the programme counts its events. A value is compared in the form the
+// event index holds, so the list reads only the event's rows.
+QString eventFilter(const EventKey& k, QVariantList& params)
 {
-    return QStringLiteral("IFNULL(Iscrizioni.Gara, '') = ? COLLATE NOCASE"
-                          " AND IFNULL(Iscrizioni.SessoGara, '') = ? COLLATE NOCASE"
-                          " AND IFNULL(Iscrizioni.CategoriaGara, '') = ? COLLATE NOCASE"
-                          " AND IFNULL(Iscrizioni.AnnoGara, '') = ? COLLATE NOCASE"
-                          " AND IFNULL(Iscrizioni.LivelloGara, '') = ? COLLATE NOCASE");
-}
-
-QVariantList keyParams(const EventKey& k)
-{
-    return {k.gara, k.sesso, k.categoria, k.anno, k.livello};
+    const std::pair<const char*, const QString*> columns[] = {{"Gara", &k.gara},
+                                                              {"SessoGara", &k.sesso},
+                                                              {"CategoriaGara", &k.categoria},
+                                                              {"AnnoGara", &k.anno},
+                                                              {"LivelloGara", &k.livello}};
+    QStringList parts;
+    for (const auto& [column, value] : columns) {
+        const QString c = QStringLiteral("Iscrizioni.") + QLatin1String(column);
+        if (value->isEmpty()) {
+            parts.append(QStringLiteral("IFNULL(") + c + QStringLiteral(", '') = ''"));
+        } else {
+            parts.append(c + QStringLiteral(" = ? COLLATE NOCASE"));
+            params.append(*value);
+        }
+    }
+    return parts.join(QStringLiteral(" AND "));
 }
 
 } // namespace
@@ -33,6 +40,7 @@ bool openIndividualList(Recordset& rs, const EventKey& key, const QString& order
 {
     // The athlete and club columns come from the first row with the code, so an athlete or a
     // club entered twice never lists an entry twice.
+    QVariantList params;
     const QString sql =
         QStringLiteral(
             "SELECT Iscrizioni.*,"
@@ -42,8 +50,8 @@ bool openIndividualList(Recordset& rs, const EventKey& key, const QString& order
             " (SELECT a.Sesso FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS sesso,"
             " (SELECT s.Societa FROM Societa s WHERE s.CodSoc = Iscrizioni.CodSoc ORDER BY s.ID LIMIT 1) AS societa"
             " FROM Iscrizioni WHERE Iscrizioni.FlagStaffetta = 'A' AND ") +
-        eventFilter() + QStringLiteral(" ORDER BY ") + order + QStringLiteral(", Iscrizioni.ID");
-    return rs.open(sql, keyParams(key));
+        eventFilter(key, params) + QStringLiteral(" ORDER BY ") + order + QStringLiteral(", Iscrizioni.ID");
+    return rs.open(sql, params);
 }
 
 QString orderForColumn(int column, const QString& current)
@@ -83,12 +91,12 @@ std::optional<int> splitCountForEvent(const QString& gara)
 qint64 entryOfAthlete(Connection& c, const EventKey& key, const QString& codAtl)
 {
     QVariantList params{codAtl};
-    params += keyParams(key);
+    const QString filter = eventFilter(key, params);
     c.setError(QString());
     const QVariant id =
         c.scalar(QStringLiteral("SELECT Iscrizioni.ID FROM Iscrizioni WHERE Iscrizioni.FlagStaffetta = 'A'"
                                 " AND Iscrizioni.CodAtl = ? AND ") +
-                     eventFilter() + QStringLiteral(" ORDER BY Iscrizioni.ID LIMIT 1"),
+                     filter + QStringLiteral(" ORDER BY Iscrizioni.ID LIMIT 1"),
                  params);
     if (id.isNull())
         return c.lastError().isEmpty() ? 0 : -1;
@@ -239,6 +247,7 @@ QString completeSplitBox(const QString& text)
 
 bool openRelayList(Recordset& rs, const EventKey& key, const QString& order)
 {
+    QVariantList params;
     const QString sql =
         QStringLiteral(
             "SELECT Iscrizioni.*,"
@@ -246,8 +255,8 @@ bool openRelayList(Recordset& rs, const EventKey& key, const QString& order)
             " (SELECT a.Nome FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS nome,"
             " (SELECT a.Anno FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS Anno"
             " FROM Iscrizioni WHERE Iscrizioni.FlagStaffetta = 'S' AND ") +
-        eventFilter() + QStringLiteral(" ORDER BY ") + order + QStringLiteral(", Iscrizioni.ID");
-    return rs.open(sql, keyParams(key));
+        eventFilter(key, params) + QStringLiteral(" ORDER BY ") + order + QStringLiteral(", Iscrizioni.ID");
+    return rs.open(sql, params);
 }
 
 QString relayOrderForColumn(int column, const QString& current)

@@ -398,6 +398,8 @@ void frmRisultatiPerCodice::cboEvento_Click()
     if (m_statoEdit != LEGGO)
         return;
     pulisciCampi();
+    // The fields stay empty until a row is shown: so does its position.
+    sbStato->setPanel(1, QString());
     caricaIscrizioni();
     impostaBottoni();
 }

@@ -372,8 +372,8 @@ void frmRisultatiPerCodice::collegaStaffette()
     connect(cmdTrovaAtletaStaf2, &QPushButton::clicked, this, &frmRisultatiPerCodice::cmdTrovaAtletaStaf2_Click);
     connect(cmdTrovaAtletaStaf3, &QPushButton::clicked, this, &frmRisultatiPerCodice::cmdTrovaAtletaStaf3_Click);
     connect(grdRisultatiStaf->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& now, const QModelIndex& before) {
-                if (!m_syncing && now.isValid() && now.row() != before.row())
+            [this](const QModelIndex& now) {
+                if (!m_syncing && now.isValid())
                     grdRisultatiStaf_RowColChange(now.row());
             });
     connect(grdRisultatiStaf, &QTableView::doubleClicked, this, [this] { grdRisultatiStaf_DblClick(); });

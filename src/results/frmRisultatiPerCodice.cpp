@@ -222,11 +222,10 @@ void frmRisultatiPerCodice::collega()
         if (m_loaded)
             bloccaCampi(!inModifica());
     });
-    connect(grdRisultati->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& now, const QModelIndex& before) {
-                if (!m_syncing && now.isValid() && now.row() != before.row())
-                    grdRisultati_RowColChange(now.row());
-            });
+    connect(grdRisultati->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
+        if (!m_syncing && now.isValid())
+            grdRisultati_RowColChange(now.row());
+    });
     connect(grdRisultati, &QTableView::doubleClicked, this, [this] { grdRisultati_DblClick(); });
     connect(grdRisultati->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &frmRisultatiPerCodice::grdRisultati_HeaderClick);

@@ -165,6 +165,8 @@ TEST_F(ProgrammeWindow, NewRowIsSavedWithItsCountsAndFoundAgain)
     EXPECT_EQ(w.cboTipoGara->currentText(), QStringLiteral("E1 - Elenco asc."));
     EXPECT_FALSE(w.grdProgramma->isEnabled());
     EXPECT_FALSE(w.cboFiltroDa->isEnabled());
+    EXPECT_FALSE(w.cmdImportProgramma->isEnabled());
+    EXPECT_TRUE(w.cmdTempiLimite->isEnabled());
     w.txtProgressivoGara->selectAll();
     typeInto(w.txtProgressivoGara, QStringLiteral("15"));
     chooseItem(w.cboGara, QStringLiteral("SL200"));

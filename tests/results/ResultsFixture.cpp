@@ -21,13 +21,6 @@ Connection& db()
     return deOrvex::Manifestazione();
 }
 
-void addClub(const QString& code, const QString& name)
-{
-    EXPECT_EQ(db().execute(QStringLiteral("INSERT INTO Societa (CodSoc, Societa, Regione) VALUES (?, ?, 'SRV')"),
-                           {code, name}),
-              1);
-}
-
 void addAthlete(const QString& code, const QString& surname, const QString& name, const QString& sex, int year,
                 const QString& club, const QString& category)
 {
@@ -84,28 +77,11 @@ int count(const QString& sql, const QVariantList& params)
 
 } // namespace ResultRows
 
-void ResultsTest::SetUp()
-{
-    dirManifestazioni = TextOrNumber(ts.meetsFolder());
-    fileIni = TextOrNumber(ts.file(QStringLiteral("Orvex.ini")));
-    // The field colours the program sets at start-up.
-    coloreNormale = TextOrNumber(0xC0FFFF);
-    coloreFocus = TextOrNumber(0xFFFF);
-    ts.makeMeet(QStringLiteral("TEST"));
-    Startup::apriManifestazione(QStringLiteral("QX-TEST.mdb"));
-    ASSERT_TRUE(meetIsOpen());
-    frmMain& m = frmMain::instance();
-    m.ImpostaMenuMain();
-    m.show();
-    m.activateWindow();
-    // Focus moves and the leaving rules of the boxes need an active window.
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&m));
-}
-
 void ResultsTest::TearDown()
 {
     if (frmRisultatiPerCodice::isLoaded())
         frmMain::instance().closeChild(&w());
+    OpenMeetTest::TearDown();
 }
 
 frmRisultatiPerCodice& ResultsTest::open()
@@ -168,11 +144,4 @@ void ResultsTest::type(const QString& keys)
         ASSERT_NE(f, nullptr);
         QTest::keyClick(f, ch.toLatin1());
     }
-}
-
-void ResultsTest::press(int key)
-{
-    QWidget* f = QApplication::focusWidget();
-    ASSERT_NE(f, nullptr);
-    QTest::keyClick(f, Qt::Key(key));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "support/ScriptedDialogs.h"
-#include "support/TempStartup.h"
+#include "support/OpenMeetTest.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,16 +12,9 @@
 class Connection;
 class frmRisultatiPerCodice;
 
-// Failure messages show texts as texts, blanks visible between quotes.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace ResultRows {
 
 Connection& db();
-void addClub(const QString& code, const QString& name);
 void addAthlete(const QString& code, const QString& surname, const QString& name, const QString& sex, int year,
                 const QString& club, const QString& category);
 // An entry: the event key and any other columns by name; returns its ID.
@@ -34,11 +26,10 @@ int count(const QString& sql, const QVariantList& params = {});
 
 } // namespace ResultRows
 
-// A fresh meet "TEST" opened in the main window, the results window closed at the end.
-class ResultsTest : public ::testing::Test
+// The open meet "TEST" of every window test, the results window closed at the end.
+class ResultsTest : public OpenMeetTest
 {
 protected:
-    void SetUp() override;
     void TearDown() override;
 
     // Opens the window from its menu item.
@@ -54,8 +45,4 @@ protected:
     void selectRow(int row, int column = 1);
     // Types keys into the focused control, as the operator does.
     void type(const QString& keys);
-    void press(int key);
-
-    TempStartup ts;
-    ScriptedDialogs dlg;
 };

@@ -560,3 +560,54 @@ TEST_F(ResultsWindow, NewAthleteOfTheOtherSexListsHisEvent)
     // An athlete without a club adds none.
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Societa")), 0);
 }
+
+TEST_F(ResultsWindow, ScoreboardItemsOpenWhatTheScoreboardInstalls)
+{
+    open();
+    int controllo = 0, finestra = 0;
+    flagChiusuraGrafica = -1;
+    frmRisultatiPerCodice::setApriControlloGrafica([&] { ++controllo; });
+    frmRisultatiPerCodice::setApriFinestraGrafica([&] { ++finestra; });
+    EXPECT_TRUE(w().mnuControlloGrafica1->isEnabled());
+    EXPECT_TRUE(w().mnuGrafica1->isEnabled());
+    w().mnuControlloGrafica1->trigger();
+    w().mnuGrafica1->trigger();
+    EXPECT_EQ(controllo, 1);
+    EXPECT_EQ(finestra, 1);
+    EXPECT_EQ(flagChiusuraGrafica, -1) << "the scoreboard shown from here keeps its closing flag";
+    frmRisultatiPerCodice::setApriControlloGrafica({});
+    frmRisultatiPerCodice::setApriFinestraGrafica({});
+    EXPECT_FALSE(w().mnuGrafica1->isEnabled());
+}
+
+TEST_F(ResultsWindow, ClosingDuringANewRowDiscardsItAndReopensFresh)
+{
+    fourEntries();
+    open();
+    chooseEvent(QStringLiteral("DO200"), QStringLiteral("F"));
+    w().cmdNuovo->click();
+    codeAndLeave(QStringLiteral("1"));
+    frmMain::instance().closeChild(&w());
+    EXPECT_FALSE(frmRisultatiPerCodice::isLoaded());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Iscrizioni")), 6);
+    open();
+    EXPECT_EQ(w().statoEdit(), QStringLiteral("LEGGO"));
+    EXPECT_EQ(w().cboGara->currentText(), QString());
+    EXPECT_EQ(shownButtons(), QStringList{QStringLiteral("cmdEsci")});
+}
+
+TEST_F(ResultsWindow, HeatAndLaneBeyondTheListsSurviveASave)
+{
+    addAthlete(QStringLiteral("000042"), QStringLiteral("NERI"), QStringLiteral("Luca"), QStringLiteral("M"), 2008,
+               QString(), QStringLiteral("RAGAZZI"));
+    addEntry(QStringLiteral("SL50"), QStringLiteral("M"), QString(), QString(),
+             {{"CodAtl", "000042"}, {"Batteria", 60}, {"Corsia", 12}});
+    open();
+    chooseEvent(QStringLiteral("SL50"), QStringLiteral("M"));
+    EXPECT_EQ(panel(1), QString()) << "no row shown yet";
+    selectRow(0);
+    EXPECT_EQ(w().cboBatteria->currentText(), QStringLiteral("60"));
+    w().cmdModifica->click();
+    w().cmdSalva->click();
+    EXPECT_EQ(read(QStringLiteral("SELECT Batteria, Corsia FROM Iscrizioni")), QStringList{QStringLiteral("60|12")});
+}

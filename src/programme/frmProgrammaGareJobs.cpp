@@ -1,0 +1,246 @@
+#include "programme/frmProgrammaGare.h"
+
+#include "platform/AnsiText.h"
+#include "platform/Database.h"
+#include "platform/Dialogs.h"
+#include "platform/StatusPanels.h"
+#include "programme/ProgrammeBuild.h"
+#include "programme/ProgrammeQueries.h"
+#include "programme/Seeding.h"
+#include "programme/frmCreazioneFinali.h"
+#include "programme/frmTempiLimite.h"
+#include "shell/Globals.h"
+#include "shell/deOrvex.h"
+#include "shell/frmFile.h"
+
+#include <QComboBox>
+
+// The window's jobs over the listed rows: start times, renumbering, bulk type, seeding, the
+// programme rebuilt, finals.
+
+// ------------------------------------------------------------------------------ jobs
+
+void frmProgrammaGare::cmdAggiornaOrari_Click()
+{
+    if (statoEditProgramma != LEGGO)
+        return;
+    statoEditProgramma = AGGIORNO;
+    sbStato->setPanel(2, QStringLiteral("Aggiornamento in corso..."));
+    fineLavoro(ProgrammeQueries::ricalcolaOrari(rsProgrammaGare()),
+               QStringLiteral("Aggiornamento orari gara completato"));
+}
+
+bool frmProgrammaGare::fineLavoro(const QString& error, const QString& done)
+{
+    statoEditProgramma = LEGGO;
+    aggiornaCampi();
+    if (!error.isEmpty()) {
+        sbStato->setPanel(2, QString());
+        mostraErroreDb(error);
+        return false;
+    }
+    sbStato->setPanel(2, done);
+    return true;
+}
+
+void frmProgrammaGare::cmdAggiornaProgressivi_Click()
+{
+    if (statoEditProgramma != LEGGO || rsProgrammaGare().recordCount() == 0)
+        return;
+    statoEditProgramma = AGGIORNO;
+    const QString error = ProgrammeQueries::aggiornaProgressivi(rsProgrammaGare());
+    statoEditProgramma = LEGGO;
+    if (!error.isEmpty()) {
+        aggiornaCampi();
+        mostraErroreDb(error);
+        return;
+    }
+    filtroDaProgressivo = TextOrNumber(QString());
+    filtroAProgressivo = TextOrNumber(QString());
+    Form_Load();
+    sbStato->setPanel(2, QStringLiteral("Aggiornamento progressivi completato"));
+}
+
+void frmProgrammaGare::cmdCambiaTutte_Click()
+{
+    if (statoEditProgramma != LEGGO)
+        return;
+    statoEditProgramma = AGGIORNO;
+    const QString tipo = cboTipoGara->currentText().left(2);
+    QString error;
+    if (rsProgrammaGare().recordCount() > 0)
+        error = ProgrammeQueries::cambiaTipo(rsProgrammaGare(), tipo);
+    statoEditProgramma = LEGGO;
+    aggiornaCampi();
+    if (!error.isEmpty())
+        mostraErroreDb(error);
+}
+
+QString frmProgrammaGare::calcolaBatterie()
+{
+    Recordset& rs = rsProgrammaGare();
+    if (!rs.hasCurrent())
+        return QString();
+    const SeedingEvent event{EventKey::fromRow(rs), rs.text(QStringLiteral("TipoGara")),
+                             rs.value(QStringLiteral("NumeroBatterie")).toInt(), rs.text(QStringLiteral("DataGara")),
+                             rs.text(QStringLiteral("OraGara"))};
+    mySQL1 = queryIscrizioniGara();
+    const SeedingOutcome o = ::calcolaBatterie(deOrvex::Manifestazione(), event,
+                                               {numeroCorsie, numeroBatterieRotazione, dataManifestazione.toText()});
+    if (!o.error.isEmpty())
+        return o.error;
+    if (!o.dataDefault.isEmpty()) {
+        rs.setValue(QStringLiteral("DataGara"), o.dataDefault);
+        if (!rs.update()) {
+            const QString err = rs.lastError();
+            rs.cancelUpdate();
+            return err;
+        }
+    }
+    return QString();
+}
+
+void frmProgrammaGare::cmdRicalcolaBatterie_Click()
+{
+    if (statoEditProgramma != LEGGO)
+        return;
+    if (Dialogs::msgBox(QStringLiteral("Confermi ricalcolo di tutte le batterie della manifestazione?"),
+                        Dialogs::Buttons::OKCancel) != Dialogs::Answer::OK)
+        return;
+    statoEditProgramma = AGGIORNO;
+    sbStato->setPanel(2, QStringLiteral("Ricalcolo in corso..."));
+    Recordset& rs = rsProgrammaGare();
+    Connection& db = deOrvex::Manifestazione();
+    QString error;
+    {
+        Transaction t(db);
+        for (rs.moveFirst(); !rs.eof() && error.isEmpty(); rs.moveNext())
+            error = calcolaBatterie();
+        if (error.isEmpty() && !t.commit())
+            error = db.lastError();
+    }
+    if (!error.isEmpty())
+        rs.requery();
+    rs.moveFirst();
+    if (fineLavoro(error, QStringLiteral("Ricalcolo effettuato per tutte le gare in programma")))
+        Dialogs::beep();
+}
+
+void frmProgrammaGare::cmdRicalcolaSingolaGara_Click()
+{
+    if (statoEditProgramma != LEGGO)
+        return;
+    Connection& db = deOrvex::Manifestazione();
+    Recordset& rs = rsProgrammaGare();
+    const int pos = rs.position();
+    QString error;
+    {
+        Transaction t(db);
+        error = calcolaBatterie();
+        if (error.isEmpty() && !t.commit())
+            error = db.lastError();
+    }
+    if (!error.isEmpty()) {
+        rs.requery();
+        rs.setPosition(pos);
+        aggiornaCampi();
+        mostraErroreDb(error);
+        return;
+    }
+    aggiornaCampi();
+    sbStato->setPanel(2, QStringLiteral("Ricalcolo serie/batterie EFFETTUATO"));
+    Dialogs::beep();
+}
+
+void frmProgrammaGare::ricaricaTutto()
+{
+    filtroDaProgressivo = TextOrNumber(QString());
+    filtroAProgressivo = TextOrNumber(QString());
+    Form_Load();
+}
+
+void frmProgrammaGare::cmdCaricaGare_Click()
+{
+    if (statoEditProgramma != LEGGO)
+        return;
+    if (Dialogs::msgBox(QStringLiteral("Confermi cancellazione attuale programma gare e caricamento programma gare da "
+                                       "iscrizioni?"),
+                        Dialogs::Buttons::OKCancel, Dialogs::Icon::Question, QString(), 2) != Dialogs::Answer::OK)
+        return;
+    statoEditProgramma = CARICAMENTO;
+    Connection& db = deOrvex::Manifestazione();
+    QString error;
+    const QVector<NewProgrammeRow> rows = programmaDaIscrizioni(db, &error);
+    if (error.isEmpty())
+        error = sostituisciProgramma(db, rows);
+    ricaricaTutto();
+    if (!error.isEmpty())
+        mostraErroreDb(error);
+}
+
+void frmProgrammaGare::cmdImportProgramma_Click()
+{
+    if (statoEditProgramma != LEGGO)
+        return;
+    QString error;
+    if (Dialogs::msgBox(QStringLiteral("Confermi cancellazione attuale programma gare e caricamento programma gare da "
+                                       "file CSV estratto dal portale Pescaldrin?"),
+                        Dialogs::Buttons::OKCancel, Dialogs::Icon::Question, QString(), 2) == Dialogs::Answer::OK) {
+        // The file is read whole before the programme is touched: a file that cannot be read
+        // leaves the programme as it was, as does a picker closed without a file.
+        const QString path = scegliFile(QStringLiteral("*.csv"));
+        if (!path.isEmpty()) {
+            const AnsiText::ReadResult file = AnsiText::readLines(path);
+            if (!file.ok) {
+                Dialogs::msgBox(QStringLiteral("Impossibile aprire il file ") + path, Dialogs::Buttons::OK,
+                                Dialogs::Icon::Critical);
+            } else {
+                error = sostituisciProgramma(deOrvex::Manifestazione(), programmaDaFilePortale(file.lines));
+            }
+        }
+    }
+    ricaricaTutto();
+    if (!error.isEmpty())
+        mostraErroreDb(error);
+}
+
+void frmProgrammaGare::cmdFinali_Click()
+{
+    Recordset& rs = rsProgrammaGare();
+    if (statoEditProgramma != LEGGO || !rs.hasCurrent())
+        return;
+    const EventKey source = EventKey::fromRow(rs);
+    if (source.livello == QLatin1String("Finali"))
+        return;
+    if (source.isRelay()) {
+        Dialogs::msgBox(QStringLiteral("Finali non previste per le staffette"), Dialogs::Buttons::OK,
+                        Dialogs::Icon::Exclamation);
+        return;
+    }
+    frmCreazioneFinali& w = frmCreazioneFinali::instance();
+    w.Form_Load(source);
+    Dialogs::showModal(&w);
+
+    // The event's final, if the programme has one, is seeded with the entries it holds now.
+    rs.open(QStringLiteral("SELECT * FROM Programma WHERE Gara = ? COLLATE NOCASE AND SessoGara = ? COLLATE NOCASE "
+                           "AND CategoriaGara = ? COLLATE NOCASE AND AnnoGara = ? COLLATE NOCASE "
+                           "AND LivelloGara = 'Finali' COLLATE NOCASE ORDER BY ProgressivoGara"),
+            {source.gara, source.sesso, source.categoria, source.anno});
+    QString error;
+    if (rs.recordCount() > 0) {
+        rs.moveFirst();
+        Connection& db = deOrvex::Manifestazione();
+        Transaction t(db);
+        error = calcolaBatterie();
+        if (error.isEmpty() && !t.commit())
+            error = db.lastError();
+    }
+    Form_Load();
+    if (!error.isEmpty())
+        mostraErroreDb(error);
+}
+
+void frmProgrammaGare::cmdTempiLimite_Click()
+{
+    frmTempiLimite::mostra();
+}
