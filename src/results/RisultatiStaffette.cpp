@@ -41,11 +41,13 @@ constexpr int kColPunti = 14;
 
 QStringList relayEventCodes()
 {
-    return {QStringLiteral("SL4X25"), QStringLiteral("SL4X50"), QStringLiteral("SL4X100"), QStringLiteral("SL4X200"),
-            QStringLiteral("SL6X50"), QStringLiteral("DO4X25"), QStringLiteral("DO4X50"),  QStringLiteral("RA4X25"),
-            QStringLiteral("RA4X50"), QStringLiteral("FA4X25"), QStringLiteral("FA4X50"),  QStringLiteral("MI4X25"),
-            QStringLiteral("MI4X50"), QStringLiteral("MI4X100"), QString(),                QStringLiteral("OS4X50"),
-            QStringLiteral("SM4X25"), QStringLiteral("MX4X50"), QStringLiteral("XL4X50")};
+    return {QStringLiteral("SL4X25"),  QStringLiteral("SL4X50"),  QStringLiteral("SL4X100"),
+            QStringLiteral("SL4X200"), QStringLiteral("SL6X50"),  QStringLiteral("DO4X25"),
+            QStringLiteral("DO4X50"),  QStringLiteral("RA4X25"),  QStringLiteral("RA4X50"),
+            QStringLiteral("FA4X25"),  QStringLiteral("FA4X50"),  QStringLiteral("MI4X25"),
+            QStringLiteral("MI4X50"),  QStringLiteral("MI4X100"), QString(),
+            QStringLiteral("OS4X50"),  QStringLiteral("SM4X25"),  QStringLiteral("MX4X50"),
+            QStringLiteral("XL4X50")};
 }
 
 // The grid's own key rule, for keys typed into a cell: "." only after a digit, digits, Backspace.
@@ -304,8 +306,8 @@ void frmRisultatiPerCodice::costruisciStaffette(QWidget* page)
         m_colours.add(w, aperto);
     for (int k = 1; k <= 15; ++k)
         m_colours.add(txtPassaggioStaf[size_t(k)], aperto);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtTempoSqualStaf, cboCodAtlStaf, cboCodAtlStaf1,
-                                                      cboCodAtlStaf2, cboCodAtlStaf3})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtTempoSqualStaf, cboCodAtlStaf, cboCodAtlStaf1, cboCodAtlStaf2,
+                                                      cboCodAtlStaf3})
         m_colours.add(w, nessuno);
 
     // Layout: the grid, the event row with the club search, the team row, legs and splits.
@@ -502,7 +504,8 @@ bool frmRisultatiPerCodice::tastoGrigliaStaf(QKeyEvent* e)
     if (code < 0 || code == KeyBackspace)
         return false;
     const QModelIndex at = grdRisultatiStaf->currentIndex();
-    const bool editabile = m_statoEdit == LEGGO && at.isValid() && (at.column() == kColTempo || at.column() == kColPunti);
+    const bool editabile =
+        m_statoEdit == LEGGO && at.isValid() && (at.column() == kColTempo || at.column() == kColPunti);
     // An editable cell opens its editor with the key, whose own filter judges it.
     if (editabile)
         return false;
@@ -539,10 +542,10 @@ void frmRisultatiPerCodice::bloccaCampiStaf(bool Blocca)
 {
     coloreSfondo = Blocca ? QString::number(FieldColours::kWhite) : coloreNormale.toText();
     const int sfondo = coloreSfondo.toInt();
-    const std::initializer_list<QWidget*> campi{cboCodSocStaf,     cboSocietaStaf,         cboProgrStaf,   txtTempoStaf,
-                                               txtTempoSqualStaf, txtTempoIscrizioneStaf, cboNoteStaf,    cboCorsiaStaf,
-                                               cboBatteriaStaf,   cboCodAtlStaf,          cboCodAtlStaf1, cboCodAtlStaf2,
-                                               cboCodAtlStaf3};
+    const std::initializer_list<QWidget*> campi{
+        cboCodSocStaf,          cboSocietaStaf, cboProgrStaf,  txtTempoStaf,    txtTempoSqualStaf,
+        txtTempoIscrizioneStaf, cboNoteStaf,    cboCorsiaStaf, cboBatteriaStaf, cboCodAtlStaf,
+        cboCodAtlStaf1,         cboCodAtlStaf2, cboCodAtlStaf3};
     for (QWidget* w : campi)
         w->setEnabled(!Blocca);
     const std::initializer_list<QWidget*> evento{cboGaraStaf, cboAnnoGaraStaf, cboCategoriaGaraStaf, cboSessoStaf,

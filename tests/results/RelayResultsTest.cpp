@@ -110,8 +110,7 @@ TEST_F(RelayResults, EventListsItsTeamsByClubNameWithTheLegSplitLayout)
     for (int c : {8, 9, 10, 16, 17, 18})
         EXPECT_TRUE(w().grdRisultatiStaf->isColumnHidden(c)) << c;
     EXPECT_EQ(w().grdRisultatiStaf->model()->columnCount(), 19);
-    EXPECT_EQ(shownSplits(),
-              (QStringList{"1:50m", "2:100m", "5:150m", "6:200m", "9:250m", "10:300m", "13:350m"}));
+    EXPECT_EQ(shownSplits(), (QStringList{"1:50m", "2:100m", "5:150m", "6:200m", "9:250m", "10:300m", "13:350m"}));
     EXPECT_TRUE(w().cmdNuovo->isVisible());
 
     w().cboGaraStaf->setCurrentIndex(w().cboGaraStaf->findText(QStringLiteral("SL4X200")));
@@ -136,8 +135,7 @@ TEST_F(RelayResults, TempoHeaderSortsByResultThenClubNoTimeLast)
     QHeaderView* h = w().grdRisultatiStaf->horizontalHeader();
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(kTempo) + 5, 5));
     EXPECT_EQ(gridColumn(kTempo), (QStringList{"", "04.40.00", "04.40.00", "04.50.00", "99.99.99"}));
-    EXPECT_EQ(gridColumn(1),
-              (QStringList{"NUOVA PISCINA", "AQUA TEAM", "NUOVA PISCINA", "AQUA TEAM", "NUOTO LIBERO"}));
+    EXPECT_EQ(gridColumn(1), (QStringList{"NUOVA PISCINA", "AQUA TEAM", "NUOVA PISCINA", "AQUA TEAM", "NUOTO LIBERO"}));
     EXPECT_EQ(panel(1), QStringLiteral("Iscrizione 1 di 5"));
 }
 
@@ -262,12 +260,25 @@ TEST_F(RelayResults, NewTeamIsSavedWithDefaultsAndTheWindowStaysNew)
     EXPECT_TRUE(w().txtCognomeNomeStaf->isReadOnly());
 
     w().cmdSalva->click();
-    const QStringList cols{"FlagStaffetta", "CodSoc",          "Gara",       "SessoGara",           "CategoriaGara",
-                           "TempoConseguito", "TempoIscrizione", "TempoIscrizioneForm", "Batteria", "Corsia",
-                           "CodAtl",        "CodAtl1",         "Staff1",     "Staff2",              "Passaggio1",
-                           "Note",          "temposqual"};
-    const QStringList saved = read(QStringLiteral("SELECT ") + cols.join(u',') +
-                                   QStringLiteral(" FROM Iscrizioni ORDER BY ID"));
+    const QStringList cols{"FlagStaffetta",
+                           "CodSoc",
+                           "Gara",
+                           "SessoGara",
+                           "CategoriaGara",
+                           "TempoConseguito",
+                           "TempoIscrizione",
+                           "TempoIscrizioneForm",
+                           "Batteria",
+                           "Corsia",
+                           "CodAtl",
+                           "CodAtl1",
+                           "Staff1",
+                           "Staff2",
+                           "Passaggio1",
+                           "Note",
+                           "temposqual"};
+    const QStringList saved =
+        read(QStringLiteral("SELECT ") + cols.join(u',') + QStringLiteral(" FROM Iscrizioni ORDER BY ID"));
     ASSERT_EQ(saved.size(), 1);
     const QString staff1 = (longSurname + QStringLiteral(" Francesca Paola")).left(45);
     EXPECT_EQ(saved[0], QStringLiteral("S|000045|MI4X100|F||99.99.99|99.99.99|  ----  |0|0|000101|000102|") + staff1 +
@@ -336,6 +347,13 @@ TEST_F(RelayResults, SaveWithoutClubSaysInserireSocietaAndWritesNothing)
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Iscrizioni")), 0);
     EXPECT_EQ(w().statoEdit(), QStringLiteral("NUOVO"));
     EXPECT_EQ(w().txtTempoStaf->text(), QStringLiteral("12.34.00")) << "completed when left";
+    // Leaving the red box gives the editable colour; coming back, the focus colour covers the red.
+    w().txtTempoIscrizioneStaf->setFocus();
+    EXPECT_EQ(FieldColours::colourOf(w().cboCodSocStaf), 0xC0FFFF);
+    EXPECT_EQ(FieldColours::colourOf(w().txtTempoIscrizioneStaf), 0xFFFF);
+    w().colori().paintRed(w().cboCodSocStaf);
+    w().cboCodSocStaf->setFocus();
+    EXPECT_EQ(FieldColours::colourOf(w().cboCodSocStaf), 0xFFFF);
     // Annulla clears the message, and a locked club box is white again.
     w().cmdAnnulla->click();
     EXPECT_EQ(panel(2), QString());
