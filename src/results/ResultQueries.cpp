@@ -286,6 +286,16 @@ QVector<int> relaySplitBoxes(const QString& gara)
     return {1, 5, 9};
 }
 
+KeyVerdict tastoGriglia(int keyCode, const QString& cellText)
+{
+    if (keyCode == '.') {
+        KeyVerdict v;
+        v.keep = !cellText.isEmpty() && !cellText.endsWith(u'.');
+        return v;
+    }
+    return soloCifre(keyCode);
+}
+
 SaveOutcome saveRelayResult(Connection& c, const RelayInput& in, qint64 rowId)
 {
     SaveOutcome out;

@@ -5,6 +5,7 @@
 // athlete it may need, the deletions, and the small rules the window applies to its boxes.
 
 #include "programme/EventCounts.h"
+#include "shell/KeyFilters.h"
 
 #include <QString>
 #include <QVector>
@@ -110,6 +111,10 @@ struct RelayInput
     // Passaggio1, 2, ... in the order of relaySplitBoxes; the other split columns are untouched.
     QStringList passaggi;
 };
+
+// The relay grid's key rule for a key typed into a cell holding `cellText`: "." only after a
+// digit, digits and Backspace; anything else refused with a beep.
+KeyVerdict tastoGriglia(int keyCode, const QString& cellText);
 
 // Saves one relay team in one transaction: the row `rowId`, or a new row with 0.
 SaveOutcome saveRelayResult(Connection& c, const RelayInput& in, qint64 rowId);
