@@ -245,4 +245,121 @@ QString completeSplitBox(const QString& text)
     return t;
 }
 
+bool openRelayList(Recordset& rs, const EventKey& key, const QString& order)
+{
+    QVariantList params;
+    const QString sql =
+        QStringLiteral(
+            "SELECT Iscrizioni.*,"
+            " (SELECT s.Societa FROM Societa s WHERE s.CodSoc = Iscrizioni.CodSoc ORDER BY s.ID LIMIT 1) AS societa,"
+            " (SELECT a.Nome FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS nome,"
+            " (SELECT a.Anno FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS Anno"
+            " FROM Iscrizioni WHERE Iscrizioni.FlagStaffetta = 'S' AND ") +
+        eventFilter(key, params) + QStringLiteral(" ORDER BY ") + order + QStringLiteral(", Iscrizioni.ID");
+    return rs.open(sql, params);
+}
+
+QString relayOrderForColumn(int column, const QString& current)
+{
+    switch (column) {
+    case 0:
+        return QStringLiteral("Iscrizioni.CodSoc, Gara");
+    case 1:
+        return QStringLiteral("Sessogara, Societa, ProgrStaf, Gara");
+    case 3:
+    case 11:
+        return QStringLiteral("Sessogara, Gara, CategoriaGara, Annogara, Livellogara, TempoConseguito, Societa");
+    default:
+        return current;
+    }
+}
+
+QVector<int> relaySplitBoxes(const QString& gara)
+{
+    if (gara.isEmpty())
+        return {};
+    const QString legs = gara.mid(4, 2);
+    if (legs == QLatin1String("10"))
+        return {1, 2, 5, 6, 9, 10, 13};
+    if (legs == QLatin1String("20"))
+        return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    return {1, 5, 9};
+}
+
+KeyVerdict tastoGriglia(int keyCode, const QString& cellText)
+{
+    if (keyCode == '.') {
+        KeyVerdict v;
+        v.keep = !cellText.isEmpty() && !cellText.endsWith(u'.');
+        return v;
+    }
+    return soloCifre(keyCode);
+}
+
+SaveOutcome saveRelayResult(Connection& c, const RelayInput& in, qint64 rowId)
+{
+    SaveOutcome out;
+    const auto fail = [&out, &c]() {
+        out.ok = false;
+        out.error = c.lastError();
+        if (out.error.isEmpty())
+            out.error = QStringLiteral("errore sconosciuto");
+        return out;
+    };
+    Transaction t(c);
+    if (!t.isActive())
+        return fail();
+    qint64 id = rowId;
+    if (id <= 0) {
+        if (c.execute(QStringLiteral("INSERT INTO Iscrizioni (FlagStaffetta) VALUES ('S')")) < 0)
+            return fail();
+        id = c.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        out.entryAdded = true;
+    }
+    const QString tempo = in.tempo.isEmpty() ? kNoTime : in.tempo;
+    const QString iscrizione = in.tempoIscrizione.isEmpty() ? kNoTime : in.tempoIscrizione;
+    QStringList sets{QStringLiteral("FlagStaffetta = 'S'")};
+    QVariantList values;
+    const auto set = [&sets, &values](const QString& column, const QVariant& value) {
+        sets.append(column + QStringLiteral(" = ?"));
+        values.append(value);
+    };
+    const char* legCodes[] = {"CodAtl", "CodAtl1", "CodAtl2", "CodAtl3"};
+    for (int i = 0; i < 4; ++i) {
+        set(QString::fromLatin1(legCodes[i]), in.codAtl[size_t(i)]);
+        set(QStringLiteral("Staff%1").arg(i + 1), in.nomi[size_t(i)].left(45));
+    }
+    set(QStringLiteral("Gara"), in.key.gara);
+    set(QStringLiteral("TempoConseguito"), tempo);
+    set(QStringLiteral("temposqual"), in.tempoSqual);
+    set(QStringLiteral("TempoIscrizione"), iscrizione);
+    set(QStringLiteral("TempoIscrizioneForm"), iscrizione == kNoTime ? QStringLiteral("  ----  ") : iscrizione);
+    set(QStringLiteral("Note"), in.note);
+    for (int k = 0; k < in.passaggi.size() && k < 29; ++k)
+        set(QStringLiteral("Passaggio%1").arg(k + 1), in.passaggi[k]);
+    set(QStringLiteral("CodSoc"), in.codSoc);
+    set(QStringLiteral("SessoGara"), in.key.sesso);
+    set(QStringLiteral("CategoriaGara"), in.key.categoria);
+    set(QStringLiteral("AnnoGara"), in.key.anno);
+    set(QStringLiteral("LivelloGara"), in.key.livello);
+    set(QStringLiteral("ProgrStaf"), in.progrStaf);
+    set(QStringLiteral("Batteria"), in.batteria);
+    set(QStringLiteral("Corsia"), in.corsia);
+    values.append(id);
+    const int changed = c.execute(QStringLiteral("UPDATE Iscrizioni SET ") + sets.join(QStringLiteral(", ")) +
+                                      QStringLiteral(" WHERE ID = ?"),
+                                  values);
+    if (changed < 0)
+        return fail();
+    if (changed == 0) {
+        c.setError(QStringLiteral("l'iscrizione non esiste più"));
+        return fail();
+    }
+    if (!t.commit())
+        return fail();
+    out.ok = true;
+    out.id = id;
+    return out;
+}
+
 } // namespace ResultQueries

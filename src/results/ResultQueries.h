@@ -5,6 +5,7 @@
 // athlete it may need, the deletions, and the small rules the window applies to its boxes.
 
 #include "programme/EventCounts.h"
+#include "shell/KeyFilters.h"
 
 #include <QString>
 #include <QVector>
@@ -78,5 +79,44 @@ QString completeResultBox(const QString& text);
 // The text of a split box when the focus leaves it: completed in place, a seven-character
 // completion gets a blank in front; an empty box stays empty.
 QString completeSplitBox(const QString& text);
+
+// ---- relay teams
+
+// The relay teams of one event with their club's societa (and the first leg's nome and Anno);
+// the key is matched as the individual list matches it. Ordered by `order`, then by ID.
+bool openRelayList(Recordset& rs, const EventKey& key, const QString& order);
+
+// The order a click on the heading of relay grid column `column` gives; `current` for the others.
+QString relayOrderForColumn(int column, const QString& current);
+
+// The split boxes (1 to 15) a relay event shows, in the order of the columns Passaggio1,
+// Passaggio2, ... they hold; chosen by characters 5-6 of the code ("10": 4x100, "20": 4x200,
+// any other: one split per leg for legs 1-3); none for an empty code.
+QVector<int> relaySplitBoxes(const QString& gara);
+
+// What the relay fields hold when a team is saved.
+struct RelayInput
+{
+    EventKey key;
+    QString codSoc;
+    QString progrStaf;
+    std::array<QString, 4> codAtl;
+    std::array<QString, 4> nomi; // cut to 45 characters when written
+    QString tempo;               // already completed ("" becomes "99.99.99")
+    QString tempoSqual;          // as typed
+    QString tempoIscrizione;     // already completed ("" becomes "99.99.99")
+    QString note;
+    int batteria = 0;
+    int corsia = 0;
+    // Passaggio1, 2, ... in the order of relaySplitBoxes; the other split columns are untouched.
+    QStringList passaggi;
+};
+
+// The relay grid's key rule for a key typed into a cell holding `cellText`: "." only after a
+// digit, digits and Backspace; anything else refused with a beep.
+KeyVerdict tastoGriglia(int keyCode, const QString& cellText);
+
+// Saves one relay team in one transaction: the row `rowId`, or a new row with 0.
+SaveOutcome saveRelayResult(Connection& c, const RelayInput& in, qint64 rowId);
 
 } // namespace ResultQueries

@@ -220,8 +220,12 @@ void frmRisultatiPerCodice::copiaRigaNeiCampi()
 
 void frmRisultatiPerCodice::lasciaCampo(QWidget* field)
 {
-    if (!inModifica() || !field->isEnabled() || !tabAtleti())
+    if (!inModifica() || !field->isEnabled())
         return;
+    if (!tabAtleti()) {
+        lasciaCampoStaf(field);
+        return;
+    }
     if (field == txtCodAtl) {
         bool cancel = false;
         txtCodAtl_Validate(cancel);

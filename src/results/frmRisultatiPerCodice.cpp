@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
+#include "registry/RelayClubMembers.h"
 #include "results/ResultQueries.h"
 #include "results/TimeCellDelegate.h"
 #include "shell/Globals.h"
@@ -141,13 +142,9 @@ void frmRisultatiPerCodice::costruisci()
     atleti->setObjectName(QStringLiteral("tabAtleti"));
     costruisciAtleti(atleti);
     tabIscrizioni->addTab(atleti, QStringLiteral("Atleti"));
-    // The relay tab: its grid now, its boxes and fields with the relay routines.
     auto* staffette = new QWidget;
     staffette->setObjectName(QStringLiteral("tabStaffette"));
-    grdRisultatiStaf = new QTableView(staffette);
-    grdRisultatiStaf->setObjectName(QStringLiteral("grdRisultatiStaf"));
-    auto* stafLay = new QVBoxLayout(staffette);
-    stafLay->addWidget(grdRisultatiStaf);
+    costruisciStaffette(staffette);
     tabIscrizioni->addTab(staffette, QStringLiteral("Staffette"));
 
     auto button = [this](QPushButton*& b, const char* name, const QString& caption, const QString& tip,
@@ -236,6 +233,7 @@ void frmRisultatiPerCodice::collega()
         Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + error, Dialogs::Buttons::OK,
                         Dialogs::Icon::Critical);
     });
+    collegaStaffette();
     m_colours.browsing = [this] { return !inModifica(); };
     m_colours.onLeave = [this](QWidget* f) { lasciaCampo(f); };
 }
@@ -295,9 +293,11 @@ void frmRisultatiPerCodice::Form_Load()
 void frmRisultatiPerCodice::closeEvent(QCloseEvent* e)
 {
     // Closing drops a row in progress and a time still being typed, without a question.
-    if (QWidget* editor = grdRisultati->indexWidget(grdRisultati->currentIndex()))
-        editor->hide();
+    for (QTableView* grid : {grdRisultati, grdRisultatiStaf})
+        if (QWidget* editor = grid->indexWidget(grid->currentIndex()))
+            editor->hide();
     m_model->discardPending();
+    m_modelStaf->discardPending();
     m_rs->close();
     m_rsStaf->close();
     m_loaded = false;
@@ -310,6 +310,7 @@ void frmRisultatiPerCodice::rileggiPerNuovaManifestazione()
     if (!m_loaded)
         return;
     m_model->discardPending();
+    m_modelStaf->discardPending();
     const bool eraInModifica = inModifica();
     setStato(LEGGO);
     if (eraInModifica) {
@@ -381,8 +382,12 @@ void frmRisultatiPerCodice::impostaBottoni()
         grdRisultati->setEnabled(grids);
         grdRisultatiStaf->setEnabled(grids);
         // Times are typed into the grid only while browsing.
-        grdRisultati->setEditTriggers(leggo ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
-                                            : QAbstractItemView::NoEditTriggers);
+        const auto triggers = leggo ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
+                                    : QAbstractItemView::NoEditTriggers;
+        grdRisultati->setEditTriggers(triggers);
+        grdRisultatiStaf->setEditTriggers(triggers);
+        for (QPushButton* b : {cmdTrovaAtletaStaf, cmdTrovaAtletaStaf1, cmdTrovaAtletaStaf2, cmdTrovaAtletaStaf3})
+            b->setEnabled(!leggo);
         sbStato->setPanel(3, leggo                  ? QStringLiteral("Consultazione")
                              : m_statoEdit == NUOVO ? QStringLiteral("Nuova Iscrizione")
                                                     : QStringLiteral("Modifica Dati"));
@@ -391,7 +396,8 @@ void frmRisultatiPerCodice::impostaBottoni()
         for (QPushButton* b : {cmdAvanti, cmdIndietro, cmdModifica, cmdCancella, cmdCancellaTutti})
             b->setVisible(false);
     const bool eventoScelto =
-        tabAtleti() && !cboGara->currentText().isEmpty() && !cboSessoGara->currentText().isEmpty();
+        tabAtleti() ? !cboGara->currentText().isEmpty() && !cboSessoGara->currentText().isEmpty()
+                    : !cboGaraStaf->currentText().isEmpty() && !cboSessoStaf->currentText().isEmpty();
     if (!eventoScelto)
         cmdNuovo->setVisible(false);
 }
@@ -426,6 +432,8 @@ void frmRisultatiPerCodice::cmdModifica_Click()
     else
         bloccaCampiStaf(false);
     impostaBottoni();
+    if (!tabAtleti())
+        cboCodSocStaf->setFocus();
 }
 
 void frmRisultatiPerCodice::cmdAnnulla_Click()
@@ -462,10 +470,15 @@ void frmRisultatiPerCodice::cmdSalva_Click()
 {
     if (!inModifica())
         return;
-    if (tabAtleti())
+    if (tabAtleti()) {
         salvaRisultato();
+        return;
+    }
+    salvaRisultatoStaf();
+    if (m_statoEdit == NUOVO)
+        cboCodSocStaf->setFocus();
     else
-        salvaRisultatoStaf();
+        txtCercaSoc->setFocus();
 }
 
 void frmRisultatiPerCodice::cmdEsci_Click()
@@ -485,6 +498,8 @@ void frmRisultatiPerCodice::cmdAvanti_Click()
         r.moveLast();
     if (tabAtleti())
         seguiRiga();
+    else
+        seguiRigaStaf();
     mostraTab();
 }
 
@@ -499,6 +514,8 @@ void frmRisultatiPerCodice::cmdIndietro_Click()
         r.moveFirst();
     if (tabAtleti())
         seguiRiga();
+    else
+        seguiRigaStaf();
     mostraTab();
 }
 
@@ -522,6 +539,8 @@ void frmRisultatiPerCodice::cmdCancella_Click()
         r.moveFirst();
     if (tabAtleti())
         seguiRiga();
+    else
+        seguiRigaStaf();
     setStato(LEGGO);
     impostaBottoni();
     mostraTab();
@@ -585,13 +604,19 @@ bool frmRisultatiPerCodice::gestisciTasto(QKeyEvent* e)
             saltaAProgressivo();
             return true;
         }
-        // Tab on a time cell that is not being typed into: on to the next row's time cell.
-        if (m_statoEdit == LEGGO && focusWidget() == grdRisultati && grdRisultati->currentIndex().column() == 11) {
-            const QModelIndex at = grdRisultati->currentIndex();
-            const int row = qMin(at.row() + 1, m_model->rowCount() - 1);
-            grdRisultati->setCurrentIndex(m_model->index(row, 11));
+        // Tab in the club search opens the team it found, as a double click on the grid does.
+        if (focusWidget() == txtCercaSoc && !tabAtleti()) {
+            grdRisultatiStaf_DblClick();
             return true;
         }
+        // Tab on a time cell that is not being typed into: on to the next row's time cell.
+        for (QTableView* grid : {grdRisultati, grdRisultatiStaf})
+            if (m_statoEdit == LEGGO && focusWidget() == grid && grid->currentIndex().column() == 11) {
+                const QModelIndex at = grid->currentIndex();
+                const int row = qMin(at.row() + 1, grid->model()->rowCount() - 1);
+                grid->setCurrentIndex(grid->model()->index(row, 11));
+                return true;
+            }
         return false;
     default:
         return false;
@@ -626,15 +651,15 @@ void frmRisultatiPerCodice::preimposta(const QString& Gara, const QString& Sesso
     scegliValore(cboLivelloGara, LivelloGara);
 }
 
-// ------------------------------------------------------------------------------ relay tab
+// ------------------------------------------------------------------------------ relay preset
 
-// The relay tab's lists, fields and save are the relay tab's own; until they are there its list
-// stays closed, so it shows no row and offers only "Esci".
-void frmRisultatiPerCodice::caricaIscrizioniStaf() {}
-void frmRisultatiPerCodice::mostraIscrizioneStaf() {}
-void frmRisultatiPerCodice::pulisciCampiStaf() {}
-void frmRisultatiPerCodice::bloccaCampiStaf(bool) {}
-void frmRisultatiPerCodice::impostaCampiStaf() {}
-void frmRisultatiPerCodice::salvaRisultatoStaf() {}
-void frmRisultatiPerCodice::caricaSocietaStaf() {}
-void frmRisultatiPerCodice::preimpostaStaf(const EventKey&) {}
+void frmRisultatiPerCodice::preimpostaStaf(const EventKey& key)
+{
+    // Each value acts as a choice in its box; category and year only when given, the level never.
+    scegliValore(cboGaraStaf, key.gara);
+    scegliValore(cboSessoStaf, key.sesso);
+    if (!key.categoria.isEmpty())
+        scegliValore(cboCategoriaGaraStaf, key.categoria);
+    if (!key.anno.isEmpty())
+        scegliValore(cboAnnoGaraStaf, key.anno);
+}

@@ -20,6 +20,7 @@ class QPushButton;
 class QTabWidget;
 class QTableView;
 class Recordset;
+class RelayClubMembers;
 class RecordsetModel;
 class StatusPanels;
 class TimeCellDelegate;
@@ -70,6 +71,17 @@ public:
     void cmdCercaAtleta_Click();
     void grdRisultati_DblClick();
     void grdRisultati_HeaderClick(int column);
+    void grdRisultatiStaf_DblClick();
+    void grdRisultatiStaf_HeaderClick(int column);
+    void txtCercaSoc_Change();
+    void cmdTrovaAtletaStaf_Click();
+    void cmdTrovaAtletaStaf1_Click();
+    void cmdTrovaAtletaStaf2_Click();
+    void cmdTrovaAtletaStaf3_Click();
+    void cercaSocietaDaCodiceStaf();
+    void cercaSocietaDaNomeStaf();
+    void caricaAtletiStaf();
+    void impostaNomiStaf();
     // The athlete window's pick: the code into the code box, the two time boxes emptied, the
     // lookup, the focus in the code box.
     void prendiAtleta(const QString& codAtl);
@@ -84,6 +96,7 @@ public:
     Recordset& rsIscrizioni() { return *m_rs; }
     Recordset& rsIscrizioniStaf() { return *m_rsStaf; }
     RecordsetModel* modelloRisultati() const { return m_model; }
+    RecordsetModel* modelloRisultatiStaf() const { return m_modelStaf; }
 
     QTabWidget* tabIscrizioni = nullptr;
     QTableView* grdRisultati = nullptr;
@@ -116,6 +129,38 @@ public:
     std::array<QLineEdit*, 30> txtPassaggio{};
     std::array<QLabel*, 30> lblPassaggi{};
 
+    // Relay tab.
+    QComboBox* cboGaraStaf = nullptr;
+    QComboBox* cboSessoStaf = nullptr;
+    QComboBox* cboCategoriaGaraStaf = nullptr;
+    QComboBox* cboAnnoGaraStaf = nullptr;
+    QComboBox* cboLivelloGaraStaf = nullptr;
+    QLineEdit* txtCercaSoc = nullptr;
+    QComboBox* cboCodSocStaf = nullptr;
+    QComboBox* cboSocietaStaf = nullptr;
+    QComboBox* cboProgrStaf = nullptr;
+    QLineEdit* txtTempoStaf = nullptr;
+    QComboBox* cboNoteStaf = nullptr;
+    QLineEdit* txtTempoSqualStaf = nullptr;
+    QLineEdit* txtTempoIscrizioneStaf = nullptr;
+    QComboBox* cboBatteriaStaf = nullptr;
+    QComboBox* cboCorsiaStaf = nullptr;
+    QComboBox* cboCodAtlStaf = nullptr;
+    QComboBox* cboCodAtlStaf1 = nullptr;
+    QComboBox* cboCodAtlStaf2 = nullptr;
+    QComboBox* cboCodAtlStaf3 = nullptr;
+    QLineEdit* txtCognomeNomeStaf = nullptr;
+    QLineEdit* txtCognomeNomeStaf1 = nullptr;
+    QLineEdit* txtCognomeNomeStaf2 = nullptr;
+    QLineEdit* txtCognomeNomeStaf3 = nullptr;
+    QPushButton* cmdTrovaAtletaStaf = nullptr;
+    QPushButton* cmdTrovaAtletaStaf1 = nullptr;
+    QPushButton* cmdTrovaAtletaStaf2 = nullptr;
+    QPushButton* cmdTrovaAtletaStaf3 = nullptr;
+    // Relay split boxes and their labels, 1 to 15 (index 0 unused).
+    std::array<QLineEdit*, 16> txtPassaggioStaf{};
+    std::array<QLabel*, 16> lblPassaggiStaf{};
+
     QPushButton* cmdIndietro = nullptr;
     QPushButton* cmdAvanti = nullptr;
     QPushButton* cmdModifica = nullptr;
@@ -136,9 +181,11 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     frmRisultatiPerCodice();
+    ~frmRisultatiPerCodice() override;
     void costruisci();
     void costruisciAtleti(QWidget* page);
     void collega();
@@ -171,6 +218,14 @@ private:
     void salvaRisultatoStaf();
     void caricaSocietaStaf();
     void preimpostaStaf(const EventKey& key);
+    void costruisciStaffette(QWidget* page);
+    void collegaStaffette();
+    EventKey chiaveEventoStaf() const;
+    void cboEventoStaf_Click(bool gara);
+    void seguiRigaStaf();
+    void grdRisultatiStaf_RowColChange(int row);
+    void lasciaCampoStaf(QWidget* field);
+    bool tastoGrigliaStaf(QKeyEvent* e);
 
     // Routines of the tab in front.
     void caricaTab();
@@ -190,6 +245,10 @@ private:
     std::unique_ptr<Recordset> m_rsStaf;
     RecordsetModel* m_model = nullptr;
     TimeCellDelegate* m_timeDelegate = nullptr;
+    RecordsetModel* m_modelStaf = nullptr;
+    TimeCellDelegate* m_timeDelegateStaf = nullptr;
+    std::unique_ptr<RelayClubMembers> m_relay;
+
     FieldColours m_colours;
     KeyPreview* m_keys = nullptr;
 };
