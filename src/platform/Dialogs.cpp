@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTranslator>
 #include <QWidget>
 
@@ -134,6 +137,16 @@ void showModal(QWidget* window)
     service().showModal(window);
 }
 
+std::optional<QString> saveFile(const QString& title, const QString& suggested, const QString& filters)
+{
+    return service().saveFile(title, suggested, filters);
+}
+
+bool choosePrinter(QPrinter& printer)
+{
+    return service().choosePrinter(printer);
+}
+
 void installItalianTranslations(QCoreApplication& app)
 {
     auto* t = new QTranslator(&app);
@@ -212,6 +225,21 @@ void DesktopService::showModal(QWidget* window)
         loop.exec();
     if (w)
         w->setWindowModality(oldModality);
+}
+
+std::optional<QString> DesktopService::saveFile(const QString& title, const QString& suggested, const QString& filters)
+{
+    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(),
+                                                      title.isEmpty() ? programTitle() : title, suggested, filters);
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+bool DesktopService::choosePrinter(QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace Dialogs

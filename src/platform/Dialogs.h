@@ -7,6 +7,7 @@
 
 class QWidget;
 class QCoreApplication;
+class QPrinter;
 
 // Message boxes, input boxes, the beep and the modal showing of the program's own windows all
 // pass through one service, so that tests can answer them from a script.
@@ -40,6 +41,22 @@ public:
     virtual void beep() = 0;
     // Shows one of the program's windows modally and returns when it is hidden.
     virtual void showModal(QWidget* window) = 0;
+    // Asks where to save a file: `suggested` is the proposed path, `filters` the choices of
+    // type ("Documento Word (*.docx);;PDF (*.pdf)"). Nothing when the operator cancels (as a
+    // service that does not ask does).
+    virtual std::optional<QString> saveFile(const QString& title, const QString& suggested, const QString& filters)
+    {
+        Q_UNUSED(title)
+        Q_UNUSED(suggested)
+        Q_UNUSED(filters)
+        return std::nullopt;
+    }
+    // Lets the operator choose and set up the printer; false when cancelled.
+    virtual bool choosePrinter(QPrinter& printer)
+    {
+        Q_UNUSED(printer)
+        return false;
+    }
 };
 
 // The service in force; the desktop one unless a test replaced it.
@@ -55,6 +72,8 @@ std::optional<QString> inputBox(const QString& prompt, const QString& title = QS
                                 const QString& text = QString());
 void beep();
 void showModal(QWidget* window);
+std::optional<QString> saveFile(const QString& title, const QString& suggested, const QString& filters);
+bool choosePrinter(QPrinter& printer);
 
 // The program's name, the title of boxes that name no other.
 QString programTitle();
@@ -71,6 +90,8 @@ public:
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& text) override;
     void beep() override;
     void showModal(QWidget* window) override;
+    std::optional<QString> saveFile(const QString& title, const QString& suggested, const QString& filters) override;
+    bool choosePrinter(QPrinter& printer) override;
 };
 
 } // namespace Dialogs

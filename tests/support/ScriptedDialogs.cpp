@@ -1,5 +1,6 @@
 #include "support/ScriptedDialogs.h"
 
+#include <QPrinter>
 #include <QWidget>
 
 ScriptedDialogs::ScriptedDialogs()
@@ -47,8 +48,8 @@ void ScriptedDialogs::beep()
 
 void ScriptedDialogs::showModal(QWidget* window)
 {
-    m_records.append(Record{Record::Kind::Modal, {}, QString::fromUtf8(window->metaObject()->className()),
-                            window->windowTitle()});
+    m_records.append(
+        Record{Record::Kind::Modal, {}, QString::fromUtf8(window->metaObject()->className()), window->windowTitle()});
     if (m_modals.empty())
         return;
     auto h = std::move(m_modals.front());
@@ -57,6 +58,30 @@ void ScriptedDialogs::showModal(QWidget* window)
     h(window);
     if (window->isVisible())
         window->hide();
+}
+
+std::optional<QString> ScriptedDialogs::saveFile(const QString& title, const QString& suggested, const QString&)
+{
+    m_records.append(Record{Record::Kind::SaveFile, {}, suggested, title});
+    if (m_saveFiles.empty())
+        return std::nullopt;
+    auto s = m_saveFiles.front();
+    m_saveFiles.pop_front();
+    return s;
+}
+
+bool ScriptedDialogs::choosePrinter(QPrinter& printer)
+{
+    m_records.append(Record{Record::Kind::Printer, {}, {}, {}});
+    if (m_printers.empty())
+        return false;
+    auto s = m_printers.front();
+    m_printers.pop_front();
+    if (!s)
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(*s);
+    return true;
 }
 
 QVector<Dialogs::Message> ScriptedDialogs::messages() const

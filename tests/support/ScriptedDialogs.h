@@ -15,9 +15,10 @@ class ScriptedDialogs : public Dialogs::Service
 public:
     struct Record
     {
-        enum class Kind { Message, Input, Beep, Modal } kind;
-        Dialogs::Message message;   // Message: the box as shown
-        QString prompt;             // Input: the prompt; Modal: the window's class name
+        enum class Kind { Message, Input, Beep, Modal, SaveFile, Printer } kind;
+        Dialogs::Message message; // Message: the box as shown
+        QString prompt;           // Input: the prompt; Modal: the window's class name;
+                                  // SaveFile: the proposed path
         QString title;
     };
 
@@ -41,11 +42,18 @@ public:
     // Next modal window: the handler drives it and should close it; with none, the window is
     // only recorded and left hidden.
     void onModal(std::function<void(QWidget*)> h) { m_modals.push_back(std::move(h)); }
+    // Next answer of a save-file question (nullopt cancels; with none left it cancels).
+    void answerSaveFile(std::optional<QString> path) { m_saveFiles.push_back(std::move(path)); }
+    // Next printer choice: a PDF file the printer writes to (nullopt cancels; with none left
+    // it cancels).
+    void answerPrinter(std::optional<QString> pdfPath) { m_printers.push_back(std::move(pdfPath)); }
 
     Dialogs::Answer message(const Dialogs::Message& m) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& text) override;
     void beep() override;
     void showModal(QWidget* window) override;
+    std::optional<QString> saveFile(const QString& title, const QString& suggested, const QString& filters) override;
+    bool choosePrinter(QPrinter& printer) override;
 
     const QVector<Record>& records() const { return m_records; }
     QVector<Dialogs::Message> messages() const;
@@ -59,6 +67,8 @@ private:
     std::deque<Dialogs::Answer> m_answers;
     std::deque<std::optional<QString>> m_inputs;
     std::deque<std::function<void(QWidget*)>> m_modals;
+    std::deque<std::optional<QString>> m_saveFiles;
+    std::deque<std::optional<QString>> m_printers;
     QVector<Record> m_records;
     int m_unanswered = 0;
 };

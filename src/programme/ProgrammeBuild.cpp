@@ -1,0 +1,80 @@
+#include "programme/ProgrammeBuild.h"
+
+#include "platform/Database.h"
+#include "platform/Numbers.h"
+#include "platform/TextCase.h"
+#include "shell/Categories.h"
+#include "shell/Events.h"
+
+QVector<NewProgrammeRow> programmaDaIscrizioni(Connection& c, QString* error)
+{
+    QVector<NewProgrammeRow> out;
+    Recordset r(QString(), &c);
+    // The bare columns of a MIN() group are those of the group's lowest ID.
+    const QString sql = QStringLiteral(
+        "SELECT Gara, CodGaraKTL, SessoGara, CategoriaGara, AnnoGara, LivelloGara, DataGara, MIN(ID) FROM Iscrizioni "
+        "GROUP BY Gara COLLATE NOCASE, CodGaraKTL COLLATE NOCASE, SessoGara COLLATE NOCASE, "
+        "CategoriaGara COLLATE NOCASE, AnnoGara COLLATE NOCASE, LivelloGara COLLATE NOCASE, DataGara COLLATE NOCASE "
+        "ORDER BY substr(DataGara, 7, 4), substr(DataGara, 4, 2), substr(DataGara, 1, 2), DataGara COLLATE NOCASE, "
+        "CodGaraKTL COLLATE NOCASE, Gara COLLATE NOCASE, SessoGara COLLATE NOCASE, CategoriaGara COLLATE NOCASE, "
+        "AnnoGara COLLATE NOCASE, LivelloGara COLLATE NOCASE");
+    if (!r.open(sql)) {
+        if (error)
+            *error = r.lastError();
+        return out;
+    }
+    int progr = 10;
+    for (int i = 0; i < r.recordCount(); ++i, progr += 10) {
+        NewProgrammeRow row;
+        row.progressivo = progr;
+        row.gara = r.valueAt(i, 0).toString();
+        row.codGaraKTL = numeroDaCodiceGara(row.gara);
+        row.sesso = r.valueAt(i, 2).toString();
+        row.categoria = TextCase::properCase(r.valueAt(i, 3).toString().left(12));
+        row.anno = r.valueAt(i, 4).toString();
+        row.livello = r.valueAt(i, 5).toString();
+        row.data = r.valueAt(i, 6).toString();
+        out.append(row);
+    }
+    return out;
+}
+
+QVector<NewProgrammeRow> programmaDaFilePortale(const QStringList& lines)
+{
+    QVector<NewProgrammeRow> out;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QStringList f = lines[i].split(u';');
+        if (f.size() < 12)
+            continue;
+        NewProgrammeRow row;
+        row.progressivo = i;
+        row.codGaraKTL = f[0];
+        row.gara = codiceGaraDaNumero(f[0]);
+        row.sesso = f[1];
+        row.categoria = TextCase::properCase(decodificaCategoria(f[2]));
+        row.anno = Numbers::readsAsNumber(f[3]) ? f[3] : QString();
+        row.data = f[8].mid(6, 2) + u'/' + f[8].mid(4, 2) + u'/' + f[8].left(4);
+        row.ora = f[9].left(2) + u':' + f[9].mid(2, 2);
+        out.append(row);
+    }
+    return out;
+}
+
+QString sostituisciProgramma(Connection& c, const QVector<NewProgrammeRow>& rows)
+{
+    Transaction t(c);
+    if (c.execute(QStringLiteral("DELETE FROM Programma")) < 0)
+        return c.lastError();
+    const auto text = [](const QString& s) { return s.isNull() ? QStringLiteral("") : s; };
+    for (const NewProgrammeRow& r : rows) {
+        if (c.execute(QStringLiteral("INSERT INTO Programma (ProgressivoGara, OraGara, Gara, CodGaraKTL, SessoGara, "
+                                     "CategoriaGara, AnnoGara, DataGara, DurataGara, TipoGara, LivelloGara) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 'E1', ?)"),
+                      {r.progressivo, text(r.ora), text(r.gara), text(r.codGaraKTL), text(r.sesso), text(r.categoria),
+                       text(r.anno), text(r.data), text(r.livello)}) < 0)
+            return c.lastError();
+    }
+    if (!t.commit())
+        return c.lastError();
+    return QString();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// The programme rebuilt whole: from the distinct events the entries name, or from the portal's
+// programme file. Each build replaces every programme row in one transaction.
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class Connection;
+
+struct NewProgrammeRow
+{
+    int progressivo = 0;
+    QString gara, codGaraKTL, sesso, categoria, anno, livello, data, ora;
+};
+
+// One row per distinct event and date of the entries (letter case ignored, the first entry's
+// texts kept), by date (year, month, day), federation number, then the key; numbered 10, 20 ...
+// `error` is set when the database fails.
+QVector<NewProgrammeRow> programmaDaIscrizioni(Connection& c, QString* error);
+
+// The rows of a portal programme file's lines (the first is its header): one per line of at
+// least 12 fields, numbered by its line.
+QVector<NewProgrammeRow> programmaDaFilePortale(const QStringList& lines);
+
+// Deletes every programme row and adds the new ones as list events ("E1") of 0 minutes.
+// Returns the database's error, "" when the programme was replaced.
+QString sostituisciProgramma(Connection& c, const QVector<NewProgrammeRow>& rows);

@@ -1,0 +1,44 @@
+#include "platform/Dialogs.h"
+#include "platform/DocumentWindow.h"
+#include "shell/Globals.h"
+#include "shell/Wiring.h"
+#include "shell/deOrvex.h"
+#include "shell/frmMain.h"
+#include "startlists/UltimiTempi.h"
+
+#include <QApplication>
+
+namespace {
+
+void mnuUltimiTempi_Click()
+{
+    if (!requireOpenMeet())
+        return;
+    // The programme window's list: its query and values, on a recordset of our own so that
+    // window's grid and current row stay put.
+    const Recordset& shown = deOrvex::rs(QStringLiteral("rsProgrammaGare"));
+    QString sql = shown.source();
+    QVariantList params = shown.sourceParams();
+    if (sql.isEmpty()) {
+        sql = deOrvex::command(QStringLiteral("ProgrammaGare")).text;
+        params.clear();
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    std::shared_ptr<Document> d =
+        UltimiTempi::print(deOrvex::Manifestazione(), sql, params, nomeManifestazione.toText(), &error);
+    QApplication::restoreOverrideCursor();
+    if (!d) {
+        Dialogs::msgBox(QStringLiteral("Stampa non riuscita: ") + error, Dialogs::Buttons::OK,
+                        Dialogs::Icon::Exclamation);
+        return;
+    }
+    DocumentWindow::present(d);
+}
+
+} // namespace
+
+void wireStartListMenus(frmMain& m)
+{
+    m.wire(QStringLiteral("mnuUltimiTempi"), mnuUltimiTempi_Click);
+}

@@ -1,0 +1,150 @@
+#include "startlists/StartListQueries.h"
+
+#include "platform/Database.h"
+#include "programme/Seeding.h"
+
+#include <sqlite3.h>
+
+#include <optional>
+
+namespace {
+
+QString textOf(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace
+
+namespace StartListQueries {
+
+namespace {
+
+// Selects the entries the seeding takes for the event (bind keyParams()).
+QString eventCondition()
+{
+    return QStringLiteral("Iscrizioni.ID IN (SELECT ID FROM (") + queryIscrizioniGara() + QStringLiteral("))");
+}
+
+QVariantList keyParams(const EventKey& k)
+{
+    return {k.gara, k.sesso, k.categoria, k.anno, k.livello};
+}
+
+} // namespace
+
+EventKey keyAt(const Recordset& rs, int row)
+{
+    auto text = [&](const char* f) { return textOf(rs.valueAt(row, QString::fromLatin1(f))); };
+    return {text("Gara"), text("SessoGara"), text("CategoriaGara"), text("AnnoGara"), text("LivelloGara")};
+}
+
+bool fillMissingTimes(Connection& c, const EventKey& key, bool withHeatOnly, QString* error)
+{
+    Transaction t(c);
+    const QString sql = QStringLiteral("UPDATE Iscrizioni SET TempoIscrizione = '99.99.99' WHERE ") + eventCondition() +
+                        QStringLiteral(" AND IFNULL(TempoIscrizione, '') = ''") +
+                        (withHeatOnly ? QStringLiteral(" AND Batteria > 0") : QString());
+    if (c.execute(sql, keyParams(key)) < 0 || !t.commit()) {
+        if (error)
+            *error = c.lastError();
+        return false;
+    }
+    return true;
+}
+
+std::optional<QVector<StartEntry>> entries(Connection& c, const EventKey& key, bool withHeatOnly,
+                                           const QString& orderBy, QString* error)
+{
+    // Only the columns the lists print: a whole programme reads thousands of rows.
+    const QString sql =
+        QStringLiteral("SELECT Iscrizioni.ID, Atleti.ID, Atleti.Cognome, Atleti.Nome, Atleti.Anno, Societa.Societa,"
+                       " Iscrizioni.TempoIscrizione, Iscrizioni.Batteria, Iscrizioni.Corsia, Iscrizioni.Progr,"
+                       " Iscrizioni.LivelloGara, Iscrizioni.CodAtl, Iscrizioni.CodAtl1, Iscrizioni.CodAtl2,"
+                       " Iscrizioni.CodAtl3"
+                       " FROM (Iscrizioni LEFT JOIN Atleti ON Iscrizioni.CodAtl = Atleti.CodAtl)"
+                       " LEFT JOIN Societa ON Iscrizioni.CodSoc = Societa.CodSoc WHERE ") +
+        eventCondition() + (withHeatOnly ? QStringLiteral(" AND Iscrizioni.Batteria > 0 ") : QString()) + orderBy;
+    sqlite3_stmt* st = c.prepare(sql);
+    if (!st) {
+        if (error)
+            *error = c.lastError();
+        return std::nullopt;
+    }
+    Connection::bind(st, keyParams(key));
+    QVector<StartEntry> out;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        auto text = [st](int col) { return textOf(Connection::columnValue(st, col)); };
+        StartEntry e;
+        e.id = sqlite3_column_int64(st, 0);
+        e.athleteFound = sqlite3_column_type(st, 1) != SQLITE_NULL;
+        e.cognome = text(2);
+        e.nome = text(3);
+        e.anno = sqlite3_column_int(st, 4);
+        e.societa = text(5);
+        e.tempoIscrizione = text(6);
+        e.batteria = sqlite3_column_int(st, 7);
+        e.corsia = sqlite3_column_int(st, 8);
+        e.progr = sqlite3_column_int(st, 9);
+        e.livelloGara = text(10);
+        for (int i = 0; i < 4; ++i)
+            e.codAtl[i] = text(11 + i);
+        out.append(e);
+    }
+    const bool ok = rc == SQLITE_DONE;
+    if (!ok && error)
+        *error = QString::fromUtf8(sqlite3_errmsg(c.handle()));
+    sqlite3_reset(st);
+    if (!ok)
+        return std::nullopt;
+    return out;
+}
+
+std::optional<QString> lastEntryTime(Connection& c, const EventKey& key, QString* error)
+{
+    // The running order reversed, so the last entrant is the first row.
+    sqlite3_stmt* st = c.prepare(
+        QStringLiteral("SELECT Iscrizioni.TempoIscrizione FROM (Iscrizioni LEFT JOIN Atleti ON Iscrizioni.CodAtl = "
+                       "Atleti.CodAtl) LEFT JOIN Societa ON Iscrizioni.CodSoc = Societa.CodSoc WHERE ") +
+        eventCondition() +
+        QStringLiteral(" ORDER BY Iscrizioni.Progr DESC, Iscrizioni.TempoIscrizione DESC, Atleti.Cognome DESC, "
+                       "Atleti.Nome DESC LIMIT 1"));
+    if (!st) {
+        if (error)
+            *error = c.lastError();
+        return std::nullopt;
+    }
+    Connection::bind(st, keyParams(key));
+    QString out;
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+        out = textOf(Connection::columnValue(st, 0));
+    sqlite3_reset(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        if (error)
+            *error = QString::fromUtf8(sqlite3_errmsg(c.handle()));
+        return std::nullopt;
+    }
+    return out;
+}
+
+LegSwimmer legSwimmer(Connection& c, const QString& codAtl)
+{
+    LegSwimmer s;
+    sqlite3_stmt* st = c.prepare(
+        QStringLiteral("SELECT CodAtl, Cognome, Nome, Anno FROM Atleti WHERE CodAtl = ? ORDER BY ID LIMIT 1"));
+    if (!st)
+        return s;
+    Connection::bind(st, {codAtl});
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        s.found = true;
+        s.codAtl = textOf(Connection::columnValue(st, 0));
+        s.nome = textOf(Connection::columnValue(st, 1)) + QLatin1Char(' ') + textOf(Connection::columnValue(st, 2));
+        s.anno = Connection::columnValue(st, 3).toInt();
+    }
+    sqlite3_reset(st);
+    return s;
+}
+
+} // namespace StartListQueries

@@ -1,0 +1,195 @@
+// The programme window's prints of the programme: one event at a time into a document that stays
+// open until "Fine stampa", the whole programme with its start lists, the list of the events.
+
+#include "platform/Dialogs.h"
+#include "platform/Document.h"
+#include "platform/DocumentWindow.h"
+#include "platform/Paths.h"
+#include "platform/StatusPanels.h"
+#include "programme/frmProgrammaGare.h"
+#include "shell/Globals.h"
+#include "shell/deOrvex.h"
+#include "shell/frmElaborazioneInCorso.h"
+#include "startlists/StartLists.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+
+namespace {
+
+const QString kLeggo = QStringLiteral("LEGGO");
+const QString kStampa = QStringLiteral("STAMPA");
+
+// A new document from the template chosen in the frame, or a plain one when the folder offers
+// none. Nothing, after telling the operator, when the template cannot be read.
+std::shared_ptr<Document> nuovoDocumento(const frmProgrammaGare& w)
+{
+    const QString name = w.modelloScelto();
+    if (name.isEmpty())
+        return std::make_shared<Document>();
+    const QString path = Paths::join(dirModelli, name);
+    std::shared_ptr<Document> d = Document::fromTemplate(path);
+    if (!d)
+        Dialogs::msgBox(QStringLiteral("Impossibile aprire il file ") + path, Dialogs::Buttons::OK,
+                        Dialogs::Icon::Exclamation);
+    return d;
+}
+
+// The frame shows, on yellow, that a single-event print is open.
+void segnalaStampaAperta(frmProgrammaGare& w, bool aperta)
+{
+    w.frameStampa->setTitle(aperta ? QStringLiteral("Stampa in corso - 'Fine stampa' per terminare ") : QString());
+    QPalette p = w.frameStampa->palette();
+    p.setColor(QPalette::Window, aperta ? QColor(255, 255, 0) : QApplication::palette().color(QPalette::Button));
+    w.frameStampa->setPalette(p);
+}
+
+StartListOptions opzioni(const frmProgrammaGare& w)
+{
+    StartListOptions o;
+    o.oraGara = w.chkOraGara->isChecked();
+    o.numeroSerie = w.chkNumeroSerie->isChecked();
+    o.stampaElenco = w.StampaElenco;
+    return o;
+}
+
+// The window while a print runs: hourglass, disabled, progress shown; all undone at the end.
+class StampaInCorso
+{
+public:
+    explicit StampaInCorso(frmProgrammaGare& w) : m_w(w)
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_w.setEnabled(false);
+        progress().begin();
+        progress().setValue(10);
+    }
+    ~StampaInCorso()
+    {
+        progress().end();
+        m_w.setEnabled(true);
+        QApplication::restoreOverrideCursor();
+    }
+    static frmElaborazioneInCorso& progress() { return frmElaborazioneInCorso::instance(); }
+
+private:
+    frmProgrammaGare& m_w;
+};
+
+void stampaNonRiuscita(const QString& error)
+{
+    Dialogs::msgBox(QStringLiteral("Stampa non riuscita: ") + error, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+}
+
+// "Programma Gare Completo" and "Elenco Gare in programma": every listed event into a new document.
+void stampaTutto(frmProgrammaGare& w, bool elenco)
+{
+    if (w.statoEditProgramma != kLeggo)
+        return;
+    w.statoEditProgramma = kStampa;
+    w.StampaElenco = elenco;
+    w.sbStato->setPanel(2, elenco ? QStringLiteral("Stampa elenco gare in corso")
+                                  : QStringLiteral("Stampa programma completo in corso"));
+    QString error;
+    bool ok = false;
+    {
+        StampaInCorso job(w);
+        if (elenco) {
+            StampaInCorso::progress().setValue(20);
+            StampaInCorso::progress().setValue(40);
+        }
+        std::shared_ptr<Document> d = nuovoDocumento(w);
+        if (d) {
+            w.wordDoc = d;
+            StampaInCorso::progress().setValue(elenco ? 100 : 50);
+            StartLists::typeMeetHeading(*d, nomeManifestazione.toText());
+            Recordset& rs = frmProgrammaGare::rsProgrammaGare();
+            if (rs.recordCount() > 0)
+                rs.moveFirst();
+            ok = StartLists::stampaGare(*d, deOrvex::Manifestazione(), rs, true, opzioni(w), &error);
+            if (rs.recordCount() > 0)
+                rs.moveFirst();
+            DocumentWindow::present(d);
+        } else {
+            error.clear();
+        }
+        w.StampaElenco = false;
+        w.statoEditProgramma = kLeggo;
+        w.sbStato->setPanel(2, ok ? QStringLiteral("Stampa completata") : QString());
+    }
+    if (!ok && !error.isEmpty())
+        stampaNonRiuscita(error);
+}
+
+} // namespace
+
+bool frmProgrammaGare::openSingleEventPrint()
+{
+    frmElaborazioneInCorso& progress = frmElaborazioneInCorso::instance();
+    progress.setValue(20);
+    progress.setValue(30);
+    std::shared_ptr<Document> d = nuovoDocumento(*this);
+    if (!d)
+        return false;
+    wordDoc = d;
+    statoEditProgramma = kStampa;
+    impostaBottoni();
+    segnalaStampaAperta(*this, true);
+    sbStato->setPanel(2, QStringLiteral("Stampa in corso"));
+    progress.setValue(40);
+    DocumentWindow::present(wordDoc, true);
+    return true;
+}
+
+void frmProgrammaGare::cmdProgrammaSingolaGara_Click()
+{
+    if (statoEditProgramma != kLeggo && statoEditProgramma != kStampa)
+        return;
+    const bool giaAperta = statoEditProgramma == kStampa && wordDoc;
+    QString error;
+    bool ok = false;
+    {
+        StampaInCorso job(*this);
+        stampaProgramma = false;
+        if (!giaAperta && !openSingleEventPrint()) {
+            stampaProgramma = true;
+            return;
+        }
+        // The current row only: the operator picks the next event in the grid.
+        ok = StartLists::stampaGare(*wordDoc, deOrvex::Manifestazione(), rsProgrammaGare(), false, opzioni(*this),
+                                    &error);
+        if (ok) {
+            StampaInCorso::progress().setValue(100);
+            sbStato->setPanel(2, QStringLiteral("Stampa effettuata"));
+            Dialogs::beep();
+        } else if (!giaAperta) {
+            // A print that failed as it opened leaves no job open.
+            cmdFineStampa_Click();
+        }
+        DocumentWindow::present(wordDoc, true);
+    }
+    if (!ok)
+        stampaNonRiuscita(error);
+}
+
+void frmProgrammaGare::cmdFineStampa_Click()
+{
+    if (statoEditProgramma != kStampa)
+        return;
+    statoEditProgramma = kLeggo;
+    impostaBottoni();
+    segnalaStampaAperta(*this, false);
+    stampaProgramma = true;
+    sbStato->setPanel(2, QString());
+}
+
+void frmProgrammaGare::cmdProgrammaGare_Click()
+{
+    stampaTutto(*this, false);
+}
+
+void frmProgrammaGare::cmdElencoGare_Click()
+{
+    stampaTutto(*this, true);
+}

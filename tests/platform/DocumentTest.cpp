@@ -1,0 +1,348 @@
+#include "platform/Document.h"
+#include "platform/Docx.h"
+#include "support/DocumentFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using DocumentFiles::docxLines;
+using DocumentFiles::zipPart;
+
+namespace {
+
+// A short list as the prints type it: heading in bold and underlined, columns by blanks.
+void typeSample(Document& d)
+{
+    d.setFontName(QStringLiteral("Courier New"));
+    d.setFontSize(10);
+    d.typeText(QStringLiteral("     "));
+    d.toggleBold();
+    d.setUnderline(true);
+    d.typeText(QStringLiteral("50 m Dorso Femmine"));
+    d.setUnderline(false);
+    d.toggleBold();
+    d.typeParagraph();
+    d.setFontSize(9);
+    d.typeText(QStringLiteral("corsia  4  "));
+    d.typeText(QStringLiteral("VERDI Anna"));
+    d.setFontSize(7);
+    d.typeText(QStringLiteral(" 2011  "));
+    d.typeParagraph();
+}
+
+QString bodyOf(const QString& path)
+{
+    const auto xml = zipPart(path, QStringLiteral("word/document.xml"));
+    return xml ? QString::fromUtf8(*xml) : QString();
+}
+
+} // namespace
+
+TEST(Document, TypingRecordsParagraphsAndRunsWithTheirLook)
+{
+    Document d;
+    typeSample(d);
+    const auto& ps = d.paragraphs();
+    ASSERT_EQ(ps.size(), 3); // the last is the empty one being typed into
+    EXPECT_EQ(d.lines(), (QStringList{"     50 m Dorso Femmine", "corsia  4  VERDI Anna 2011  ", ""}));
+
+    ASSERT_EQ(ps[0].runs.size(), 2);
+    const DocumentRun& title = ps[0].runs[1];
+    EXPECT_EQ(title.text, "50 m Dorso Femmine");
+    EXPECT_EQ(title.font, "Courier New");
+    EXPECT_EQ(title.size, 10);
+    EXPECT_TRUE(title.bold);
+    EXPECT_TRUE(title.underline);
+    EXPECT_FALSE(title.italic);
+    EXPECT_FALSE(ps[0].runs[0].bold);
+
+    // Text typed in the same look joins one run; a new size starts another.
+    ASSERT_EQ(ps[1].runs.size(), 2);
+    EXPECT_EQ(ps[1].runs[0].text, "corsia  4  VERDI Anna");
+    EXPECT_EQ(ps[1].runs[1].size, 7);
+    EXPECT_FALSE(d.bold());
+}
+
+TEST(Document, SpaceAfterHoldsForTheCurrentAndTheFollowingParagraphs)
+{
+    Document d;
+    d.typeText(QStringLiteral("prima"));
+    d.typeParagraph();
+    d.setSpaceAfter(3);
+    d.typeText(QStringLiteral("seconda"));
+    d.typeParagraph();
+    d.typeText(QStringLiteral("terza"));
+    d.setSpaceAfter(0);
+    const auto& ps = d.paragraphs();
+    EXPECT_FALSE(ps[0].spaceAfter.has_value());
+    EXPECT_EQ(ps[1].spaceAfter.value_or(-1), 3);
+    EXPECT_EQ(ps[2].spaceAfter.value_or(-1), 0);
+}
+
+TEST(Document, NumbersGrowThroughTheRun)
+{
+    Document a;
+    Document b;
+    EXPECT_EQ(b.number(), a.number() + 1);
+}
+
+TEST(Document, PlainDocumentSavesAsDocxThatReadsBack)
+{
+    QTemporaryDir dir;
+    Document d;
+    typeSample(d);
+    d.insertPageBreak();
+    d.typeText(QStringLiteral("Società & <Nuoto> \"Più\""));
+    const QString path = dir.filePath(QStringLiteral("plain.docx"));
+    QString error;
+    ASSERT_TRUE(d.saveDocx(path, &error)) << error.toStdString();
+
+    const QString xml = bodyOf(path);
+    QString parseError;
+    ASSERT_TRUE(DocumentFiles::xmlParses(xml.toUtf8(), &parseError)) << parseError.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<w:br w:type=\"page\"/>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<w:t xml:space=\"preserve\">     </w:t>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("Società &amp; &lt;Nuoto&gt; &quot;Più&quot;")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<w:pgSz w:w=\"11906\" w:h=\"16838\"/>"))); // A4
+
+    const auto types = zipPart(path, QStringLiteral("[Content_Types].xml"));
+    ASSERT_TRUE(types.has_value());
+    EXPECT_TRUE(types->contains("wordprocessingml.document.main+xml"));
+
+    EXPECT_EQ(docxLines(path),
+              (QStringList{"     50 m Dorso Femmine", "corsia  4  VERDI Anna 2011  ", "Società & <Nuoto> \"Più\""}));
+    // Every run states its whole look, so it reads back as typed.
+    const auto back = Docx::readParagraphs(path);
+    ASSERT_TRUE(back.has_value());
+    const DocumentRun& title = (*back)[0].runs[1];
+    EXPECT_EQ(title.font, "Courier New");
+    EXPECT_EQ(title.size, 10);
+    EXPECT_TRUE(title.bold);
+    EXPECT_TRUE(title.underline);
+    EXPECT_FALSE((*back)[0].runs[0].bold);
+    EXPECT_TRUE((*back)[2].hasPageBreak());
+}
+
+TEST(Document, ZipToolReadsTheDocx)
+{
+    QTemporaryDir dir;
+    Document d;
+    typeSample(d);
+    const QString path = dir.filePath(QStringLiteral("prova.docx"));
+    ASSERT_TRUE(d.saveDocx(path));
+    if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+        GTEST_SKIP() << "unzip is not installed";
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, QStringLiteral("word/document.xml")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const QByteArray xml = p.readAllStandardOutput();
+    EXPECT_TRUE(DocumentFiles::xmlParses(xml));
+    EXPECT_TRUE(xml.contains("VERDI Anna"));
+}
+
+TEST(Document, TemplateTextStaysAboveTheTypedText)
+{
+    QTemporaryDir dir;
+    const QString tpl = dir.filePath(QStringLiteral("Intestazione.dotx"));
+    // A bold first paragraph, one with inner blanks, and an empty last one where typing goes on.
+    DocumentFiles::writeTemplate(
+        tpl, QStringLiteral("<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>FEDERAZIONE NUOTO</w:t></w:r></w:p>"
+                            "<w:p><w:r><w:t xml:space=\"preserve\">  Comitato   Regionale  </w:t></w:r></w:p>"
+                            "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr></w:p>"));
+    QString error;
+    auto d = Document::fromTemplate(tpl, &error);
+    ASSERT_TRUE(d) << error.toStdString();
+    EXPECT_EQ(d->templateParagraphCount(), 2);
+    EXPECT_TRUE(d->paragraphs()[0].fromTemplate);
+    EXPECT_TRUE(d->paragraphs()[0].runs[0].bold);
+    typeSample(*d);
+    EXPECT_EQ(d->typedLines(), (QStringList{"     50 m Dorso Femmine", "corsia  4  VERDI Anna 2011  ", ""}));
+
+    const QString path = dir.filePath(QStringLiteral("dal modello.docx"));
+    ASSERT_TRUE(d->saveDocx(path, &error)) << error.toStdString();
+    const QString xml = bodyOf(path);
+    EXPECT_TRUE(DocumentFiles::xmlParses(xml.toUtf8()));
+    // The empty paragraph became the first typed one; the section properties stay last.
+    EXPECT_FALSE(xml.contains(QStringLiteral("w:jc")));
+    EXPECT_TRUE(xml.indexOf(QStringLiteral("VERDI Anna")) < xml.indexOf(QStringLiteral("<w:sectPr>")));
+    EXPECT_EQ(docxLines(path), (QStringList{"FEDERAZIONE NUOTO", "  Comitato   Regionale  ", "     50 m Dorso Femmine",
+                                            "corsia  4  VERDI Anna 2011  ", ""}));
+    const auto types = zipPart(path, QStringLiteral("[Content_Types].xml"));
+    ASSERT_TRUE(types.has_value());
+    EXPECT_TRUE(types->contains("wordprocessingml.document.main+xml"));
+    EXPECT_FALSE(types->contains("template.main+xml"));
+    // The template's other parts come along.
+    EXPECT_TRUE(zipPart(path, QStringLiteral("word/styles.xml")).has_value());
+}
+
+TEST(Document, TypingAfterAFullLastParagraphStartsANewOneAndTogglesFromItsBold)
+{
+    QTemporaryDir dir;
+    const QString tpl = dir.filePath(QStringLiteral("grassetto.docx"));
+    DocumentFiles::writeTemplate(tpl, QStringLiteral("<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>TITOLO</w:t></w:r></w:p>"),
+                                 true);
+    auto d = Document::fromTemplate(tpl);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->templateParagraphCount(), 1);
+    // Typed where the template is bold, the toggle turns bold off.
+    EXPECT_TRUE(d->bold());
+    d->toggleBold();
+    d->typeText(QStringLiteral("normale"));
+    const QString path = dir.filePath(QStringLiteral("out.docx"));
+    ASSERT_TRUE(d->saveDocx(path));
+    const auto back = Docx::readParagraphs(path);
+    ASSERT_TRUE(back.has_value());
+    ASSERT_EQ(back->size(), 2);
+    EXPECT_EQ((*back)[0].text(), "TITOLO");
+    EXPECT_EQ((*back)[1].text(), "normale");
+    EXPECT_FALSE((*back)[1].runs[0].bold);
+}
+
+TEST(Document, TemplateWithAnotherPrefixGetsParagraphsThatParse)
+{
+    QTemporaryDir dir;
+    const QString tpl = dir.filePath(QStringLiteral("ns.dotx"));
+    QVector<Docx::Entry> entries = Docx::plainPackage(
+        QByteArray("<?xml version=\"1.0\"?><ns0:document "
+                       "xmlns:ns0=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><ns0:body>"
+                       "<ns0:p><ns0:r><ns0:t>Sopra</ns0:t></ns0:r></ns0:p><ns0:sectPr/></ns0:body></ns0:document>"));
+    const auto zip = Docx::writeZip(entries);
+    ASSERT_TRUE(zip.has_value());
+    QFile f(tpl);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(*zip);
+    f.close();
+
+    auto d = Document::fromTemplate(tpl);
+    ASSERT_TRUE(d);
+    d->typeText(QStringLiteral("Sotto"));
+    const QString path = dir.filePath(QStringLiteral("ns.docx"));
+    ASSERT_TRUE(d->saveDocx(path));
+    EXPECT_TRUE(DocumentFiles::xmlParses(bodyOf(path).toUtf8()));
+    EXPECT_EQ(docxLines(path), (QStringList{"Sopra", "Sotto"}));
+}
+
+TEST(Document, UnreadableTemplatesAreRefusedWithTheReason)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    QVector<Docx::Entry> noText{{QStringLiteral("[Content_Types].xml"), "<Types/>"}};
+    QVector<Docx::Entry> badXml{{QStringLiteral("word/document.xml"), "<w:document><w:body><w:p>"}};
+    const Case cases[] = {
+        {"testo.dotx", "non sono uno zip"},
+        {"vuoto.dotx", QByteArray()},
+        {"senzatesto.dotx", *Docx::writeZip(noText)},
+        {"rotto.dotx", *Docx::writeZip(badXml)},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        QString error;
+        EXPECT_EQ(Document::fromTemplate(path, &error), nullptr) << c.name;
+        EXPECT_FALSE(error.isEmpty()) << c.name;
+    }
+    QString error;
+    EXPECT_EQ(Document::fromTemplate(dir.filePath(QStringLiteral("manca.dotx")), &error), nullptr);
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(Document, TemplateNameIsFoundWhateverItsLetterCase)
+{
+    QTemporaryDir dir;
+    DocumentFiles::writeTemplate(dir.filePath(QStringLiteral("Standard.DOTX")), QStringLiteral("<w:p/>"));
+    EXPECT_NE(Document::fromTemplate(dir.filePath(QStringLiteral("standard.dotx"))), nullptr);
+}
+
+TEST(Document, FailedSaveLeavesNoFileAndSaysWhy)
+{
+    QTemporaryDir dir;
+    Document d;
+    d.typeText(QStringLiteral("x"));
+    const QString path = dir.filePath(QStringLiteral("manca/doc.docx"));
+    QString error;
+    EXPECT_FALSE(d.saveDocx(path, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(d.savePdf(dir.filePath(QStringLiteral("manca/doc.pdf")), &error));
+}
+
+TEST(Document, PdfHoldsTheTemplateAndTypedTextAndItsPages)
+{
+    QTemporaryDir dir;
+    const QString tpl = dir.filePath(QStringLiteral("modello.dotx"));
+    DocumentFiles::writeTemplate(tpl,
+                                 QStringLiteral("<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>INTESTAZIONE</w:t></w:r></w:p>"
+                                                "<w:p/>"));
+    auto d = Document::fromTemplate(tpl);
+    ASSERT_TRUE(d);
+    typeSample(*d);
+    d->insertPageBreak();
+    d->typeText(QStringLiteral("seconda pagina"));
+    const QString path = dir.filePath(QStringLiteral("doc.pdf"));
+    QString error;
+    ASSERT_TRUE(d->savePdf(path, &error)) << error.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5) == "%PDF-");
+    const auto text = DocumentFiles::pdfText(path);
+    if (!text)
+        GTEST_SKIP() << "pdftotext is not available";
+    EXPECT_TRUE(text->contains(QStringLiteral("INTESTAZIONE")));
+    EXPECT_TRUE(text->contains(QStringLiteral("50 m Dorso Femmine")));
+    // The tool spaces words by their place on the page, not by the blanks typed.
+    EXPECT_TRUE(text->simplified().contains(QStringLiteral("corsia 4 VERDI Anna 2011")));
+    EXPECT_LT(text->indexOf(QStringLiteral("INTESTAZIONE")), text->indexOf(QStringLiteral("VERDI")));
+    // The page break puts the last line on a page of its own.
+    EXPECT_GT(text->indexOf(QStringLiteral("seconda pagina")), text->indexOf(u'\f'));
+}
+
+TEST(Document, WordProcessorConvertsTheDocx)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    QTemporaryDir dir;
+    const QString tpl = dir.filePath(QStringLiteral("modello.dotx"));
+    DocumentFiles::writeTemplate(tpl,
+                                 QStringLiteral("<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>INTESTAZIONE</w:t></w:r></w:p>"
+                                                "<w:p/>"));
+    auto d = Document::fromTemplate(tpl);
+    ASSERT_TRUE(d);
+    typeSample(*d);
+    const QString docx = dir.filePath(QStringLiteral("lista.docx"));
+    ASSERT_TRUE(d->saveDocx(docx));
+    // A profile of its own, so parallel conversions do not meet.
+    const QString profile = QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profilo"));
+    QProcess p;
+    p.start(soffice, {profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                      QStringLiteral("--outdir"), dir.path(), docx});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString pdf = dir.filePath(QStringLiteral("lista.pdf"));
+    ASSERT_TRUE(QFile::exists(pdf)) << p.readAllStandardError().toStdString();
+    const auto text = DocumentFiles::pdfText(pdf);
+    if (!text)
+        GTEST_SKIP() << "pdftotext is not available";
+    EXPECT_TRUE(text->contains(QStringLiteral("INTESTAZIONE")));
+    EXPECT_TRUE(text->contains(QStringLiteral("VERDI Anna")));
+}
+
+TEST(Document, ShippedTemplateIsAPlainEmptyTemplate)
+{
+    const QString path = QStringLiteral(ORVEX_SOURCE_DIR "/data/Standard.dotx");
+    auto d = Document::fromTemplate(path);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->templateParagraphCount(), 0);
+    EXPECT_FALSE(d->bold());
+}

@@ -1,0 +1,161 @@
+#include "platform/DocumentWindow.h"
+#include "platform/Desktop.h"
+#include "support/DocumentFiles.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::shared_ptr<Document> sampleDocument()
+{
+    auto d = std::make_shared<Document>();
+    d->setFontName(QStringLiteral("Courier New"));
+    d->setFontSize(10);
+    d->typeText(QStringLiteral("     "));
+    d->toggleBold();
+    d->typeText(QStringLiteral("Meeting di prova"));
+    d->toggleBold();
+    d->typeParagraph();
+    d->typeText(QStringLiteral("Ultimi tempi"));
+    return d;
+}
+
+class DocumentWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DocumentWindow::setShowHook([this](DocumentWindow& w) { shown.append(&w); });
+        DocumentWindow::setOpenFolder(dir.filePath(QStringLiteral("aperti")));
+    }
+    void TearDown() override
+    {
+        DocumentWindow::setShowHook({});
+        Desktop::setOpener({});
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<DocumentWindow*>(w))
+                delete w;
+    }
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    QVector<DocumentWindow*> shown;
+};
+
+} // namespace
+
+TEST_F(DocumentWindowTest, ShowsTheDocumentUnderItsNumber)
+{
+    auto d = sampleDocument();
+    DocumentWindow* w = DocumentWindow::present(d);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Documento %1").arg(d->number()));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->parentWidget(), nullptr); // a window of its own, outside the main window
+    EXPECT_EQ(w->cmdStampa->text(), "Stampa");
+    EXPECT_EQ(w->cmdSalva->text(), "Salva");
+    EXPECT_EQ(w->cmdApri->text(), "Apri con l'applicazione predefinita");
+    EXPECT_EQ(w->txtDocumento->toPlainText(), "     Meeting di prova\nUltimi tempi");
+    EXPECT_EQ(&w->document(), d.get());
+}
+
+TEST_F(DocumentWindowTest, ShowingAgainRedrawsTheSameWindow)
+{
+    auto d = sampleDocument();
+    DocumentWindow* w = DocumentWindow::present(d, true);
+    EXPECT_TRUE(w->isMinimized());
+    d->typeParagraph();
+    d->typeText(QStringLiteral("DO50"));
+    EXPECT_EQ(DocumentWindow::present(d, true), w);
+    EXPECT_TRUE(w->txtDocumento->toPlainText().endsWith(QStringLiteral("\nDO50")));
+    EXPECT_EQ(shown.size(), 2);
+}
+
+TEST_F(DocumentWindowTest, ClosedWindowComesBackWithTheDocument)
+{
+    auto d = sampleDocument();
+    QPointer<DocumentWindow> w = DocumentWindow::present(d);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(DocumentWindow::windowOf(*d), nullptr);
+    DocumentWindow* again = DocumentWindow::present(d);
+    EXPECT_EQ(again->windowTitle(), QStringLiteral("Documento %1").arg(d->number()));
+    EXPECT_EQ(again->txtDocumento->toPlainText(), "     Meeting di prova\nUltimi tempi");
+}
+
+TEST_F(DocumentWindowTest, SaveWritesDocxOrPdfByTheChosenName)
+{
+    auto d = sampleDocument();
+    DocumentWindow* w = DocumentWindow::present(d);
+    const QString docx = dir.filePath(QStringLiteral("lista"));
+    const QString pdf = dir.filePath(QStringLiteral("lista.PDF"));
+    dialogs.answerSaveFile(docx);
+    dialogs.answerSaveFile(pdf);
+    dialogs.answerSaveFile(std::nullopt);
+    QTest::mouseClick(w->cmdSalva, Qt::LeftButton);
+    QTest::mouseClick(w->cmdSalva, Qt::LeftButton);
+    QTest::mouseClick(w->cmdSalva, Qt::LeftButton);
+    EXPECT_TRUE(dialogs.messageTexts().isEmpty());
+    // A name without a type is saved as .docx.
+    EXPECT_EQ(DocumentFiles::docxLines(docx + QStringLiteral(".docx")),
+              (QStringList{"     Meeting di prova", "Ultimi tempi"}));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5) == "%PDF-");
+    // The question proposes the document's own name.
+    ASSERT_EQ(dialogs.records().size(), 3);
+    EXPECT_TRUE(dialogs.records()[0].prompt.endsWith(QStringLiteral("Documento %1.docx").arg(d->number())));
+}
+
+TEST_F(DocumentWindowTest, FailedSaveSaysWhichFile)
+{
+    DocumentWindow* w = DocumentWindow::present(sampleDocument());
+    const QString path = dir.filePath(QStringLiteral("manca/lista.docx"));
+    dialogs.answerSaveFile(path);
+    w->cmdSalva_Click();
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("Impossibile scrivere il file ") + path});
+}
+
+TEST_F(DocumentWindowTest, OpenHandsTheDocxToTheDesktop)
+{
+    QStringList opened;
+    Desktop::setOpener([&opened](const QString& path) {
+        opened << path;
+        return true;
+    });
+    auto d = sampleDocument();
+    DocumentWindow* w = DocumentWindow::present(d);
+    QTest::mouseClick(w->cmdApri, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith(QStringLiteral(".docx")));
+    EXPECT_EQ(DocumentFiles::docxLines(opened[0]), (QStringList{"     Meeting di prova", "Ultimi tempi"}));
+
+    Desktop::setOpener([](const QString&) { return false; });
+    w->cmdApri_Click();
+    ASSERT_EQ(dialogs.messageTexts().size(), 1);
+    EXPECT_TRUE(dialogs.messageTexts()[0].startsWith(QStringLiteral("Impossibile aprire il file ")));
+}
+
+TEST_F(DocumentWindowTest, PrintGoesToTheChosenPrinter)
+{
+    DocumentWindow* w = DocumentWindow::present(sampleDocument());
+    const QString pdf = dir.filePath(QStringLiteral("stampa.pdf"));
+    dialogs.answerPrinter(std::nullopt);
+    dialogs.answerPrinter(pdf);
+    w->cmdStampa_Click();
+    EXPECT_FALSE(QFile::exists(pdf));
+    QTest::mouseClick(w->cmdStampa, Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const auto text = DocumentFiles::pdfText(pdf);
+    if (!text)
+        GTEST_SKIP() << "pdftotext is not available";
+    EXPECT_TRUE(text->contains(QStringLiteral("Meeting di prova")));
+    EXPECT_TRUE(text->contains(QStringLiteral("Ultimi tempi")));
+}

@@ -1,0 +1,124 @@
+#include "ProgrammeFixture.h"
+
+#include "platform/Database.h"
+#include "programme/frmProgrammaGare.h"
+#include "shell/Globals.h"
+#include "shell/deOrvex.h"
+#include "shell/frmFile.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class ProgrammeBuild : public ProgrammeTest
+{
+protected:
+    void addEntry(const QString& gara, const QString& ktl, const QString& sesso, const QString& categoria,
+                  const QString& data)
+    {
+        ASSERT_EQ(deOrvex::Manifestazione().execute(
+                      QStringLiteral("INSERT INTO Iscrizioni (Gara, CodGaraKTL, SessoGara, CategoriaGara, AnnoGara, "
+                                     "LivelloGara, DataGara) VALUES (?, ?, ?, ?, '', '', ?)"),
+                      {gara, ktl, sesso, categoria, data}),
+                  1);
+    }
+    QStringList programme()
+    {
+        return rows(QStringLiteral("SELECT ProgressivoGara, Gara, CodGaraKTL, SessoGara, CategoriaGara, AnnoGara, "
+                                   "DataGara, OraGara, TipoGara FROM Programma ORDER BY ProgressivoGara"));
+    }
+    // The picker confirms `path`, or is cancelled when it is empty.
+    void pick(const QString& path)
+    {
+        dlg.onModal([path](QWidget* picker) {
+            if (path.isEmpty())
+                static_cast<frmFile*>(picker)->cmdAnnulla_Click();
+            else {
+                fileScelto = TextOrNumber(path);
+                picker->hide();
+            }
+        });
+    }
+    QString portalFile(const QByteArray& eol)
+    {
+        const QString path = ts.file(QStringLiteral("programma.csv"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray lines[] = {"NumGara;Sesso;Cat;Anno;a;b;c;d;Data;Ora;e;f",
+                                    "30;F;EB;2012;a;b;c;d;20250705;1015;e;f", "21;M;R;2010;a;b;c;d;2025;9;e",
+                                    "30;M;A20;____;a;b;c;d;20250706;0930;e;f"};
+        for (const QByteArray& l : lines)
+            f.write(l + eol);
+        return path;
+    }
+};
+
+} // namespace
+
+TEST_F(ProgrammeBuild, FromTheEntriesOneRowPerEventAndDateInDateOrder)
+{
+    addEntry(QStringLiteral("SL100"), QStringLiteral("01"), QStringLiteral("M"), QStringLiteral("RAGAZZI"),
+             QStringLiteral("01/07/2025"));
+    addEntry(QStringLiteral("SL100"), QStringLiteral("01"), QStringLiteral("M"), QStringLiteral("Ragazzi"),
+             QStringLiteral("01/07/2025"));
+    addEntry(QStringLiteral("DO50"), QStringLiteral("20"), QStringLiteral("F"), QStringLiteral("CADETTI"),
+             QStringLiteral("01/07/2025"));
+    addEntry(QStringLiteral("PSpom"), QString(), QStringLiteral("M"), QString(), QStringLiteral("30/06/2025"));
+    addEvent(500, QStringLiteral("SL50"));
+    frmProgrammaGare& w = open();
+
+    dlg.answer(Dialogs::Answer::Cancel);
+    QTest::mouseClick(w.cmdCaricaGare, Qt::LeftButton);
+    const Dialogs::Message asked = dlg.records().last().message;
+    EXPECT_EQ(asked.text, QStringLiteral("Confermi cancellazione attuale programma gare e caricamento programma gare "
+                                         "da iscrizioni?"));
+    EXPECT_EQ(asked.icon, Dialogs::Icon::Question);
+    EXPECT_EQ(asked.defaultButton, 2);
+    EXPECT_EQ(listed(), (QStringList{"500"}));
+
+    dlg.answer(Dialogs::Answer::OK);
+    w.cmdCaricaGare_Click();
+    EXPECT_EQ(programme(), (QStringList{"10|PSpom|???|M|||30/06/2025||E1", "20|SL100|01|M|Ragazzi||01/07/2025||E1",
+                                        "30|DO50|20|F|Cadetti||01/07/2025||E1"}));
+    EXPECT_EQ(listed(), (QStringList{"10", "20", "30"}));
+    EXPECT_EQ(w.statoEditProgramma, QStringLiteral("LEGGO"));
+    EXPECT_EQ(filtroAProgressivo.toText(), QStringLiteral("30"));
+    // The reload counted the entries of each new row.
+    EXPECT_EQ(rows(QStringLiteral("SELECT NumeroIscrizioni FROM Programma WHERE Gara = 'SL100'")), (QStringList{"2"}));
+}
+
+TEST_F(ProgrammeBuild, FromThePortalFileOneRowPerLongEnoughLine)
+{
+    addEvent(500, QStringLiteral("SL50"));
+    frmProgrammaGare& w = open();
+    const QStringList expected{"1|RA50|30|F|Esordienti B|2012|05/07/2025|10:15|E1",
+                               "3|RA50|30|M|Amatori 20||06/07/2025|09:30|E1"};
+    for (const QByteArray eol : {QByteArray("\n"), QByteArray("\r\n")}) {
+        const QString path = portalFile(eol);
+        dlg.answer(Dialogs::Answer::OK);
+        pick(path);
+        QTest::mouseClick(w.cmdImportProgramma, Qt::LeftButton);
+        EXPECT_EQ(programme(), expected);
+        EXPECT_EQ(listed(), (QStringList{"1", "3"}));
+    }
+    flagSalvamento = true;
+    dlg.answer(Dialogs::Answer::OK);
+    pick(portalFile("\n"));
+    w.cmdImportProgramma_Click();
+    flagSalvamento = false;
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT Gara FROM Programma")), (QStringList{"TR50"}));
+
+    // A cancelled picker or a file gone since it was chosen changes nothing.
+    dlg.answer(Dialogs::Answer::OK);
+    pick(QString());
+    w.cmdImportProgramma_Click();
+    EXPECT_EQ(programme().size(), 2);
+    dlg.answer(Dialogs::Answer::OK);
+    pick(ts.file(QStringLiteral("sparito.csv")));
+    w.cmdImportProgramma_Click();
+    EXPECT_EQ(programme().size(), 2);
+    EXPECT_EQ(dlg.records().last().message.text,
+              QStringLiteral("Impossibile aprire il file ") + ts.file(QStringLiteral("sparito.csv")));
+}
