@@ -106,6 +106,8 @@ frmStampaIscrizioni::frmStampaIscrizioni() : m_random(std::make_unique<RandomOrd
     fixed.setStyleHint(QFont::TypeWriter);
     listGare->setFont(fixed);
     lblGare->setFont(fixed);
+    // The heading's columns stand over the items' text, past their tick boxes.
+    lblGare->setContentsMargins(style()->pixelMetric(QStyle::PM_IndicatorWidth) + 10, 0, 0, 0);
     chkSelezionaTutto = new QCheckBox(QStringLiteral("Seleziona tutto"), this);
     chkSelezionaTutto->setObjectName(QStringLiteral("chkSelezionaTutto"));
     cboSocieta = new QComboBox(this);

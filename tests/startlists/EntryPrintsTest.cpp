@@ -2,6 +2,7 @@
 
 #include "platform/BandedReport.h"
 #include "platform/Database.h"
+#include "platform/DocumentWindow.h"
 #include "programme/frmProgrammaGare.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
@@ -9,6 +10,7 @@
 #include "startlists/EntryPrints.h"
 #include "startlists/frmStampaIscrizioni.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -35,6 +37,9 @@ protected:
         BandedReport::setHook({});
         if (frmStampaIscrizioni* w = frmStampaIscrizioni::existing())
             delete w;
+        for (QWidget* d : QApplication::topLevelWidgets())
+            if (qobject_cast<DocumentWindow*>(d))
+                delete d;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         StartListTest::TearDown();
     }
@@ -105,6 +110,11 @@ TEST_F(EntryPrintWindow, OpensOnTheClubListWithTheClubsOfTheEntries)
     for (int i = 0; i < w.cboSocieta->count(); ++i)
         clubs << w.cboSocieta->itemText(i);
     EXPECT_EQ(clubs, (QStringList{"", "AQUILE", "DELFINI NUOTO"}));
+
+    // A double click on a type prints it at once.
+    emit w.listTipoStampa->itemDoubleClicked(w.listTipoStampa->item(0));
+    ASSERT_TRUE(w.wordDoc);
+    EXPECT_TRUE(w.wordDoc->lines().contains(QStringLiteral("      2   DELFINI NUOTO")));
 }
 
 TEST_F(EntryPrintWindow, EventAndGroupItemsLineUpTheirColumns)
