@@ -14,11 +14,7 @@ void wireEntriesMenus(frmMain& m);
 void wireProgrammeMenus(frmMain& m);
 void wireStartListMenus(frmMain& m);
 void wireResultFileMenus(frmMain& m);
-void wireProgrammeMenus(frmMain& m);
-void wireStartListMenus(frmMain& m);
-void wireProgrammeMenus(frmMain& m);
 void wireResultsMenus(frmMain& m);
-void wireEntriesMenus(frmMain& m);
 
 inline void wireSubsystemMenus(frmMain& m)
 {
@@ -32,9 +28,5 @@ inline void wireSubsystemMenus(frmMain& m)
     wireProgrammeMenus(m);
     wireStartListMenus(m);
     wireResultFileMenus(m);
-    wireProgrammeMenus(m);
-    wireStartListMenus(m);
-    wireProgrammeMenus(m);
     wireResultsMenus(m);
-    wireEntriesMenus(m);
 }

@@ -5,6 +5,7 @@
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "startlists/UltimiTempi.h"
+#include "startlists/frmStampaIscrizioni.h"
 
 #include <QApplication>
 
@@ -41,4 +42,8 @@ void mnuUltimiTempi_Click()
 void wireStartListMenus(frmMain& m)
 {
     m.wire(QStringLiteral("mnuUltimiTempi"), mnuUltimiTempi_Click);
+    m.wire(QStringLiteral("mnuStampeIsc"), [] {
+        if (requireOpenMeet())
+            frmStampaIscrizioni::mostra();
+    });
 }
