@@ -136,7 +136,8 @@ CREATE TABLE Iscrizioni (
 );
 
 CREATE INDEX ix_Iscrizioni_CodAtl_Gara ON Iscrizioni (CodAtl, Gara);
-CREATE INDEX ix_Iscrizioni_Evento ON Iscrizioni (Gara, SessoGara, CategoriaGara, AnnoGara, LivelloGara);
+CREATE INDEX ix_Iscrizioni_Evento ON Iscrizioni (Gara COLLATE NOCASE, SessoGara COLLATE NOCASE,
+    CategoriaGara COLLATE NOCASE, AnnoGara COLLATE NOCASE, LivelloGara COLLATE NOCASE);
 CREATE INDEX ix_Iscrizioni_Gara_Societa ON Iscrizioni (Gara, SessoGara, CategoriaGara, CodSoc, ProgrStaf);
 -- A club's relay team in an event, found whatever the letter case of the event key.
 CREATE INDEX ix_Iscrizioni_Societa_Evento ON Iscrizioni (CodSoc, Gara COLLATE NOCASE, SessoGara COLLATE NOCASE,

@@ -9,11 +9,62 @@ QString clubList()
     return QStringLiteral("SELECT * FROM Societa");
 }
 
+QVector<Club> allClubs(Connection& c, bool* ok)
+{
+    Recordset r(QString(), &c);
+    const bool opened = r.open(QStringLiteral("SELECT ID, CodSoc, Societa FROM Societa ORDER BY ID"));
+    if (ok)
+        *ok = opened;
+    QVector<Club> out;
+    for (r.moveFirst(); !r.eof(); r.moveNext())
+        out.append(Club{r.value(QStringLiteral("ID")).toLongLong(), r.text(QStringLiteral("CodSoc")),
+                        r.text(QStringLiteral("Societa"))});
+    return out;
+}
+
 bool codeTaken(Connection& c, const QString& codSoc, qint64 exceptId)
 {
     const QVariant n =
         c.scalar(QStringLiteral("SELECT count(*) FROM Societa WHERE CodSoc = ? AND ID <> ?"), {codSoc, exceptId});
     return n.toInt() > 0;
+}
+
+std::optional<Club> clubByCode(Connection& c, const QString& codSoc, bool* ok)
+{
+    Recordset r(QString(), &c);
+    const bool opened =
+        r.open(QStringLiteral("SELECT ID, CodSoc, Societa FROM Societa WHERE CodSoc = ? ORDER BY ID LIMIT 1"), {codSoc});
+    if (ok)
+        *ok = opened;
+    if (!opened || r.recordCount() == 0)
+        return std::nullopt;
+    r.moveFirst();
+    return Club{r.value(QStringLiteral("ID")).toLongLong(), r.text(QStringLiteral("CodSoc")),
+                r.text(QStringLiteral("Societa"))};
+}
+
+qint64 addClub(Connection& c, const QString& codSoc, const QString& societa)
+{
+    if (c.execute(QStringLiteral("INSERT INTO Societa (CodSoc, Societa, Regione) VALUES (?, ?, '')"),
+                  {codSoc, societa}) != 1)
+        return 0;
+    return c.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+const Club* findByCode(const QVector<Club>& clubs, const QString& codSoc)
+{
+    for (const Club& c : clubs)
+        if (c.codSoc == codSoc)
+            return &c;
+    return nullptr;
+}
+
+const Club* findByNamePrefix(const QVector<Club>& clubs, const QString& text)
+{
+    for (const Club& c : clubs)
+        if (c.societa.startsWith(text, Qt::CaseInsensitive))
+            return &c;
+    return nullptr;
 }
 
 } // namespace ClubQueries

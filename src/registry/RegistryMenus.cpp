@@ -1,4 +1,5 @@
 #include "registry/ImportAnagrafiche.h"
+#include "registry/frmAtletiMan.h"
 #include "registry/frmSocietaMan.h"
 #include "shell/Globals.h"
 #include "shell/Wiring.h"
@@ -10,6 +11,11 @@ void wireRegistryMenus(frmMain& m)
         if (!requireOpenMeet())
             return;
         frmMain::instance().showChild(&frmSocietaMan::instance());
+    });
+    m.wire(QStringLiteral("MnuAtletiMan"), [] {
+        if (!requireOpenMeet())
+            return;
+        frmMain::instance().showChild(&frmAtletiMan::instance());
     });
     m.wire(QStringLiteral("mnuImportAnagrafiche"), [] {
         if (!requireOpenMeet())

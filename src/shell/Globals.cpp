@@ -62,6 +62,7 @@ TextOrNumber selNome;
 qint16 selAnno = 0;
 TextOrNumber selAnagrafe;
 QString selTitolo;
+QString selSessoAtleta;
 
 bool flagSalvamento = false;
 qint16 flagChiusuraGrafica = 0;
@@ -92,7 +93,7 @@ void resetProcessWideValues()
           &selAnagrafe,       &flagMaster,          &numeroFinalisti,    &filtroDaProgressivo, &filtroAProgressivo})
         v->clear();
     for (QString* s : {&dirModelli, &stringaConnessione, &fileAres, &intervalloPassaggi, &lunghezzaVasca,
-                       &coloreSfondo, &filtroFile, &selSesso, &selTitolo, &filtroTipoGara})
+                       &coloreSfondo, &filtroFile, &selSesso, &selTitolo, &selSessoAtleta, &filtroTipoGara})
         s->clear();
     numeroCorsie = 0;
     annoSdaM = annoSdaF = 0;

@@ -75,6 +75,8 @@ extern TextOrNumber selNome;
 extern qint16 selAnno;
 extern TextOrNumber selAnagrafe;
 extern QString selTitolo;
+// Sex of the athlete last picked from the main registry ("" for a pick from the meet's own).
+extern QString selSessoAtleta;
 
 // Cross-window flags, finals defaults and programme filters
 extern bool flagSalvamento;

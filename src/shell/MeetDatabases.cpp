@@ -21,8 +21,10 @@ namespace MeetDatabases {
 QString schemaSql(Schema s)
 {
     initSchemaResources();
-    const char* name = s == Schema::Meet ? ":/data/meet.sql" : s == Schema::MeetList ? ":/data/qxvuoto.sql"
-                                                                                   : ":/data/classifiche.sql";
+    const char* name = s == Schema::Meet           ? ":/data/meet.sql"
+                       : s == Schema::MeetList     ? ":/data/qxvuoto.sql"
+                       : s == Schema::MainRegistry ? ":/data/anagrafe.sql"
+                                                   : ":/data/classifiche.sql";
     QFile f(QString::fromUtf8(name));
     if (!f.open(QIODevice::ReadOnly))
         qFatal("schema %s missing from the program", name);

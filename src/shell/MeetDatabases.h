@@ -5,7 +5,8 @@
 // The database files the program makes from the schemas it carries.
 namespace MeetDatabases {
 
-enum class Schema { Meet, MeetList, Standings };
+// MainRegistry: the main athlete registry the athlete picker can list (the program never makes it).
+enum class Schema { Meet, MeetList, Standings, MainRegistry };
 
 // The SQL that creates a database of that kind (tables, indexes and starting rows).
 QString schemaSql(Schema s);

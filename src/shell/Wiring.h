@@ -10,6 +10,8 @@ void wireEntryFileMenus(frmMain& m);
 void wireTransferMenus(frmMain& m);
 void wireResultsManagementMenus(frmMain& m);
 void wireTimingMenus(frmMain& m);
+void wireProgrammeMenus(frmMain& m);
+void wireResultsMenus(frmMain& m);
 
 inline void wireSubsystemMenus(frmMain& m)
 {
@@ -19,4 +21,6 @@ inline void wireSubsystemMenus(frmMain& m)
     wireTransferMenus(m);
     wireResultsManagementMenus(m);
     wireTimingMenus(m);
+    wireProgrammeMenus(m);
+    wireResultsMenus(m);
 }

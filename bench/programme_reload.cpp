@@ -1,0 +1,117 @@
+// Times the programme window's reload as the operator meets it: every opening and every filter
+// change recounts every event's entries and stores the counts, under the progress window.
+//
+//   build/bench/programme_reload [events] [entries]      (default 120 events, 4800 entries)
+
+#include "platform/Database.h"
+#include "programme/frmProgrammaGare.h"
+#include "shell/Globals.h"
+#include "shell/MeetDatabases.h"
+#include "shell/deOrvex.h"
+#include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+const char* const kEvents[] = {"SL50",  "SL100", "SL200", "SL400", "DO50",  "DO100", "DO200",  "RA50",
+                               "RA100", "RA200", "FA50",  "FA100", "MI200", "MI400", "SL4X50", "SL4X100"};
+const char* const kCategories[] = {"Ragazzi", "Juniores", "Cadetti", "Seniores"};
+
+bool makeMeet(const QString& folder, int events, int entries)
+{
+    QString err;
+    if (!MeetDatabases::ensureStartupDatabases(folder, &err)) {
+        std::fprintf(stderr, "%s\n", qPrintable(err));
+        return false;
+    }
+    const QString path = QDir(folder).filePath(QStringLiteral("QX-BENCH.mdb"));
+    if (!MeetDatabases::create(path, MeetDatabases::Schema::Meet, &err)) {
+        std::fprintf(stderr, "%s\n", qPrintable(err));
+        return false;
+    }
+    stringaConnessione = Connection::textForFile(path);
+    Connection& db = deOrvex::Manifestazione();
+    if (!db.repoint(stringaConnessione))
+        return false;
+    db.execute(
+        QStringLiteral("INSERT INTO InfGenMan (codman, nomeman, dataman) VALUES ('BENCH', 'Prova', '15/03/26')"));
+    codiceManifestazione = TextOrNumber(QStringLiteral("BENCH"));
+    numeroCorsie = 8;
+    percentualeAssenti = TextOrNumber(10);
+    for (TextOrNumber* d :
+         {&durataBatteria25, &durataBatteria50, &durataBatteria100, &durataBatteria200, &durataBatteria400,
+          &durataBatteria800, &durataBatteria1500, &durataBatteria4x100, &durataBatteria4x200})
+        *d = TextOrNumber(3);
+
+    Transaction t(db);
+    const int kinds = int(std::size(kEvents)) * int(std::size(kCategories)) * 2;
+    for (int i = 0; i < events; ++i) {
+        const int k = i % kinds;
+        db.execute(QStringLiteral("INSERT INTO Programma (ProgressivoGara, Gara, SessoGara, CategoriaGara, AnnoGara, "
+                                  "LivelloGara, TipoGara, DurataGara) VALUES (?, ?, ?, ?, '', ?, 'S ', 0)"),
+                   {10 * (i + 1), QString::fromLatin1(kEvents[k % std::size(kEvents)]), (k / 16) % 2 ? "F" : "M",
+                    QString::fromLatin1(kCategories[(k / 32) % std::size(kCategories)]),
+                    i < kinds ? QStringLiteral("Eliminatorie") : QStringLiteral("Finali")});
+    }
+    for (int i = 0; i < entries; ++i) {
+        const int k = (i * 7) % std::min(events, kinds);
+        // Some entries carry the event in other letter case, as typed files do.
+        QString gara = QString::fromLatin1(kEvents[k % std::size(kEvents)]);
+        if (i % 5 == 0)
+            gara = gara.toLower();
+        db.execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, Gara, SessoGara, CategoriaGara, AnnoGara, "
+                                  "LivelloGara, FlagStaffetta, TempoIscrizione) VALUES (?, ?, ?, ?, '', ?, 'A', ?)"),
+                   {QString::number(1000000 + i), gara, (k / 16) % 2 ? "F" : "M",
+                    QString::fromLatin1(kCategories[(k / 32) % std::size(kCategories)]).toUpper(),
+                    QStringLiteral("Eliminatorie"), QStringLiteral("01.%1.00").arg(i % 60, 2, 10, QLatin1Char('0'))});
+    }
+    return t.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int events = argc > 1 ? std::max(1, QString::fromUtf8(argv[1]).toInt()) : 120;
+    const int entries = argc > 2 ? std::max(0, QString::fromUtf8(argv[2]).toInt()) : 4800;
+
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    if (!makeMeet(dir.path() + QDir::separator(), events, entries))
+        return 1;
+    frmMain::instance().show();
+
+    QElapsedTimer t;
+    t.start();
+    frmProgrammaGare::mostra();
+    const qint64 first = t.elapsed();
+    frmProgrammaGare& w = frmProgrammaGare::instance();
+
+    constexpr int kRuns = 10;
+    qint64 best = -1, total = 0;
+    for (int i = 0; i < kRuns; ++i) {
+        t.restart();
+        w.Form_Load();
+        const qint64 ms = t.elapsed();
+        total += ms;
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    Connection& db = deOrvex::Manifestazione();
+    std::printf("Programma: %d gare, %d iscrizioni (%d attese in tutto)\n", events, entries,
+                db.scalar(QStringLiteral("SELECT SUM(NumeroIscrizioni) FROM Programma")).toInt());
+    std::printf("Apertura della finestra: %lld ms\n", first);
+    std::printf("Ricaricamento: migliore %lld ms, medio %.1f ms su %d  (limite 100 ms)\n", best, double(total) / kRuns,
+                kRuns);
+    w.cmdEsci_Click();
+    deOrvex::reset();
+    return 0;
+}

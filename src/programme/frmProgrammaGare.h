@@ -1,0 +1,178 @@
+#pragma once
+
+#include "programme/EventCounts.h"
+#include "shell/FieldColours.h"
+
+#include <QString>
+#include <QVariantList>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTableView;
+class KeyPreview;
+class Recordset;
+class RecordsetModel;
+class StatusPanels;
+
+// "Programma Gare": the programme of the open meet, one row per event and level in running order.
+// The list is the shared programme recordset narrowed by the remembered filters; its current row
+// is the event every single-event job and print of this window acts on. Every opening (and every
+// filter change and reloading job) recounts every event's expected swimmers, heats and minutes.
+class frmProgrammaGare : public QWidget
+{
+    Q_OBJECT
+public:
+    static frmProgrammaGare& instance();
+    static bool isLoaded();
+    // Shows the window in the main window, or brings it to the front.
+    static void mostra();
+
+    // The results window opens on an event from a double click on the list; the results
+    // subsystem installs how. Until then the double click opens nothing.
+    static void setPresetRisultati(std::function<void(const EventKey&)> preset);
+
+    // The opening sequence, run again by every reload.
+    void Form_Load();
+    void pulisciCampi();
+    void bloccaCampi(bool Blocca);
+    void impostaCampi();
+    void aggiornaCampi();
+    void impostaBottoni();
+    // Counts the current row's event into the three temp values below.
+    void calcolaDatiGara();
+
+    // The shared programme recordset the window lists.
+    static Recordset& rsProgrammaGare();
+
+    // Handlers.
+    void cmdNuovo_Click();
+    void cmdModifica_Click();
+    void cmdAnnulla_Click();
+    void cmdCancella_Click();
+    void cmdSalva_Click();
+    void cmdEsci_Click();
+    void txtOraGara_Validate();
+    void txtDurataGara_Validate();
+    void cboFiltroDa_Click();
+    void cboFiltroA_Click();
+    void cboFiltroTipoGara_Click();
+    void cmdFiltroTutti_Click();
+    void grdProgramma_HeaderClick();
+    void grdProgramma_DblClick();
+    void cmdAggiornaOrari_Click();
+    void cmdAggiornaProgressivi_Click();
+    void cmdCambiaTutte_Click();
+    void cmdTempiLimite_Click();
+
+    // Public state shared with the jobs and prints of this window.
+    QString statoEditProgramma;
+    QString mySQL; // the listed-rows query (its bound values: mySQLParametri)
+    QVariantList mySQLParametri;
+    QString mySQL1;
+    double tempNumeroIscrizioni = 0;
+    double tempDurataGara = 0;
+    qint16 tempNumeroBatterie = 0;
+    QString descrizioneGara;
+    qint16 myRiga = 0;
+    bool stampaProgramma = true;
+    bool StampaElenco = false;
+    bool stampaCompleta = false;
+    bool stampaPerBatterie = false;
+    bool tempCboLoading = false;
+
+    // Record boxes.
+    QLineEdit* txtProgressivoGara = nullptr;
+    QLineEdit* txtOraGara = nullptr;
+    QComboBox* cboGara = nullptr;
+    QComboBox* cboSessoGara = nullptr;
+    QLineEdit* txtCodGaraKTL = nullptr;
+    QComboBox* cboCategoriaGara = nullptr;
+    QComboBox* cboAnnoGara = nullptr;
+    QComboBox* cboLivelloGara = nullptr;
+    QComboBox* cboTipoGara = nullptr;
+    QLineEdit* txtDurataGara = nullptr;
+    QLineEdit* txtAssenti = nullptr;
+
+    QTableView* grdProgramma = nullptr;
+    QComboBox* cboFiltroDa = nullptr;
+    QComboBox* cboFiltroA = nullptr;
+    QComboBox* cboFiltroTipoGara = nullptr;
+    QPushButton* cmdFiltroTutti = nullptr;
+    QCheckBox* chkSoloBatt = nullptr;
+
+    QPushButton* cmdCambiaTutte = nullptr;
+    QPushButton* cmdRicalcolaSingolaGara = nullptr;
+    QPushButton* cmdAggiornaProgressivi = nullptr;
+    QPushButton* cmdAggiornaOrari = nullptr;
+    QPushButton* cmdRicalcolaBatterie = nullptr;
+    QPushButton* cmdCaricaGare = nullptr;
+    QPushButton* cmdImportProgramma = nullptr;
+    QPushButton* cmdTempiLimite = nullptr;
+    QPushButton* cmdFinali = nullptr;
+    QPushButton* cmdModifica = nullptr;
+    QPushButton* cmdNuovo = nullptr;
+    QPushButton* cmdCancella = nullptr;
+    QPushButton* cmdAnnulla = nullptr;
+    QPushButton* cmdSalva = nullptr;
+    QPushButton* cmdEsci = nullptr;
+    StatusPanels* sbStato = nullptr;
+
+    QGroupBox* frameStampa = nullptr;
+    QPushButton* cmdElencoGare = nullptr;
+    QPushButton* cmdProgrammaSingolaGara = nullptr;
+    QPushButton* cmdProgrammaGare = nullptr;
+    QPushButton* cmdFineStampa = nullptr;
+    QCheckBox* chkOraGara = nullptr;
+    QCheckBox* chkNumeroSerie = nullptr;
+    QListWidget* listTipoDocumento = nullptr;
+    QPushButton* cmdRisultatiPerBatterie = nullptr;
+    QPushButton* cmdRisultatiSingolaGara = nullptr;
+    QPushButton* cmdRisultatiGaraCompleto = nullptr;
+    QCheckBox* chkPassaggi = nullptr;
+    QCheckBox* chkPassaggiStaf = nullptr;
+    QCheckBox* chkOrdinamentoKTL = nullptr;
+    QCheckBox* chkAggPunteggi = nullptr;
+    QCheckBox* chkStampaPunteggi = nullptr;
+    QCheckBox* chkAzzeraPunteggi = nullptr;
+    QCheckBox* chkSalvamento = nullptr;
+
+    // The record windows' colours, for the checks that paint a box red.
+    bool isRosso(QWidget* field) const { return m_colours.isRed(field); }
+    // The file chosen in listTipoDocumento ("" when the folder holds none).
+    QString modelloScelto() const;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    frmProgrammaGare();
+    void costruisci();
+    void collega();
+    void riempiModelli();
+    void apriElenco();
+    void legaGriglia();
+    bool gestisciTasto(QKeyEvent* e);
+    void onGridRowChanged(int row);
+    void aggiornaBottoneRisultati();
+    void scriviCampi(Recordset& r);
+    bool controllaProgressivo();
+    void mostraErroreDb(const QString& error);
+    void chiudiFinestra();
+    bool inModifica() const;
+
+    FieldColours m_colours;
+    RecordsetModel* m_model = nullptr;
+    KeyPreview* m_keys = nullptr;
+    bool m_loaded = false;
+    bool m_syncingGrid = false;
+    bool m_reloadPending = false;
+};

@@ -1,0 +1,82 @@
+#include "registry/AthleteQueries.h"
+
+#include "platform/Database.h"
+
+#include <QStringList>
+
+namespace AthleteQueries {
+
+QString athleteList()
+{
+    return QStringLiteral("SELECT Atleti.*, Societa.Societa, Societa.Regione FROM Atleti LEFT JOIN Societa ON "
+                          "Atleti.CodSoc = Societa.CodSoc");
+}
+
+QStringList clubNamesOfAthletes(Connection& c, bool* ok)
+{
+    Recordset r(QString(), &c);
+    const bool opened = r.open(QStringLiteral("SELECT DISTINCT Societa.Societa FROM Atleti LEFT JOIN Societa ON "
+                                              "Atleti.CodSoc = Societa.CodSoc WHERE Societa.Societa <> '' "
+                                              "ORDER BY Societa.Societa"));
+    if (ok)
+        *ok = opened;
+    QStringList out;
+    for (r.moveFirst(); !r.eof(); r.moveNext())
+        out.append(r.text(QStringLiteral("Societa")));
+    return out;
+}
+
+std::optional<Athlete> athleteByCode(Connection& c, const QString& codAtl, bool* ok)
+{
+    Recordset r(QString(), &c);
+    const bool opened = r.open(athleteList() + QStringLiteral(" WHERE Atleti.CodAtl = ? ORDER BY Atleti.ID LIMIT 1"),
+                               {codAtl});
+    if (ok)
+        *ok = opened;
+    if (!opened || r.recordCount() == 0)
+        return std::nullopt;
+    r.moveFirst();
+    Athlete a;
+    a.id = r.value(QStringLiteral("ID")).toLongLong();
+    a.codAtl = r.text(QStringLiteral("CodAtl"));
+    a.cognome = r.text(QStringLiteral("Cognome"));
+    a.nome = r.text(QStringLiteral("Nome"));
+    a.sesso = r.text(QStringLiteral("Sesso"));
+    a.anno = r.value(QStringLiteral("Anno"));
+    a.dataNascita = r.text(QStringLiteral("DataNascita"));
+    a.codSoc = r.text(QStringLiteral("CodSoc"));
+    a.categoria = r.text(QStringLiteral("Categoria"));
+    a.categoriaKtl = r.text(QStringLiteral("CategoriaKtl"));
+    a.societa = r.text(QStringLiteral("Societa"));
+    return a;
+}
+
+bool codeTaken(Connection& c, const QString& codAtl, qint64 exceptId)
+{
+    const QVariant n =
+        c.scalar(QStringLiteral("SELECT count(*) FROM Atleti WHERE CodAtl = ? AND ID <> ?"), {codAtl, exceptId});
+    return n.toInt() > 0;
+}
+
+qint64 addAthlete(Connection& c, const NewAthlete& a)
+{
+    const int n = c.execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, Anno, CodSoc, "
+                                           "DataNascita, Categoria, CategoriaKtl) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            {a.codAtl, a.cognome, a.nome, a.sesso, a.anno, a.codSoc, a.dataNascita, a.categoria,
+                             a.categoria});
+    if (n != 1)
+        return 0;
+    return c.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+int moveEntriesToClub(Connection& c, const QString& codAtl, const QString& codSoc)
+{
+    return c.execute(QStringLiteral("UPDATE Iscrizioni SET CodSoc = ? WHERE CodAtl = ?"), {codSoc, codAtl});
+}
+
+bool deleteAthlete(Connection& c, qint64 id)
+{
+    return c.execute(QStringLiteral("DELETE FROM Atleti WHERE ID = ?"), {id}) >= 0;
+}
+
+} // namespace AthleteQueries

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+#include <optional>
+
+class Connection;
+
+// The queries of the athlete table, one per purpose, values always bound. The athlete window,
+// the quick new-athlete window and the entry and results windows' saves share them.
+namespace AthleteQueries {
+
+// One athlete row with the name of his club (empty when no club row has his code).
+struct Athlete
+{
+    qint64 id = 0;
+    QString codAtl;
+    QString cognome;
+    QString nome;
+    QString sesso;
+    QVariant anno; // null when the row holds none
+    QString dataNascita;
+    QString codSoc;
+    QString categoria;
+    QString categoriaKtl;
+    QString societa;
+};
+
+// The columns a writer puts into a new athlete row; a null value leaves the column without one.
+struct NewAthlete
+{
+    QString codAtl;
+    QString cognome;
+    QString nome;
+    QString sesso;
+    QVariant anno;
+    QString codSoc;
+    QVariant dataNascita;
+    QVariant categoria; // written into Categoria and CategoriaKtl alike
+};
+
+// Every athlete with his club's Societa and Regione (left join); the athlete window adds its
+// filters and sort to it.
+QString athleteList();
+
+// The distinct club names that athletes of the meet have, in name order (no empty names).
+QStringList clubNamesOfAthletes(Connection& c, bool* ok = nullptr);
+
+// The first athlete (lowest ID) with exactly this code; nothing when none has it. `ok` turns
+// false on a database error, so an error is never taken for a missing athlete.
+std::optional<Athlete> athleteByCode(Connection& c, const QString& codAtl, bool* ok = nullptr);
+
+// Whether an athlete other than the row `exceptId` (0: none) holds the code, in the whole table.
+bool codeTaken(Connection& c, const QString& codAtl, qint64 exceptId = 0);
+
+// Adds an athlete; returns the new row's ID, or 0 on error (Connection::lastError() says why).
+qint64 addAthlete(Connection& c, const NewAthlete& a);
+
+// Gives every entry that carries the athlete code the club code; -1 on error.
+int moveEntriesToClub(Connection& c, const QString& codAtl, const QString& codSoc);
+
+// Deletes one athlete row by ID; his entries stay.
+bool deleteAthlete(Connection& c, qint64 id);
+
+} // namespace AthleteQueries

@@ -1,0 +1,456 @@
+#include "registry/frmAtletiMan.h"
+
+#include "platform/Dialogs.h"
+#include "platform/StatusPanels.h"
+#include "platform/TextCase.h"
+#include "registry/AthleteQueries.h"
+#include "registry/RegistryRules.h"
+#include "shell/Globals.h"
+#include "shell/KeyFilters.h"
+#include "shell/deOrvex.h"
+#include "shell/frmMain.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QTableView>
+
+namespace {
+
+constexpr int kCodeWidth = 7;
+constexpr int kNameLength = 30;
+const QString kTutte = QStringLiteral("Tutte");
+
+RecordFrame::Setup athleteSetup()
+{
+    RecordFrame::Setup s;
+    s.rowNoun = QStringLiteral("Atleta ");
+    s.newRowText = QStringLiteral("Nuovo Atleta");
+    s.initialLetter = QStringLiteral("%");
+    s.initialSort = QStringLiteral("Cognome, nome");
+    s.findCaption = QStringLiteral("Trova ");
+    s.findNameLabel = QStringLiteral("Cognome");
+    return s;
+}
+
+QStringList numbered(int from, int to)
+{
+    QStringList out{QString()};
+    for (int i = from; i <= to; ++i)
+        out.append(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
+    return out;
+}
+
+QComboBox* combo(QWidget* parent, const char* name, bool editable, const QStringList& items, int width)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromUtf8(name));
+    c->setEditable(editable);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed stays as typed until the box is left: no completion while typing.
+    if (editable)
+        c->setCompleter(nullptr);
+    c->addItems(items);
+    c->setCurrentIndex(-1);
+    c->setFixedWidth(width);
+    return c;
+}
+
+bool isWholeNumber(const QString& s)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    return digits.match(s).hasMatch();
+}
+
+} // namespace
+
+qint64 frmAtletiMan::idPrecedente = 0;
+
+frmAtletiMan& frmAtletiMan::instance()
+{
+    static frmAtletiMan* w = new frmAtletiMan();
+    return *w;
+}
+
+QHash<QString, frmAtletiMan::PickCaller>& frmAtletiMan::pickCallers()
+{
+    static QHash<QString, PickCaller> callers;
+    return callers;
+}
+
+void frmAtletiMan::setPickCaller(const QString& tag, PickCaller caller)
+{
+    pickCallers().insert(tag, std::move(caller));
+}
+
+frmAtletiMan::frmAtletiMan() : RecordFrame(athleteSetup())
+{
+    setObjectName(QStringLiteral("frmAtletiMan"));
+    setWindowTitle(QStringLiteral("Atleti"));
+    build();
+    Form_Load();
+}
+
+void frmAtletiMan::build()
+{
+    auto* fields = new QWidget(this);
+    txtCodAtl = new QLineEdit(fields);
+    txtCodAtl->setObjectName(QStringLiteral("txtCodAtl"));
+    txtCodAtl->setMaxLength(kCodeWidth);
+    txtCodAtl->setFixedWidth(90);
+    DigitKeyFilter::install(txtCodAtl);
+    txtCognome = new QLineEdit(fields);
+    txtCognome->setObjectName(QStringLiteral("txtCognome"));
+    txtCognome->setMaxLength(kNameLength);
+    txtCognome->setFixedWidth(260);
+    txtNome = new QLineEdit(fields);
+    txtNome->setObjectName(QStringLiteral("txtNome"));
+    txtNome->setMaxLength(kNameLength);
+    txtNome->setFixedWidth(260);
+    cboSesso = combo(fields, "cboSesso", false, {QStringLiteral("M"), QStringLiteral("F")}, 50);
+    cboGiorno = combo(fields, "cboGiorno", true, numbered(1, 31), 55);
+    cboMese = combo(fields, "cboMese", true, numbered(1, 12), 55);
+    QStringList years{QString()};
+    for (int y = 1950; y <= 2016; ++y)
+        years.append(QString::number(y));
+    cboAnno = combo(fields, "cboAnno", true, years, 75);
+    cboCategoria = combo(fields, "cboCategoria", true,
+                         {QString(), QStringLiteral("Propaganda"), QStringLiteral("Esordienti C"),
+                          QStringLiteral("Esordienti B"), QStringLiteral("Esordienti A"), QStringLiteral("Ragazzi"),
+                          QStringLiteral("Juniores"), QStringLiteral("Cadetti"), QStringLiteral("Seniores"),
+                          QStringLiteral("Assoluti"), QString(), QStringLiteral("Amatori 20"),
+                          QStringLiteral("Allievi"), QStringLiteral("Baby"), QStringLiteral("Esordienti"),
+                          QStringLiteral("Giovanissimi"), QStringLiteral("Over")},
+                         160);
+    cboCodSoc = combo(fields, "cboCodSoc", true, {}, 90);
+    cboSocieta = combo(fields, "cboSocieta", true, {}, 260);
+    m_clubs = std::make_unique<ClubBoxes>(cboCodSoc, cboSocieta);
+    cboFiltroSoc = combo(fields, "cboFiltroSoc", false, {}, 260);
+
+    auto* grid = new QGridLayout(fields);
+    grid->setContentsMargins(0, 0, 0, 0);
+    int row = 0;
+    auto line = [&](const QString& label, std::initializer_list<QWidget*> ws) {
+        grid->addWidget(new QLabel(label, fields), row, 0);
+        auto* h = new QHBoxLayout();
+        for (QWidget* w : ws)
+            h->addWidget(w);
+        h->addStretch(1);
+        grid->addLayout(h, row++, 1);
+    };
+    line(QStringLiteral("Codice Atleta"), {txtCodAtl});
+    line(QStringLiteral("Cognome"), {txtCognome});
+    line(QStringLiteral("Nome"), {txtNome});
+    line(QStringLiteral("Sesso"), {cboSesso});
+    line(QStringLiteral("Data di nascita"), {cboGiorno, cboMese, cboAnno});
+    line(QStringLiteral("Categoria"), {cboCategoria});
+    line(QStringLiteral("Società"), {cboCodSoc, cboSocieta});
+    grid->setRowMinimumHeight(row++, 8);
+    line(QStringLiteral("Società"), {cboFiltroSoc});
+    grid->setColumnStretch(1, 1);
+
+    for (QWidget* f : std::initializer_list<QWidget*>{txtCodAtl, txtCognome, txtNome, cboSesso})
+        addField(f);
+    // Day, month and category keep their colour while focused, red included.
+    FieldColours::Options still;
+    still.focusColour = false;
+    addField(cboGiorno, still);
+    addField(cboMese, still);
+    addField(cboAnno);
+    addField(cboCategoria, still);
+    addField(cboCodSoc);
+    addField(cboSocieta);
+
+    connect(cboCodSoc, &QComboBox::activated, this, [this] { trovaSocietaDaCodice(); });
+    connect(cboSocieta, &QComboBox::activated, this, [this] { trovaSocietaDaNome(); });
+    connect(cboFiltroSoc, &QComboBox::activated, this, [this] { cboFiltroSoc_Click(); });
+
+    grdAtleti = new QTableView(this);
+    grdAtleti->setObjectName(QStringLiteral("grdAtleti"));
+    QVector<RecordsetModel::Column> columns;
+    for (const char* c : {"ID", "CodAtl", "Cognome", "Nome", "Sesso", "Anno", "CodSoc", "Societa", "AnnoTesseramento"})
+        columns.append({QString::fromUtf8(c), QString::fromUtf8(c), {}});
+    setGrid(grdAtleti, columns);
+    const int widths[] = {45, 70, 140, 120, 45, 50, 65, 200, 60};
+    for (int i = 0; i < 9; ++i)
+        grdAtleti->setColumnWidth(i, widths[i]);
+    grdAtleti->setMinimumSize(620, 300);
+    connect(grdAtleti, &QTableView::doubleClicked, this, [this] { grdAtleti_DblClick(); });
+    assemble(fields);
+    setFixedSize(sizeHint());
+}
+
+// ------------------------------------------------------------------------------ the list
+
+void frmAtletiMan::apriListaIniziale()
+{
+    // The club lists and the club filter are read at every opening.
+    m_clubs->ricarica(deOrvex::Manifestazione());
+    caricaFiltroSoc();
+    apriLista();
+}
+
+void frmAtletiMan::caricaFiltroSoc()
+{
+    const QSignalBlocker block(cboFiltroSoc);
+    cboFiltroSoc->clear();
+    cboFiltroSoc->addItem(kTutte);
+    cboFiltroSoc->addItems(AthleteQueries::clubNamesOfAthletes(deOrvex::Manifestazione()));
+    cboFiltroSoc->setCurrentIndex(0);
+}
+
+QString frmAtletiMan::queryBase() const
+{
+    return AthleteQueries::athleteList();
+}
+
+void frmAtletiMan::condizioniExtra(QStringList& where, QVariantList& params) const
+{
+    const QString club = cboFiltroSoc->currentText();
+    if (club.isEmpty() || club == kTutte)
+        return;
+    where.append(QStringLiteral("Societa.Societa = ?"));
+    params.append(club);
+}
+
+QString frmAtletiMan::ordinamentoPerColonna(const QString& field) const
+{
+    if (field == QLatin1String("CodAtl"))
+        return QStringLiteral("Codatl");
+    if (field == QLatin1String("Cognome"))
+        return QStringLiteral("Cognome, Nome");
+    if (field == QLatin1String("Societa"))
+        return QStringLiteral("Societa");
+    return QString();
+}
+
+void frmAtletiMan::cboFiltroSoc_Click()
+{
+    if (statoEdit() != LEGGO)
+        return;
+    aggiornaElenco();
+}
+
+// ------------------------------------------------------------------------------ public methods
+
+void frmAtletiMan::pulisciCampi()
+{
+    RecordFrame::pulisciCampi();
+    for (QComboBox* c : {cboGiorno, cboMese, cboAnno, cboCategoria, cboCodSoc, cboSocieta})
+        c->setEditText(QString());
+}
+
+void frmAtletiMan::impostaCampi()
+{
+    Recordset& r = lista();
+    if (!r.hasCurrent()) {
+        pulisciCampi();
+        return;
+    }
+    txtCodAtl->setText(r.text(QStringLiteral("CodAtl")));
+    txtCognome->setText(r.text(QStringLiteral("Cognome")));
+    txtNome->setText(r.text(QStringLiteral("Nome")));
+    selezionaVoce(cboSesso, r.text(QStringLiteral("Sesso")));
+    const QString data = r.text(QStringLiteral("DataNascita"));
+    cboGiorno->setEditText(data.isEmpty() ? QString() : data.mid(6, 2));
+    cboMese->setEditText(data.isEmpty() ? QString() : data.mid(4, 2));
+    cboAnno->setEditText(r.text(QStringLiteral("Anno")));
+    cboCategoria->setEditText(r.text(QStringLiteral("CategoriaKtl")));
+    m_clubs->mostra(r.text(QStringLiteral("CodSoc")), r.text(QStringLiteral("Societa")));
+}
+
+void frmAtletiMan::impostaBottoni()
+{
+    RecordFrame::impostaBottoni();
+    // Like the letters, the club filter would re-read the list under the row being typed.
+    cboFiltroSoc->setEnabled(statoEdit() == LEGGO);
+}
+
+QWidget* frmAtletiMan::campoNome() const
+{
+    return txtCognome;
+}
+
+QWidget* frmAtletiMan::campoCodice() const
+{
+    return txtCodAtl;
+}
+
+// ------------------------------------------------------------------------------ leaving the boxes
+
+void frmAtletiMan::txtCodAtl_Validate()
+{
+    txtCodAtl->setText(RegistryRules::padCode(txtCodAtl->text(), kCodeWidth));
+}
+
+void frmAtletiMan::txtCognome_Validate()
+{
+    txtCognome->setText(TextCase::capitals(txtCognome->text()));
+}
+
+void frmAtletiMan::txtNome_Validate()
+{
+    txtNome->setText(TextCase::properCase(txtNome->text()));
+}
+
+void frmAtletiMan::trovaSocietaDaCodice()
+{
+    m_clubs->trovaSocietaDaCodice();
+}
+
+void frmAtletiMan::trovaSocietaDaNome()
+{
+    m_clubs->trovaSocietaDaNome();
+}
+
+void frmAtletiMan::convalidaCampo(QWidget* field)
+{
+    if (field == txtCodAtl)
+        txtCodAtl_Validate();
+    else if (field == txtCognome)
+        txtCognome_Validate();
+    else if (field == txtNome)
+        txtNome_Validate();
+    else if (field == cboCodSoc)
+        trovaSocietaDaCodice();
+    else if (field == cboSocieta)
+        trovaSocietaDaNome();
+}
+
+// ------------------------------------------------------------------------------ saving
+
+bool frmAtletiMan::controlli()
+{
+    if (txtCodAtl->text().isEmpty()) {
+        segnalaErrore(txtCodAtl, QStringLiteral("Inserire il Codice Atleta"));
+        return false;
+    }
+    if (txtCognome->text().isEmpty()) {
+        segnalaErrore(txtCognome, QStringLiteral("Inserire il Cognome"));
+        return false;
+    }
+    if (txtNome->text().isEmpty()) {
+        segnalaErrore(txtNome, QStringLiteral("Inserire il Nome"));
+        return false;
+    }
+    if (cboSesso->currentIndex() < 0) {
+        segnalaErrore(cboSesso, QStringLiteral("Inserire Sesso (M/F)"));
+        return false;
+    }
+    // The year goes into a number column: a year that is not a whole number counts as missing.
+    if (cboGiorno->currentText().isEmpty() || cboMese->currentText().isEmpty() ||
+        !isWholeNumber(cboAnno->currentText())) {
+        segnalaErrore(cboGiorno, QStringLiteral("Inserire Anno di Nascita"));
+        colours().paintRed(cboMese);
+        colours().paintRed(cboAnno);
+        return false;
+    }
+    if (cboCodSoc->currentText().isEmpty() || cboSocieta->currentText().isEmpty()) {
+        segnalaErrore(cboCodSoc, QStringLiteral("Inserire Società"));
+        colours().paintRed(cboSocieta);
+        return false;
+    }
+    // The whole table, with the code as it will be stored: the filters never hide a taken code.
+    const qint64 self = statoEdit() == EDIT ? lista().value(QStringLiteral("ID")).toLongLong() : 0;
+    const QString code = RegistryRules::padCode(txtCodAtl->text(), kCodeWidth);
+    if (AthleteQueries::codeTaken(deOrvex::Manifestazione(), code, self))
+        segnalaErrore(txtCodAtl, QStringLiteral("Codice già in archivio"), false);
+    return !isRosso(txtCodAtl);
+}
+
+void frmAtletiMan::scriviRiga(Recordset& r)
+{
+    // A save by Page Up or Page Down leaves the focused box without its leaving rule: the stored
+    // values get the padding and the letter case all the same.
+    const QString anno = cboAnno->currentText();
+    r.setValue(QStringLiteral("CodAtl"), RegistryRules::padCode(txtCodAtl->text(), kCodeWidth));
+    r.setValue(QStringLiteral("Cognome"), TextCase::capitals(txtCognome->text()).left(kNameLength));
+    r.setValue(QStringLiteral("Nome"), TextCase::properCase(txtNome->text()).left(kNameLength));
+    r.setValue(QStringLiteral("Sesso"), cboSesso->currentText());
+    r.setValue(QStringLiteral("Anno"), anno.toLongLong());
+    r.setValue(QStringLiteral("CodSoc"), cboCodSoc->currentText());
+    const QString categoria = TextCase::capitals(cboCategoria->currentText());
+    r.setValue(QStringLiteral("Categoria"), categoria);
+    r.setValue(QStringLiteral("CategoriaKtl"), categoria);
+    r.setValue(QStringLiteral("DataNascita"), anno + cboMese->currentText() + cboGiorno->currentText());
+}
+
+bool frmAtletiMan::salvaRiga()
+{
+    Connection& db = deOrvex::Manifestazione();
+    // The athlete and the club of his entries change together or not at all.
+    Transaction t(db);
+    const QString code = RegistryRules::padCode(txtCodAtl->text(), kCodeWidth);
+    if (AthleteQueries::moveEntriesToClub(db, code, cboCodSoc->currentText()) < 0) {
+        Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + db.lastError(), Dialogs::Buttons::OK,
+                        Dialogs::Icon::Critical);
+        return false;
+    }
+    if (!RecordFrame::salvaRiga())
+        return false;
+    const qint64 id = lista().value(QStringLiteral("ID")).toLongLong();
+    const bool committed = t.commit();
+    if (!committed)
+        Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + db.lastError(), Dialogs::Buttons::OK,
+                        Dialogs::Icon::Critical);
+    else
+        idSalvato = id;
+    aggiornaElenco();
+    if (committed && !lista().findId(id))
+        lista().moveFirst();
+    return committed;
+}
+
+// ------------------------------------------------------------------------------ deleting
+
+bool frmAtletiMan::cancellaRiga()
+{
+    Recordset& r = lista();
+    const qint64 id = r.value(QStringLiteral("ID")).toLongLong();
+    const int pos = r.position();
+    const qint64 before = pos > 0 ? r.valueAt(pos - 1, QStringLiteral("ID")).toLongLong() : 0;
+    if (!AthleteQueries::deleteAthlete(deOrvex::Manifestazione(), id)) {
+        Dialogs::msgBox(QStringLiteral("Impossibile cancellare: ") + deOrvex::Manifestazione().lastError(),
+                        Dialogs::Buttons::OK, Dialogs::Icon::Critical);
+        return false;
+    }
+    idSalvato = id;
+    idPrecedente = before;
+    return true;
+}
+
+void frmAtletiMan::dopoCancellazione(bool)
+{
+    // Whatever the answer the list is read again, on the row remembered by the last deletion.
+    aggiornaElenco();
+    if (idPrecedente > 0 && !lista().findId(idPrecedente))
+        lista().moveFirst();
+}
+
+// ------------------------------------------------------------------------------ the pick
+
+void frmAtletiMan::grdAtleti_DblClick()
+{
+    if (statoEdit() != LEGGO || !lista().hasCurrent())
+        return;
+    const auto it = pickCallers().constFind(selChiamante.toText());
+    if (it == pickCallers().constEnd())
+        return;
+    const PickCaller& caller = it.value();
+    QWidget* window = caller.finestra ? caller.finestra() : nullptr;
+    if (!window || !window->isVisible())
+        return;
+    if (!caller.puoPrendere()) {
+        // The caller is in the middle of something else: nothing it holds is touched.
+        Dialogs::beep();
+        frmMain::instance().showChild(window);
+        return;
+    }
+    const QString code = lista().text(QStringLiteral("CodAtl"));
+    caller.prendi(code);
+    chiudiFinestra();
+}

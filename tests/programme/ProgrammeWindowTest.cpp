@@ -1,0 +1,447 @@
+#include "ProgrammeFixture.h"
+
+#include "platform/Database.h"
+#include "platform/StatusPanels.h"
+#include "programme/frmProgrammaGare.h"
+#include "shell/FieldColours.h"
+#include "shell/Globals.h"
+#include "shell/Startup.h"
+#include "shell/deOrvex.h"
+#include "shell/frmMain.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+class ProgrammeWindow : public ProgrammeTest
+{
+protected:
+    QString panel(int n) { return frmProgrammaGare::instance().sbStato->panel(n); }
+    QStringList shown(std::initializer_list<QPushButton*> buttons)
+    {
+        QStringList out;
+        for (QPushButton* b : buttons)
+            if (b->isVisibleTo(&frmProgrammaGare::instance()))
+                out.append(b->objectName());
+        return out;
+    }
+    void chooseItem(QComboBox* box, const QString& item)
+    {
+        const int i = box->findText(item);
+        ASSERT_GE(i, 0) << item.toStdString();
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    }
+    int beeps()
+    {
+        int n = 0;
+        for (const auto& r : dlg.records())
+            n += r.kind == ScriptedDialogs::Record::Kind::Beep;
+        return n;
+    }
+    int boxes()
+    {
+        int n = 0;
+        for (const auto& r : dlg.records())
+            n += r.kind == ScriptedDialogs::Record::Kind::Message;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(ProgrammeWindow, OpeningStoresEveryEventsCounts)
+{
+    addEvent(10, QStringLiteral("SL50"));
+    addEvent(20, QStringLiteral("SL200"));
+    addEvent(30, QStringLiteral("SL4X50"));
+    addEvent(40, QStringLiteral("SL800"), 30);
+    addEvent(50, QStringLiteral("SL5000"), 95);
+    addEntries(QStringLiteral("SL50"), 12);
+    addEntries(QStringLiteral("sl50"), 3); // typed in small letters: the same event
+    addEntries(QStringLiteral("SL200"), 45);
+    addEntries(QStringLiteral("SL4X50"), 6);
+    addEntries(QStringLiteral("SL5000"), 9);
+    frmProgrammaGare& w = open();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Gara, NumeroIscrizioni, NumeroBatterie, DurataGara FROM Programma ORDER BY "
+                                  "ProgressivoGara")),
+              (QStringList{"SL50|13|2|4", "SL200|41|6|24", "SL4X50|5|1|2", "SL800|0|0|30", "SL5000|8|1|95"}));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Programma Gare"));
+    EXPECT_EQ(w.statoEditProgramma, QStringLiteral("LEGGO"));
+    EXPECT_EQ(listed(), (QStringList{"10", "20", "30", "40", "50"}));
+    EXPECT_EQ(w.txtProgressivoGara->text(), QStringLiteral("10"));
+    EXPECT_EQ(w.cboGara->currentText(), QStringLiteral("SL50"));
+    EXPECT_EQ(w.txtAssenti->text(), QStringLiteral("10"));
+    EXPECT_FALSE(w.txtProgressivoGara->isEnabled());
+    EXPECT_EQ(panel(1), QStringLiteral("50 m Stile libero   "));
+}
+
+TEST_F(ProgrammeWindow, KeyOfAnEventWithNoValuesIsStoredAsEmptyTexts)
+{
+    ASSERT_EQ(deOrvex::Manifestazione().execute(
+                  QStringLiteral("INSERT INTO Programma (ProgressivoGara, Gara) VALUES (10, 'SL50')")),
+              1);
+    open();
+    EXPECT_EQ(rows(QStringLiteral("SELECT SessoGara, CategoriaGara, AnnoGara, LivelloGara FROM Programma")),
+              (QStringList{"|||"}));
+}
+
+TEST_F(ProgrammeWindow, EmptyProgrammeOffersOnlyNewAndTheLoads)
+{
+    frmProgrammaGare& w = open();
+    EXPECT_EQ(w.txtProgressivoGara->text(), QStringLiteral("10"));
+    EXPECT_EQ(w.cboFiltroDa->count(), 1);
+    EXPECT_EQ(w.cboFiltroDa->itemText(0), QStringLiteral("0"));
+    EXPECT_EQ(w.cboFiltroA->itemText(0), QStringLiteral("99"));
+    EXPECT_EQ(filtroDaProgressivo.toText(), QStringLiteral("0"));
+    EXPECT_EQ(filtroAProgressivo.toText(), QStringLiteral("99"));
+    EXPECT_EQ(shown({w.cmdNuovo, w.cmdModifica, w.cmdCancella, w.cmdSalva, w.cmdAnnulla, w.cmdEsci,
+                     w.cmdAggiornaProgressivi, w.cmdProgrammaGare}),
+              (QStringList{"cmdNuovo", "cmdEsci"}));
+    EXPECT_TRUE(w.cmdCaricaGare->isEnabled());
+    EXPECT_FALSE(w.cmdFinali->isEnabled());
+    EXPECT_TRUE(w.cmdTempiLimite->isEnabled());
+    EXPECT_FALSE(w.cmdFineStampa->isVisibleTo(&w));
+}
+
+TEST_F(ProgrammeWindow, PrintFrameHoldsItsControlsAndTheTemplates)
+{
+    for (const char* f : {"b.docx", "A.dotx", "note.txt"}) {
+        QFile file(ts.file(QString::fromLatin1(f)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    frmProgrammaGare& w = open();
+    EXPECT_EQ(w.frameStampa->title(), QStringLiteral("Stampe"));
+    ASSERT_EQ(w.listTipoDocumento->count(), 2);
+    EXPECT_EQ(w.listTipoDocumento->item(0)->text(), QStringLiteral("A.dotx"));
+    EXPECT_EQ(w.modelloScelto(), QStringLiteral("A.dotx"));
+    EXPECT_EQ(w.chkPassaggiStaf->text(), QStringLiteral("Passaggi Stafffette"));
+    EXPECT_TRUE(w.chkPassaggi->isChecked());
+    EXPECT_FALSE(w.chkOraGara->isChecked());
+    EXPECT_EQ(w.cmdRisultatiPerBatterie->text(), QStringLiteral("Ordine di arrivo per serie/batt"));
+    EXPECT_TRUE(w.stampaProgramma);
+    EXPECT_FALSE(w.StampaElenco);
+
+    // The print mode: the record buttons go, the grid and the frame stay, "Fine stampa" shows.
+    addEvent(10, QStringLiteral("SL50"));
+    w.Form_Load();
+    w.statoEditProgramma = QStringLiteral("STAMPA");
+    w.impostaBottoni();
+    EXPECT_EQ(shown({w.cmdNuovo, w.cmdModifica, w.cmdCancella, w.cmdSalva, w.cmdAnnulla, w.cmdEsci, w.cmdFineStampa,
+                     w.cmdAggiornaProgressivi, w.cmdProgrammaGare, w.cmdElencoGare, w.cmdRisultatiGaraCompleto}),
+              (QStringList{"cmdFineStampa"}));
+    EXPECT_TRUE(w.grdProgramma->isEnabled());
+    EXPECT_TRUE(w.frameStampa->isEnabled());
+    EXPECT_FALSE(w.listTipoDocumento->isEnabled());
+    EXPECT_FALSE(w.cmdAggiornaOrari->isEnabled());
+    EXPECT_FALSE(w.cmdCaricaGare->isEnabled());
+    w.statoEditProgramma = QStringLiteral("LEGGO");
+    w.impostaBottoni();
+}
+
+TEST_F(ProgrammeWindow, NewRowIsSavedWithItsCountsAndFoundAgain)
+{
+    addEvent(10, QStringLiteral("SL50"));
+    addEvent(20, QStringLiteral("SL100"));
+    for (int i = 0; i < 9; ++i)
+        ASSERT_EQ(deOrvex::Manifestazione().execute(
+                      QStringLiteral("INSERT INTO Iscrizioni (Gara, SessoGara, CategoriaGara, AnnoGara, LivelloGara) "
+                                     "VALUES ('SL200', 'F', 'esordienti a', '', '')")),
+                  1);
+    frmProgrammaGare& w = open();
+    QTest::mouseClick(w.cmdNuovo, Qt::LeftButton);
+    EXPECT_EQ(w.statoEditProgramma, QStringLiteral("NUOVO"));
+    EXPECT_EQ(w.txtProgressivoGara->text(), QStringLiteral("30"));
+    EXPECT_EQ(w.cboTipoGara->currentText(), QStringLiteral("E1 - Elenco asc."));
+    EXPECT_FALSE(w.grdProgramma->isEnabled());
+    EXPECT_FALSE(w.cboFiltroDa->isEnabled());
+    w.txtProgressivoGara->selectAll();
+    typeInto(w.txtProgressivoGara, QStringLiteral("15"));
+    chooseItem(w.cboGara, QStringLiteral("SL200"));
+    chooseItem(w.cboSessoGara, QStringLiteral("F"));
+    w.cboCategoriaGara->setEditText(QStringLiteral("Esordienti A e B"));
+    chooseItem(w.cboTipoGara, QStringLiteral("B   - Batterie"));
+    typeInto(w.txtOraGara, QStringLiteral("09.3"));
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(w.statoEditProgramma, QStringLiteral("LEGGO"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ProgressivoGara, OraGara, Gara, CodGaraKTL, SessoGara, CategoriaGara, "
+                                  "TipoGara, NumeroIscrizioni, NumeroBatterie, DurataGara FROM Programma WHERE Gara = "
+                                  "'SL200'")),
+              (QStringList{"15|09.30|SL200|02|F|Esordienti A|B |8|1|4"}));
+    EXPECT_EQ(listed(), (QStringList{"10", "15", "20"}));
+    EXPECT_EQ(frmProgrammaGare::rsProgrammaGare().position(), 1);
+    EXPECT_EQ(w.cboGara->currentText(), QStringLiteral("SL200"));
+}
+
+TEST_F(ProgrammeWindow, SaveKeepsValuesNoListHoldsAndRefusesABadRunningNumber)
+{
+    Connection& db = deOrvex::Manifestazione();
+    ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Programma (ProgressivoGara, Gara, SessoGara, CategoriaGara, "
+                                        "AnnoGara, LivelloGara, TipoGara, DurataGara) VALUES "
+                                        "(10, 'TA50', 'Q', '', '2015', '', 'M3', 0), "
+                                        "(20, 'SL50', 'M', '', '', '', 'M1', 0)")),
+              2);
+    frmProgrammaGare& w = open();
+    EXPECT_EQ(w.cboGara->currentText(), QStringLiteral("TA50"));
+    EXPECT_EQ(w.cboAnnoGara->currentText(), QStringLiteral("2015"));
+    EXPECT_EQ(w.cboTipoGara->currentText(), QStringLiteral("M3"));
+    w.cmdModifica_Click();
+    w.cmdSalva_Click();
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT Gara, SessoGara, AnnoGara, TipoGara FROM Programma ORDER BY ProgressivoGara")),
+        (QStringList{"TA50|Q|2015|M3", "SL50|M||M1"}));
+
+    // The older final code shows as a final and is saved as one.
+    w.grdProgramma->selectRow(1);
+    EXPECT_EQ(w.cboTipoGara->currentText(), QStringLiteral("F   - Finale"));
+    EXPECT_EQ(w.cboGara->currentText(), QStringLiteral("SL50"));
+    w.cmdModifica_Click();
+    w.cmdSalva_Click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT TipoGara FROM Programma WHERE ProgressivoGara = 20")), (QStringList{"F "}));
+
+    // An empty running number is refused: red, a beep, panel 2; nothing saved.
+    w.cmdModifica_Click();
+    w.txtProgressivoGara->clear();
+    const int before = beeps();
+    w.cmdSalva_Click();
+    EXPECT_EQ(w.statoEditProgramma, QStringLiteral("EDIT"));
+    EXPECT_TRUE(w.isRosso(w.txtProgressivoGara));
+    EXPECT_EQ(beeps(), before + 1);
+    EXPECT_EQ(panel(2), QStringLiteral("Inserire il progressivo gara"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Programma WHERE ProgressivoGara IN (10, 20)")),
+              (QStringList{"2"}));
+    w.txtProgressivoGara->setText(QStringLiteral("12ab"));
+    w.cmdSalva_Click();
+    EXPECT_EQ(w.statoEditProgramma, QStringLiteral("EDIT"));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(w.statoEditProgramma, QStringLiteral("LEGGO"));
+    EXPECT_EQ(w.txtProgressivoGara->text(), QStringLiteral("20"));
+}
+
+TEST_F(ProgrammeWindow, StartTimeBoxCompletesOrRefusesWhenLeft)
+{
+    addEvent(10, QStringLiteral("SL50"));
+    frmProgrammaGare& w = open();
+    w.cmdModifica_Click();
+    // Texts left in the box, typed or pasted.
+    const auto leave = [&](const QString& typed) {
+        w.txtOraGara->setFocus();
+        w.txtOraGara->setText(typed);
+        w.txtDurataGara->setFocus();
+        QApplication::processEvents();
+        return w.txtOraGara->text();
+    };
+    EXPECT_EQ(leave(QStringLiteral("8")), QStringLiteral("08.00"));
+    EXPECT_EQ(leave(QStringLiteral("7.4")), QStringLiteral("07.40"));
+    EXPECT_EQ(leave(QStringLiteral("16.2")), QStringLiteral("16.20"));
+    EXPECT_EQ(leave(QStringLiteral("16.")), QStringLiteral("16."));
+    EXPECT_FALSE(w.isRosso(w.txtOraGara));
+    EXPECT_EQ(leave(QStringLiteral("0.00")), QString());
+    const int beepsBefore = beeps(), boxesBefore = boxes();
+    leave(QStringLiteral("23.60"));
+    EXPECT_TRUE(w.isRosso(w.txtOraGara));
+    EXPECT_EQ(QApplication::focusWidget(), w.txtOraGara);
+    EXPECT_EQ(beeps(), beepsBefore + 1);
+    EXPECT_EQ(boxes(), boxesBefore);
+    // A refused time is not saved either.
+    w.cmdSalva_Click();
+    EXPECT_EQ(w.statoEditProgramma, QStringLiteral("EDIT"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT OraGara FROM Programma")), (QStringList{"<null>"}));
+    w.cmdAnnulla_Click();
+}
+
+TEST_F(ProgrammeWindow, StartTimeKeyFilterTakesADotOnlyAsThirdCharacter)
+{
+    frmProgrammaGare& w = open();
+    w.cmdNuovo_Click();
+    w.txtOraGara->clear();
+    typeInto(w.txtOraGara, QStringLiteral("1.6.3a5"));
+    EXPECT_EQ(w.txtOraGara->text(), QStringLiteral("16.35"));
+    w.txtOraGara->clear();
+    typeInto(w.txtOraGara, QStringLiteral(".45"));
+    EXPECT_EQ(w.txtOraGara->text(), QStringLiteral("45"));
+    w.cmdAnnulla_Click();
+}
+
+TEST_F(ProgrammeWindow, DeleteMovesToThePreviousRowWithoutAsking)
+{
+    addEvent(10, QStringLiteral("SL50"));
+    addEvent(20, QStringLiteral("SL100"));
+    addEvent(30, QStringLiteral("SL200"));
+    frmProgrammaGare& w = open();
+    w.grdProgramma->selectRow(2);
+    w.cmdCancella_Click();
+    EXPECT_EQ(boxes(), 0);
+    EXPECT_EQ(listed(), (QStringList{"10", "20"}));
+    EXPECT_EQ(w.txtProgressivoGara->text(), QStringLiteral("20"));
+    w.grdProgramma->selectRow(0);
+    w.cmdCancella_Click();
+    EXPECT_EQ(w.txtProgressivoGara->text(), QStringLiteral("20"));
+    w.cmdCancella_Click();
+    EXPECT_EQ(listed(), QStringList());
+    EXPECT_EQ(w.statoEditProgramma, QStringLiteral("LEGGO"));
+    EXPECT_FALSE(w.cmdCancella->isVisibleTo(&w));
+}
+
+TEST_F(ProgrammeWindow, WindowRefusesToCloseWhileARowIsOpen)
+{
+    frmProgrammaGare& w = open();
+    w.cmdNuovo_Click();
+    EXPECT_FALSE(frmMain::instance().closeChild(&w));
+    ASSERT_FALSE(dlg.records().isEmpty());
+    EXPECT_EQ(dlg.records().last().message.text, QStringLiteral("Completare l'operazione prima di uscire"));
+    EXPECT_TRUE(w.isVisible());
+    w.cmdAnnulla_Click();
+    w.grdProgramma->setFocus();
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(frmProgrammaGare::isLoaded());
+}
+
+TEST_F(ProgrammeWindow, RangeFilterListsItsRowsAndOutlivesTheWindow)
+{
+    for (int p : {5, 10, 20, 100, 150})
+        addEvent(p, QStringLiteral("SL50"));
+    frmProgrammaGare& w = open();
+    EXPECT_EQ(listed(), (QStringList{"5", "10", "20", "100", "150"}));
+    // Typed text applies nothing.
+    w.cboFiltroDa->setEditText(QStringLiteral("50"));
+    EXPECT_EQ(listed().size(), 5);
+    chooseItem(w.cboFiltroDa, QStringLiteral("10"));
+    chooseItem(w.cboFiltroA, QStringLiteral("100"));
+    EXPECT_EQ(listed(), (QStringList{"10", "20", "100"}));
+    EXPECT_EQ(w.cboFiltroDa->currentText(), QStringLiteral("10"));
+    closeWindow();
+    open();
+    EXPECT_EQ(listed(), (QStringList{"10", "20", "100"}));
+    // A header click reads again in running order.
+    w.grdProgramma->horizontalHeader()->sectionClicked(4);
+    EXPECT_EQ(listed(), (QStringList{"10", "20", "100"}));
+    // A new row outside the range is saved but not listed; the first listed row is current.
+    w.cmdNuovo_Click();
+    EXPECT_EQ(w.txtProgressivoGara->text(), QStringLiteral("110"));
+    w.cmdSalva_Click();
+    EXPECT_EQ(listed(), (QStringList{"10", "20", "100"}));
+    EXPECT_EQ(frmProgrammaGare::rsProgrammaGare().position(), 0);
+    w.cmdFiltroTutti_Click();
+    EXPECT_EQ(listed(), (QStringList{"5", "10", "20", "100", "110", "150"}));
+
+    // Another meet lists its whole programme, and the open window follows it.
+    chooseItem(w.cboFiltroA, QStringLiteral("20"));
+    ts.makeMeet(QStringLiteral("ALTRO"));
+    Startup::apriManifestazione(QStringLiteral("QX-ALTRO.mdb"));
+    addEvent(300, QStringLiteral("SL50"));
+    QApplication::processEvents();
+    EXPECT_EQ(listed(), (QStringList{"300"}));
+}
+
+TEST_F(ProgrammeWindow, TypeFilterListsFinalsOrRelays)
+{
+    addEvent(10, QStringLiteral("SL50"), 0, QStringLiteral("Finali"));
+    addEvent(20, QStringLiteral("SL4X50"));
+    addEvent(30, QStringLiteral("MI4x100"));
+    addEvent(40, QStringLiteral("SL100"));
+    frmProgrammaGare& w = open();
+    chooseItem(w.cboFiltroTipoGara, QStringLiteral("Finali"));
+    EXPECT_EQ(listed(), (QStringList{"10"}));
+    chooseItem(w.cboFiltroTipoGara, QStringLiteral("Staffette"));
+    EXPECT_EQ(listed(), (QStringList{"20", "30"}));
+    closeWindow();
+    open();
+    EXPECT_EQ(w.cboFiltroTipoGara->currentIndex(), -1);
+    EXPECT_EQ(listed(), (QStringList{"20", "30"}));
+    w.cmdFiltroTutti_Click();
+    EXPECT_EQ(listed().size(), 4);
+    EXPECT_EQ(filtroTipoGara, QString());
+}
+
+TEST_F(ProgrammeWindow, DoubleClickPassesTheEventFromTheGaraColumnOn)
+{
+    ASSERT_EQ(deOrvex::Manifestazione().execute(QStringLiteral(
+                  "INSERT INTO Programma (ProgressivoGara, Gara, SessoGara, CategoriaGara, AnnoGara, LivelloGara) "
+                  "VALUES (10, 'SL4X50', 'F', 'Ragazzi', '2010', 'Finali')")),
+              1);
+    frmProgrammaGare& w = open();
+    QList<EventKey> got;
+    frmProgrammaGare::setPresetRisultati([&got](const EventKey& k) { got.append(k); });
+    w.grdProgramma->setCurrentIndex(w.grdProgramma->model()->index(0, 3));
+    w.grdProgramma_DblClick();
+    EXPECT_TRUE(got.isEmpty());
+    w.grdProgramma->setCurrentIndex(w.grdProgramma->model()->index(0, 4));
+    w.grdProgramma_DblClick();
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0], (EventKey{QStringLiteral("SL4X50"), QStringLiteral("F"), QStringLiteral("Ragazzi"),
+                                QStringLiteral("2010"), QStringLiteral("Finali")}));
+    frmProgrammaGare::setPresetRisultati({});
+    w.grdProgramma_DblClick(); // no results window yet: nothing opens
+}
+
+TEST_F(ProgrammeWindow, StartTimesChainWithinEachDate)
+{
+    const QString d1 = QStringLiteral("15/03/2026"), d2 = QStringLiteral("16/03/2026");
+    addEvent(10, QStringLiteral("SL800"), 25, QString(), d1, QStringLiteral("15.40"));
+    addEvent(20, QStringLiteral("SL3000"), 10, QString(), d1);
+    addEvent(30, QString(), 20, QString(), d1, QStringLiteral("16.30"));
+    addEvent(40, QStringLiteral("SL5000"), 15, QString(), d1, QStringLiteral("07.00"));
+    addEvent(50, QStringLiteral("SL5000"), 30, QString(), d2, QStringLiteral("09.00"));
+    addEvent(60, QStringLiteral("SL5000"), 30);
+    frmProgrammaGare& w = open();
+    QTest::mouseClick(w.cmdAggiornaOrari, Qt::LeftButton);
+    EXPECT_EQ(rows(QStringLiteral("SELECT DataGara, OraGara FROM Programma ORDER BY ProgressivoGara")),
+              (QStringList{d1 + "|15.40", d1 + "|16.05", d1 + "|16.30", d1 + "|16.50", d2 + "|09.00", "|"}));
+    EXPECT_EQ(panel(2), QStringLiteral("Aggiornamento orari gara completato"));
+    EXPECT_EQ(w.statoEditProgramma, QStringLiteral("LEGGO"));
+}
+
+TEST_F(ProgrammeWindow, RenumberingGivesFiveTenFifteenAndClearsTheRange)
+{
+    for (int p : {3, 8, 9, 40})
+        addEvent(p, QStringLiteral("SL50"));
+    frmProgrammaGare& w = open();
+    chooseItem(w.cboFiltroA, QStringLiteral("40"));
+    QTest::mouseClick(w.cmdAggiornaProgressivi, Qt::LeftButton);
+    EXPECT_EQ(rows(QStringLiteral("SELECT ProgressivoGara FROM Programma ORDER BY ID")),
+              (QStringList{"5", "10", "15", "20"}));
+    EXPECT_EQ(listed(), (QStringList{"5", "10", "15", "20"}));
+    EXPECT_EQ(filtroDaProgressivo.toText(), QStringLiteral("5"));
+    EXPECT_EQ(filtroAProgressivo.toText(), QStringLiteral("20"));
+    EXPECT_EQ(panel(2), QStringLiteral("Aggiornamento progressivi completato"));
+}
+
+TEST_F(ProgrammeWindow, ChangeAllGivesTheShownTypeToTheListedRows)
+{
+    for (int p : {10, 20, 30})
+        addEvent(p, QStringLiteral("SL50"));
+    frmProgrammaGare& w = open();
+    chooseItem(w.cboFiltroA, QStringLiteral("20"));
+    w.cboTipoGara->setCurrentIndex(3);
+    QTest::mouseClick(w.cmdCambiaTutte, Qt::LeftButton);
+    EXPECT_EQ(rows(QStringLiteral("SELECT TipoGara FROM Programma ORDER BY ProgressivoGara")),
+              (QStringList{"B ", "B ", "E1"}));
+}
+
+TEST_F(ProgrammeWindow, FailedBulkWriteChangesNothingAndSaysWhy)
+{
+    for (int p : {10, 20, 30})
+        addEvent(p, QStringLiteral("SL50"));
+    frmProgrammaGare& w = open();
+    ASSERT_GE(deOrvex::Manifestazione().execute(QStringLiteral(
+                  "CREATE TRIGGER no30 BEFORE UPDATE OF ProgressivoGara ON Programma WHEN NEW.ProgressivoGara = 15 "
+                  "BEGIN SELECT RAISE(ABORT, 'bloccato'); END")),
+              0);
+    w.cmdAggiornaProgressivi_Click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT ProgressivoGara FROM Programma ORDER BY ID")),
+              (QStringList{"10", "20", "30"}));
+    ASSERT_FALSE(dlg.records().isEmpty());
+    EXPECT_TRUE(dlg.records().last().message.text.startsWith(QStringLiteral("Impossibile salvare i dati: ")));
+    EXPECT_EQ(listed(), (QStringList{"10", "20", "30"}));
+}

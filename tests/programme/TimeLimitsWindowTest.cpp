@@ -1,0 +1,114 @@
+#include "ProgrammeFixture.h"
+
+#include "platform/Database.h"
+#include "platform/RecordsetModel.h"
+#include "programme/frmProgrammaGare.h"
+#include "programme/frmTempiLimite.h"
+#include "shell/deOrvex.h"
+#include "shell/frmMain.h"
+#include "support/TypeText.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+class TimeLimitsWindow : public ProgrammeTest
+{
+protected:
+    frmTempiLimite& openLimits()
+    {
+        frmProgrammaGare& p = open();
+        QTest::mouseClick(p.cmdTempiLimite, Qt::LeftButton);
+        frmTempiLimite& w = frmTempiLimite::instance();
+        EXPECT_TRUE(w.isVisible());
+        return w;
+    }
+    void chooseYear(frmTempiLimite& w, const QString& typed)
+    {
+        w.txtAnno->clear();
+        typeInto(w.txtAnno, typed);
+        press(Qt::Key_Return); // Enter moves on, which leaves the box
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        frmTempiLimite& w = frmTempiLimite::instance();
+        if (w.isVisible())
+            w.cmdEsci_Click();
+        ProgrammeTest::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_F(TimeLimitsWindow, AYearGetsItsTwentyTwoRowsOnce)
+{
+    frmTempiLimite& w = openLimits();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tempi Limite"));
+    EXPECT_EQ(w.lblSuggerimento->text(), QStringLiteral("Inserire 9999 per tempo limite assoluto"));
+    EXPECT_EQ(w.grdTempiLimite->model()->rowCount(), 0);
+    // An empty box chooses nothing.
+    w.txtAnno->setFocus();
+    press(Qt::Key_Return);
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Tempilimite")), (QStringList{"0"}));
+
+    chooseYear(w, QStringLiteral("99"));
+    EXPECT_EQ(w.txtAnno->text(), QStringLiteral("1999"));
+    const QStringList made = rows(QStringLiteral("SELECT Anno, Gara, TempoLimiteM FROM Tempilimite ORDER BY ID"));
+    ASSERT_EQ(made.size(), 22);
+    EXPECT_EQ(made.first(), QStringLiteral("1999|SL25|"));
+    EXPECT_EQ(made[7], QStringLiteral("1999|DO25|"));
+    EXPECT_EQ(made.last(), QStringLiteral("1999|MI400|"));
+    EXPECT_EQ(w.grdTempiLimite->model()->rowCount(), 22);
+    EXPECT_EQ(w.grdTempiLimite->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Maschi"));
+    EXPECT_EQ(w.grdTempiLimite->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Femmine"));
+
+    chooseYear(w, QStringLiteral("5"));
+    EXPECT_EQ(w.txtAnno->text(), QStringLiteral("2005"));
+    chooseYear(w, QStringLiteral("998"));
+    EXPECT_EQ(w.txtAnno->text(), QStringLiteral("1998"));
+    chooseYear(w, QStringLiteral("1999"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Tempilimite WHERE Anno = 1999")), (QStringList{"22"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Tempilimite")), (QStringList{"66"}));
+}
+
+TEST_F(TimeLimitsWindow, LimitsAreCompletedWhenTheGridIsLeft)
+{
+    frmTempiLimite& w = openLimits();
+    chooseYear(w, QStringLiteral("9999"));
+    QAbstractItemModel* m = w.grdTempiLimite->model();
+    EXPECT_FALSE(m->flags(m->index(0, 1)).testFlag(Qt::ItemIsEditable));
+    w.grdTempiLimite->setFocus();
+    const auto typeCell = [&](int row, int col, const QString& text) {
+        w.grdTempiLimite->setCurrentIndex(m->index(row, col));
+        QTest::keyClick(w.grdTempiLimite, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, w.grdTempiLimite);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Tab);
+    };
+    typeCell(0, 2, QStringLiteral("31.5"));
+    typeCell(1, 3, QStringLiteral("1.10.5"));
+    typeCell(2, 2, QStringLiteral("123456789"));
+    // Until the grid is left the limits stay as typed.
+    EXPECT_EQ(m->data(m->index(0, 2)).toString(), QStringLiteral("31.5"));
+    w.txtAnno->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Gara, TempoLimiteM, TempoLimiteF FROM Tempilimite ORDER BY ID LIMIT 4")),
+              (QStringList{"SL25|00.31.50|", "SL50||01.10.50", "SL100||", "SL200||"}));
+    EXPECT_EQ(m->data(m->index(0, 2)).toString(), QStringLiteral("00.31.50"));
+
+    // "Esci" from the grid completes what was typed last.
+    w.grdTempiLimite->setFocus();
+    typeCell(3, 3, QStringLiteral("45.3"));
+    w.cmdEsci_Click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT TempoLimiteF FROM Tempilimite WHERE Gara = 'SL200'")),
+              (QStringList{"00.45.30"}));
+    EXPECT_FALSE(w.isVisible());
+}

@@ -1,0 +1,487 @@
+#include "RegistryFixture.h"
+
+#include "platform/Database.h"
+#include "platform/StatusPanels.h"
+#include "registry/frmAtletiMan.h"
+#include "registry/frmSocietaMan.h"
+#include "shell/FieldColours.h"
+#include "shell/Globals.h"
+#include "shell/deOrvex.h"
+#include "shell/frmMain.h"
+#include "support/TypeText.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+class AthleteWindow : public OpenMeetTest
+{
+protected:
+    void TearDown() override
+    {
+        frmAtletiMan& a = frmAtletiMan::instance();
+        a.cmdAnnulla_Click();
+        frmMain::instance().closeChild(&a);
+        for (QWidget* w : std::as_const(m_callers))
+            frmMain::instance().closeChild(w);
+        qDeleteAll(m_callers);
+        frmAtletiMan::setPickCaller(QStringLiteral("IscrizioneAtleti"), {});
+        OpenMeetTest::TearDown();
+    }
+
+    frmAtletiMan& open()
+    {
+        frmMain::instance().trigger(QStringLiteral("MnuAtletiMan"));
+        frmAtletiMan& w = frmAtletiMan::instance();
+        EXPECT_TRUE(w.isVisible());
+        return w;
+    }
+    void addAthlete(const QString& code, const QString& surname, const QString& name, const QString& sex,
+                    const QString& club, int year = 2010, const QString& date = QString())
+    {
+        ASSERT_EQ(deOrvex::Manifestazione().execute(
+                      QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, Anno, CodSoc, DataNascita) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                      {code, surname, name, sex, year, club, date}),
+                  1);
+    }
+    void addEntry(const QString& code, const QString& club, const QString& event)
+    {
+        ASSERT_EQ(deOrvex::Manifestazione().execute(
+                      QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodSoc, Gara, FlagStaffetta) VALUES (?, ?, ?, 'A')"),
+                      {code, club, event}),
+                  1);
+    }
+    QString panel(int n) { return frmAtletiMan::instance().sbStato->panel(n); }
+    void typeInto(QWidget* box, const QString& text)
+    {
+        box->setFocus();
+        typeText(box, text);
+    }
+    void choose(QComboBox* box, const QString& text)
+    {
+        box->setFocus();
+        if (box->isEditable()) {
+            box->lineEdit()->selectAll();
+            typeText(box, text);
+        } else {
+            box->setCurrentIndex(box->findText(text));
+        }
+    }
+    // Fills a new athlete's boxes with valid values.
+    void fillValid(frmAtletiMan& w, const QString& code)
+    {
+        typeInto(w.txtCodAtl, code);
+        typeInto(w.txtCognome, QStringLiteral("verdi"));
+        typeInto(w.txtNome, QStringLiteral("luca"));
+        choose(w.cboSesso, QStringLiteral("M"));
+        choose(w.cboGiorno, QStringLiteral("05"));
+        choose(w.cboMese, QStringLiteral("06"));
+        choose(w.cboAnno, QStringLiteral("2009"));
+        choose(w.cboCodSoc, QStringLiteral("000001"));
+        tab();
+    }
+    QStringList athletes()
+    {
+        return rows(QStringLiteral("SELECT CodAtl, Cognome, Nome, Sesso, Anno, DataNascita, CodSoc, Categoria, "
+                                   "CategoriaKtl FROM Atleti ORDER BY ID"));
+    }
+    QStringList listedSurnames()
+    {
+        QStringList out;
+        Recordset& r = frmAtletiMan::instance().lista();
+        for (int i = 0; i < r.recordCount(); ++i)
+            out.append(r.valueAt(i, QStringLiteral("Cognome")).toString());
+        return out;
+    }
+    void selectRow(int row)
+    {
+        frmAtletiMan& w = frmAtletiMan::instance();
+        w.grdAtleti->setCurrentIndex(w.grdAtleti->model()->index(row, 1));
+    }
+    void doubleClickRow(int row)
+    {
+        frmAtletiMan& w = frmAtletiMan::instance();
+        selectRow(row);
+        const QRect rect = w.grdAtleti->visualRect(w.grdAtleti->model()->index(row, 2));
+        QTest::mouseClick(w.grdAtleti->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(w.grdAtleti->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    // A stand-in for a window that asks for an athlete: a code box in a child of the main window.
+    struct FakeCaller
+    {
+        QWidget* window = nullptr;
+        QLineEdit* code = nullptr;
+        QLineEdit* other = nullptr;
+        QStringList taken;
+    };
+    FakeCaller* installCaller()
+    {
+        auto* c = new FakeCaller;
+        c->window = new QWidget;
+        c->code = new QLineEdit(c->window);
+        c->other = new QLineEdit(c->window);
+        c->other->move(0, 30);
+        c->window->resize(200, 80);
+        m_callers.append(c->window);
+        m_fakes.emplace_back(c);
+        frmAtletiMan::setPickCaller(QStringLiteral("IscrizioneAtleti"),
+                                    {[c] { return c->window; }, [c] { return c->code->isEnabled(); },
+                                     [c](const QString& code) {
+                                         c->code->setText(code);
+                                         c->taken.append(code);
+                                         c->other->setFocus();
+                                     }});
+        return c;
+    }
+
+    QList<QWidget*> m_callers;
+    std::vector<std::unique_ptr<FakeCaller>> m_fakes;
+};
+
+} // namespace
+
+TEST_F(AthleteWindow, NewAthleteStoredWithPaddedCodeCapitalsDateAndCategory)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    frmAtletiMan& w = open();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Atleti"));
+    EXPECT_EQ(panel(1), QStringLiteral("Archivio Vuoto"));
+    QTest::mouseClick(w.cmdNuovo, Qt::LeftButton);
+    EXPECT_EQ(panel(3), QStringLiteral("Nuovo Atleta"));
+    typeInto(w.txtCodAtl, QStringLiteral("4567"));
+    tab();
+    EXPECT_EQ(w.txtCodAtl->text(), QStringLiteral("0004567"));
+    typeInto(w.txtCognome, QStringLiteral("bianchi"));
+    typeInto(w.txtNome, QStringLiteral("anna maria"));
+    tab();
+    EXPECT_EQ(w.txtCognome->text(), QStringLiteral("BIANCHI"));
+    EXPECT_EQ(w.txtNome->text(), QStringLiteral("Anna Maria"));
+    choose(w.cboSesso, QStringLiteral("F"));
+    choose(w.cboGiorno, QStringLiteral("28"));
+    choose(w.cboMese, QStringLiteral("02"));
+    choose(w.cboAnno, QStringLiteral("2011"));
+    w.cboCategoria->setCurrentIndex(w.cboCategoria->findText(QStringLiteral("Esordienti A")));
+    choose(w.cboCodSoc, QStringLiteral("000001"));
+    tab();
+    EXPECT_EQ(w.cboSocieta->currentText(), QStringLiteral("NUOTO CLUB"));
+    QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
+
+    EXPECT_EQ(athletes(),
+              QStringList{"0004567|BIANCHI|Anna Maria|F|2011|20110228|000001|ESORDIENTI A|ESORDIENTI A"});
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
+    EXPECT_EQ(panel(1), QStringLiteral("Atleta 1 di 1"));
+    EXPECT_EQ(panel(2), QString());
+    EXPECT_EQ(w.cboGiorno->currentText(), QStringLiteral("28"));
+    EXPECT_EQ(w.cboSocieta->currentText(), QStringLiteral("NUOTO CLUB"));
+}
+
+TEST_F(AthleteWindow, SaveByPageDownInsideABoxStillPadsAndSetsCase)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    frmAtletiMan& w = open();
+    w.cmdNuovo_Click();
+    fillValid(w, QStringLiteral("88"));
+    w.txtCodAtl->setFocus();
+    w.txtCodAtl->selectAll();
+    QTest::keyClicks(w.txtCodAtl, QStringLiteral("12"));
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(athletes(), QStringList{"0000012|VERDI|Luca|M|2009|20090605|000001||"});
+}
+
+TEST_F(AthleteWindow, EachFailedCheckPaintsItsFieldsAndSaysWhy)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    struct Case
+    {
+        const char* name;
+        std::function<void(frmAtletiMan&)> spoil;
+        QString message;
+        std::function<QList<QWidget*>(frmAtletiMan&)> red;
+    };
+    const QList<Case> cases{
+        {"code", [](frmAtletiMan& w) { w.txtCodAtl->clear(); }, QStringLiteral("Inserire il Codice Atleta"),
+         [](frmAtletiMan& w) { return QList<QWidget*>{w.txtCodAtl}; }},
+        {"surname", [](frmAtletiMan& w) { w.txtCognome->clear(); }, QStringLiteral("Inserire il Cognome"),
+         [](frmAtletiMan& w) { return QList<QWidget*>{w.txtCognome}; }},
+        {"name", [](frmAtletiMan& w) { w.txtNome->clear(); }, QStringLiteral("Inserire il Nome"),
+         [](frmAtletiMan& w) { return QList<QWidget*>{w.txtNome}; }},
+        {"sex", [](frmAtletiMan& w) { w.cboSesso->setCurrentIndex(-1); }, QStringLiteral("Inserire Sesso (M/F)"),
+         [](frmAtletiMan& w) { return QList<QWidget*>{w.cboSesso}; }},
+        {"month", [](frmAtletiMan& w) { w.cboMese->setEditText(QString()); },
+         QStringLiteral("Inserire Anno di Nascita"),
+         [](frmAtletiMan& w) { return QList<QWidget*>{w.cboGiorno, w.cboMese, w.cboAnno}; }},
+        {"year not a number", [](frmAtletiMan& w) { w.cboAnno->setEditText(QStringLiteral("20x1")); },
+         QStringLiteral("Inserire Anno di Nascita"),
+         [](frmAtletiMan& w) { return QList<QWidget*>{w.cboGiorno, w.cboMese, w.cboAnno}; }},
+        {"club name", [](frmAtletiMan& w) { w.cboSocieta->setEditText(QString()); }, QStringLiteral("Inserire Società"),
+         [](frmAtletiMan& w) { return QList<QWidget*>{w.cboCodSoc, w.cboSocieta}; }},
+    };
+    frmAtletiMan& w = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.cmdNuovo_Click();
+        fillValid(w, QStringLiteral("1"));
+        c.spoil(w);
+        const int beeps = dlg.beeps();
+        w.cmdSalva_Click();
+        EXPECT_EQ(panel(2), c.message);
+        EXPECT_EQ(dlg.beeps(), beeps + 1);
+        for (QWidget* f : c.red(w))
+            EXPECT_EQ(FieldColours::colourOf(f), FieldColours::kRed) << f->objectName().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), c.red(w).first());
+        EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
+        EXPECT_TRUE(dlg.messageTexts().isEmpty());
+        w.cmdAnnulla_Click();
+    }
+    EXPECT_TRUE(athletes().isEmpty());
+}
+
+TEST_F(AthleteWindow, TakenCodeRefusedWhateverTheLetterFilterShows)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    addAthlete(QStringLiteral("0000077"), QStringLiteral("ROSSI"), QStringLiteral("Mario"), QStringLiteral("M"),
+               QStringLiteral("000001"));
+    frmAtletiMan& w = open();
+    w.cmdAlfa_Click(QStringLiteral("B"));
+    EXPECT_EQ(panel(1), QStringLiteral("Archivio Vuoto"));
+    w.cmdNuovo_Click();
+    fillValid(w, QStringLiteral("77"));
+    w.txtCognome->setFocus();
+    w.cmdSalva_Click();
+    EXPECT_EQ(panel(2), QStringLiteral("Codice già in archivio"));
+    EXPECT_EQ(FieldColours::colourOf(w.txtCodAtl), FieldColours::kRed);
+    EXPECT_EQ(QApplication::focusWidget(), w.txtCognome) << "the focus stays where it was";
+    EXPECT_EQ(athletes().size(), 1);
+
+    // A changed athlete keeps his own code.
+    w.cmdAnnulla_Click();
+    w.cmdAlfa_Click(QStringLiteral("%"));
+    w.cmdModifica_Click();
+    EXPECT_EQ(QApplication::focusWidget(), w.txtCognome);
+    choose(w.cboGiorno, QStringLiteral("01"));
+    choose(w.cboMese, QStringLiteral("01"));
+    w.cmdSalva_Click();
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
+    EXPECT_EQ(athletes(), QStringList{"0000077|ROSSI|Mario|M|2010|20100101|000001||"});
+}
+
+TEST_F(AthleteWindow, AnotherClubMovesEveryEntryOfTheAthleteTogetherWithTheSave)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    addClub(QStringLiteral("000002"), QStringLiteral("DELFINI"));
+    addAthlete(QStringLiteral("0000010"), QStringLiteral("ROSSI"), QStringLiteral("Mario"), QStringLiteral("M"),
+               QStringLiteral("000001"), 2010, QStringLiteral("20100101"));
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("DO100"));
+    addEntry(QStringLiteral("0000011"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    const QString entries = QStringLiteral("SELECT CodAtl, CodSoc FROM Iscrizioni ORDER BY ID");
+    frmAtletiMan& w = open();
+
+    // A save that fails leaves the entries as they were.
+    ASSERT_TRUE(deOrvex::Manifestazione().executeScript(QStringLiteral(
+        "CREATE TRIGGER no_change BEFORE UPDATE ON Atleti BEGIN SELECT RAISE(ABORT, 'bloccato'); END")));
+    w.cmdModifica_Click();
+    choose(w.cboCodSoc, QStringLiteral("000002"));
+    tab();
+    EXPECT_EQ(w.cboSocieta->currentText(), QStringLiteral("DELFINI"));
+    dlg.answer(Dialogs::Answer::OK);
+    w.cmdSalva_Click();
+    ASSERT_EQ(dlg.messageTexts().size(), 1);
+    EXPECT_TRUE(dlg.messageTexts().first().startsWith(QStringLiteral("Impossibile salvare i dati: ")));
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("EDIT"));
+    EXPECT_EQ(rows(entries), (QStringList{"0000010|000001", "0000010|000001", "0000011|000001"}));
+
+    ASSERT_TRUE(deOrvex::Manifestazione().executeScript(QStringLiteral("DROP TRIGGER no_change")));
+    w.cmdSalva_Click();
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
+    EXPECT_EQ(rows(entries), (QStringList{"0000010|000002", "0000010|000002", "0000011|000001"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodSoc FROM Atleti")), QStringList{"000002"});
+}
+
+TEST_F(AthleteWindow, DeletionLandsOnTheRememberedNeighbourAndNoReadsTheListAgain)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    for (const char* s : {"ALFA", "BETA", "GAMMA", "DELTA"})
+        addAthlete(QString::fromUtf8(s).left(3), QString::fromUtf8(s), QStringLiteral("X"), QStringLiteral("M"),
+                   QStringLiteral("000001"));
+    addEntry(QStringLiteral("GAM"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    frmAtletiMan& w = open();
+    EXPECT_EQ(listedSurnames(), (QStringList{"ALFA", "BETA", "DELTA", "GAMMA"}));
+    selectRow(3); // GAMMA
+    dlg.answer(Dialogs::Answer::Yes);
+    w.cmdCancella_Click();
+    ASSERT_EQ(dlg.messages().size(), 1);
+    EXPECT_EQ(dlg.messages().first().text, QStringLiteral("Confermi cancellazione?"));
+    EXPECT_EQ(dlg.messages().first().defaultButton, 2);
+    EXPECT_EQ(listedSurnames(), (QStringList{"ALFA", "BETA", "DELTA"}));
+    EXPECT_EQ(w.txtCognome->text(), QStringLiteral("DELTA"));
+    EXPECT_EQ(panel(1), QStringLiteral("Atleta 3 di 3"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodAtl FROM Iscrizioni")), QStringList{"GAM"}) << "entries stay";
+
+    // No deletes nothing and goes back to the row remembered by the last deletion.
+    selectRow(0);
+    dlg.answer(Dialogs::Answer::No);
+    w.cmdCancella_Click();
+    EXPECT_EQ(listedSurnames().size(), 3);
+    EXPECT_EQ(w.txtCognome->text(), QStringLiteral("DELTA"));
+
+    // Deleting the first row remembers none: the new first row is shown.
+    selectRow(0);
+    dlg.answer(Dialogs::Answer::Yes);
+    w.cmdCancella_Click();
+    EXPECT_EQ(w.txtCognome->text(), QStringLiteral("BETA"));
+    EXPECT_EQ(frmAtletiMan::idPrecedente, 0);
+}
+
+TEST_F(AthleteWindow, ClubFilterListsOneClubAndIsLockedWhileARowIsTyped)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    addClub(QStringLiteral("000002"), QStringLiteral("DELFINI"));
+    addClub(QStringLiteral("000003"), QStringLiteral("SENZA ATLETI"));
+    addAthlete(QStringLiteral("1"), QStringLiteral("ROSSI"), QStringLiteral("A"), QStringLiteral("M"),
+               QStringLiteral("000001"));
+    addAthlete(QStringLiteral("2"), QStringLiteral("BRUNI"), QStringLiteral("B"), QStringLiteral("F"),
+               QStringLiteral("000002"));
+    addAthlete(QStringLiteral("3"), QStringLiteral("ARDITI"), QStringLiteral("C"), QStringLiteral("M"),
+               QStringLiteral("000001"));
+    frmAtletiMan& w = open();
+    QStringList filter;
+    for (int i = 0; i < w.cboFiltroSoc->count(); ++i)
+        filter.append(w.cboFiltroSoc->itemText(i));
+    EXPECT_EQ(filter, (QStringList{"Tutte", "DELFINI", "NUOTO CLUB"}));
+    w.cboFiltroSoc->setCurrentIndex(2);
+    w.cboFiltroSoc_Click();
+    EXPECT_EQ(listedSurnames(), (QStringList{"ARDITI", "ROSSI"}));
+    w.cmdAlfa_Click(QStringLiteral("R"));
+    EXPECT_EQ(listedSurnames(), QStringList{"ROSSI"});
+    w.cmdModifica_Click();
+    EXPECT_FALSE(w.cboFiltroSoc->isEnabled());
+    w.cmdAnnulla_Click();
+    EXPECT_TRUE(w.cboFiltroSoc->isEnabled());
+    // The club boxes offer every club, the ones without athletes too.
+    EXPECT_EQ(w.cboCodSoc->count(), 3);
+    EXPECT_NE(w.cboSocieta->findText(QStringLiteral("SENZA ATLETI")), -1);
+}
+
+TEST_F(AthleteWindow, ClubListsHoldEveryClubWhateverTheClubWindowShows)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    addClub(QStringLiteral("000002"), QStringLiteral("DELFINI"));
+    frmMain::instance().trigger(QStringLiteral("MnuSocietaMan"));
+    frmSocietaMan::instance().cmdAlfa_Click(QStringLiteral("D"));
+    frmAtletiMan& w = open();
+    EXPECT_EQ(w.cboCodSoc->count(), 2);
+    EXPECT_EQ(w.cboCodSoc->itemText(0), QStringLiteral("000001")) << "codes in table order";
+    EXPECT_EQ(w.cboSocieta->itemText(0), QStringLiteral("DELFINI")) << "names in name order";
+}
+
+TEST_F(AthleteWindow, ClubBoxesCompleteEachOtherIgnoringCase)
+{
+    addClub(QStringLiteral("000009"), QStringLiteral("ROMA NUOTO"));
+    addClub(QStringLiteral("000001"), QStringLiteral("RARI NANTES"));
+    addClub(QStringLiteral("000002"), QStringLiteral("ROMA 70"));
+    frmAtletiMan& w = open();
+    w.cmdNuovo_Click();
+    choose(w.cboSocieta, QStringLiteral("roma"));
+    tab();
+    EXPECT_EQ(w.cboCodSoc->currentText(), QStringLiteral("000009")) << "first in table order";
+    EXPECT_EQ(w.cboSocieta->currentText(), QStringLiteral("ROMA NUOTO"));
+    choose(w.cboSocieta, QStringLiteral("zeta"));
+    tab();
+    EXPECT_EQ(w.cboCodSoc->currentText(), QString());
+    EXPECT_EQ(w.cboSocieta->currentText(), QStringLiteral("zeta"));
+    choose(w.cboCodSoc, QStringLiteral("000002"));
+    tab();
+    EXPECT_EQ(w.cboSocieta->currentText(), QStringLiteral("ROMA 70"));
+    choose(w.cboCodSoc, QStringLiteral("123"));
+    tab();
+    EXPECT_EQ(w.cboSocieta->currentText(), QString());
+}
+
+TEST_F(AthleteWindow, RowWithoutBirthDateShowsEmptyDayAndMonth)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    addAthlete(QStringLiteral("1"), QStringLiteral("ALFA"), QStringLiteral("A"), QStringLiteral("M"),
+               QStringLiteral("000001"), 2008, QStringLiteral("20080315"));
+    addAthlete(QStringLiteral("2"), QStringLiteral("BETA"), QStringLiteral("B"), QStringLiteral("X"),
+               QStringLiteral("000077"), 2009);
+    frmAtletiMan& w = open();
+    EXPECT_EQ(w.cboGiorno->currentText(), QStringLiteral("15"));
+    EXPECT_EQ(w.cboSesso->currentText(), QStringLiteral("M"));
+    EXPECT_EQ(w.cboMese->currentText(), QStringLiteral("03"));
+    w.cmdAvanti_Click();
+    EXPECT_EQ(w.cboGiorno->currentText(), QString());
+    EXPECT_EQ(w.cboMese->currentText(), QString());
+    EXPECT_EQ(w.cboAnno->currentText(), QStringLiteral("2009"));
+    EXPECT_EQ(w.cboSesso->currentIndex(), -1);
+    EXPECT_EQ(w.cboSocieta->currentText(), QString());
+    w.cmdModifica_Click();
+    choose(w.cboSesso, QStringLiteral("F"));
+    w.cmdSalva_Click();
+    EXPECT_EQ(panel(2), QStringLiteral("Inserire Anno di Nascita"));
+}
+
+TEST_F(AthleteWindow, DoubleClickHandsTheCodeToTheCallerAndCloses)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    addAthlete(QStringLiteral("0000001"), QStringLiteral("ALFA"), QStringLiteral("A"), QStringLiteral("M"),
+               QStringLiteral("000001"));
+    addAthlete(QStringLiteral("0000002"), QStringLiteral("BETA"), QStringLiteral("B"), QStringLiteral("M"),
+               QStringLiteral("000001"));
+    FakeCaller* caller = installCaller();
+    frmMain::instance().showChild(caller->window);
+    selChiamante = TextOrNumber(QStringLiteral("IscrizioneAtleti"));
+    frmAtletiMan& w = open();
+    doubleClickRow(1);
+    EXPECT_EQ(caller->code->text(), QStringLiteral("0000002"));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), caller->other);
+}
+
+TEST_F(AthleteWindow, CallerThatCannotTakeTheCodeIsRaisedAndKeepsWhatWasTyped)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    addAthlete(QStringLiteral("0000001"), QStringLiteral("ALFA"), QStringLiteral("A"), QStringLiteral("M"),
+               QStringLiteral("000001"));
+    FakeCaller* caller = installCaller();
+    frmMain::instance().showChild(caller->window);
+    caller->code->setText(QStringLiteral("typed"));
+    caller->code->setEnabled(false);
+    selChiamante = TextOrNumber(QStringLiteral("IscrizioneAtleti"));
+    frmAtletiMan& w = open();
+    const int beeps = dlg.beeps();
+    doubleClickRow(0);
+    EXPECT_EQ(dlg.beeps(), beeps + 1);
+    EXPECT_TRUE(caller->taken.isEmpty());
+    EXPECT_EQ(caller->code->text(), QStringLiteral("typed"));
+    EXPECT_TRUE(caller->window->isVisible());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(frmMain::instance().mdiArea()->activeSubWindow()->widget(), caller->window);
+}
+
+TEST_F(AthleteWindow, DoubleClickDoesNothingForAnUnknownTagOrAClosedCaller)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    addAthlete(QStringLiteral("0000001"), QStringLiteral("ALFA"), QStringLiteral("A"), QStringLiteral("M"),
+               QStringLiteral("000001"));
+    FakeCaller* caller = installCaller();
+    frmAtletiMan& w = open();
+    for (const char* tag : {"", "Iscrizioni", "RisultatiPerCodice", "IscrizioneAtleti"}) {
+        SCOPED_TRACE(tag);
+        selChiamante = TextOrNumber(QString::fromUtf8(tag));
+        const int beeps = dlg.beeps();
+        doubleClickRow(0);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(caller->taken.isEmpty());
+        EXPECT_EQ(dlg.beeps(), beeps);
+    }
+}
