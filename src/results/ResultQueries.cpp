@@ -11,6 +11,8 @@ namespace {
 
 const QString kNoTime = QStringLiteral("99.99.99");
 
+} // namespace
+
 // The event key filter: an empty value matches an empty or missing column; letter case is
 // ignored, as the programme counts its events.
 QString eventFilter()
@@ -26,8 +28,6 @@ QVariantList keyParams(const EventKey& k)
 {
     return {k.gara, k.sesso, k.categoria, k.anno, k.livello};
 }
-
-} // namespace
 
 bool openIndividualList(Recordset& rs, const EventKey& key, const QString& order)
 {
