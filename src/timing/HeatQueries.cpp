@@ -54,27 +54,35 @@ QStringList heatsOfEvent(Connection& c, const EventKey& key)
     return out;
 }
 
+QString eventEntriesSelect()
+{
+    // The athlete and club columns come from the first row with the code, so an athlete or a
+    // club entered twice never lists an entry twice.
+    return QStringLiteral(
+               "SELECT Iscrizioni.*,"
+               " (SELECT a.Cognome FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS Cognome,"
+               " (SELECT a.Nome FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS nome,"
+               " (SELECT a.Anno FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS anno,"
+               " (SELECT a.Sesso FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS sesso,"
+               " (SELECT s.Societa FROM Societa s WHERE s.CodSoc = Iscrizioni.CodSoc ORDER BY s.ID LIMIT 1) AS societa"
+               " FROM Iscrizioni WHERE ") +
+           ResultQueries::eventFilter();
+}
+
+QString resultOrder()
+{
+    return QStringLiteral("CASE WHEN IFNULL(Iscrizioni.TempoConseguito, '') = '' THEN '99.99.99'"
+                          " ELSE Iscrizioni.TempoConseguito END, Cognome, nome, Iscrizioni.ID");
+}
+
 bool openHeatEntries(Recordset& rs, const EventKey& key, const QString& batteria, bool byTime)
 {
     bool numeric = false;
     const int heat = batteria.trimmed().toInt(&numeric);
     QVariantList params = ResultQueries::keyParams(key);
     params.append(numeric ? heat : kNoHeat);
-    // The athlete and club columns come from the first row with the code, so an athlete or a
-    // club entered twice never lists an entry twice.
-    const QString sql =
-        QStringLiteral(
-            "SELECT Iscrizioni.*,"
-            " (SELECT a.Cognome FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS Cognome,"
-            " (SELECT a.Nome FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS nome,"
-            " (SELECT a.Anno FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS anno,"
-            " (SELECT a.Sesso FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS sesso,"
-            " (SELECT s.Societa FROM Societa s WHERE s.CodSoc = Iscrizioni.CodSoc ORDER BY s.ID LIMIT 1) AS societa"
-            " FROM Iscrizioni WHERE ") +
-        ResultQueries::eventFilter() + QStringLiteral(" AND Iscrizioni.Batteria = ? ORDER BY ") +
-        (byTime ? QStringLiteral("CASE WHEN IFNULL(Iscrizioni.TempoConseguito, '') = '' THEN '99.99.99'"
-                                 " ELSE Iscrizioni.TempoConseguito END, Cognome, nome, Iscrizioni.ID")
-                : QStringLiteral("Iscrizioni.Corsia, Iscrizioni.ID"));
+    const QString sql = eventEntriesSelect() + QStringLiteral(" AND Iscrizioni.Batteria = ? ORDER BY ") +
+                        (byTime ? resultOrder() : QStringLiteral("Iscrizioni.Corsia, Iscrizioni.ID"));
     return rs.open(sql, params);
 }
 

@@ -12,6 +12,7 @@
 #include "shell/frmMain.h"
 #include "timing/AresImport.h"
 #include "timing/HeatQueries.h"
+#include "timing/HeatSheets.h"
 #include "timing/TimingRecords.h"
 
 #include <QApplication>
@@ -43,6 +44,12 @@ std::function<void()>& apriControlloGrafica()
 }
 
 std::function<void()>& apriFinestraGrafica()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+std::function<void()>& apriRilevazioneTempi()
 {
     static std::function<void()> f;
     return f;
@@ -128,6 +135,13 @@ void frmRisultatiPerBatteria::setApriFinestraGrafica(std::function<void()> apri)
         current()->aggiornaMenuGrafica();
 }
 
+void frmRisultatiPerBatteria::setApriRilevazioneTempi(std::function<void()> apri)
+{
+    apriRilevazioneTempi() = std::move(apri);
+    if (current())
+        current()->aggiornaMenuGrafica();
+}
+
 void frmRisultatiPerBatteria::setPresetGrafica(std::function<void(const PresetGrafica&)> preset)
 {
     presetGrafica() = std::move(preset);
@@ -185,7 +199,6 @@ void frmRisultatiPerBatteria::costruisci()
     mnuAres->setObjectName(QStringLiteral("mnuAres"));
     mnuRilTempi = mnuConfig->addAction(QStringLiteral("Rilevamento tempi da PC"));
     mnuRilTempi->setObjectName(QStringLiteral("mnuRilTempi"));
-    mnuRilTempi->setEnabled(false);
     mnudummy1 = mnuConfig->addAction(QStringLiteral("."));
     mnudummy1->setObjectName(QStringLiteral("mnudummy1"));
     mnudummy1->setEnabled(false);
@@ -331,6 +344,8 @@ void frmRisultatiPerBatteria::collega()
     connect(grdBatteria->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &frmRisultatiPerBatteria::grdBatteria_HeadClick);
     connect(m_modelIscrizioni, &RecordsetModel::commitFailed, this, &frmRisultatiPerBatteria::segnalaErrore);
+    connect(cmdStampa, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdStampa_Click);
+    connect(cmdStampaBatteria, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdStampaBatteria_Click);
     connect(cmdSalva, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdSalva_Click);
     connect(cmdGrafica, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdGrafica_Click);
     connect(cmdCaricaTempi, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdCaricaTempi_Click);
@@ -341,6 +356,7 @@ void frmRisultatiPerBatteria::collega()
     connect(mnuFinGraf, &QAction::triggered, this, &frmRisultatiPerBatteria::mnuFinGraf_Click);
     connect(mnuDigi, &QAction::triggered, this, &frmRisultatiPerBatteria::mnuDigi_Click);
     connect(mnuAres, &QAction::triggered, this, &frmRisultatiPerBatteria::mnuAres_Click);
+    connect(mnuRilTempi, &QAction::triggered, this, &frmRisultatiPerBatteria::mnuRilTempi_Click);
     connect(mnuCancCrono, &QAction::triggered, this, &frmRisultatiPerBatteria::mnuCancCrono_Click);
 }
 
@@ -348,6 +364,7 @@ void frmRisultatiPerBatteria::aggiornaMenuGrafica()
 {
     mnuContrGraf->setEnabled(bool(apriControlloGrafica()));
     mnuFinGraf->setEnabled(bool(apriFinestraGrafica()));
+    mnuRilTempi->setEnabled(bool(apriRilevazioneTempi()));
 }
 
 void frmRisultatiPerBatteria::mostraFonteTempi()
@@ -364,6 +381,7 @@ void frmRisultatiPerBatteria::Form_Load()
     move(px(100), px(100));
     txtCrono->clear();
     ordinamentoIscrizioni = QStringLiteral("Corsia");
+    flagStampaBatteria = false;
     for (QPushButton* b : {cmdStampa, cmdStampaBatteria, cmdGrafica, cmdCaricaTempiF, cmdCaricaTempi, cmdSalva})
         b->setEnabled(false);
     aggiornaMenuGrafica();
@@ -428,7 +446,7 @@ void frmRisultatiPerBatteria::caricaIscrizioni()
     m_rsIscrizioni->moveFirst();
     if (m_rsIscrizioni->recordCount() > 0) {
         // Once a heat with entries was shown these stay usable until the window closes.
-        for (QPushButton* b : {cmdSalva, cmdCaricaTempiF, cmdCaricaTempi, cmdGrafica})
+        for (QPushButton* b : {cmdSalva, cmdCaricaTempiF, cmdCaricaTempi, cmdStampa, cmdStampaBatteria, cmdGrafica})
             b->setEnabled(true);
     }
 }
@@ -518,6 +536,46 @@ void frmRisultatiPerBatteria::cmdSalva_Click()
 {
     salvaRiga();
     caricaIscrizioni();
+}
+
+// ------------------------------------------------------------------------------ heat sheets
+
+void frmRisultatiPerBatteria::cmdStampa_Click()
+{
+    flagStampaBatteria = false;
+    stampa();
+}
+
+void frmRisultatiPerBatteria::cmdStampaBatteria_Click()
+{
+    flagStampaBatteria = true;
+    ordinamentoIscrizioni = QStringLiteral("Tempo");
+    salvaRiga();
+    caricaIscrizioni();
+    stampa();
+}
+
+void frmRisultatiPerBatteria::stampa()
+{
+    salvaRiga();
+    HeatSheets::Request r;
+    r.key = m_rsProgramma->hasCurrent() ? EventKey::fromRow(*m_rsProgramma) : EventKey{};
+    r.oneHeat = flagStampaBatteria;
+    r.batteria = cboBatteria->currentText();
+    r.codice = codiceManifestazione.toText();
+    r.nome = nomeManifestazione.toText();
+    r.data = dataManifestazione.toText();
+    r.luogo = luogoManifestazione.toText();
+    r.vasca = lunghezzaVasca;
+    r.crono = tipoCronometraggio.toText();
+    const bool ok = m_rsProgramma->hasCurrent() && HeatSheets::print(deOrvex::Manifestazione(), r);
+    if (!ok)
+        Dialogs::msgBox(QStringLiteral("Per effettuare questa stampa occorre chiudere e riaprire Orvex"),
+                        Dialogs::Buttons::OK, Dialogs::Icon::Exclamation,
+                        QStringLiteral("Richiesta riavvio applicazione"));
+    if (flagStampaBatteria)
+        caricaIscrizioni(); // the printed results show
+    flagStampaBatteria = false;
 }
 
 // ------------------------------------------------------------------------------ loads
@@ -624,6 +682,12 @@ void frmRisultatiPerBatteria::mnuContrGraf_Click()
 {
     if (apriControlloGrafica())
         apriControlloGrafica()();
+}
+
+void frmRisultatiPerBatteria::mnuRilTempi_Click()
+{
+    if (apriRilevazioneTempi())
+        apriRilevazioneTempi()();
 }
 
 void frmRisultatiPerBatteria::mnuFinGraf_Click()

@@ -40,6 +40,8 @@ public:
     static void setApriControlloGrafica(std::function<void()> apri);
     static void setApriFinestraGrafica(std::function<void()> apri);
     static void setPresetGrafica(std::function<void(const PresetGrafica&)> preset);
+    // The PC timing window; its menu item is disabled while unset.
+    static void setApriRilevazioneTempi(std::function<void()> apri);
 
     void Form_Load();
     void caricaIscrizioni();
@@ -52,6 +54,8 @@ public:
     void cmdBattGiu_Click();
     void grdBatteria_HeadClick(int colIndex);
     void cmdSalva_Click();
+    void cmdStampa_Click();
+    void cmdStampaBatteria_Click();
     void grdCrono_RowColChange();
     void cmdGrafica_Click();
     void cmdCaricaTempi_Click();
@@ -63,6 +67,7 @@ public:
     void mnuDigi_Click();
     void mnuAres_Click();
     void mnuCancCrono_Click();
+    void mnuRilTempi_Click();
 
     // The three lists (tests and the timing windows read them).
     Recordset& programma() const { return *m_rsProgramma; }
@@ -113,6 +118,7 @@ private:
     void carica(int kind);
     bool salvaRiga();
     void segnalaErrore(const QString& error);
+    void stampa();
 
     std::unique_ptr<Recordset> m_rsProgramma;
     std::unique_ptr<Recordset> m_rsIscrizioni;
@@ -123,4 +129,5 @@ private:
     bool m_loaded = false;
     bool m_riempiBatterie = false;
     QString ordinamentoIscrizioni = QStringLiteral("Corsia");
+    bool flagStampaBatteria = false;
 };

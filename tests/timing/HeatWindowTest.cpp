@@ -9,6 +9,7 @@
 #include "shell/frmMain.h"
 #include "support/ScriptedDialogs.h"
 #include "timing/HeatQueries.h"
+#include "timing/HeatSheets.h"
 #include "timing/TimingRecords.h"
 #include "timing/frmRisultatiPerBatteria.h"
 
@@ -156,12 +157,14 @@ protected:
     ScriptedDialogs dlg;
 };
 
-const QStringList kSixButtons{"cmdSalva", "cmdCaricaTempiF", "cmdCaricaTempi", "cmdGrafica"};
+const QStringList kSixButtons{"cmdSalva", "cmdCaricaTempiF", "cmdCaricaTempi", "cmdStampa", "cmdStampaBatteria",
+                              "cmdGrafica"};
 
 QStringList enabledButtons()
 {
     QStringList out;
-    for (QPushButton* b : {w().cmdSalva, w().cmdCaricaTempiF, w().cmdCaricaTempi, w().cmdGrafica})
+    for (QPushButton* b : {w().cmdSalva, w().cmdCaricaTempiF, w().cmdCaricaTempi, w().cmdStampa,
+                           w().cmdStampaBatteria, w().cmdGrafica})
         if (b->isEnabled())
             out.append(b->objectName());
     return out;
@@ -185,6 +188,8 @@ TEST_F(HeatWindowTest, OpensWithEmptyListsAndTheTimingSource)
     EXPECT_TRUE(enabledButtons().isEmpty());
     EXPECT_FALSE(w().mnuContrGraf->isEnabled());
     EXPECT_FALSE(w().mnuFinGraf->isEnabled());
+    EXPECT_FALSE(w().mnuRilTempi->isEnabled());
+    EXPECT_FALSE(w().mnudummy1->isEnabled());
     w().mnuDigi->trigger();
     EXPECT_TRUE(fileAres.isEmpty());
     EXPECT_EQ(w().sbStato->panel(2), QStringLiteral("Caricamento tempi da DIGITECH MASTER"));
@@ -437,4 +442,119 @@ TEST_F(HeatWindowTest, ProgrammeGridFollowsTheProgrammeSelection)
     ASSERT_EQ(w().grdProgramma->model()->rowCount(), 1);
     EXPECT_EQ(w().grdProgramma->model()->data(w().grdProgramma->model()->index(0, 3)).toString(),
               QStringLiteral("MX4X100"));
+}
+
+TEST(HeatSheets, ArrivalNotesCountEveryRowAndShareEqualResults)
+{
+    struct Case
+    {
+        QStringList results, notes, expected;
+    };
+    const Case cases[] = {
+        {{"00.41.27", "00.41.27", "00.43.00"}, {"", "", ""}, {"-  1 -", "-    -", "-  3 -"}},
+        {{"00.30.10", "00.30.20", "00.31.00"}, {"", "Squal. V", ""}, {"-  1 -", "Squal. V", "-  3 -"}},
+        {{"00.30.10", "", "99.99.99"}, {"", "", ""}, {"-  1 -", "-  2 -", "-    -"}},
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, {}, {"-  1 -", "-  2 -", "-  3 -", "-  4 -", "-  5 -",
+                                                                  "-  6 -", "-  7 -", "-  8 -", "-  9 -", "-  10 -"}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(HeatSheets::arrivalNotes(c.results, c.notes), c.expected);
+}
+
+TEST(HeatSheets, ManualTimingPrintsTheTenth)
+{
+    EXPECT_EQ(HeatSheets::printedResult("00.30.17", "M"), QStringLiteral("00.30.10"));
+    EXPECT_EQ(HeatSheets::printedResult("00.30.17", "A"), QStringLiteral("00.30.17"));
+    EXPECT_EQ(HeatSheets::printedResult("99.99.99", "M"), QStringLiteral("99.99.99"));
+}
+
+namespace {
+
+// The detail lines of every group of the reports shown, one list per group.
+struct ShownReports
+{
+    ShownReports()
+    {
+        BandedReport::setHook([this](const BandedReport& r, const ReportLayout& l) {
+            captions.append(r.caption);
+            for (const ReportPage& p : l.pages)
+                for (const PlacedBand& b : p.bands) {
+                    if (b.kind == PlacedBand::Kind::GroupHeader)
+                        groups.append(QStringList{b.line()});
+                    else if (b.kind == PlacedBand::Kind::Detail && !groups.isEmpty())
+                        groups.last().append(b.line());
+                    else if (b.kind == PlacedBand::Kind::PageHeader)
+                        header = b.line();
+                }
+        });
+    }
+    ~ShownReports() { BandedReport::setHook({}); }
+    QStringList captions;
+    QVector<QStringList> groups;
+    QString header;
+};
+
+} // namespace
+
+TEST_F(HeatWindowTest, HeatPrintNumbersArrivalsOnTheSheetOnly)
+{
+    tipoCronometraggio = TextOrNumber(QStringLiteral("M"));
+    const qint64 a = addEntry("1", 1, 4, {{"TempoConseguito", "00.41.27"}});
+    const qint64 b = addEntry("2", 1, 5, {{"TempoConseguito", "00.41.27"}, {"Note", "- vedi giudice"}});
+    const qint64 c = addEntry("3", 1, 3, {{"TempoConseguito", "00.43.00"}});
+    const qint64 d = addEntry("4", 1, 6);
+    ShownReports shown;
+    open();
+    chooseEvent(0);
+    w().cmdStampaBatteria->click();
+    EXPECT_TRUE(dlg.messageTexts().isEmpty());
+    ASSERT_EQ(shown.groups.size(), 1);
+    EXPECT_EQ(shown.captions, QStringList{"Cartellini batteria"});
+    EXPECT_TRUE(shown.header.contains(QStringLiteral("Crono | M"))) << shown.header.toStdString();
+    EXPECT_EQ(shown.groups[0],
+              (QStringList{shown.groups[0].first(), "5 | 2 | BIANCHI | Pio | NUOTO CLUB | - vedi giudice | 00.41.20",
+                           "4 | 1 | ROSSI | Ugo | NUOTO CLUB | -    - | 00.41.20",
+                           "3 | 3 | VERDI | Ivo | NUOTO CLUB | -  3 - | 00.43.00",
+                           "6 | 4 | NERI | Leo | NUOTO CLUB | -  4 -"}));
+    EXPECT_EQ(entry(a, "IFNULL(Note, '-'), TempoConseguitoForm"), QStringLiteral("-|00.41.20"));
+    EXPECT_EQ(entry(b, "Note, TempoConseguitoForm"), QStringLiteral("- vedi giudice|00.41.20"));
+    EXPECT_EQ(entry(c, "TempoConseguitoForm"), QStringLiteral("00.43.00"));
+    EXPECT_EQ(entry(d, "IFNULL(TempoConseguitoForm, '-')"), QStringLiteral("-"));
+    EXPECT_EQ(column(0), (QStringList{"5", "4", "3", "6"}));
+    tipoCronometraggio = TextOrNumber();
+}
+
+TEST_F(HeatWindowTest, EventPrintListsEveryHeatByLaneRelayLayoutForRelays)
+{
+    addEntry("1", 2, 4);
+    addEntry("2", 1, 5);
+    addEntry("3", 0, 0);
+    addEntry("4", 1, 3);
+    addEntry("", 1, 2, {{"Staff1", "ROSSI Ugo"}, {"Staff4", "NERI Leo"}, {"TempoIscrizione", "04.10.00"}}, "MX4X100");
+    ShownReports shown;
+    open();
+    chooseEvent(0);
+    w().cmdStampa->click();
+    ASSERT_EQ(shown.groups.size(), 3);
+    EXPECT_TRUE(shown.groups[0].first().contains(QStringLiteral("Serie / Batteria | 0 |")))
+        << shown.groups[0].first().toStdString();
+    EXPECT_EQ(shown.groups[1].mid(1), (QStringList{"3 | 4 | NERI | Leo | NUOTO CLUB", "5 | 2 | BIANCHI | Pio | NUOTO CLUB"}));
+    EXPECT_EQ(shown.groups[2].size(), 2);
+    chooseEvent(1);
+    w().cmdStampa->click();
+    ASSERT_EQ(shown.groups.size(), 4);
+    EXPECT_EQ(shown.groups[3].mid(1), (QStringList{"2 | NUOTO CLUB | 04.10.00 | ROSSI Ugo | NERI Leo"}));
+    EXPECT_TRUE(dlg.messageTexts().isEmpty());
+}
+
+TEST_F(HeatWindowTest, PrintOfAnEventWithoutEntriesAsksForARestart)
+{
+    addEntry("1", 1, 4);
+    open();
+    chooseEvent(0);
+    db().execute(QStringLiteral("DELETE FROM Iscrizioni"));
+    w().cmdStampa->click();
+    ASSERT_EQ(dlg.messages().size(), 1);
+    EXPECT_EQ(dlg.messages().first().text, QStringLiteral("Per effettuare questa stampa occorre chiudere e riaprire Orvex"));
+    EXPECT_EQ(dlg.messages().first().title, QStringLiteral("Richiesta riavvio applicazione"));
+    EXPECT_EQ(dlg.messages().first().buttons, Dialogs::Buttons::OK);
 }
