@@ -41,8 +41,8 @@ struct EntryLane
 };
 
 enum class LoadKind {
-    Full,      // result and splits, the start's highest length being the finish
-    FinalOnly  // the last record of each lane as the result, splits 15 to 29 kept
+    Full,     // result and splits, the start's highest length being the finish
+    FinalOnly // the last record of each lane as the result, splits 15 to 29 kept
 };
 
 // Copies the touches of a start into the heat: a list of 1 to 10 entries is cleared first, each

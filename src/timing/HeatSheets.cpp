@@ -13,8 +13,8 @@ void addBoxedField(ReportBand& band, const QString& caption, const QStringList& 
 {
     band.items.append(ReportItem::box(caption, rect));
     // A captioned box keeps its caption's line free.
-    ReportItem f = ReportItem::field(fields, (caption.isEmpty() ? rect : rect.adjusted(0, 3, 0, 0)).adjusted(1, 0, -1, 0),
-                                     pointSize, bold);
+    ReportItem f = ReportItem::field(
+        fields, (caption.isEmpty() ? rect : rect.adjusted(0, 3, 0, 0)).adjusted(1, 0, -1, 0), pointSize, bold);
     f.alignment = align;
     band.items.append(f);
 }
@@ -91,10 +91,11 @@ GroupedResult sheetData(Connection& c, const Request& r)
     } else {
         sql += QStringLiteral(" ORDER BY Iscrizioni.Batteria, Iscrizioni.Corsia, Iscrizioni.ID");
     }
-    GroupedResult g = runGrouped(c, sql,
-                                 {QStringLiteral("Gara"), QStringLiteral("SessoGara"), QStringLiteral("CategoriaGara"),
-                                  QStringLiteral("AnnoGara"), QStringLiteral("LivelloGara"), QStringLiteral("Batteria")},
-                                 params);
+    GroupedResult g =
+        runGrouped(c, sql,
+                   {QStringLiteral("Gara"), QStringLiteral("SessoGara"), QStringLiteral("CategoriaGara"),
+                    QStringLiteral("AnnoGara"), QStringLiteral("LivelloGara"), QStringLiteral("Batteria")},
+                   params);
     if (!g.ok || !r.oneHeat)
         return g;
     // The positions live only in the printed rows.
@@ -140,8 +141,8 @@ BandedReport report(const GroupedResult& data, const Request& r)
     addBoxedField(gh, QStringLiteral("Serie / Batteria"), {QStringLiteral("Batteria")}, {140, 0, 50, 12}, 11, true,
                   Qt::AlignCenter);
     gh.items.append(ReportItem::label(QString(), QStringLiteral("Corsia"), {0, 15, 14, 5}, 7));
-    gh.items.append(
-        ReportItem::label(QString(), QStringLiteral("Ordine di arrivo                        Tempo"), {138, 15, 52, 5}, 7));
+    gh.items.append(ReportItem::label(QString(), QStringLiteral("Ordine di arrivo                        Tempo"),
+                                      {138, 15, 52, 5}, 7));
 
     ReportBand& d = rep.detail;
     d.height = 11;

@@ -286,16 +286,14 @@ void frmRisultatiPerBatteria::costruisci()
         c.editable = editable;
         return c;
     };
-    QVector<RecordsetModel::Column> cols{col("Corsia", QStringLiteral("Corsia")),
-                                         col("CodAtl", QStringLiteral("Codice")),
-                                         col("Cognome", QStringLiteral("Cognome"), false),
-                                         col("nome", QStringLiteral("Nome"), false),
-                                         col("societa", QStringLiteral("Società"), false),
-                                         col("TempoIscrizione", QStringLiteral("Tempo Iscr."))};
-    for (const char* f : {"CategoriaGara", "AnnoGara", "Gara", "SessoGara", "LivelloGara", "TempoIscrizione",
-                          "TempoIscrizioneForm", "Batteria", "Corsia", "BatteriaForm", "CorsiaForm", "Concentramento",
-                          "CodAtl1", "CodAtl2", "CodAtl3", "FlagStaffetta", "ProgrStaf", "TempoConseguito",
-                          "TempoConseguitoForm"})
+    QVector<RecordsetModel::Column> cols{
+        col("Corsia", QStringLiteral("Corsia")),          col("CodAtl", QStringLiteral("Codice")),
+        col("Cognome", QStringLiteral("Cognome"), false), col("nome", QStringLiteral("Nome"), false),
+        col("societa", QStringLiteral("Società"), false), col("TempoIscrizione", QStringLiteral("Tempo Iscr."))};
+    for (const char* f :
+         {"CategoriaGara", "AnnoGara", "Gara", "SessoGara", "LivelloGara", "TempoIscrizione", "TempoIscrizioneForm",
+          "Batteria", "Corsia", "BatteriaForm", "CorsiaForm", "Concentramento", "CodAtl1", "CodAtl2", "CodAtl3",
+          "FlagStaffetta", "ProgrStaf", "TempoConseguito", "TempoConseguitoForm"})
         cols.append(col(f, QString()));
     for (int k = 1; k <= 29; ++k) {
         RecordsetModel::Column c;
@@ -324,11 +322,10 @@ void frmRisultatiPerBatteria::costruisci()
 
 void frmRisultatiPerBatteria::collega()
 {
-    connect(grdProgramma->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& now) {
-                if (now.isValid())
-                    grdProgramma_RowColChange();
-            });
+    connect(grdProgramma->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
+        if (now.isValid())
+            grdProgramma_RowColChange();
+    });
     connect(grdCrono->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
         if (now.isValid()) {
             m_rsCrono->setPosition(now.row());
@@ -440,8 +437,7 @@ void frmRisultatiPerBatteria::caricaIscrizioni()
     m_modelIscrizioni->discardPending();
     const EventKey key = m_rsProgramma->hasCurrent() ? EventKey::fromRow(*m_rsProgramma) : EventKey{};
     const QString heat = m_rsProgramma->hasCurrent() ? cboBatteria->currentText() : QString();
-    if (!HeatQueries::openHeatEntries(*m_rsIscrizioni, key, heat,
-                                      ordinamentoIscrizioni == QLatin1String("Tempo")))
+    if (!HeatQueries::openHeatEntries(*m_rsIscrizioni, key, heat, ordinamentoIscrizioni == QLatin1String("Tempo")))
         segnalaErrore(m_rsIscrizioni->lastError());
     m_rsIscrizioni->moveFirst();
     if (m_rsIscrizioni->recordCount() > 0) {
@@ -591,8 +587,8 @@ void frmRisultatiPerBatteria::carica(int kind)
                      m_rsIscrizioni->valueAt(row, QStringLiteral("Corsia")).toInt()});
     const qint64 startId = m_rsCrono->value(QStringLiteral("ID")).toLongLong();
     QString error;
-    if (!HeatQueries::loadStart(deOrvex::Manifestazione(), heat, m_rsCrono->text(QStringLiteral("TimeStamp")),
-                                startId, intervalloPassaggi, HeatQueries::LoadKind(kind), &error))
+    if (!HeatQueries::loadStart(deOrvex::Manifestazione(), heat, m_rsCrono->text(QStringLiteral("TimeStamp")), startId,
+                                intervalloPassaggi, HeatQueries::LoadKind(kind), &error))
         segnalaErrore(error);
     // The starts list shows the mark, still standing on the start.
     const int row = m_rsCrono->position();

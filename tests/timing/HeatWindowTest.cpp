@@ -1,5 +1,6 @@
 #include "TimingFixture.h"
 
+#include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
@@ -75,8 +76,8 @@ protected:
     static qint64 addEntry(const char* codAtl, int heat, int lane, const QVariantMap& more = {},
                            const char* gara = "SL100M")
     {
-        QStringList cols{"Gara", "SessoGara", "CategoriaGara", "AnnoGara", "LivelloGara", "FlagStaffetta",
-                         "CodAtl", "CodSoc", "Batteria", "Corsia"};
+        QStringList cols{"Gara",          "SessoGara", "CategoriaGara", "AnnoGara", "LivelloGara",
+                         "FlagStaffetta", "CodAtl",    "CodSoc",        "Batteria", "Corsia"};
         QVariantList values{gara, "M", "", "", "", "A", codAtl, "01", heat, lane};
         for (auto it = more.cbegin(); it != more.cend(); ++it) {
             cols.append(it.key());
@@ -125,10 +126,7 @@ protected:
             out.append(m->data(m->index(r, c)).toString());
         return out;
     }
-    static void chooseStart(int row)
-    {
-        w().grdCrono->setCurrentIndex(w().grdCrono->model()->index(row, 0));
-    }
+    static void chooseStart(int row) { w().grdCrono->setCurrentIndex(w().grdCrono->model()->index(row, 0)); }
     // A cell typed as the operator does: into the cell's editor, then Enter.
     static void typeCell(int row, int col, const QString& keys)
     {
@@ -157,14 +155,14 @@ protected:
     ScriptedDialogs dlg;
 };
 
-const QStringList kSixButtons{"cmdSalva", "cmdCaricaTempiF", "cmdCaricaTempi", "cmdStampa", "cmdStampaBatteria",
-                              "cmdGrafica"};
+const QStringList kSixButtons{"cmdSalva",  "cmdCaricaTempiF",   "cmdCaricaTempi",
+                              "cmdStampa", "cmdStampaBatteria", "cmdGrafica"};
 
 QStringList enabledButtons()
 {
     QStringList out;
-    for (QPushButton* b : {w().cmdSalva, w().cmdCaricaTempiF, w().cmdCaricaTempi, w().cmdStampa,
-                           w().cmdStampaBatteria, w().cmdGrafica})
+    for (QPushButton* b :
+         {w().cmdSalva, w().cmdCaricaTempiF, w().cmdCaricaTempi, w().cmdStampa, w().cmdStampaBatteria, w().cmdGrafica})
         if (b->isEnabled())
             out.append(b->objectName());
     return out;
@@ -259,9 +257,8 @@ TEST_F(HeatWindowTest, LoadsFillResultsAndSplitsByInterval)
         bool finalOnly;
         const char* lane2; // TempoConseguito|Passaggio1|Passaggio2|Passaggio15
     };
-    const Case cases[] = {{"50", false, "01.01.20|00.29.41||"},
-                          {"100", false, "01.01.20||00.29.41|"},
-                          {"50", true, "01.01.20|||kept"}};
+    const Case cases[] = {
+        {"50", false, "01.01.20|00.29.41||"}, {"100", false, "01.01.20||00.29.41|"}, {"50", true, "01.01.20|||kept"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.interval);
         db().execute(QStringLiteral("DELETE FROM Iscrizioni"));
@@ -271,9 +268,9 @@ TEST_F(HeatWindowTest, LoadsFillResultsAndSplitsByInterval)
         const qint64 lane2 = addEntry("1", 1, 2, old);
         const qint64 lane3 = addEntry("2", 1, 3, old);
         const qint64 lane6 = addEntry("3", 1, 6, old);
-        ASSERT_TRUE(TimingRecords::recordStart(db(), "10:00.00",
-                                               {{"00.29.41", 2, 1}, {"01.01.20", 2, 2}, {"00.30.02", 6, 1},
-                                                {"01.02.75", 6, 2}, {"00.28.00", 9, 1}}));
+        ASSERT_TRUE(TimingRecords::recordStart(
+            db(), "10:00.00",
+            {{"00.29.41", 2, 1}, {"01.01.20", 2, 2}, {"00.30.02", 6, 1}, {"01.02.75", 6, 2}, {"00.28.00", 9, 1}}));
         open();
         chooseEvent(0);
         chooseStart(0);
@@ -294,14 +291,15 @@ TEST_F(HeatWindowTest, FullLoadFinishIsTheHighestLengthOfTheStart)
 {
     const qint64 lane4 = addEntry("1", 1, 4);
     const qint64 lane5 = addEntry("2", 1, 5);
-    ASSERT_TRUE(TimingRecords::recordStart(db(), "11:00.00",
-                                           {{"00.31.20", 4, 1}, {"01.05.80", 4, 2}, {"00.32.00", 5, 1},
-                                            {"01.07.10", 5, 2}, {"01.40.00", 5, 3}}));
+    ASSERT_TRUE(TimingRecords::recordStart(
+        db(), "11:00.00",
+        {{"00.31.20", 4, 1}, {"01.05.80", 4, 2}, {"00.32.00", 5, 1}, {"01.07.10", 5, 2}, {"01.40.00", 5, 3}}));
     open();
     chooseEvent(0);
     chooseStart(0);
     w().cmdCaricaTempi->click();
-    EXPECT_EQ(entry(lane4, "IFNULL(TempoConseguito, '-'), Passaggio1, Passaggio2"), QStringLiteral("|00.31.20|01.05.80"));
+    EXPECT_EQ(entry(lane4, "IFNULL(TempoConseguito, '-'), Passaggio1, Passaggio2"),
+              QStringLiteral("|00.31.20|01.05.80"));
     EXPECT_EQ(entry(lane5, "TempoConseguito, Passaggio1, Passaggio2"), QStringLiteral("01.40.00|00.32.00|01.07.10"));
 }
 
@@ -383,6 +381,23 @@ TEST_F(HeatWindowTest, AggiornaCronoStandsOnTheImportedOrTheLastStart)
     EXPECT_EQ(w().grdCrono->model()->rowCount(), 2);
 }
 
+TEST_F(HeatWindowTest, AggiornaCronoImportsTheAresFileAndStandsOnItsStart)
+{
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "10:00.00"));
+    const QString lane1 = QStringLiteral("  1  :    ") + QStringLiteral("   32.45").leftJustified(12);
+    ASSERT_TRUE(AnsiText::writeLines(ts.file("ares3.txt"),
+                                     {"ARES 21", "Gara 12", "", "100 m Stile libero", "",
+                                      "Partiti      09:41:07  del 14.12", "Corsia" + QString(24, u' ') + u'2', lane1}));
+    open();
+    fileAres = ts.file(QStringLiteral("ares3.txt"));
+    w().cmdAggiorna->click();
+    EXPECT_TRUE(dlg.messageTexts().isEmpty()) << dlg.messageTexts().join(u'/').toStdString();
+    EXPECT_EQ(w().grdCrono->model()->rowCount(), 2);
+    EXPECT_EQ(w().start().text("TimeStamp"), QStringLiteral("09:41:07"));
+    EXPECT_EQ(w().grdCrono->currentIndex().row(), 0);
+    EXPECT_TRUE(w().txtCrono->toPlainText().contains(QStringLiteral("   1           1               00.32.45")));
+}
+
 TEST_F(HeatWindowTest, CancellaTempiCronoAsksFirst)
 {
     ASSERT_TRUE(TimingRecords::recordStart(db(), "10:00.00", {{"00.29.41", 2, 1}}));
@@ -454,8 +469,9 @@ TEST(HeatSheets, ArrivalNotesCountEveryRowAndShareEqualResults)
         {{"00.41.27", "00.41.27", "00.43.00"}, {"", "", ""}, {"-  1 -", "-    -", "-  3 -"}},
         {{"00.30.10", "00.30.20", "00.31.00"}, {"", "Squal. V", ""}, {"-  1 -", "Squal. V", "-  3 -"}},
         {{"00.30.10", "", "99.99.99"}, {"", "", ""}, {"-  1 -", "-  2 -", "-    -"}},
-        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}, {}, {"-  1 -", "-  2 -", "-  3 -", "-  4 -", "-  5 -",
-                                                                  "-  6 -", "-  7 -", "-  8 -", "-  9 -", "-  10 -"}}};
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
+         {},
+         {"-  1 -", "-  2 -", "-  3 -", "-  4 -", "-  5 -", "-  6 -", "-  7 -", "-  8 -", "-  9 -", "-  10 -"}}};
     for (const Case& c : cases)
         EXPECT_EQ(HeatSheets::arrivalNotes(c.results, c.notes), c.expected);
 }
@@ -537,7 +553,8 @@ TEST_F(HeatWindowTest, EventPrintListsEveryHeatByLaneRelayLayoutForRelays)
     ASSERT_EQ(shown.groups.size(), 3);
     EXPECT_TRUE(shown.groups[0].first().contains(QStringLiteral("Serie / Batteria | 0 |")))
         << shown.groups[0].first().toStdString();
-    EXPECT_EQ(shown.groups[1].mid(1), (QStringList{"3 | 4 | NERI | Leo | NUOTO CLUB", "5 | 2 | BIANCHI | Pio | NUOTO CLUB"}));
+    EXPECT_EQ(shown.groups[1].mid(1),
+              (QStringList{"3 | 4 | NERI | Leo | NUOTO CLUB", "5 | 2 | BIANCHI | Pio | NUOTO CLUB"}));
     EXPECT_EQ(shown.groups[2].size(), 2);
     chooseEvent(1);
     w().cmdStampa->click();
@@ -554,7 +571,8 @@ TEST_F(HeatWindowTest, PrintOfAnEventWithoutEntriesAsksForARestart)
     db().execute(QStringLiteral("DELETE FROM Iscrizioni"));
     w().cmdStampa->click();
     ASSERT_EQ(dlg.messages().size(), 1);
-    EXPECT_EQ(dlg.messages().first().text, QStringLiteral("Per effettuare questa stampa occorre chiudere e riaprire Orvex"));
+    EXPECT_EQ(dlg.messages().first().text,
+              QStringLiteral("Per effettuare questa stampa occorre chiudere e riaprire Orvex"));
     EXPECT_EQ(dlg.messages().first().title, QStringLiteral("Richiesta riavvio applicazione"));
     EXPECT_EQ(dlg.messages().first().buttons, Dialogs::Buttons::OK);
 }
