@@ -14,7 +14,7 @@ const QString kNoTime = QStringLiteral("99.99.99");
 // The event key filter and its values: an empty value matches an empty or missing column; letter
 // case is ignored, as the programme counts its events. A value is compared in the form the
 // event index holds, so the list reads only the event's rows.
-QString eventFilter(const EventKey& k, QVariantList& params)
+QString keyFilter(const EventKey& k, QVariantList& params)
 {
     const std::pair<const char*, const QString*> columns[] = {{"Gara", &k.gara},
                                                               {"SessoGara", &k.sesso},
@@ -36,6 +36,20 @@ QString eventFilter(const EventKey& k, QVariantList& params)
 
 } // namespace
 
+QString eventFilter()
+{
+    return QStringLiteral("IFNULL(Iscrizioni.Gara, '') = ? COLLATE NOCASE"
+                          " AND IFNULL(Iscrizioni.SessoGara, '') = ? COLLATE NOCASE"
+                          " AND IFNULL(Iscrizioni.CategoriaGara, '') = ? COLLATE NOCASE"
+                          " AND IFNULL(Iscrizioni.AnnoGara, '') = ? COLLATE NOCASE"
+                          " AND IFNULL(Iscrizioni.LivelloGara, '') = ? COLLATE NOCASE");
+}
+
+QVariantList keyParams(const EventKey& k)
+{
+    return {k.gara, k.sesso, k.categoria, k.anno, k.livello};
+}
+
 bool openIndividualList(Recordset& rs, const EventKey& key, const QString& order)
 {
     // The athlete and club columns come from the first row with the code, so an athlete or a
@@ -50,7 +64,7 @@ bool openIndividualList(Recordset& rs, const EventKey& key, const QString& order
             " (SELECT a.Sesso FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS sesso,"
             " (SELECT s.Societa FROM Societa s WHERE s.CodSoc = Iscrizioni.CodSoc ORDER BY s.ID LIMIT 1) AS societa"
             " FROM Iscrizioni WHERE Iscrizioni.FlagStaffetta = 'A' AND ") +
-        eventFilter(key, params) + QStringLiteral(" ORDER BY ") + order + QStringLiteral(", Iscrizioni.ID");
+        keyFilter(key, params) + QStringLiteral(" ORDER BY ") + order + QStringLiteral(", Iscrizioni.ID");
     return rs.open(sql, params);
 }
 
@@ -91,7 +105,7 @@ std::optional<int> splitCountForEvent(const QString& gara)
 qint64 entryOfAthlete(Connection& c, const EventKey& key, const QString& codAtl)
 {
     QVariantList params{codAtl};
-    const QString filter = eventFilter(key, params);
+    const QString filter = keyFilter(key, params);
     c.setError(QString());
     const QVariant id =
         c.scalar(QStringLiteral("SELECT Iscrizioni.ID FROM Iscrizioni WHERE Iscrizioni.FlagStaffetta = 'A'"
@@ -255,7 +269,7 @@ bool openRelayList(Recordset& rs, const EventKey& key, const QString& order)
             " (SELECT a.Nome FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS nome,"
             " (SELECT a.Anno FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS Anno"
             " FROM Iscrizioni WHERE Iscrizioni.FlagStaffetta = 'S' AND ") +
-        eventFilter(key, params) + QStringLiteral(" ORDER BY ") + order + QStringLiteral(", Iscrizioni.ID");
+        keyFilter(key, params) + QStringLiteral(" ORDER BY ") + order + QStringLiteral(", Iscrizioni.ID");
     return rs.open(sql, params);
 }
 

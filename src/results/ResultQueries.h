@@ -8,6 +8,7 @@
 #include "shell/KeyFilters.h"
 
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 #include <QtGlobal>
 #include <array>
@@ -17,6 +18,11 @@ class Connection;
 class Recordset;
 
 namespace ResultQueries {
+
+// The filter of an event's entries (five values bound, keyParams' order): an empty value matches
+// an empty or missing column; letter case is ignored, as the programme counts its events.
+QString eventFilter();
+QVariantList keyParams(const EventKey& k);
 
 // The individual entries of one event with the athlete's Cognome, nome, anno, sesso and the
 // club's societa; an empty key value matches an empty or missing column. The rows are ordered by

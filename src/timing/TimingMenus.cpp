@@ -2,6 +2,7 @@
 #include "shell/Wiring.h"
 #include "shell/frmMain.h"
 #include "timing/frmDigitechMaster.h"
+#include "timing/frmRisultatiPerBatteria.h"
 
 void wireTimingMenus(frmMain& m)
 {
@@ -9,5 +10,10 @@ void wireTimingMenus(frmMain& m)
         if (!requireOpenMeet())
             return;
         frmDigitechMaster::mostra();
+    });
+    m.wire(QStringLiteral("mnuRisPerBatterie"), [] {
+        if (!requireOpenMeet())
+            return;
+        frmRisultatiPerBatteria::mostra();
     });
 }
