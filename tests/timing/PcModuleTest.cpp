@@ -286,7 +286,7 @@ TEST_F(PcTimingWindowTest, AStartInputLeftOnStartsOnlyAfterReset)
     adessoMs += 5000;
     tick(0xFF, 0x00);
     EXPECT_EQ(w.txtTempo->text(), tempo);
-    EXPECT_FALSE(w.cmdStop->isEnabled() && w.cmdReset->isEnabled());
+    EXPECT_EQ(enabled(), (QStringList{"Stop", "Salva", "Annulla"}));
     dialogs.answer(Dialogs::Answer::No);
     w.cmdAnnulla->click();
     ASSERT_EQ(dialogs.records().size(), 1);
@@ -491,6 +491,8 @@ protected:
         pty = std::make_unique<PseudoTerminal>();
         ASSERT_TRUE(pty->isValid());
         ASSERT_TRUE(pty->linkAs(ts.file("COM7")));
+        // A busy test machine may answer later than the module would.
+        frmRilevazioneTempi::setAttesaRisposta(300);
         modulo = std::thread([this] {
             char buf[256];
             QByteArray pending;
@@ -508,7 +510,7 @@ protected:
                 while ((at = pending.indexOf("abc")) >= 0) {
                     pending.remove(0, at + 3);
                     if (risponde)
-                        (void)!::write(pty->masterFd(), "\xff\x80\x00", 3);
+                        (void)!::write(pty->masterFd(), portaB == 0x80 ? "\xff\x80\x00" : "\xff\x81\x00", 3);
                 }
             }
         });
@@ -516,6 +518,7 @@ protected:
     void TearDown() override
     {
         delete win.data();
+        frmRilevazioneTempi::setAttesaRisposta(20);
         fine = true;
         if (modulo.joinable())
             modulo.join();
@@ -542,6 +545,7 @@ protected:
     std::thread modulo;
     std::atomic<bool> fine{false};
     std::atomic<bool> risponde{true};
+    std::atomic<int> portaB{0x80};
     std::mutex mutex;
     QByteArray ricevuto;
     QPointer<frmRilevazioneTempi> win;
@@ -569,4 +573,11 @@ TEST_F(PcTimingLinkTest, ModuleGetsTheSetUpThenPollsAndSilenceReconnects)
     win->Timer1_Timer();
     EXPECT_EQ(received(3), QByteArray("abc"));
     EXPECT_EQ(win->StatusLabel->text(), QStringLiteral("Connesso ( 2- 2)"));
+    EXPECT_TRUE(win->txtTempo->text().isEmpty());
+
+    portaB = 0x81;
+    win->Timer1_Timer();
+    EXPECT_EQ(win->txtTempo->text(), QStringLiteral("00.00.00"));
+    EXPECT_TRUE(win->cmdStop->isEnabled());
+    EXPECT_FALSE(win->txtStart->text().isEmpty());
 }
