@@ -7,13 +7,22 @@
 //
 //   console_sim [--folder DIR] [--port COM1] [--lanes 6] [--lengths 4] [--races 1]
 //               [--interval 800] [--noise] [--split] [--unplug SECONDS]
+//
+// With --module it plays the PC timing input module instead (port COM7 unless --port names
+// another): it answers every poll "abc" with its port A (the lanes' pads), port B (the start
+// input) and port C, gives a start two seconds after the set-up, then presses each lane's pad
+// for 300 ms at every length (--interval is then the milliseconds of one length).
+//
+//   console_sim --module [--folder DIR] [--port COM7] [--lanes 6] [--lengths 4] [--interval 3000]
 
 #include "support/PseudoTerminal.h"
 #include "timing/MasterProtocol.h"
+#include "timing/ModuloPc.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QTime>
@@ -201,6 +210,140 @@ private:
     QByteArray m_rx;
 };
 
+class InputModule : public QObject
+{
+public:
+    struct Options
+    {
+        QString link;
+        int lanes = 6;
+        int lengths = 4;
+        int lengthMs = 3000;
+    };
+
+    explicit InputModule(const Options& o) : m_o(o)
+    {
+        m_pty = std::make_unique<PseudoTerminal>();
+        if (!m_pty->isValid() || !m_pty->linkAs(m_o.link)) {
+            std::fprintf(stderr, "cannot make the pseudo-terminal or the link %s\n", qPrintable(m_o.link));
+            QCoreApplication::exit(1);
+            return;
+        }
+        std::printf("input module on %s, linked as %s\n", qPrintable(m_pty->slavePath()), qPrintable(m_o.link));
+        std::fflush(stdout);
+        m_in = std::make_unique<QSocketNotifier>(m_pty->masterFd(), QSocketNotifier::Read);
+        connect(m_in.get(), &QSocketNotifier::activated, this, [this] { receive(); });
+    }
+
+private:
+    static constexpr int kStartDelay = 2000;
+    static constexpr int kPress = 300;
+
+    // A race is laid out when the set-up arrives: each lane's touch at each length.
+    void newRace()
+    {
+        m_touches = QVector<QVector<qint64>>(m_o.lanes + 1);
+        m_end = 0;
+        auto* rnd = QRandomGenerator::global();
+        for (int lane = 1; lane <= m_o.lanes; ++lane) {
+            qint64 at = kStartDelay;
+            for (int length = 1; length <= m_o.lengths; ++length) {
+                at += m_o.lengthMs + int(rnd->bounded(m_o.lengthMs / 5 + 1));
+                m_touches[lane].append(at);
+                m_end = qMax(m_end, at + kPress + 1000);
+            }
+        }
+        m_race.start();
+        m_racing = true;
+        m_lastA = 0xFF;
+        m_lastB = ModuloPc::kPortaBRiposo;
+        std::printf("-- race laid out: the start in %d ms\n", kStartDelay);
+        std::fflush(stdout);
+    }
+
+    void ports(quint8& a, quint8& b)
+    {
+        a = ModuloPc::kPortaALibera;
+        b = ModuloPc::kPortaBRiposo;
+        if (!m_racing)
+            return;
+        const qint64 t = m_race.elapsed();
+        if (t > m_end) {
+            // Over: the next set-up (the program reconnecting, or opened again) lays out another.
+            m_racing = false;
+            std::printf("-- race over\n");
+            std::fflush(stdout);
+            return;
+        }
+        if (t >= kStartDelay && t < kStartDelay + 1000)
+            b = 0x81;
+        for (int lane = 1; lane <= m_o.lanes && lane <= 8; ++lane)
+            for (qint64 at : m_touches[lane])
+                if (t >= at && t < at + kPress)
+                    a &= quint8(~(1u << (lane - 1)));
+    }
+
+    void receive()
+    {
+        char buf[512];
+        const ssize_t n = ::read(m_pty->masterFd(), buf, sizeof buf);
+        if (n <= 0)
+            return;
+        m_rx.append(buf, n);
+        // The set-up: "!A" + 255 ... "C" + 0; anything else than polls is shown as it comes.
+        const QByteArray setUp = [] {
+            QByteArray all;
+            for (const QByteArray& w : ModuloPc::impostazione())
+                all += w;
+            return all;
+        }();
+        for (;;) {
+            if (m_rx.startsWith(ModuloPc::interrogazione())) {
+                m_rx.remove(0, 3);
+                quint8 a, b;
+                ports(a, b);
+                const char reply[3] = {char(a), char(b), '\0'};
+                m_pty->write(QByteArray(reply, 3));
+                if (a != m_lastA || b != m_lastB) {
+                    std::printf("module -> %02x %02x 00 at %lld ms\n", a, b, qlonglong(m_race.elapsed()));
+                    std::fflush(stdout);
+                    m_lastA = a;
+                    m_lastB = b;
+                }
+                if (++m_polls % 100 == 0) {
+                    std::printf("-- %d polls answered\n", m_polls);
+                    std::fflush(stdout);
+                }
+            } else if (m_rx.startsWith(setUp)) {
+                m_rx.remove(0, setUp.size());
+                std::printf("PC     -> set-up %s\n", setUp.toHex(' ').constData());
+                std::fflush(stdout);
+                if (!m_racing)
+                    newRace();
+            } else if (m_rx.size() >= setUp.size() || (!setUp.startsWith(m_rx) && !QByteArray("abc").startsWith(m_rx))) {
+                std::printf("PC     -> %s\n", qPrintable(printable(m_rx.left(1))));
+                std::fflush(stdout);
+                m_rx.remove(0, 1);
+            } else {
+                return;
+            }
+            if (m_rx.isEmpty())
+                return;
+        }
+    }
+
+    Options m_o;
+    std::unique_ptr<PseudoTerminal> m_pty;
+    std::unique_ptr<QSocketNotifier> m_in;
+    QByteArray m_rx;
+    QElapsedTimer m_race;
+    bool m_racing = false;
+    qint64 m_end = 0;
+    QVector<QVector<qint64>> m_touches;
+    int m_polls = 0;
+    quint8 m_lastA = 0xFF, m_lastB = 0x80;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -226,8 +369,19 @@ int main(int argc, char** argv)
     const QCommandLineOption unplug(QStringLiteral("unplug"),
                                     QStringLiteral("Unplug for this many seconds halfway through the first race."),
                                     QStringLiteral("seconds"), QStringLiteral("0"));
-    p.addOptions({folder, port, lanes, lengths, races, interval, noise, split, unplug});
+    const QCommandLineOption module(QStringLiteral("module"), QStringLiteral("Play the PC timing input module."));
+    p.addOptions({folder, port, lanes, lengths, races, interval, noise, split, unplug, module});
     p.process(app);
+
+    if (p.isSet(module)) {
+        InputModule::Options m;
+        m.link = QDir(p.value(folder)).filePath(p.isSet(port) ? p.value(port) : QStringLiteral("COM7"));
+        m.lanes = qBound(1, p.value(lanes).toInt(), 8);
+        m.lengths = qBound(1, p.value(lengths).toInt(), 40);
+        m.lengthMs = p.isSet(interval) ? qMax(500, p.value(interval).toInt()) : 3000;
+        InputModule input(m);
+        return app.exec();
+    }
 
     Console::Options o;
     o.link = QDir(p.value(folder)).filePath(p.value(port));

@@ -2,6 +2,7 @@
 #include "shell/Wiring.h"
 #include "shell/frmMain.h"
 #include "timing/frmDigitechMaster.h"
+#include "timing/frmRilevazioneTempi.h"
 #include "timing/frmRisultatiPerBatteria.h"
 
 void wireTimingMenus(frmMain& m)
@@ -15,5 +16,10 @@ void wireTimingMenus(frmMain& m)
         if (!requireOpenMeet())
             return;
         frmRisultatiPerBatteria::mostra();
+    });
+    frmRisultatiPerBatteria::setApriRilevazioneTempi([] {
+        if (!requireOpenMeet())
+            return;
+        frmRilevazioneTempi::mostra();
     });
 }

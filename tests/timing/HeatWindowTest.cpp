@@ -12,12 +12,18 @@
 #include "timing/HeatQueries.h"
 #include "timing/HeatSheets.h"
 #include "timing/TimingRecords.h"
+#include "timing/frmRilevazioneTempi.h"
 #include "timing/frmRisultatiPerBatteria.h"
+#include "support/FakeSerialLine.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -186,7 +192,7 @@ TEST_F(HeatWindowTest, OpensWithEmptyListsAndTheTimingSource)
     EXPECT_TRUE(enabledButtons().isEmpty());
     EXPECT_FALSE(w().mnuContrGraf->isEnabled());
     EXPECT_FALSE(w().mnuFinGraf->isEnabled());
-    EXPECT_FALSE(w().mnuRilTempi->isEnabled());
+    EXPECT_TRUE(w().mnuRilTempi->isEnabled());
     EXPECT_FALSE(w().mnudummy1->isEnabled());
     w().mnuDigi->trigger();
     EXPECT_TRUE(fileAres.isEmpty());
@@ -575,4 +581,40 @@ TEST_F(HeatWindowTest, PrintOfAnEventWithoutEntriesAsksForARestart)
               QStringLiteral("Per effettuare questa stampa occorre chiudere e riaprire Orvex"));
     EXPECT_EQ(dlg.messages().first().title, QStringLiteral("Richiesta riavvio applicazione"));
     EXPECT_EQ(dlg.messages().first().buttons, Dialogs::Buttons::OK);
+}
+
+TEST_F(HeatWindowTest, PcTimingOpensFromTheMenuAndItsSaveStandsTheStartsListOnItsStart)
+{
+    frmRilevazioneTempi::setLineFactory([] { return std::make_unique<FakeSerialLine>(); });
+    frmRilevazioneTempi::setOra([] { return QDateTime(QDate(2026, 12, 14), QTime(9, 30, 5)); });
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "2026-12-14 10:00:00"));
+    open();
+    ASSERT_TRUE(w().mnuRilTempi->isEnabled());
+    w().mnuRilTempi->trigger();
+    QPointer<frmRilevazioneTempi> pc = frmRilevazioneTempi::aperta();
+    ASSERT_TRUE(pc);
+    EXPECT_TRUE(pc->isVisible());
+    EXPECT_EQ(pc->windowTitle(), QStringLiteral("Rilevamento tempi"));
+    auto* sub = qobject_cast<QMdiSubWindow*>(pc->parentWidget());
+    ASSERT_TRUE(sub);
+    EXPECT_FALSE(sub->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(pc->StatusLabel->text(), QStringLiteral("Connesso ( 1- 0)"));
+
+    pc->cmdTest->click();
+    pc->cmdStart->click();
+    pc->cmdCorsia[2]->click();
+    pc->cmdStop->click();
+    pc->cmdSalva->click();
+    EXPECT_EQ(w().grdCrono->model()->rowCount(), 2);
+    EXPECT_EQ(w().start().text("TimeStamp"), QStringLiteral("2026-12-14 09:30:05"));
+    EXPECT_EQ(w().grdCrono->currentIndex().row(), 0);
+    EXPECT_TRUE(w().txtCrono->toPlainText().contains(QStringLiteral("00.00.00")));
+
+    pc->cmdReset->click();
+    pc->cmdEsci->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(pc);
+    EXPECT_FALSE(frmRilevazioneTempi::aperta());
+    frmRilevazioneTempi::setLineFactory(nullptr);
+    frmRilevazioneTempi::setOra(nullptr);
 }
