@@ -159,11 +159,6 @@ QHash<QString, DistancePart> distanceParts()
 
 namespace SplitLines {
 
-RelayList relayPerEvent()
-{
-    return {};
-}
-
 RelayList relayPerHeat()
 {
     return {};

@@ -363,7 +363,8 @@ TEST_F(ResultPrintTest, RelayEventsArePlacedAndHandedToTheRelayLists)
     const qint64 fast = addEntry(ev, {{"CodSoc", "000001"}, {"TempoConseguito", "02.00.00"}});
     options.aggPunteggi = true;
 
-    // Until a relay list is installed nothing is typed for the event but its heading.
+    // Without relay lists nothing is typed for the event but its heading.
+    ResultLists::setRelayLists({}, {});
     ASSERT_TRUE(print());
     EXPECT_DOUBLE_EQ(column(fast, "Punteggio").toDouble(), 18);
     EXPECT_DOUBLE_EQ(column(slow, "Punteggio").toDouble(), 14);
