@@ -32,6 +32,7 @@ struct Swimmer
 {
     QString name; // surname in capitals, a blank and the first name, 21 characters
     QString year;
+    QString fullName; // surname as written, a blank and the first name, 27 characters
 };
 
 // Every athlete by code, the first of the file for a code given twice.
@@ -50,19 +51,16 @@ std::optional<QHash<QString, Swimmer>> readSwimmers(Connection& c, QString* erro
             continue;
         const QVariant anno = rs.valueAt(r, 3);
         const QString year = anno.isNull() || anno.toString().isEmpty() ? QStringLiteral("0") : anno.toString();
-        swimmers.insert(
-            code,
-            Swimmer{
-                fixed(fixed(rs.valueAt(r, 1).toString().toUpper() + QLatin1Char(' ') + rs.valueAt(r, 2).toString(), 20),
-                      21),
-                year});
+        const QString cognome = rs.valueAt(r, 1).toString(), nome = rs.valueAt(r, 2).toString();
+        swimmers.insert(code, Swimmer{fixed(fixed(cognome.toUpper() + QLatin1Char(' ') + nome, 20), 21), year,
+                                      fixed(fixed(cognome + QLatin1Char(' ') + nome, 26), 27)});
     }
     return swimmers;
 }
 
 Swimmer swimmerOf(const QHash<QString, Swimmer>& swimmers, const QString& code)
 {
-    return swimmers.value(code, Swimmer{blanks(21), QStringLiteral("0")});
+    return swimmers.value(code, Swimmer{blanks(21), QStringLiteral("0"), blanks(27)});
 }
 
 QString split(const ResultRow& row, int k)
@@ -284,6 +282,70 @@ bool stampaStaffette(Document& d, Connection& c, const ResultEvent&, QVector<Res
     return true;
 }
 
+bool stampaStaffetteBatterie(Document& d, Connection& c, const ResultEvent&, QVector<ResultRow>& rows,
+                             const ResultPrintOptions& o, const QString& heatWord, QString* error)
+{
+    const auto swimmers = readSwimmers(c, error);
+    if (!swimmers)
+        return false;
+    d.typeParagraph();
+    int n = 1;
+    QString previous = QStringLiteral("77.77.77");
+    int heat = 0; // teams never seeded stand first, with no heading
+    for (const ResultRow& row : rows) {
+        QString campo = row.hasTime() ? formattaTempo(row.tempo) : QStringLiteral("  ") + row.note;
+        std::array<QString, 4> names;
+        std::array<QString, 4> legSlots;
+        legSlots.fill(blanks(8));
+        for (int l = 0; l < 4; ++l)
+            names[l] = swimmerOf(*swimmers, row.codAtl[l]).fullName;
+        if (o.passaggi && row.hasTime()) {
+            for (int l = 0; l < 3; ++l) {
+                const QString s = split(row, l + 1);
+                if (present(s))
+                    legSlots[l] = fixed(s, 8);
+            }
+        }
+        const bool firstOfHeat = row.batteria != heat;
+        if (firstOfHeat) {
+            if (row.batteria > 1)
+                d.typeParagraph();
+            type(d, 9, blanks(14));
+            d.setUnderline(true);
+            d.typeText(QString::number(row.batteria) +
+                       (heatWord == QLatin1String("SERIE") ? QStringLiteral("° serie") : QStringLiteral("° batteria")));
+            d.setUnderline(false);
+            d.typeParagraph();
+            d.typeParagraph();
+            n = 1;
+            previous = QStringLiteral("77.77.77");
+        }
+        const QString position = row.hasTime() && campo != previous ? testoPosto(n) : blanks(5);
+        previous = campo;
+        if (o.cronometraggioManuale && row.hasTime())
+            campo = campo.left(7) + QLatin1Char('0');
+        type(d, 9,
+             position + (firstOfHeat ? QStringLiteral("corsia") : blanks(6)) + QLatin1Char(' ') +
+                 QString::number(row.corsia) + QLatin1Char(' ') + fixed(row.societa, 20) + QLatin1Char(' ') + names[0]);
+        heat = row.batteria;
+        type(d, 8, o.passaggi ? legSlots[0] + blanks(10) : blanks(7));
+        type(d, 9, campo + QLatin1Char(' '));
+        d.typeParagraph();
+        for (int l = 1; l < 4; ++l) {
+            type(d, 9, blanks(36) + names[l]);
+            type(d, 8, legSlots[l]);
+            if (l < 3)
+                d.typeParagraph();
+        }
+        // One empty line between teams.
+        d.setFontSize(9);
+        d.typeParagraph();
+        d.typeParagraph();
+        ++n;
+    }
+    return true;
+}
+
 } // namespace
 
 namespace SplitLines {
@@ -291,6 +353,11 @@ namespace SplitLines {
 RelayList relayPerEvent()
 {
     return stampaStaffette;
+}
+
+RelayList relayPerHeat()
+{
+    return stampaStaffetteBatterie;
 }
 
 } // namespace SplitLines

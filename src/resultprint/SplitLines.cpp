@@ -156,12 +156,3 @@ QHash<QString, DistancePart> distanceParts()
 }
 
 } // namespace SplitLines
-
-namespace SplitLines {
-
-RelayList relayPerHeat()
-{
-    return {};
-}
-
-} // namespace SplitLines

@@ -163,3 +163,44 @@ TEST_F(RelayListTest, FirstSwimmerNotFoundPrintsTheFirstLineOnlyAndTiesShareTheP
     EXPECT_TRUE(doc->paragraphs()[first + 1].text().startsWith(b(5) + "RARI NANTES TORINO"));
     EXPECT_GE(paragraphIndex("  3. NUOTO LIVORNO"), 0);
 }
+
+TEST_F(RelayListTest, PerHeatTeamLineLegLinesAndRawSplits)
+{
+    addProgramme(1, kMI4X100, "B ");
+    addTeam(kMI4X100, "000003", "3000001",
+            {{"TempoConseguito", "04.05.96"},
+             {"Batteria", 1},
+             {"Corsia", 3},
+             {"Passaggio1", "00.29.10"},
+             {"Passaggio2", "01.01.35"},
+             {"Passaggio3", "01.30.02"},
+             {"Passaggio4", "02.02.70"}});
+    addTeam(kMI4X100, "000001", "3000001",
+            {{"TempoConseguito", QVariant()},
+             {"Note", "Non part."},
+             {"Batteria", 1},
+             {"Corsia", 4},
+             {"Passaggio1", "00.29.10"}});
+    addTeam(kMI4X100, "000002", "3999999", {{"TempoConseguito", "04.10.00"}, {"Batteria", 0}, {"Corsia", 5}});
+    ASSERT_TRUE(print(true)) << error.toStdString();
+    EXPECT_EQ(piecesOf("  1. corsia 3", 4),
+              (QStringList{"9:  1. corsia 3 CN BRESCIA" + b(11) + "Rossi Luca" + b(17), "8:00.29.10" + b(10),
+                           "9: 4.05.96 ", "NL", "9:" + b(36) + "CONTI Matteo" + b(15), "8:01.01.35", "NL",
+                           "9:" + b(36) + "BRUNO Marco" + b(16), "8:01.30.02", "NL",
+                           "9:" + b(36) + "GALLI Pietro" + b(15), "8:" + b(8), "NL"}));
+    // A team without a time: the note, no position, blank splits.
+    EXPECT_EQ(piecesOf(b(5) + b(6) + " 4 RARI", 1).mid(1, 5),
+              (QStringList{"8:" + b(18), "9:  Non part. ", "NL", "9:" + b(36) + "CONTI Matteo" + b(15), "8:" + b(8)}));
+    // Heat 0 stands first, without heading or lane label; its first swimmer is blank.
+    const int zero = paragraphIndex("  1. " + b(6) + " 5 NUOTO LIVORNO" + b(8) + b(27));
+    const int one = paragraphIndex(b(14) + "1° batteria");
+    ASSERT_GE(zero, 0);
+    EXPECT_GT(one, zero);
+
+    // Split printing off: seven blanks after the first swimmer, blank slots on the leg lines.
+    doc = std::make_unique<Document>();
+    options.passaggi = false;
+    ASSERT_TRUE(print(true));
+    EXPECT_EQ(piecesOf("  1. corsia 3", 1).mid(1),
+              (QStringList{"8:" + b(7), "9: 4.05.96 ", "NL", "9:" + b(36) + "CONTI Matteo" + b(15), "8:" + b(8)}));
+}
