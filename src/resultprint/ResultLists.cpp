@@ -4,6 +4,7 @@
 #include "platform/Document.h"
 #include "platform/Numbers.h"
 #include "resultprint/Placings.h"
+#include "resultprint/SplitLines.h"
 #include "shell/Globals.h"
 #include "shell/Routines.h"
 
@@ -33,19 +34,19 @@ void type(Document& d, double size, const QString& text)
 
 QHash<QString, DistancePart>& distanceParts()
 {
-    static QHash<QString, DistancePart> parts;
+    static QHash<QString, DistancePart> parts = SplitLines::distanceParts();
     return parts;
 }
 
 RelayList& relayPerEvent()
 {
-    static RelayList f;
+    static RelayList f = SplitLines::relayPerEvent();
     return f;
 }
 
 RelayList& relayPerHeat()
 {
-    static RelayList f;
+    static RelayList f = SplitLines::relayPerHeat();
     return f;
 }
 
@@ -255,6 +256,18 @@ void setDistancePart(const QString& key, DistancePart part)
         distanceParts().insert(key, std::move(part));
     else
         distanceParts().remove(key);
+}
+
+void restoreInstalled()
+{
+    distanceParts() = SplitLines::distanceParts();
+    relayPerEvent() = SplitLines::relayPerEvent();
+    relayPerHeat() = SplitLines::relayPerHeat();
+}
+
+DistancePart distancePart(const QString& key)
+{
+    return distanceParts().value(key);
 }
 
 void setRelayLists(RelayList perEvent, RelayList perHeat)

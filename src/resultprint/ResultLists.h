@@ -60,6 +60,10 @@ QString distanceKey(const QString& gara);
 // The part of the individual list for a distance key; a key without one types no split part
 // and no time. The split lines are installed here.
 void setDistancePart(const QString& key, DistancePart part);
+// Back to the parts and relay lists the program starts with.
+void restoreInstalled();
+// The part installed for a key (empty when none).
+DistancePart distancePart(const QString& key);
 // The relay lists per event and per heat; until installed a relay event types nothing.
 void setRelayLists(RelayList perEvent, RelayList perHeat);
 

@@ -153,7 +153,8 @@ TEST_F(ResultPrintTest, AthleteLineHasPlacingNameYearAndClubThenTheRowEnd)
     options.stampaPunteggi = true;
     ASSERT_TRUE(print());
     EXPECT_EQ(piecesOf("  1. BIANCHI"),
-              (QStringList{"9:  1. BIANCHI ANNALISA" + b(8), "7:2011", "8: RARI NANTES TORINO" + b(10), "7:  9"}));
+              (QStringList{"9:  1. BIANCHI ANNALISA" + b(8), "7:2011", "8: RARI NANTES TORINO" + b(10), "7:" + b(30),
+                           "9:" + b(6) + "   31.10", "7:  9"}));
 }
 
 TEST_F(ResultPrintTest, DisqualifiedSwimmerGetsTheTimeSwumOnALineOfItsOwn)
@@ -223,6 +224,7 @@ TEST_F(ResultPrintTest, SplitHeadingOfTheTwoHundredMetres)
 TEST_F(ResultPrintTest, ADistancePartTypesWhatItsKeyAsksWithTheTimeField)
 {
     QStringList seen;
+    const DistancePart installed = ResultLists::distancePart("50");
     ResultLists::setDistancePart("50", [&](Document& d, IndividualLine& l) {
         seen << l.campoTempo + "|" + l.slot[0] + "|" + l.row.gara;
         d.setFontSize(9);
@@ -233,7 +235,7 @@ TEST_F(ResultPrintTest, ADistancePartTypesWhatItsKeyAsksWithTheTimeField)
     tipoCronometraggio = TextOrNumber(QStringLiteral("M"));
     options.fromOpenMeet();
     ASSERT_TRUE(print());
-    ResultLists::setDistancePart("50", {});
+    ResultLists::setDistancePart("50", installed);
     EXPECT_EQ(seen, QStringList{" 1.02.30|" + b(8) + "|FA50"});
     EXPECT_TRUE(doc->paragraphs()[paragraphIndex("  1. ROSSI")].text().endsWith(" 1.02.30"));
 }
@@ -361,7 +363,8 @@ TEST_F(ResultPrintTest, RelayEventsArePlacedAndHandedToTheRelayLists)
     const qint64 fast = addEntry(ev, {{"CodSoc", "000001"}, {"TempoConseguito", "02.00.00"}});
     options.aggPunteggi = true;
 
-    // Until a relay list is installed nothing is typed for the event but its heading.
+    // Without relay lists nothing is typed for the event but its heading.
+    ResultLists::setRelayLists({}, {});
     ASSERT_TRUE(print());
     EXPECT_DOUBLE_EQ(column(fast, "Punteggio").toDouble(), 18);
     EXPECT_DOUBLE_EQ(column(slow, "Punteggio").toDouble(), 14);

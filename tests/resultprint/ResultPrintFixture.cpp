@@ -21,7 +21,7 @@ void ResultPrintTest::SetUp()
 
 void ResultPrintTest::TearDown()
 {
-    ResultLists::setRelayLists({}, {});
+    ResultLists::restoreInstalled();
     deOrvex::reset();
 }
 
@@ -137,6 +137,8 @@ QStringList ResultPrintTest::pieces(const DocumentParagraph& p)
             t = QLatin1Char('_') + t + QLatin1Char('_');
         if (r.bold)
             t = QLatin1Char('*') + t + QLatin1Char('*');
+        if (r.italic)
+            t = QLatin1Char('/') + t + QLatin1Char('/');
         out << QString::number(r.size) + QLatin1Char(':') + t;
     }
     return out;

@@ -38,7 +38,7 @@ protected:
     // Prints the programme's current row (or every row) as the window would.
     bool print(bool perBatterie = false, bool completa = false);
 
-    // The runs of a paragraph as "size:text", with "_" around underlined text and "*" around bold.
+    // The runs of a paragraph as "size:text", with "_" around underlined text, "*" around bold and "/" around italic.
     static QStringList pieces(const DocumentParagraph& p);
     // The pieces of the first typed paragraph whose text starts with `start`, and of the `n`
     // paragraphs after it.

@@ -1,0 +1,363 @@
+#include "resultprint/SplitLines.h"
+
+#include "platform/Database.h"
+#include "platform/Document.h"
+#include "shell/SwimTimes.h"
+
+#include <QHash>
+#include <optional>
+
+// The relay result lists: each team on up to four lines, one per leg swimmer, with the splits
+// and leg laps laid out by relay type.
+
+namespace {
+
+QString blanks(int n)
+{
+    return QString(qMax(0, n), QLatin1Char(' '));
+}
+
+QString fixed(const QString& s, int width)
+{
+    return s.left(width).leftJustified(width, QLatin1Char(' '));
+}
+
+void type(Document& d, double size, const QString& text)
+{
+    d.setFontSize(size);
+    d.typeText(text);
+}
+
+struct Swimmer
+{
+    QString name; // surname in capitals, a blank and the first name, 21 characters
+    QString year;
+    QString fullName; // surname as written, a blank and the first name, 27 characters
+};
+
+// Every athlete by code, the first of the file for a code given twice.
+std::optional<QHash<QString, Swimmer>> readSwimmers(Connection& c, QString* error)
+{
+    Recordset rs(QString(), &c);
+    if (!rs.open(QStringLiteral("SELECT CodAtl, Cognome, Nome, Anno FROM Atleti ORDER BY ID"))) {
+        if (error)
+            *error = rs.lastError();
+        return std::nullopt;
+    }
+    QHash<QString, Swimmer> swimmers;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const QString code = rs.valueAt(r, 0).toString();
+        if (swimmers.contains(code))
+            continue;
+        const QVariant anno = rs.valueAt(r, 3);
+        const QString year = anno.isNull() || anno.toString().isEmpty() ? QStringLiteral("0") : anno.toString();
+        const QString cognome = rs.valueAt(r, 1).toString(), nome = rs.valueAt(r, 2).toString();
+        swimmers.insert(code, Swimmer{fixed(fixed(cognome.toUpper() + QLatin1Char(' ') + nome, 20), 21), year,
+                                      fixed(fixed(cognome + QLatin1Char(' ') + nome, 26), 27)});
+    }
+    return swimmers;
+}
+
+Swimmer swimmerOf(const QHash<QString, Swimmer>& swimmers, const QString& code)
+{
+    return swimmers.value(code, Swimmer{blanks(21), QStringLiteral("0"), blanks(27)});
+}
+
+QString split(const ResultRow& row, int k)
+{
+    const QVariant& v = row.passaggio[k - 1];
+    return v.isNull() ? QString() : v.toString();
+}
+
+bool present(const QString& s)
+{
+    return s > QString();
+}
+
+bool isBlank(const QString& s)
+{
+    return s.trimmed().isEmpty();
+}
+
+// Split k as printed in a 9-character column.
+QString printed(const ResultRow& row, int k)
+{
+    const QString s = split(row, k);
+    return present(s) ? fixed(formattaTempo(s), 9) : blanks(9);
+}
+
+bool disqualified(const ResultRow& row)
+{
+    return row.note.left(2).toUpper() == QLatin1String("SQ") && !row.temposqual.isNull() &&
+           present(row.temposqual.toString());
+}
+
+QString bracketedSqual(const ResultRow& row)
+{
+    return QLatin1Char('(') + row.temposqual.toString() + QLatin1Char(')');
+}
+
+// The columns of one leg's lines.
+struct LegValues
+{
+    QString col1 = blanks(9), col2 = blanks(9), lap = blanks(9), col3 = blanks(9), col4 = blanks(9), lap2 = blanks(9);
+};
+
+struct Laps
+{
+    QString leg2 = blanks(9), leg3 = blanks(9), leg4 = blanks(9);
+};
+
+// The splits at the ends of legs 1, 2 and 3 of a relay type.
+std::array<int, 3> legEnds(const QString& kind)
+{
+    if (kind == QLatin1String("10"))
+        return {2, 4, 6};
+    if (kind == QLatin1String("20"))
+        return {4, 8, 12};
+    return {1, 2, 3};
+}
+
+Laps legLaps(const ResultRow& row, const QString& kind)
+{
+    Laps laps;
+    const auto ends = legEnds(kind);
+    QString a = split(row, ends[0]), b = split(row, ends[1]), c = split(row, ends[2]);
+    if (!row.hasTime() || !present(a) || !present(b) || !present(c))
+        return laps;
+    QString b2 = b, c2 = c, t = row.tempo;
+    laps.leg2 = differenzaTempo(a, b);
+    laps.leg3 = differenzaTempo(b2, c);
+    laps.leg4 = differenzaTempo(c2, t);
+    return laps;
+}
+
+LegValues legValues(const ResultRow& row, const QString& kind, int leg, const Laps& laps)
+{
+    LegValues v;
+    const QString lap = leg == 2 ? laps.leg2 : leg == 3 ? laps.leg3 : leg == 4 ? laps.leg4 : blanks(9);
+    if (kind == QLatin1String("10")) {
+        v.col1 = printed(row, 2 * leg - 1);
+        if (leg < 4)
+            v.col2 = printed(row, 2 * leg);
+        else
+            v.col2 = row.hasTime() && present(split(row, 6)) ? fixed(formattaTempo(row.tempo), 9) : blanks(9);
+        v.lap = lap;
+    } else if (kind == QLatin1String("20")) {
+        const int first = 4 * (leg - 1) + 1;
+        v.col1 = printed(row, first);
+        v.col2 = printed(row, first + 1);
+        v.col3 = printed(row, first + 2);
+        if (leg < 4)
+            v.col4 = printed(row, first + 3);
+        else
+            v.col4 = row.hasTime() && present(split(row, 12)) ? fixed(formattaTempo(row.tempo), 9) : blanks(9);
+        v.lap2 = lap;
+    } else if (kind == QLatin1String("50")) {
+        if (leg < 4) {
+            v.col2 = printed(row, leg);
+        } else {
+            v.col2 = present(split(row, 3)) ? fixed(formattaTempo(row.tempo), 9) : blanks(9);
+            if (!row.hasTime())
+                v.col2 = row.temposqual.isNull() ? blanks(9) : fixed(row.temposqual.toString(), 9);
+        }
+        v.lap = lap;
+    }
+    return v;
+}
+
+// The 4 x 100, 4 x 200 and 4 x 50 headings of the split columns.
+void typeRelayHeading(Document& d, const QString& kind)
+{
+    if (kind == QLatin1String("10")) {
+        type(d, 7, blanks(79) + QStringLiteral("50m") + blanks(6) + QStringLiteral("100m"));
+    } else if (kind == QLatin1String("20")) {
+        type(d, 7, blanks(80) + QStringLiteral("50m") + blanks(4) + QStringLiteral("100m"));
+        d.typeParagraph();
+        d.typeText(blanks(79) + QStringLiteral("150m") + blanks(4) + QStringLiteral("200m"));
+        d.typeParagraph();
+    } else if (kind == QLatin1String("50")) {
+        type(d, 7, blanks(89) + QStringLiteral("50m"));
+    }
+}
+
+// Splits written with one-digit minutes get their leading zero back.
+void completeSplits(ResultRow& row)
+{
+    for (int k = 0; k < ResultRow::kWritableSplits; ++k) {
+        const QString s = row.passaggio[k].isNull() ? QString() : row.passaggio[k].toString();
+        if (s.size() == 7)
+            row.passaggio[k] = QLatin1Char('0') + s;
+    }
+}
+
+QString testoPosto(int n)
+{
+    return (n < 10 ? QStringLiteral("  ") : QStringLiteral(" ")) + QString::number(n) + QStringLiteral(". ");
+}
+
+bool stampaStaffette(Document& d, Connection& c, const ResultEvent&, QVector<ResultRow>& rows,
+                     const ResultPrintOptions& o, const QString&, QString* error)
+{
+    const auto swimmers = readSwimmers(c, error);
+    if (!swimmers)
+        return false;
+    const bool on = o.passaggiStaf;
+    d.typeParagraph();
+    const QString kind = rows.isEmpty() ? QString() : rows.first().gara.mid(4, 2);
+    if (!rows.isEmpty() && on)
+        typeRelayHeading(d, kind);
+    d.typeParagraph();
+
+    int n = 1;
+    QString previous = QStringLiteral("77.77.77");
+    for (ResultRow& row : rows) {
+        QString campo = row.hasTime() ? formattaTempo(row.tempo) : QStringLiteral("  ") + row.note;
+        std::array<Swimmer, 4> legs;
+        for (int l = 0; l < 4; ++l)
+            legs[l] = swimmerOf(*swimmers, row.codAtl[l]);
+        const QString placing = row.hasTime() && campo != previous ? testoPosto(n) : blanks(5);
+        previous = campo;
+        if (o.cronometraggioManuale && row.hasTime())
+            campo = campo.left(7) + QLatin1Char('0');
+
+        type(d, 9, placing + fixed(row.societa, 23) + QLatin1Char(' '));
+        type(d, 7, legs[0].year + QLatin1Char(' '));
+        type(d, 9, legs[0].name + QLatin1Char(' '));
+        completeSplits(row);
+        Laps laps;
+        LegValues v;
+        if (on)
+            v = legValues(row, kind, 1, laps);
+        type(d, 7, blanks(3));
+        type(d, 10, blanks(1));
+        type(d, 7, on ? v.col1 + QLatin1Char(' ') + v.col2 + blanks(4) + v.lap + QLatin1Char(' ') : blanks(7));
+        type(d, 9, QLatin1Char(' ') + campo + QLatin1Char(' '));
+        if (o.stampaPunteggi && row.punteggio > 0)
+            type(d, 7, ResultLists::testoPunti(row.punteggio));
+        if (on && !isBlank(v.col4)) {
+            d.setFontSize(7);
+            d.typeParagraph();
+            d.typeText(blanks(75) + v.col3 + QLatin1Char(' ') + v.col4);
+            if (disqualified(row))
+                d.typeText(blanks(16) + bracketedSqual(row));
+        }
+        d.typeParagraph();
+        if (isBlank(legs[0].name)) {
+            ++n;
+            continue;
+        }
+        if (on)
+            laps = legLaps(row, kind);
+        for (int leg = 2; leg <= 4; ++leg) {
+            if (on)
+                v = legValues(row, kind, leg, laps);
+            type(d, 9, blanks(29));
+            type(d, 7, legs[leg - 1].year + QLatin1Char(' '));
+            type(d, 9, legs[leg - 1].name + QLatin1Char(' '));
+            type(d, 7, blanks(3));
+            type(d, 10, blanks(1));
+            if (leg > 2)
+                d.setFontSize(7);
+            const QString after = leg == 2 ? QStringLiteral(" ") : QString();
+            bool secondLine = false;
+            if (on) {
+                type(d, 7, v.col1 + QLatin1Char(' ') + v.col2 + blanks(2) + v.lap + after);
+                secondLine = !isBlank(leg == 4 ? v.col3 : v.col4);
+                if (secondLine) {
+                    d.setFontSize(7);
+                    d.typeParagraph();
+                    d.typeText(blanks(75) + v.col3 + QLatin1Char(' ') + v.col4 + blanks(2) + v.lap2 + after);
+                }
+            }
+            if (leg == 2 && on && !secondLine && disqualified(row))
+                d.typeText(blanks(4) + bracketedSqual(row));
+            d.typeParagraph();
+        }
+        // One empty line between teams.
+        d.setFontSize(9);
+        d.typeParagraph();
+        ++n;
+    }
+    return true;
+}
+
+bool stampaStaffetteBatterie(Document& d, Connection& c, const ResultEvent&, QVector<ResultRow>& rows,
+                             const ResultPrintOptions& o, const QString& heatWord, QString* error)
+{
+    const auto swimmers = readSwimmers(c, error);
+    if (!swimmers)
+        return false;
+    d.typeParagraph();
+    int n = 1;
+    QString previous = QStringLiteral("77.77.77");
+    int heat = 0; // teams never seeded stand first, with no heading
+    for (const ResultRow& row : rows) {
+        QString campo = row.hasTime() ? formattaTempo(row.tempo) : QStringLiteral("  ") + row.note;
+        std::array<QString, 4> names;
+        std::array<QString, 4> legSlots;
+        legSlots.fill(blanks(8));
+        for (int l = 0; l < 4; ++l)
+            names[l] = swimmerOf(*swimmers, row.codAtl[l]).fullName;
+        if (o.passaggi && row.hasTime()) {
+            for (int l = 0; l < 3; ++l) {
+                const QString s = split(row, l + 1);
+                if (present(s))
+                    legSlots[l] = fixed(s, 8);
+            }
+        }
+        const bool firstOfHeat = row.batteria != heat;
+        if (firstOfHeat) {
+            if (row.batteria > 1)
+                d.typeParagraph();
+            type(d, 9, blanks(14));
+            d.setUnderline(true);
+            d.typeText(QString::number(row.batteria) +
+                       (heatWord == QLatin1String("SERIE") ? QStringLiteral("° serie") : QStringLiteral("° batteria")));
+            d.setUnderline(false);
+            d.typeParagraph();
+            d.typeParagraph();
+            n = 1;
+            previous = QStringLiteral("77.77.77");
+        }
+        const QString position = row.hasTime() && campo != previous ? testoPosto(n) : blanks(5);
+        previous = campo;
+        if (o.cronometraggioManuale && row.hasTime())
+            campo = campo.left(7) + QLatin1Char('0');
+        type(d, 9,
+             position + (firstOfHeat ? QStringLiteral("corsia") : blanks(6)) + QLatin1Char(' ') +
+                 QString::number(row.corsia) + QLatin1Char(' ') + fixed(row.societa, 20) + QLatin1Char(' ') + names[0]);
+        heat = row.batteria;
+        type(d, 8, o.passaggi ? legSlots[0] + blanks(10) : blanks(7));
+        type(d, 9, campo + QLatin1Char(' '));
+        d.typeParagraph();
+        for (int l = 1; l < 4; ++l) {
+            type(d, 9, blanks(36) + names[l]);
+            type(d, 8, legSlots[l]);
+            if (l < 3)
+                d.typeParagraph();
+        }
+        // One empty line between teams.
+        d.setFontSize(9);
+        d.typeParagraph();
+        d.typeParagraph();
+        ++n;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace SplitLines {
+
+RelayList relayPerEvent()
+{
+    return stampaStaffette;
+}
+
+RelayList relayPerHeat()
+{
+    return stampaStaffetteBatterie;
+}
+
+} // namespace SplitLines

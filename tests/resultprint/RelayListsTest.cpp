@@ -1,0 +1,206 @@
+#include "ResultPrintFixture.h"
+
+#include "platform/Database.h"
+#include "shell/deOrvex.h"
+
+namespace {
+
+QString b(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
+
+const QString kMI4X100 = QStringLiteral("MI4X100|M|||");
+
+} // namespace
+
+class RelayListTest : public ResultPrintTest
+{
+protected:
+    void SetUp() override
+    {
+        ResultPrintTest::SetUp();
+        addClub("000003", "CN BRESCIA");
+        addAthlete("3000001", "Rossi", "Luca", 2008, "000003");
+        addAthlete("3000002", "CONTI", "Matteo", 2009, "000003");
+        addAthlete("3000003", "BRUNO", "Marco", 2008, "000003");
+        addAthlete("3000004", "GALLI", "Pietro", 2010, "000003");
+    }
+
+    qint64 addTeam(const QString& event, const QString& club, const QString& first, const QVariantMap& more)
+    {
+        QVariantMap v = more;
+        v.insert("FlagStaffetta", "S");
+        v.insert("CodSoc", club);
+        v.insert("CodAtl", first);
+        v.insert("CodAtl1", "3000002");
+        v.insert("CodAtl2", "3000003");
+        v.insert("CodAtl3", "3000004");
+        return addEntry(event, v);
+    }
+};
+
+TEST_F(RelayListTest, FourTimesHundredTeamShowsLegsSplitsLapsAndStoresCompletedSplits)
+{
+    addProgramme(1, kMI4X100, "B ");
+    const qint64 id = addTeam(kMI4X100, "000003", "3000001",
+                              {{"TempoConseguito", "04.05.96"},
+                               {"Passaggio1", "00.29.10"},
+                               {"Passaggio2", "01.01.35"},
+                               {"Passaggio3", "1.30.02"},
+                               {"Passaggio4", "02.02.70"},
+                               {"Passaggio5", "02.31.40"},
+                               {"Passaggio6", "03.04.11"},
+                               {"Passaggio7", "03.33.20"},
+                               {"Punteggio", 18}});
+    options.stampaPunteggi = true;
+    ASSERT_TRUE(print()) << error.toStdString();
+    EXPECT_EQ(piecesOf("  1. CN BRESCIA", 4), (QStringList{"9:  1. CN BRESCIA" + b(14),
+                                                           "7:2008 ",
+                                                           "9:ROSSI Luca" + b(12),
+                                                           "7:" + b(3),
+                                                           "10: ",
+                                                           "7:   29.10   1.01.35" + b(15),
+                                                           "9:  4.05.96 ",
+                                                           "7:  18",
+                                                           "NL",
+                                                           "9:" + b(29),
+                                                           "7:2009 ",
+                                                           "9:CONTI Matteo" + b(10),
+                                                           "7:" + b(3),
+                                                           "10: ",
+                                                           "7: 1.30.02   2.02.70   (1.01.35) ",
+                                                           "NL",
+                                                           "9:" + b(29),
+                                                           "7:2008 ",
+                                                           "9:BRUNO Marco" + b(11),
+                                                           "7:" + b(3),
+                                                           "10: ",
+                                                           "7: 2.31.40   3.04.11   (1.01.41)",
+                                                           "NL",
+                                                           "9:" + b(29),
+                                                           "7:2010 ",
+                                                           "9:GALLI Pietro" + b(10),
+                                                           "7:" + b(3),
+                                                           "10: ",
+                                                           "7: 3.33.20   4.05.96   (1.01.85)",
+                                                           "NL"}));
+    const int first = paragraphIndex("  1. CN BRESCIA");
+    EXPECT_EQ(doc->paragraphs()[first + 4].text(), "");
+    EXPECT_EQ(column(id, "Passaggio3"), "01.30.02");
+    // The heading above the list.
+    EXPECT_EQ(pieces(doc->paragraphs()[first - 1]), QStringList{"7:" + b(79) + "50m" + b(6) + "100m"});
+}
+
+TEST_F(RelayListTest, UntickedBoxLeavesYearsAndNamesAndStillCompletesSplits)
+{
+    addProgramme(1, kMI4X100, "B ");
+    const qint64 id = addTeam(kMI4X100, "000003", "3000001",
+                              {{"TempoConseguito", "04.05.96"}, {"Passaggio1", "0.29.10"}, {"Passaggio2", "01.01.35"}});
+    options.passaggiStaf = false;
+    ASSERT_TRUE(print());
+    EXPECT_EQ(
+        piecesOf("  1. CN BRESCIA", 1),
+        (QStringList{"9:  1. CN BRESCIA" + b(14), "7:2008 ", "9:ROSSI Luca" + b(12), "7:" + b(3), "10: ", "7:" + b(7),
+                     "9:  4.05.96 ", "NL", "9:" + b(29), "7:2009 ", "9:CONTI Matteo" + b(10), "7:" + b(3), "10: "}));
+    EXPECT_EQ(column(id, "Passaggio1"), "00.29.10");
+    // No heading: the list begins with two new lines.
+    const int first = paragraphIndex("  1. CN BRESCIA");
+    EXPECT_EQ(doc->paragraphs()[first - 1].text(), "");
+    EXPECT_EQ(doc->paragraphs()[first - 2].text(), "");
+}
+
+TEST_F(RelayListTest, FourTimesTwoHundredHeadingAndSecondSplitLines)
+{
+    const QString ev = "SL4X200|M|||";
+    addProgramme(1, ev, "B ");
+    QVariantMap v{{"TempoConseguito", "08.00.00"}};
+    for (int k = 1; k <= 15; ++k)
+        v.insert(QString("Passaggio%1").arg(k), QString("%1.%2.00").arg(k / 2, 2, 10, QChar('0')).arg(k % 2 ? 30 : 10));
+    addTeam(ev, "000003", "3000001", v);
+    ASSERT_TRUE(print());
+    const int first = paragraphIndex("  1. CN BRESCIA");
+    const auto& ps = doc->paragraphs();
+    EXPECT_EQ(pieces(ps[first - 3]), QStringList{"7:" + b(80) + "50m" + b(4) + "100m"});
+    EXPECT_EQ(pieces(ps[first - 2]), QStringList{"7:" + b(79) + "150m" + b(4) + "200m"});
+    EXPECT_EQ(ps[first - 1].text(), "");
+    EXPECT_EQ(pieces(ps[first + 1]), QStringList{"7:" + b(75) + " 1.30.00   2.10.00 "});
+    EXPECT_EQ(pieces(ps[first + 3]), QStringList{"7:" + b(75) + " 3.30.00   4.10.00   (2.00.00) "});
+    EXPECT_EQ(pieces(ps[first + 7]), QStringList{"7:" + b(75) + " 7.30.00   8.00.00   (1.50.00)"});
+    EXPECT_EQ(ps[first + 8].text(), "");
+}
+
+TEST_F(RelayListTest, DisqualifiedFourTimesFiftyShowsTheTimeSwumOnTheLastLegAndTheSecondLine)
+{
+    const QString ev = "SL4X50|M|||";
+    addProgramme(1, ev, "B ");
+    addTeam(ev, "000003", "3000001",
+            {{"Note", "Squal. V"},
+             {"temposqual", "01.58.40"},
+             {"Passaggio1", "00.29.10"},
+             {"Passaggio2", "00.59.00"},
+             {"Passaggio3", "01.29.00"}});
+    ASSERT_TRUE(print());
+    const QStringList p = piecesOf(b(5) + "CN BRESCIA", 3);
+    EXPECT_TRUE(p.contains("9:   Squal. V ")) << p.join('|').toStdString();
+    EXPECT_TRUE(p.contains("7:" + b(9) + " " + b(3) + "59.00   " + b(9) + " " + b(4) + "(01.58.40)"))
+        << p.join('|').toStdString();
+    const int first = paragraphIndex(b(5) + "CN BRESCIA");
+    EXPECT_TRUE(doc->paragraphs()[first + 3].text().endsWith("01.58.40" + b(12)));
+}
+
+TEST_F(RelayListTest, FirstSwimmerNotFoundPrintsTheFirstLineOnlyAndTiesShareThePlace)
+{
+    addProgramme(1, kMI4X100, "B ");
+    addTeam(kMI4X100, "000003", "3999999", {{"TempoConseguito", "04.05.96"}});
+    addTeam(kMI4X100, "000001", "3000001", {{"TempoConseguito", "04.05.96"}});
+    addTeam(kMI4X100, "000002", "3000001", {{"TempoConseguito", "04.06.00"}});
+    ASSERT_TRUE(print());
+    const int first = paragraphIndex("  1. CN BRESCIA");
+    ASSERT_GE(first, 0);
+    EXPECT_EQ(pieces(doc->paragraphs()[first]).mid(0, 3),
+              (QStringList{"9:  1. CN BRESCIA" + b(14), "7:0 ", "9:" + b(22)}));
+    EXPECT_TRUE(doc->paragraphs()[first + 1].text().startsWith(b(5) + "RARI NANTES TORINO"));
+    EXPECT_GE(paragraphIndex("  3. NUOTO LIVORNO"), 0);
+}
+
+TEST_F(RelayListTest, PerHeatTeamLineLegLinesAndRawSplits)
+{
+    addProgramme(1, kMI4X100, "B ");
+    addTeam(kMI4X100, "000003", "3000001",
+            {{"TempoConseguito", "04.05.96"},
+             {"Batteria", 1},
+             {"Corsia", 3},
+             {"Passaggio1", "00.29.10"},
+             {"Passaggio2", "01.01.35"},
+             {"Passaggio3", "01.30.02"},
+             {"Passaggio4", "02.02.70"}});
+    addTeam(kMI4X100, "000001", "3000001",
+            {{"TempoConseguito", QVariant()},
+             {"Note", "Non part."},
+             {"Batteria", 1},
+             {"Corsia", 4},
+             {"Passaggio1", "00.29.10"}});
+    addTeam(kMI4X100, "000002", "3999999", {{"TempoConseguito", "04.10.00"}, {"Batteria", 0}, {"Corsia", 5}});
+    ASSERT_TRUE(print(true)) << error.toStdString();
+    EXPECT_EQ(piecesOf("  1. corsia 3", 4),
+              (QStringList{"9:  1. corsia 3 CN BRESCIA" + b(11) + "Rossi Luca" + b(17), "8:00.29.10" + b(10),
+                           "9: 4.05.96 ", "NL", "9:" + b(36) + "CONTI Matteo" + b(15), "8:01.01.35", "NL",
+                           "9:" + b(36) + "BRUNO Marco" + b(16), "8:01.30.02", "NL",
+                           "9:" + b(36) + "GALLI Pietro" + b(15), "8:" + b(8), "NL"}));
+    // A team without a time: the note, no position, blank splits.
+    EXPECT_EQ(piecesOf(b(5) + b(6) + " 4 RARI", 1).mid(1, 5),
+              (QStringList{"8:" + b(18), "9:  Non part. ", "NL", "9:" + b(36) + "CONTI Matteo" + b(15), "8:" + b(8)}));
+    // Heat 0 stands first, without heading or lane label; its first swimmer is blank.
+    const int zero = paragraphIndex("  1. " + b(6) + " 5 NUOTO LIVORNO" + b(8) + b(27));
+    const int one = paragraphIndex(b(14) + "1° batteria");
+    ASSERT_GE(zero, 0);
+    EXPECT_GT(one, zero);
+
+    // Split printing off: seven blanks after the first swimmer, blank slots on the leg lines.
+    doc = std::make_unique<Document>();
+    options.passaggi = false;
+    ASSERT_TRUE(print(true));
+    EXPECT_EQ(piecesOf("  1. corsia 3", 1).mid(1),
+              (QStringList{"8:" + b(7), "9: 4.05.96 ", "NL", "9:" + b(36) + "CONTI Matteo" + b(15), "8:" + b(8)}));
+}
