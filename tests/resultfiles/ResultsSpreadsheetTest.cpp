@@ -36,6 +36,7 @@ protected:
         annoSdaF = 2006;
         Desktop::setOpener([this](const QString& p) {
             opened << p;
+            written << p;
             return opens;
         });
         addClub(QStringLiteral("000456"), QStringLiteral("NUOTO LIVORNO"));
@@ -43,6 +44,9 @@ protected:
     void TearDown() override
     {
         Desktop::setOpener({});
+        // The export's fresh folders are the test's to clear.
+        for (const QString& p : written)
+            QDir(QFileInfo(p).absolutePath()).removeRecursively();
         ResultFilesFixture::TearDown();
     }
     void athlete(const QString& code, const QString& surname, const QString& name, const QString& sex, int year)
@@ -66,7 +70,7 @@ protected:
         return readXlsx(opened.value(0));
     }
 
-    QStringList opened;
+    QStringList opened, written;
     bool opens = true;
 };
 
