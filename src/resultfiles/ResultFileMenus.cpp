@@ -1,5 +1,6 @@
 #include "entryfiles/frmIscrizioniDaFile.h"
 #include "resultfiles/ResultsExport.h"
+#include "resultfiles/ResultsSpreadsheet.h"
 #include "resultfiles/frmRisultatiDaFile.h"
 #include "shell/Globals.h"
 #include "shell/Wiring.h"
@@ -8,6 +9,7 @@
 void wireResultFileMenus(frmMain& m)
 {
     m.wire(QStringLiteral("mnuCSV"), [] { mnuCSV_Click(); });
+    m.wire(QStringLiteral("mnuExcel"), [] { mnuExcel_Click(); });
     m.wire(QStringLiteral("mnuImportFile"), [] {
         if (!requireOpenMeet())
             return;

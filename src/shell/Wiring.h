@@ -15,6 +15,7 @@ void wireProgrammeMenus(frmMain& m);
 void wireStartListMenus(frmMain& m);
 void wireResultFileMenus(frmMain& m);
 void wireResultsMenus(frmMain& m);
+void wireStandingsMenus(frmMain& m);
 
 inline void wireSubsystemMenus(frmMain& m)
 {
@@ -29,4 +30,5 @@ inline void wireSubsystemMenus(frmMain& m)
     wireStartListMenus(m);
     wireResultFileMenus(m);
     wireResultsMenus(m);
+    wireStandingsMenus(m);
 }

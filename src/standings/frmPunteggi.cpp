@@ -1,0 +1,198 @@
+#include "standings/frmPunteggi.h"
+
+#include "platform/Database.h"
+#include "platform/Dialogs.h"
+#include "platform/Numbers.h"
+#include "platform/RecordsetModel.h"
+#include "shell/deOrvex.h"
+#include "shell/frmMain.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+// A typed value must read as a number; anything else is refused with a beep and the cell keeps
+// its value.
+bool numero(QVariant& value)
+{
+    const auto n = Numbers::readTyped(value.toString());
+    if (!n) {
+        Dialogs::beep();
+        return false;
+    }
+    value = *n;
+    return true;
+}
+
+// Placings are whole numbers.
+bool piazzamento(QVariant& value)
+{
+    const auto n = Numbers::readTyped(value.toString());
+    if (!n || *n != std::floor(*n) || std::fabs(*n) > 32767) {
+        Dialogs::beep();
+        return false;
+    }
+    value = qint64(*n);
+    return true;
+}
+
+QString comeNumero(const QVariant& v)
+{
+    if (v.isNull())
+        return QString();
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok ? QString::number(d, 'g', 15) : v.toString();
+}
+
+// The operator types the value as text, "," or "." as the decimal mark; the column's check
+// decides whether it is a number.
+class TextDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* e = new QLineEdit(parent);
+        e->setFrame(false);
+        return e;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        static_cast<QLineEdit*>(editor)->setText(index.data(Qt::DisplayRole).toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        model->setData(index, static_cast<QLineEdit*>(editor)->text());
+    }
+};
+
+} // namespace
+
+frmPunteggi& frmPunteggi::instance()
+{
+    static frmPunteggi* w = new frmPunteggi();
+    return *w;
+}
+
+void frmPunteggi::mostra()
+{
+    frmMain::instance().showChild(&instance());
+}
+
+frmPunteggi::frmPunteggi()
+{
+    setObjectName(QStringLiteral("frmPunteggi"));
+    setWindowTitle(QStringLiteral("Punteggi classifica per società"));
+
+    // Another meet opened (or the meet closed): a value still being typed belongs to the old
+    // meet and is stored there before its connection goes; the rows shown are the old meet's.
+    // Connected before the window's recordset exists, so it runs while the rows are still open.
+    connect(&deOrvex::Manifestazione(), &Connection::aboutToClose, this, [this] {
+        if (!m_loaded)
+            return;
+        salvaInSospeso();
+        frmMain::instance().closeChild(this);
+    });
+    m_rs = new Recordset(QStringLiteral("rsPunteggi"), &deOrvex::Manifestazione(), this);
+
+    grdPunteggi = new QTableView(this);
+    grdPunteggi->setObjectName(QStringLiteral("grdPunteggi"));
+    m_model = new RecordsetModel(this);
+    m_model->setColumns({
+        {QStringLiteral("Piazzamento"), QStringLiteral("Piazzamento"), comeNumero, true, piazzamento},
+        {QStringLiteral("PuntiGaraIndividuale"), QStringLiteral("Punti Gare Individuali"), comeNumero, true, numero},
+        {QStringLiteral("PuntiGaraStaffetta"), QStringLiteral("Punti Staffette"), comeNumero, true, numero},
+    });
+    grdPunteggi->setModel(m_model);
+    grdPunteggi->setItemDelegate(new TextDelegate(grdPunteggi));
+    m_model->attachView(grdPunteggi);
+    grdPunteggi->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdPunteggi->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed);
+    grdPunteggi->verticalHeader()->setDefaultSectionSize(20);
+    grdPunteggi->verticalHeader()->setFixedWidth(24);
+    grdPunteggi->setColumnWidth(0, 90);
+    grdPunteggi->setColumnWidth(1, 140);
+    grdPunteggi->setColumnWidth(2, 110);
+    grdPunteggi->setFixedSize(24 + 90 + 140 + 110 + 22, 300);
+    connect(m_model, &RecordsetModel::commitFailed, this, [](const QString& error) {
+        Dialogs::msgBox(QStringLiteral("Punteggio non salvato: ") + error, Dialogs::Buttons::OK,
+                        Dialogs::Icon::Exclamation);
+    });
+
+    cmdEsci = new QPushButton(QStringLiteral("Esci"), this);
+    cmdEsci->setObjectName(QStringLiteral("cmdEsci"));
+    cmdEsci->setAutoDefault(false);
+    cmdEsci->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(cmdEsci, &QPushButton::clicked, this, &frmPunteggi::cmdEsci_Click);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(cmdEsci);
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(grdPunteggi);
+    lay->addLayout(bottom);
+    lay->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void frmPunteggi::showEvent(QShowEvent* e)
+{
+    if (!m_loaded)
+        Form_Load();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (!m_placed) {
+            // Fixed border, no minimise or maximise box.
+            m_placed = true;
+            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+            sub->adjustSize();
+            sub->show();
+        }
+    }
+    QWidget::showEvent(e);
+}
+
+void frmPunteggi::Form_Load()
+{
+    m_loaded = true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->move(13, 13);
+    m_model->setRecordset(nullptr);
+    m_rs->open(deOrvex::command(QStringLiteral("Punteggi")).text);
+    m_model->setRecordset(m_rs);
+    if (m_rs->recordCount() > 0)
+        grdPunteggi->setCurrentIndex(m_model->index(0, 0));
+}
+
+void frmPunteggi::salvaInSospeso()
+{
+    // Enter in an open editor hands its text to the grid first.
+    if (QWidget* editor = grdPunteggi->indexWidget(grdPunteggi->currentIndex()))
+        QMetaObject::invokeMethod(grdPunteggi, "commitData", Q_ARG(QWidget*, editor));
+    m_model->commitPending();
+}
+
+void frmPunteggi::closeEvent(QCloseEvent* e)
+{
+    salvaInSospeso();
+    m_model->setRecordset(nullptr);
+    m_rs->close();
+    m_loaded = false;
+    e->accept();
+}
+
+void frmPunteggi::cmdEsci_Click()
+{
+    frmMain::instance().closeChild(this);
+}
