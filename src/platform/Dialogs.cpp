@@ -90,6 +90,18 @@ Answer buttonAnswer(Buttons buttons, int n)
     return toAnswer(list[n - 1]);
 }
 
+void Service::showModeless(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void showModeless(QWidget* window)
+{
+    service().showModeless(window);
+}
+
 Service& service()
 {
     return g_override ? *g_override : desktop();
@@ -143,6 +155,11 @@ void installItalianTranslations(QCoreApplication& app)
         app.installTranslator(t);
     else
         delete t;
+}
+
+void DesktopService::showModeless(QWidget* window)
+{
+    Service::showModeless(window);
 }
 
 Answer DesktopService::message(const Message& m)

@@ -33,6 +33,8 @@ class Service
 {
 public:
     virtual ~Service() = default;
+    // Shows a window that stays open beside the others (a print preview); returns at once.
+    virtual void showModeless(QWidget* window);
     virtual Answer message(const Message& m) = 0;
     // Returns nothing when the operator cancels.
     virtual std::optional<QString> input(const QString& prompt, const QString& title, const QString& text) = 0;
@@ -63,6 +65,7 @@ Service& service();
 void setService(Service* s);
 
 // Shorthands over service().
+void showModeless(QWidget* window);
 Answer msgBox(const QString& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
               const QString& title = QString(), int defaultButton = 1);
 std::optional<QString> inputBox(const QString& prompt, const QString& title = QString(),
@@ -82,6 +85,7 @@ void installItalianTranslations(QCoreApplication& app);
 class DesktopService : public Service
 {
 public:
+    void showModeless(QWidget* window) override;
     Answer message(const Message& m) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& text) override;
     void beep() override;

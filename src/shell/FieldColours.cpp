@@ -93,12 +93,13 @@ bool FieldColours::eventFilter(QObject* watched, QEvent* event)
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return false;
     const Options& o = m_options[i];
+    const bool browse = browsing && browsing();
     if (event->type() == QEvent::FocusIn) {
-        if (o.focusColour && !(o.keepRedOnFocus && isRed(w)))
+        if (o.focusColour && !(o.keepRedOnFocus && isRed(w)) && (o.focusWhileBrowsing || !browse))
             paint(w, focusColour());
     } else {
         if (o.focusColour)
-            paint(w, normalColour());
+            paint(w, o.whiteWhenLeftBrowsing && browse ? kWhite : normalColour());
         if (onLeave)
             onLeave(w);
     }

@@ -19,6 +19,9 @@ public:
     {
         bool focusColour = true;    // takes the focus colour at all
         bool keepRedOnFocus = true; // a red field stays red when it gets the focus
+        // Windows that tell browsing from editing (see `browsing`):
+        bool focusWhileBrowsing = true;     // false: keeps its colour when it gets the focus while browsing
+        bool whiteWhenLeftBrowsing = false; // true: turns white instead of editable when left while browsing
     };
 
     static constexpr int kWhite = 0xFFFFFF;
@@ -41,6 +44,8 @@ public:
     // Called when a field loses the focus to another control of its window (not when the window
     // itself loses activation), after the colour is set back: the field's leaving rule.
     std::function<void(QWidget*)> onLeave;
+    // Whether the window is browsing now; unset means never.
+    std::function<bool()> browsing;
 
     // The colour a field shows now, as a 0xBBGGRR number.
     static int colourOf(const QWidget* field);

@@ -14,6 +14,7 @@ void wireEntriesMenus(frmMain& m);
 void wireProgrammeMenus(frmMain& m);
 void wireStartListMenus(frmMain& m);
 void wireResultFileMenus(frmMain& m);
+void wireResultsMenus(frmMain& m);
 
 inline void wireSubsystemMenus(frmMain& m)
 {
@@ -27,4 +28,5 @@ inline void wireSubsystemMenus(frmMain& m)
     wireProgrammeMenus(m);
     wireStartListMenus(m);
     wireResultFileMenus(m);
+    wireResultsMenus(m);
 }

@@ -1,9 +1,11 @@
+#include "results/frmRisultatiPerCodice.h"
 #include "shell/Globals.h"
 #include "shell/Wiring.h"
 #include "shell/frmMain.h"
 #include "timing/frmControlloGrafica.h"
 #include "timing/frmDigitechMaster.h"
 #include "timing/frmGrafica.h"
+#include "timing/frmRisultatiPerBatteria.h"
 
 void wireTimingMenus(frmMain& m)
 {
@@ -11,6 +13,11 @@ void wireTimingMenus(frmMain& m)
         if (!requireOpenMeet())
             return;
         frmDigitechMaster::mostra();
+    });
+    m.wire(QStringLiteral("mnuRisPerBatterie"), [] {
+        if (!requireOpenMeet())
+            return;
+        frmRisultatiPerBatteria::mostra();
     });
     m.wire(QStringLiteral("mnuControlloGrafica"), [] {
         if (!requireOpenMeet())
@@ -23,4 +30,16 @@ void wireTimingMenus(frmMain& m)
         flagChiusuraGrafica = 0;
         frmGrafica::mostra();
     });
+
+    // The results windows reach the scoreboard through their seams. The heat window clears the
+    // flag itself before its "Finestra Grafica"; the results window's leaves it alone.
+    frmRisultatiPerBatteria::setApriControlloGrafica([] { frmControlloGrafica::mostra(); });
+    frmRisultatiPerBatteria::setApriFinestraGrafica([] { frmGrafica::mostra(); });
+    frmRisultatiPerBatteria::setPresetGrafica([](const frmRisultatiPerBatteria::PresetGrafica& p) {
+        frmControlloGrafica::mostra();
+        frmControlloGrafica::instance().preset(p.gara, p.sessoGara, p.annoGara, p.categoriaGara, p.livelloGara,
+                                               p.batteria, p.tipo);
+    });
+    frmRisultatiPerCodice::setApriControlloGrafica([] { frmControlloGrafica::mostra(); });
+    frmRisultatiPerCodice::setApriFinestraGrafica([] { frmGrafica::mostra(); });
 }

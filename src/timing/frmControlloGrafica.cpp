@@ -42,6 +42,7 @@ QComboBox* box(QWidget* parent, const char* name, const QStringList& items, int 
     auto* c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
     c->addItems(items);
+    c->setProperty("voci", int(items.size()));
     c->setCurrentIndex(-1);
     c->setGeometry(px(left), px(top) + 22, px(width), 22);
     return c;
@@ -180,8 +181,13 @@ void frmControlloGrafica::Form_Load()
 {
     m_loaded = true;
     modoGrafica.clear();
-    for (QComboBox* c : {cboGara, cboSessoGara, cboCategoriaGara, cboAnnoGara, cboLivelloGara, cboTipo, cboBatteria})
+    for (QComboBox* c : {cboGara, cboSessoGara, cboCategoriaGara, cboAnnoGara, cboLivelloGara, cboTipo, cboBatteria}) {
+        // Values added by earlier presets leave with the window.
+        const int fisse = c->property("voci").toInt();
+        while (c->count() > fisse)
+            c->removeItem(c->count() - 1);
         c->setCurrentIndex(-1);
+    }
     cboIntervallo->setCurrentText(QStringLiteral("3"));
 }
 

@@ -13,6 +13,12 @@ ScriptedDialogs::~ScriptedDialogs()
     Dialogs::setService(nullptr);
 }
 
+void ScriptedDialogs::showModeless(QWidget* window)
+{
+    m_modeless.append(ModelessRecord{QString::fromUtf8(window->metaObject()->className()), window->windowTitle()});
+    window->deleteLater();
+}
+
 Dialogs::Answer ScriptedDialogs::message(const Dialogs::Message& m)
 {
     m_records.append(Record{Record::Kind::Message, m, {}, m.title});

@@ -25,6 +25,15 @@ public:
     ScriptedDialogs();
     ~ScriptedDialogs() override;
 
+    // A window shown modeless is recorded (class name, caption) and deleted unseen.
+    struct ModelessRecord
+    {
+        QString className;
+        QString title;
+    };
+    void showModeless(QWidget* window) override;
+    const QVector<ModelessRecord>& modelessWindows() const { return m_modeless; }
+
     // Next answers of message boxes, in order. With none left a box answers its default button.
     void answer(Dialogs::Answer a) { m_answers.push_back(a); }
     void answer(std::initializer_list<Dialogs::Answer> as) { m_answers.insert(m_answers.end(), as); }
@@ -54,6 +63,7 @@ public:
     void clear() { m_records.clear(); }
 
 private:
+    QVector<ModelessRecord> m_modeless;
     std::deque<Dialogs::Answer> m_answers;
     std::deque<std::optional<QString>> m_inputs;
     std::deque<std::function<void(QWidget*)>> m_modals;

@@ -317,3 +317,24 @@ TEST_F(Scoreboard, BothMenuItemsAreWired)
 }
 
 } // namespace
+
+#include "results/frmRisultatiPerCodice.h"
+#include <QAction>
+
+namespace {
+
+TEST_F(Scoreboard, ResultsWindowMenusOpenTheScoreboardWindowsLeavingTheFlag)
+{
+    frmMain::instance().closeChild(&ctl());
+    frmRisultatiPerCodice::mostra();
+    flagChiusuraGrafica = -1;
+    frmRisultatiPerCodice::instance().mnuControlloGrafica1->trigger();
+    EXPECT_TRUE(ctl().isLoaded());
+    frmRisultatiPerCodice::instance().mnuGrafica1->trigger();
+    QTRY_VERIFY(!frmGrafica::instance().isVisible());
+    EXPECT_TRUE(QFile::exists(frmGrafica::filePicture()));
+    EXPECT_TRUE(flagChiusuraGrafica);
+    frmMain::instance().closeChild(&frmRisultatiPerCodice::instance());
+}
+
+} // namespace

@@ -1,0 +1,240 @@
+#include "results/ResultQueries.h"
+
+#include "platform/Database.h"
+#include "registry/AthleteQueries.h"
+#include "registry/ClubQueries.h"
+#include "shell/SwimTimes.h"
+
+namespace ResultQueries {
+
+namespace {
+
+const QString kNoTime = QStringLiteral("99.99.99");
+
+} // namespace
+
+// The event key filter: an empty value matches an empty or missing column; letter case is
+// ignored, as the programme counts its events.
+QString eventFilter()
+{
+    return QStringLiteral("IFNULL(Iscrizioni.Gara, '') = ? COLLATE NOCASE"
+                          " AND IFNULL(Iscrizioni.SessoGara, '') = ? COLLATE NOCASE"
+                          " AND IFNULL(Iscrizioni.CategoriaGara, '') = ? COLLATE NOCASE"
+                          " AND IFNULL(Iscrizioni.AnnoGara, '') = ? COLLATE NOCASE"
+                          " AND IFNULL(Iscrizioni.LivelloGara, '') = ? COLLATE NOCASE");
+}
+
+QVariantList keyParams(const EventKey& k)
+{
+    return {k.gara, k.sesso, k.categoria, k.anno, k.livello};
+}
+
+bool openIndividualList(Recordset& rs, const EventKey& key, const QString& order)
+{
+    // The athlete and club columns come from the first row with the code, so an athlete or a
+    // club entered twice never lists an entry twice.
+    const QString sql =
+        QStringLiteral(
+            "SELECT Iscrizioni.*,"
+            " (SELECT a.Cognome FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS Cognome,"
+            " (SELECT a.Nome FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS nome,"
+            " (SELECT a.Anno FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS anno,"
+            " (SELECT a.Sesso FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS sesso,"
+            " (SELECT s.Societa FROM Societa s WHERE s.CodSoc = Iscrizioni.CodSoc ORDER BY s.ID LIMIT 1) AS societa"
+            " FROM Iscrizioni WHERE Iscrizioni.FlagStaffetta = 'A' AND ") +
+        eventFilter() + QStringLiteral(" ORDER BY ") + order + QStringLiteral(", Iscrizioni.ID");
+    return rs.open(sql, keyParams(key));
+}
+
+QString orderForColumn(int column, const QString& current)
+{
+    switch (column) {
+    case 0:
+        return QStringLiteral("Iscrizioni.Codatl, Gara");
+    case 1:
+        return QStringLiteral("Cognome, Nome, Gara");
+    case 5:
+        return QStringLiteral("Societa, Cognome, Nome");
+    case 6:
+        return QStringLiteral("Gara, sessogara, categoriagara, livellogara, TempoConseguito, Cognome, Nome");
+    case 11:
+        return QStringLiteral("Gara, sessogara, categoriagara, livellogara, TempoConseguito, cognome, nome");
+    default:
+        return current;
+    }
+}
+
+std::optional<int> splitCountForEvent(const QString& gara)
+{
+    const QString d = gara.mid(2, 3);
+    if (d == QLatin1String("100"))
+        return 1;
+    if (d == QLatin1String("200"))
+        return 3;
+    if (d == QLatin1String("400"))
+        return 7;
+    if (d == QLatin1String("800"))
+        return 15;
+    if (d == QLatin1String("150"))
+        return 29;
+    return std::nullopt;
+}
+
+qint64 entryOfAthlete(Connection& c, const EventKey& key, const QString& codAtl)
+{
+    QVariantList params{codAtl};
+    params += keyParams(key);
+    c.setError(QString());
+    const QVariant id =
+        c.scalar(QStringLiteral("SELECT Iscrizioni.ID FROM Iscrizioni WHERE Iscrizioni.FlagStaffetta = 'A'"
+                                " AND Iscrizioni.CodAtl = ? AND ") +
+                     eventFilter() + QStringLiteral(" ORDER BY Iscrizioni.ID LIMIT 1"),
+                 params);
+    if (id.isNull())
+        return c.lastError().isEmpty() ? 0 : -1;
+    return id.toLongLong();
+}
+
+SaveOutcome saveIndividualResult(Connection& c, const ResultInput& in, qint64 rowId)
+{
+    SaveOutcome out;
+    const auto fail = [&out, &c]() {
+        out.ok = false;
+        out.error = c.lastError();
+        if (out.error.isEmpty())
+            out.error = QStringLiteral("errore sconosciuto");
+        return out;
+    };
+    Transaction t(c);
+    if (!t.isActive())
+        return fail();
+
+    if (!in.codSoc.isEmpty()) {
+        bool ok = true;
+        if (!ClubQueries::clubByCode(c, in.codSoc, &ok)) {
+            if (!ok || ClubQueries::addClub(c, in.codSoc, in.societa) == 0)
+                return fail();
+            out.clubAdded = true;
+        }
+    }
+
+    bool ok = true;
+    if (!AthleteQueries::athleteByCode(c, in.codAtl, &ok)) {
+        if (!ok)
+            return fail();
+        AthleteQueries::NewAthlete a;
+        a.codAtl = in.codAtl;
+        a.cognome = in.cognome;
+        a.nome = in.nome;
+        a.sesso = in.sesso;
+        bool yearOk = false;
+        const int year = in.anno.toInt(&yearOk);
+        a.anno = yearOk ? QVariant(year) : QVariant();
+        a.codSoc = in.codSoc;
+        a.categoria = in.categoria;
+        if (AthleteQueries::addAthlete(c, a) == 0)
+            return fail();
+        out.athleteAdded = true;
+    }
+
+    qint64 id = rowId;
+    if (id <= 0) {
+        id = entryOfAthlete(c, in.key, in.codAtl);
+        if (id < 0)
+            return fail();
+    }
+    if (id == 0) {
+        if (c.execute(QStringLiteral("INSERT INTO Iscrizioni (FlagStaffetta) VALUES ('A')")) < 0)
+            return fail();
+        id = c.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+        out.entryAdded = true;
+    }
+
+    QStringList sets{QStringLiteral("CodAtl = ?"),          QStringLiteral("Gara = ?"),
+                     QStringLiteral("TempoConseguito = ?"), QStringLiteral("temposqual = ?"),
+                     QStringLiteral("TempoIscrizione = ?"), QStringLiteral("Note = ?"),
+                     QStringLiteral("CodSoc = ?"),          QStringLiteral("SessoGara = ?"),
+                     QStringLiteral("CategoriaGara = ?"),   QStringLiteral("Categoria = ?"),
+                     QStringLiteral("AnnoGara = ?"),        QStringLiteral("Batteria = ?"),
+                     QStringLiteral("Corsia = ?"),          QStringLiteral("LivelloGara = ?"),
+                     QStringLiteral("FlagStaffetta = 'A'")};
+    QVariantList values{in.codAtl,
+                        in.key.gara,
+                        in.tempo.isEmpty() ? kNoTime : in.tempo,
+                        in.tempoSqual,
+                        in.tempoIscrizione.isEmpty() ? kNoTime : in.tempoIscrizione,
+                        in.note,
+                        in.codSoc,
+                        in.key.sesso,
+                        in.key.categoria,
+                        in.categoria,
+                        in.key.anno,
+                        in.batteria,
+                        in.corsia,
+                        in.key.livello};
+    for (int k = 0; k < 29; ++k) {
+        sets.append(QStringLiteral("Passaggio%1 = ?").arg(k + 1));
+        values.append(in.passaggi[size_t(k)]);
+    }
+    values.append(id);
+    const int changed = c.execute(QStringLiteral("UPDATE Iscrizioni SET ") + sets.join(QStringLiteral(", ")) +
+                                      QStringLiteral(" WHERE ID = ?"),
+                                  values);
+    if (changed < 0)
+        return fail();
+    if (changed == 0) {
+        c.setError(QStringLiteral("l'iscrizione non esiste più"));
+        return fail();
+    }
+    if (!t.commit())
+        return fail();
+    out.ok = true;
+    out.id = id;
+    return out;
+}
+
+bool writeResultTime(Connection& c, qint64 id, const QString& tempo)
+{
+    return c.execute(QStringLiteral("UPDATE Iscrizioni SET TempoConseguito = ? WHERE ID = ?"), {tempo, id}) >= 0;
+}
+
+bool deleteEntries(Connection& c, const QVector<qint64>& ids)
+{
+    Transaction t(c);
+    if (!t.isActive())
+        return false;
+    for (qint64 id : ids)
+        if (c.execute(QStringLiteral("DELETE FROM Iscrizioni WHERE ID = ?"), {id}) < 0)
+            return false;
+    return t.commit();
+}
+
+QString categoryWarning(const QString& categoriaAtleta, const QString& categoriaGara)
+{
+    const QString gara = categoriaGara.toUpper();
+    if (gara.isEmpty() || gara == QLatin1String("ASSOLUTI"))
+        return QString();
+    const QString atleta = categoriaAtleta.toUpper();
+    if (atleta == gara)
+        return QString();
+    return QStringLiteral("Attenzione! E' stato inserito un risultato con categoria atleta ") + atleta +
+           QStringLiteral(" diversa dalla categoria gara ") + gara;
+}
+
+QString completeResultBox(const QString& text)
+{
+    QString t = text;
+    normalizzaTempoCampo(t);
+    return t.isEmpty() ? kNoTime : t;
+}
+
+QString completeSplitBox(const QString& text)
+{
+    QString t = text;
+    normalizzaTempoCampo(t);
+    if (t.size() == 7)
+        t.prepend(u' ');
+    return t;
+}
+
+} // namespace ResultQueries

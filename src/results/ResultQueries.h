@@ -1,0 +1,88 @@
+#pragma once
+
+// The queries of the results window's individual tab, one per purpose, values always bound:
+// the event's entries with their athletes and clubs, the save of one result with the club and
+// athlete it may need, the deletions, and the small rules the window applies to its boxes.
+
+#include "programme/EventCounts.h"
+
+#include <QString>
+#include <QVariantList>
+#include <QVector>
+#include <QtGlobal>
+#include <array>
+#include <optional>
+
+class Connection;
+class Recordset;
+
+namespace ResultQueries {
+
+// The filter of an event's entries (five values bound, keyParams' order): an empty value matches
+// an empty or missing column; letter case is ignored, as the programme counts its events.
+QString eventFilter();
+QVariantList keyParams(const EventKey& k);
+
+// The individual entries of one event with the athlete's Cognome, nome, anno, sesso and the
+// club's societa; an empty key value matches an empty or missing column. The rows are ordered by
+// `order` (a fixed list of the window's own), then by entry ID so equal keys keep one order.
+bool openIndividualList(Recordset& rs, const EventKey& key, const QString& order);
+
+// The order a click on the heading of grid column `column` gives; `current` for the others.
+QString orderForColumn(int column, const QString& current);
+
+// The number of split boxes an event code asks for (characters 3-5: 100 -> 1, 200 -> 3,
+// 400 -> 7, 800 -> 15, 150 -> 29); nothing for any other code, which keeps the count shown.
+std::optional<int> splitCountForEvent(const QString& gara);
+
+// What the fields hold when a result is saved.
+struct ResultInput
+{
+    EventKey key;
+    QString codAtl;
+    QString tempo;           // result, already completed
+    QString tempoSqual;      // as typed
+    QString tempoIscrizione; // as typed ("" becomes "99.99.99")
+    QString note;
+    int batteria = 0;
+    int corsia = 0;
+    std::array<QString, 29> passaggi;
+    // The athlete as the lookup showed him.
+    QString cognome, nome, sesso, anno, codSoc, societa, categoria;
+};
+
+struct SaveOutcome
+{
+    bool ok = false;
+    QString error; // the database's message when not ok
+    qint64 id = 0; // the entry row written
+    bool entryAdded = false;
+    bool clubAdded = false;
+    bool athleteAdded = false;
+};
+
+// Saves one result in one transaction: adds the athlete's club (never one with an empty code)
+// and the athlete when the meet lacks them, then writes the entry row `rowId`, or, with 0, the
+// athlete's own row in the event (found by his code), adding one when he has none.
+SaveOutcome saveIndividualResult(Connection& c, const ResultInput& in, qint64 rowId);
+
+// The athlete's row in the event, by his code; 0 when he has none, -1 on a database error.
+qint64 entryOfAthlete(Connection& c, const EventKey& key, const QString& codAtl);
+
+// Writes the result column of one entry.
+bool writeResultTime(Connection& c, qint64 id, const QString& tempo);
+
+// Deletes the entries by ID in one transaction; false (nothing deleted) on an error.
+bool deleteEntries(Connection& c, const QVector<qint64>& ids);
+
+// The warning after a save when the athlete's category is not the event's; "" when none is due
+// (no event category, an "Assoluti" event, or the same category ignoring letter case).
+QString categoryWarning(const QString& categoriaAtleta, const QString& categoriaGara);
+
+// The text of a time box when the focus leaves it: completed in place, "99.99.99" when empty.
+QString completeResultBox(const QString& text);
+// The text of a split box when the focus leaves it: completed in place, a seven-character
+// completion gets a blank in front; an empty box stays empty.
+QString completeSplitBox(const QString& text);
+
+} // namespace ResultQueries

@@ -1,0 +1,86 @@
+#include "results/TimeCellDelegate.h"
+
+#include "platform/Database.h"
+#include "platform/Dialogs.h"
+#include "platform/RecordsetModel.h"
+#include "shell/KeyFilters.h"
+#include "shell/SwimTimes.h"
+
+#include <QAbstractItemView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+TimeCellDelegate::TimeCellDelegate(const QString& noTimeText, QAbstractItemView* view, bool nextRowOnTab)
+    : QStyledItemDelegate(view), m_noTime(noTimeText), m_view(view), m_nextRow(nextRowOnTab)
+{
+}
+
+QString TimeCellDelegate::completed(const QString& typed, const QString& noTimeText)
+{
+    if (typed.isEmpty())
+        return noTimeText;
+    QString t = typed;
+    const QString done = normalizzaTempo(t);
+    return done.isEmpty() ? noTimeText : done;
+}
+
+QWidget* TimeCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    auto* e = new QLineEdit(parent);
+    e->setMaxLength(8);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->setFrame(false);
+    TimeKeyFilter::install(e);
+    return e;
+}
+
+void TimeCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* e = static_cast<QLineEdit*>(editor);
+    const QString v = index.data(Qt::EditRole).toString();
+    e->setText(!m_noTime.isEmpty() && v == m_noTime ? QString() : v);
+}
+
+void TimeCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    const QString value = completed(static_cast<QLineEdit*>(editor)->text(), m_noTime);
+    model->setData(index, value, Qt::EditRole);
+    if (auto* rm = qobject_cast<RecordsetModel*>(model))
+        rm->commitPending();
+    if (onCommitted)
+        onCommitted(index);
+}
+
+bool TimeCellDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    auto* editor = qobject_cast<QLineEdit*>(object);
+    if (!editor || event->type() != QEvent::KeyPress)
+        return QStyledItemDelegate::eventFilter(object, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        const QModelIndex at = m_view->currentIndex();
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (m_nextRow && at.isValid()) {
+            const int last = m_view->model()->rowCount() - 1;
+            const int row = qMin(at.row() + 1, last);
+            if (row >= 0)
+                m_view->setCurrentIndex(m_view->model()->index(row, at.column()));
+        }
+        m_view->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    default:
+        break;
+    }
+    // A key typed over the whole text replaces it: the time filter must see an empty cell.
+    if (keyCodeOf(*key) >= 0 && editor->hasSelectedText() && editor->selectedText() == editor->text())
+        editor->clear();
+    return QStyledItemDelegate::eventFilter(object, event);
+}

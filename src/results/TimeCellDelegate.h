@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+#include <functional>
+
+class QAbstractItemView;
+
+// The editor of a swim time cell in a results grid. Keys go through tastoTempo (digits, the dots
+// put in while typing); the text that means "no time" is emptied when an edit starts; the typed
+// text is completed by normalizzaTempo on commit, and an empty or incomplete text becomes the
+// no-time text. Tab or Enter commits; with nextRowOnTab the grid then stands on the next row's
+// cell of the same column (the last row stays). A commit into a RecordsetModel is written at once.
+class TimeCellDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    TimeCellDelegate(const QString& noTimeText, QAbstractItemView* view, bool nextRowOnTab);
+
+    // The text a committed cell holds for typed text.
+    static QString completed(const QString& typed, const QString& noTimeText);
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+    // Called after the cell's value went to the model (the row may have moved since).
+    std::function<void(const QModelIndex&)> onCommitted;
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override;
+
+private:
+    QString m_noTime;
+    QAbstractItemView* m_view;
+    bool m_nextRow;
+};

@@ -1,0 +1,170 @@
+#include "timing/HeatQueries.h"
+
+#include "platform/Database.h"
+#include "results/ResultQueries.h"
+#include "timing/TimingRecords.h"
+
+namespace HeatQueries {
+
+namespace {
+
+// A heat nobody is in: what an empty heat box asks for.
+constexpr int kNoHeat = 9999;
+
+QString splitColumn(int k)
+{
+    return QStringLiteral("Passaggio") + QString::number(k);
+}
+
+// SET fragment emptying the result and splits 1..lastSplit (fixed column names only).
+QString clearing(int lastSplit)
+{
+    QString set = QStringLiteral("TempoConseguito = ''");
+    for (int k = 1; k <= lastSplit; ++k)
+        set += QStringLiteral(", ") + splitColumn(k) + QStringLiteral(" = ''");
+    return set;
+}
+
+bool fail(Connection& c, QString* error)
+{
+    if (error)
+        *error = c.lastError();
+    return false;
+}
+
+// The number field of a record line: " n" filled to 3, or 3 blanks.
+QString numberField(const QVariant& v)
+{
+    const int n = v.toInt();
+    return n > 0 ? (QLatin1Char(' ') + QString::number(n)).leftJustified(3) : QStringLiteral("   ");
+}
+
+} // namespace
+
+QStringList heatsOfEvent(Connection& c, const EventKey& key)
+{
+    QStringList out;
+    Recordset rs(QString(), &c);
+    if (!rs.open(QStringLiteral("SELECT DISTINCT Batteria FROM Iscrizioni WHERE ") + ResultQueries::eventFilter() +
+                     QStringLiteral(" AND Batteria > 0 ORDER BY Batteria"),
+                 ResultQueries::keyParams(key)))
+        return out;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        out.append(QString::number(rs.value(QStringLiteral("Batteria")).toLongLong()));
+    return out;
+}
+
+QString eventEntriesSelect()
+{
+    // The athlete and club columns come from the first row with the code, so an athlete or a
+    // club entered twice never lists an entry twice.
+    return QStringLiteral(
+               "SELECT Iscrizioni.*,"
+               " (SELECT a.Cognome FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS Cognome,"
+               " (SELECT a.Nome FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS nome,"
+               " (SELECT a.Anno FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS anno,"
+               " (SELECT a.Sesso FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS sesso,"
+               " (SELECT s.Societa FROM Societa s WHERE s.CodSoc = Iscrizioni.CodSoc ORDER BY s.ID LIMIT 1) AS societa"
+               " FROM Iscrizioni WHERE ") +
+           ResultQueries::eventFilter();
+}
+
+QString resultOrder()
+{
+    return QStringLiteral("CASE WHEN IFNULL(Iscrizioni.TempoConseguito, '') = '' THEN '99.99.99'"
+                          " ELSE Iscrizioni.TempoConseguito END, Cognome, nome, Iscrizioni.ID");
+}
+
+bool openHeatEntries(Recordset& rs, const EventKey& key, const QString& batteria, bool byTime)
+{
+    bool numeric = false;
+    const int heat = batteria.trimmed().toInt(&numeric);
+    QVariantList params = ResultQueries::keyParams(key);
+    params.append(numeric ? heat : kNoHeat);
+    const QString sql = eventEntriesSelect() + QStringLiteral(" AND Iscrizioni.Batteria = ? ORDER BY ") +
+                        (byTime ? resultOrder() : QStringLiteral("Iscrizioni.Corsia, Iscrizioni.ID"));
+    return rs.open(sql, params);
+}
+
+bool loadStart(Connection& c, const QVector<EntryLane>& heat, const QString& timeStamp, qint64 startRowId,
+               const QString& splitInterval, LoadKind kind, QString* error)
+{
+    Transaction t(c);
+    if (heat.size() >= 1 && heat.size() <= 10) {
+        const QString sql = QStringLiteral("UPDATE Iscrizioni SET ") + clearing(kind == LoadKind::Full ? 29 : 14) +
+                            QStringLiteral(" WHERE ID = ?");
+        for (const EntryLane& e : heat)
+            if (c.execute(sql, {e.id}) < 0)
+                return fail(c, error);
+    }
+
+    Recordset touches(QString(), &c);
+    const bool opened = kind == LoadKind::Full ? TimingRecords::openTouchesByLength(touches, timeStamp)
+                                               : TimingRecords::openTouches(touches, timeStamp);
+    if (!opened) {
+        if (error)
+            *error = touches.lastError();
+        return false;
+    }
+    int finish = 0;
+    if (touches.recordCount() > 0) {
+        touches.moveLast();
+        finish = touches.value(QStringLiteral("Vasca")).toInt();
+    }
+    for (touches.moveFirst(); !touches.eof() && !heat.isEmpty(); touches.moveNext()) {
+        const int lane = touches.value(QStringLiteral("Corsia")).toInt();
+        const EntryLane* entry = nullptr;
+        for (const EntryLane& e : heat)
+            if (e.corsia == lane) {
+                entry = &e;
+                break;
+            }
+        if (!entry)
+            continue;
+        const QString tempo = touches.text(QStringLiteral("Tempo"));
+        const int k = touches.value(QStringLiteral("Vasca")).toInt();
+        QString column;
+        if (kind == LoadKind::FinalOnly || k == finish)
+            column = QStringLiteral("TempoConseguito");
+        else if (splitInterval == QLatin1String("100"))
+            column = k >= 1 && k <= 14 ? splitColumn(2 * k) : QString();
+        else
+            column = k >= 1 && k <= 29 ? splitColumn(k) : QString();
+        if (column.isEmpty())
+            continue;
+        if (c.execute(QStringLiteral("UPDATE Iscrizioni SET ") + column + QStringLiteral(" = ? WHERE ID = ?"),
+                      {tempo, entry->id}) < 0)
+            return fail(c, error);
+    }
+
+    if (!TimingRecords::markLoaded(c, startRowId, error))
+        return false;
+    if (!t.commit())
+        return fail(c, error);
+    return true;
+}
+
+QString recordLines(const Recordset& records)
+{
+    const QString rule = QString(45, QLatin1Char('-'));
+    const QString crlf = QStringLiteral("\r\n");
+    QString out;
+    for (int row = 0; row < records.recordCount(); ++row) {
+        const QString tipo = records.valueAt(row, QStringLiteral("Tipo")).toString();
+        if (tipo == QLatin1String("Start")) {
+            out += QStringLiteral("START                   ") +
+                   records.valueAt(row, QStringLiteral("TimeStamp")).toString() + crlf;
+            out += rule + crlf + QStringLiteral("Corsia   Vasca         Tempo") + crlf + rule + crlf;
+        } else if (tipo == QLatin1String("Reset")) {
+            out += rule + crlf + QStringLiteral("RESET    ") + crlf;
+        } else {
+            out += QStringLiteral("  ") + numberField(records.valueAt(row, QStringLiteral("Corsia"))) +
+                   QString(9, QLatin1Char(' ')) + numberField(records.valueAt(row, QStringLiteral("Vasca"))) +
+                   QString(14, QLatin1Char(' ')) +
+                   records.valueAt(row, QStringLiteral("Tempo")).toString().leftJustified(8) + crlf;
+        }
+    }
+    return out;
+}
+
+} // namespace HeatQueries

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "programme/EventCounts.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <QtGlobal>
+
+class Connection;
+class Recordset;
+
+// The heat results window's queries: the heats of an event, the entries of one heat, the loads of
+// a recorded start into a heat, and the text of a start's records.
+namespace HeatQueries {
+
+// The result that stands for "no time"; an empty result sorts as it does.
+inline const QString kNoTime = QStringLiteral("99.99.99");
+
+// The heats (Batteria > 0) of the event's entries, ascending, as text.
+QStringList heatsOfEvent(Connection& c, const EventKey& key);
+
+// The start of a query of an event's entries (its five key values bound as keyParams gives them)
+// with the athlete's Cognome, nome, anno, sesso and the club's societa; conditions and an order
+// may follow.
+QString eventEntriesSelect();
+// The order of a heat by result: an empty result reads "99.99.99", after every time; then surname
+// and first name.
+QString resultOrder();
+
+// The entries of one heat (the heat box's text; an empty text lists nothing) with the athlete's
+// Cognome, nome, anno, sesso and the club's societa; by lane, or by result time then surname and
+// first name, an empty result read as "99.99.99" after every time.
+bool openHeatEntries(Recordset& rs, const EventKey& key, const QString& batteria, bool byTime);
+
+// An entry of the shown heat with its lane, in the list's order.
+struct EntryLane
+{
+    qint64 id = 0;
+    int corsia = 0;
+};
+
+enum class LoadKind {
+    Full,     // result and splits, the start's highest length being the finish
+    FinalOnly // the last record of each lane as the result, splits 15 to 29 kept
+};
+
+// Copies the touches of a start into the heat: a list of 1 to 10 entries is cleared first, each
+// touch goes to the first entry of its lane, and the "Start" row startRowId is marked "OK"; all
+// in one transaction. splitInterval "100" puts the k-th touch into split 2k.
+bool loadStart(Connection& c, const QVector<EntryLane>& heat, const QString& timeStamp, qint64 startRowId,
+               const QString& splitInterval, LoadKind kind, QString* error = nullptr);
+
+// The lines of a start's records (CR LF after each), as the heat window lists them: a start's
+// heading, a reset's divider, one line per touch with the lane and length fields padded to 3 and
+// the time to 8.
+QString recordLines(const Recordset& records);
+
+} // namespace HeatQueries

@@ -1,0 +1,712 @@
+#include "timing/frmRisultatiPerBatteria.h"
+
+#include "platform/Database.h"
+#include "platform/Dialogs.h"
+#include "platform/RecordsetModel.h"
+#include "platform/StatusPanels.h"
+#include "programme/EventCounts.h"
+#include "results/TimeCellDelegate.h"
+#include "shell/Globals.h"
+#include "shell/deOrvex.h"
+#include "shell/frmFile.h"
+#include "shell/frmMain.h"
+#include "timing/AresImport.h"
+#include "timing/HeatQueries.h"
+#include "timing/HeatSheets.h"
+#include "timing/TimingRecords.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+frmRisultatiPerBatteria*& current()
+{
+    static frmRisultatiPerBatteria* w = nullptr;
+    return w;
+}
+
+std::function<void()>& apriControlloGrafica()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+std::function<void()>& apriFinestraGrafica()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+std::function<void()>& apriRilevazioneTempi()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+std::function<void(const frmRisultatiPerBatteria::PresetGrafica&)>& presetGrafica()
+{
+    static std::function<void(const frmRisultatiPerBatteria::PresetGrafica&)> f;
+    return f;
+}
+
+// Places are kept in twips, as the window was drawn.
+int px(int twips)
+{
+    return twips / 15;
+}
+
+// An edited cell is written to its row at once.
+class CommitAtOnceDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        if (auto* rm = qobject_cast<RecordsetModel*>(model))
+            rm->commitPending();
+    }
+};
+
+QTableView* grid(QWidget* parent, const char* name, int x, int y, int w, int h)
+{
+    auto* g = new QTableView(parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setGeometry(px(x), px(y), px(w), px(h));
+    g->setSelectionBehavior(QAbstractItemView::SelectItems);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->setDefaultSectionSize(20);
+    return g;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text, int x, int y, int w = 1335)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(px(x), px(y), px(w), px(375));
+    return b;
+}
+
+} // namespace
+
+frmRisultatiPerBatteria& frmRisultatiPerBatteria::instance()
+{
+    if (!current())
+        current() = new frmRisultatiPerBatteria();
+    return *current();
+}
+
+bool frmRisultatiPerBatteria::isLoaded()
+{
+    return current() && current()->m_loaded;
+}
+
+void frmRisultatiPerBatteria::mostra()
+{
+    frmRisultatiPerBatteria& w = instance();
+    if (!w.m_loaded)
+        w.Form_Load();
+    frmMain::instance().showChild(&w);
+}
+
+void frmRisultatiPerBatteria::setApriControlloGrafica(std::function<void()> apri)
+{
+    apriControlloGrafica() = std::move(apri);
+    if (current())
+        current()->aggiornaMenuGrafica();
+}
+
+void frmRisultatiPerBatteria::setApriFinestraGrafica(std::function<void()> apri)
+{
+    apriFinestraGrafica() = std::move(apri);
+    if (current())
+        current()->aggiornaMenuGrafica();
+}
+
+void frmRisultatiPerBatteria::setApriRilevazioneTempi(std::function<void()> apri)
+{
+    apriRilevazioneTempi() = std::move(apri);
+    if (current())
+        current()->aggiornaMenuGrafica();
+}
+
+void frmRisultatiPerBatteria::setPresetGrafica(std::function<void(const PresetGrafica&)> preset)
+{
+    presetGrafica() = std::move(preset);
+}
+
+frmRisultatiPerBatteria::frmRisultatiPerBatteria()
+    : m_rsProgramma(std::make_unique<Recordset>(QStringLiteral("rsProgrammaBatterie"), &deOrvex::Manifestazione())),
+      m_rsIscrizioni(std::make_unique<Recordset>(QStringLiteral("rsIscrizioniBatteria"), &deOrvex::Manifestazione())),
+      m_rsCrono(std::make_unique<Recordset>(QStringLiteral("rsCronoBatterie"), &deOrvex::Manifestazione()))
+{
+    setObjectName(QStringLiteral("frmRisultatiPerBatteria"));
+    setWindowTitle(QStringLiteral("Immissione risultati per batteria"));
+    costruisci();
+    collega();
+    // Another meet opened under the window: its lists are read again once the re-pointing is over.
+    connect(&deOrvex::Manifestazione(), &Connection::aboutToClose, this, [this] {
+        if (m_loaded)
+            QTimer::singleShot(0, this, [this] {
+                if (m_loaded && deOrvex::Manifestazione().isOpen())
+                    Form_Load();
+            });
+    });
+    // The programme window re-lists the shared programme: this grid follows its selection.
+    connect(&deOrvex::rs(QStringLiteral("rsProgrammaGare")), &Recordset::rowsReset, this, [this] {
+        if (m_loaded && deOrvex::rs(QStringLiteral("rsProgrammaGare")).isOpen())
+            rileggiProgramma();
+    });
+}
+
+frmRisultatiPerBatteria::~frmRisultatiPerBatteria()
+{
+    current() = nullptr;
+}
+
+// ------------------------------------------------------------------------------ building
+
+void frmRisultatiPerBatteria::costruisci()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    menuBar->setNativeMenuBar(false);
+    mnuContrGraf = menuBar->addAction(QStringLiteral("Controllo Grafica"));
+    mnuContrGraf->setObjectName(QStringLiteral("mnuContrGraf"));
+    mnuFinGraf = menuBar->addAction(QStringLiteral("Finestra Grafica"));
+    mnuFinGraf->setObjectName(QStringLiteral("mnuFinGraf"));
+    mnuConfig = menuBar->addMenu(QStringLiteral("Configurazione"));
+    mnuConfig->setObjectName(QStringLiteral("mnuConfig"));
+    mnuDigi = mnuConfig->addAction(QStringLiteral("Digitec MASTER"));
+    mnuDigi->setObjectName(QStringLiteral("mnuDigi"));
+    mnuAres = mnuConfig->addAction(QStringLiteral("ARES"));
+    mnuAres->setObjectName(QStringLiteral("mnuAres"));
+    mnuRilTempi = mnuConfig->addAction(QStringLiteral("Rilevamento tempi da PC"));
+    mnuRilTempi->setObjectName(QStringLiteral("mnuRilTempi"));
+    mnudummy1 = mnuConfig->addAction(QStringLiteral("."));
+    mnudummy1->setObjectName(QStringLiteral("mnudummy1"));
+    mnudummy1->setEnabled(false);
+    mnuCancCrono = mnuConfig->addAction(QStringLiteral("Cancella tempi Crono"));
+    mnuCancCrono->setObjectName(QStringLiteral("mnuCancCrono"));
+    outer->setMenuBar(menuBar);
+
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("body"));
+    body->setFixedSize(px(15135), px(7755));
+    outer->addWidget(body);
+
+    grdProgramma = grid(body, "grdProgramma", 0, 120, 6255, 3375);
+    txtCrono = new QPlainTextEdit(body);
+    txtCrono->setObjectName(QStringLiteral("txtCrono"));
+    // Wide enough for a whole touch line.
+    txtCrono->setGeometry(px(6360), px(120), px(5040), px(3375));
+    txtCrono->setReadOnly(true);
+    txtCrono->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtCrono->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtCrono->setFont(QFont(QStringLiteral("Courier New"), 8));
+    txtCrono->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #FFFFC0; }"));
+    grdCrono = grid(body, "grdCrono", 11520, 120, 3015, 3375);
+
+    cmdStampa = button(body, "cmdStampa", QStringLiteral("Stampa"), 360, 3600, 855);
+    cmdStampaBatteria = button(body, "cmdStampaBatteria", QStringLiteral("Stampa batt."), 1320, 3600, 1095);
+    Label24 = new QLabel(QStringLiteral("Batteria"), body);
+    Label24->setObjectName(QStringLiteral("Label24"));
+    Label24->setGeometry(px(3120), px(3720), px(720), px(255));
+    cboBattSu = button(body, "cboBattSu", QStringLiteral("◀"), 3840, 3600, 255);
+    cboBatteria = new QComboBox(body);
+    cboBatteria->setObjectName(QStringLiteral("cboBatteria"));
+    cboBatteria->setGeometry(px(4200), px(3600), px(735), px(315));
+    cmdBattGiu = button(body, "cmdBattGiu", QStringLiteral("▶"), 5040, 3600, 255);
+    cmdGrafica = button(body, "cmdGrafica", QStringLiteral("Grafica"), 5760, 3600, 1095);
+    cmdCaricaTempiF = button(body, "cmdCaricaTempiF", QStringLiteral("Carica tempi finali"), 7560, 3600, 1695);
+    cmdCaricaTempi = button(body, "cmdCaricaTempi", QStringLiteral("Carica tempi"), 9360, 3600, 1335);
+    cmdSalva = button(body, "cmdSalva", QStringLiteral("Salva"), 10800, 3600, 975);
+    cmdAggiorna = button(body, "cmdAggiorna", QStringLiteral("Aggiorna Crono"), 11880, 3600, 1695);
+    cmdEsci = button(body, "cmdEsci", QStringLiteral("Esci"), 13680, 3600, 855);
+    grdBatteria = grid(body, "grdBatteria", 0, 4080, 15015, 3615);
+
+    sbStato = new StatusPanels(3, this);
+    sbStato->setObjectName(QStringLiteral("sbStato"));
+    outer->addWidget(sbStato);
+
+    // The programme, as the programme window last listed it.
+    m_modelProgramma = new RecordsetModel(this);
+    m_modelProgramma->setColumns({{QStringLiteral("ID"), QStringLiteral("ID")},
+                                  {QStringLiteral("ProgressivoGara"), QStringLiteral("ProgressivoGara")},
+                                  {QStringLiteral("OraGara"), QStringLiteral("OraGara")},
+                                  {QStringLiteral("Gara"), QStringLiteral("Gara")},
+                                  {QStringLiteral("SessoGara"), QString()},
+                                  {QStringLiteral("CategoriaGara"), QStringLiteral("Categoria Gara")},
+                                  {QStringLiteral("AnnoGara"), QStringLiteral("Anno")},
+                                  {QStringLiteral("LivelloGara"), QStringLiteral("Livello")},
+                                  {QStringLiteral("TipoGara"), QStringLiteral("Tipo")},
+                                  {QStringLiteral("DurataGara"), QStringLiteral("DurataGara")},
+                                  {QStringLiteral("NumeroIscrizioni"), QStringLiteral("Iscr.")},
+                                  {QStringLiteral("NumeroBatterie"), QStringLiteral("Batt.")},
+                                  {QStringLiteral("Selezionato"), QStringLiteral("Selezionato")}});
+    m_modelProgramma->setRecordset(m_rsProgramma.get());
+    grdProgramma->setModel(m_modelProgramma);
+    grdProgramma->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    m_modelCrono = new RecordsetModel(this);
+    m_modelCrono->setColumns({{QStringLiteral("Tipo"), QStringLiteral("Tipo")},
+                              {QStringLiteral("TimeStamp"), QStringLiteral("Tempo")},
+                              {QStringLiteral("Caricato"), QString()},
+                              {QStringLiteral("Corsia"), QStringLiteral("Corsia")},
+                              {QStringLiteral("Vasca"), QStringLiteral("Vasca")},
+                              {QStringLiteral("Tempo"), QStringLiteral("Tempo")}});
+    m_modelCrono->setRecordset(m_rsCrono.get());
+    grdCrono->setModel(m_modelCrono);
+    grdCrono->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdCrono->horizontalHeader()->setDefaultSectionSize(60);
+    grdProgramma->horizontalHeader()->setDefaultSectionSize(70);
+
+    // The heat's entries: every column typed into is written to the entry at once; the joined
+    // athlete and club columns only show.
+    auto col = [](const char* field, const QString& heading, bool editable = true) {
+        RecordsetModel::Column c;
+        c.field = QString::fromLatin1(field);
+        c.heading = heading.isNull() ? c.field : heading;
+        c.editable = editable;
+        return c;
+    };
+    QVector<RecordsetModel::Column> cols{
+        col("Corsia", QStringLiteral("Corsia")),          col("CodAtl", QStringLiteral("Codice")),
+        col("Cognome", QStringLiteral("Cognome"), false), col("nome", QStringLiteral("Nome"), false),
+        col("societa", QStringLiteral("Società"), false), col("TempoIscrizione", QStringLiteral("Tempo Iscr."))};
+    for (const char* f :
+         {"CategoriaGara", "AnnoGara", "Gara", "SessoGara", "LivelloGara", "TempoIscrizione", "TempoIscrizioneForm",
+          "Batteria", "Corsia", "BatteriaForm", "CorsiaForm", "Concentramento", "CodAtl1", "CodAtl2", "CodAtl3",
+          "FlagStaffetta", "ProgrStaf", "TempoConseguito", "TempoConseguitoForm"})
+        cols.append(col(f, QString()));
+    for (int k = 1; k <= 29; ++k) {
+        RecordsetModel::Column c;
+        c.field = QStringLiteral("Passaggio") + QString::number(k);
+        c.heading = QString::number(k * 50) + QStringLiteral("m");
+        c.editable = true;
+        cols.append(c);
+    }
+    m_modelIscrizioni = new RecordsetModel(this);
+    m_modelIscrizioni->setColumns(cols);
+    m_modelIscrizioni->setRecordset(m_rsIscrizioni.get());
+    grdBatteria->setModel(m_modelIscrizioni);
+    m_modelIscrizioni->attachView(grdBatteria);
+    grdBatteria->setItemDelegate(new CommitAtOnceDelegate(grdBatteria));
+    // Times typed as the results window takes them: "5987" is 00.59.87; an emptied result is no
+    // time, an emptied split is empty.
+    grdBatteria->setItemDelegateForColumn(23, new TimeCellDelegate(HeatQueries::kNoTime, grdBatteria, true));
+    for (int c = 25; c <= 53; ++c)
+        grdBatteria->setItemDelegateForColumn(c, new TimeCellDelegate(QString(), grdBatteria, true));
+    grdBatteria->setColumnWidth(0, 50);
+    grdBatteria->setColumnWidth(2, 120);
+    grdBatteria->setColumnWidth(4, 160);
+
+    setFixedSize(sizeHint());
+}
+
+void frmRisultatiPerBatteria::collega()
+{
+    connect(grdProgramma->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
+        if (now.isValid())
+            grdProgramma_RowColChange();
+    });
+    connect(grdCrono->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
+        if (now.isValid()) {
+            m_rsCrono->setPosition(now.row());
+            grdCrono_RowColChange();
+        }
+    });
+    connect(cboBatteria, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_riempiBatterie)
+            cboBatteria_Click();
+    });
+    connect(cboBattSu, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cboBattSu_Click);
+    connect(cmdBattGiu, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdBattGiu_Click);
+    connect(grdBatteria->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &frmRisultatiPerBatteria::grdBatteria_HeadClick);
+    connect(m_modelIscrizioni, &RecordsetModel::commitFailed, this, &frmRisultatiPerBatteria::segnalaErrore);
+    connect(cmdStampa, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdStampa_Click);
+    connect(cmdStampaBatteria, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdStampaBatteria_Click);
+    connect(cmdSalva, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdSalva_Click);
+    connect(cmdGrafica, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdGrafica_Click);
+    connect(cmdCaricaTempi, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdCaricaTempi_Click);
+    connect(cmdCaricaTempiF, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdCaricaTempiF_Click);
+    connect(cmdAggiorna, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdAggiorna_Click);
+    connect(cmdEsci, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdEsci_Click);
+    connect(mnuContrGraf, &QAction::triggered, this, &frmRisultatiPerBatteria::mnuContrGraf_Click);
+    connect(mnuFinGraf, &QAction::triggered, this, &frmRisultatiPerBatteria::mnuFinGraf_Click);
+    connect(mnuDigi, &QAction::triggered, this, &frmRisultatiPerBatteria::mnuDigi_Click);
+    connect(mnuAres, &QAction::triggered, this, &frmRisultatiPerBatteria::mnuAres_Click);
+    connect(mnuRilTempi, &QAction::triggered, this, &frmRisultatiPerBatteria::mnuRilTempi_Click);
+    connect(mnuCancCrono, &QAction::triggered, this, &frmRisultatiPerBatteria::mnuCancCrono_Click);
+}
+
+void frmRisultatiPerBatteria::aggiornaMenuGrafica()
+{
+    mnuContrGraf->setEnabled(bool(apriControlloGrafica()));
+    mnuFinGraf->setEnabled(bool(apriFinestraGrafica()));
+    mnuRilTempi->setEnabled(bool(apriRilevazioneTempi()));
+}
+
+void frmRisultatiPerBatteria::mostraFonteTempi()
+{
+    sbStato->setPanel(2, fileAres.isEmpty() ? QStringLiteral("Caricamento tempi da DIGITECH MASTER")
+                                            : QStringLiteral("Caricamento tempi da ARES - file: ") + fileAres);
+}
+
+// ------------------------------------------------------------------------------ opening and lists
+
+void frmRisultatiPerBatteria::Form_Load()
+{
+    m_loaded = true;
+    move(px(100), px(100));
+    txtCrono->clear();
+    ordinamentoIscrizioni = QStringLiteral("Corsia");
+    flagStampaBatteria = false;
+    for (QPushButton* b : {cmdStampa, cmdStampaBatteria, cmdGrafica, cmdCaricaTempiF, cmdCaricaTempi, cmdSalva})
+        b->setEnabled(false);
+    aggiornaMenuGrafica();
+    mostraFonteTempi();
+    const QString passaggi = QStringLiteral("Passaggi ogni ") + intervalloPassaggi + QStringLiteral("m");
+    sbStato->setPanel(1, passaggi);
+    sbStato->setPanel(3, passaggi);
+
+    m_riempiBatterie = true;
+    cboBatteria->clear();
+    cboBatteria->addItem(QString());
+    for (int i = 1; i <= 50; ++i)
+        cboBatteria->addItem(QString::number(i));
+    cboBatteria->setCurrentIndex(-1);
+    m_riempiBatterie = false;
+
+    rileggiProgramma();
+    caricaIscrizioni();
+    caricaStart();
+}
+
+void frmRisultatiPerBatteria::rileggiProgramma()
+{
+    const Recordset& shared = deOrvex::rs(QStringLiteral("rsProgrammaGare"));
+    const QVariant id = m_rsProgramma->hasCurrent() ? m_rsProgramma->value(QStringLiteral("ID")) : QVariant();
+    const QSignalBlocker block(grdProgramma->selectionModel());
+    m_rsProgramma->open(shared.isOpen() ? shared.source()
+                                        : QStringLiteral("SELECT * FROM Programma ORDER BY ProgressivoGara"),
+                        shared.isOpen() ? shared.sourceParams() : QVariantList());
+    // The grid stands on a cell from the start (the first one, or the event it showed), so that
+    // only the operator's move to another cell chooses an event.
+    if (!(id.isValid() && m_rsProgramma->findId(id.toLongLong())))
+        m_rsProgramma->moveFirst();
+    if (m_rsProgramma->hasCurrent())
+        grdProgramma->setCurrentIndex(m_modelProgramma->index(m_rsProgramma->position(), 0));
+}
+
+void frmRisultatiPerBatteria::grdProgramma_RowColChange()
+{
+    m_rsProgramma->setPosition(grdProgramma->currentIndex().row());
+    if (!m_rsProgramma->hasCurrent())
+        return;
+    const QStringList heats = HeatQueries::heatsOfEvent(deOrvex::Manifestazione(), EventKey::fromRow(*m_rsProgramma));
+    m_riempiBatterie = true;
+    cboBatteria->clear();
+    cboBatteria->addItems(heats);
+    cboBatteria->setCurrentIndex(-1);
+    m_riempiBatterie = false;
+    if (!heats.isEmpty())
+        cboBatteria->setCurrentIndex(0); // the heat box's click: by lane, the heat's entries
+    caricaIscrizioni();
+}
+
+void frmRisultatiPerBatteria::caricaIscrizioni()
+{
+    m_modelIscrizioni->discardPending();
+    const EventKey key = m_rsProgramma->hasCurrent() ? EventKey::fromRow(*m_rsProgramma) : EventKey{};
+    const QString heat = m_rsProgramma->hasCurrent() ? cboBatteria->currentText() : QString();
+    if (!HeatQueries::openHeatEntries(*m_rsIscrizioni, key, heat, ordinamentoIscrizioni == QLatin1String("Tempo")))
+        segnalaErrore(m_rsIscrizioni->lastError());
+    m_rsIscrizioni->moveFirst();
+    if (m_rsIscrizioni->recordCount() > 0) {
+        // Once a heat with entries was shown these stay usable until the window closes.
+        for (QPushButton* b : {cmdSalva, cmdCaricaTempiF, cmdCaricaTempi, cmdStampa, cmdStampaBatteria, cmdGrafica})
+            b->setEnabled(true);
+    }
+}
+
+void frmRisultatiPerBatteria::caricaStart()
+{
+    if (!TimingRecords::openStarts(*m_rsCrono))
+        segnalaErrore(m_rsCrono->lastError());
+    m_rsCrono->moveFirst();
+    if (m_rsCrono->hasCurrent())
+        grdCrono->setCurrentIndex(m_modelCrono->index(m_rsCrono->position(), 0));
+}
+
+void frmRisultatiPerBatteria::scegliStart(const QString& timeStamp)
+{
+    if (m_rsCrono->recordCount() == 0)
+        return;
+    if (!m_rsCrono->findValue(QStringLiteral("TimeStamp"), timeStamp))
+        m_rsCrono->moveLast();
+    const int row = m_rsCrono->position();
+    grdCrono->setCurrentIndex(m_modelCrono->index(row, 0));
+    m_rsCrono->setPosition(row);
+}
+
+void frmRisultatiPerBatteria::grdCrono_RowColChange()
+{
+    if (!m_rsCrono->hasCurrent())
+        return;
+    const QString timeStamp = m_rsCrono->text(QStringLiteral("TimeStamp"));
+    if (timeStamp.isEmpty())
+        return;
+    Recordset records(QString(), &deOrvex::Manifestazione());
+    if (!TimingRecords::openRecordsOfStart(records, timeStamp) || records.recordCount() == 0)
+        return;
+    txtCrono->setPlainText(HeatQueries::recordLines(records));
+}
+
+// ------------------------------------------------------------------------------ heat box
+
+void frmRisultatiPerBatteria::cboBatteria_Click()
+{
+    ordinamentoIscrizioni = QStringLiteral("Corsia");
+    caricaIscrizioni();
+}
+
+void frmRisultatiPerBatteria::cboBattSu_Click()
+{
+    const int i = cboBatteria->currentIndex();
+    if (i > 0)
+        cboBatteria->setCurrentIndex(i - 1);
+}
+
+void frmRisultatiPerBatteria::cmdBattGiu_Click()
+{
+    const int i = cboBatteria->currentIndex();
+    if (i >= 0 && i < cboBatteria->count() - 1)
+        cboBatteria->setCurrentIndex(i + 1);
+}
+
+// ------------------------------------------------------------------------------ entry grid
+
+bool frmRisultatiPerBatteria::salvaRiga()
+{
+    // A cell still being typed hands its text over when the focus leaves it.
+    if (QWidget* f = QApplication::focusWidget(); f && f != grdBatteria && grdBatteria->isAncestorOf(f))
+        grdBatteria->setFocus();
+    return m_modelIscrizioni->commitPending();
+}
+
+void frmRisultatiPerBatteria::segnalaErrore(const QString& error)
+{
+    Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + error, Dialogs::Buttons::OK,
+                    Dialogs::Icon::Critical);
+}
+
+void frmRisultatiPerBatteria::grdBatteria_HeadClick(int colIndex)
+{
+    if (colIndex == 0)
+        ordinamentoIscrizioni = QStringLiteral("Corsia");
+    else if (colIndex == 23)
+        ordinamentoIscrizioni = QStringLiteral("Tempo");
+    salvaRiga();
+    caricaIscrizioni();
+}
+
+void frmRisultatiPerBatteria::cmdSalva_Click()
+{
+    salvaRiga();
+    caricaIscrizioni();
+}
+
+// ------------------------------------------------------------------------------ heat sheets
+
+void frmRisultatiPerBatteria::cmdStampa_Click()
+{
+    flagStampaBatteria = false;
+    stampa();
+}
+
+void frmRisultatiPerBatteria::cmdStampaBatteria_Click()
+{
+    flagStampaBatteria = true;
+    ordinamentoIscrizioni = QStringLiteral("Tempo");
+    salvaRiga();
+    caricaIscrizioni();
+    stampa();
+}
+
+void frmRisultatiPerBatteria::stampa()
+{
+    salvaRiga();
+    HeatSheets::Request r;
+    r.key = m_rsProgramma->hasCurrent() ? EventKey::fromRow(*m_rsProgramma) : EventKey{};
+    r.oneHeat = flagStampaBatteria;
+    r.batteria = cboBatteria->currentText();
+    r.codice = codiceManifestazione.toText();
+    r.nome = nomeManifestazione.toText();
+    r.data = dataManifestazione.toText();
+    r.luogo = luogoManifestazione.toText();
+    r.vasca = lunghezzaVasca;
+    r.crono = tipoCronometraggio.toText();
+    const bool ok = m_rsProgramma->hasCurrent() && HeatSheets::print(deOrvex::Manifestazione(), r);
+    if (!ok)
+        Dialogs::msgBox(QStringLiteral("Per effettuare questa stampa occorre chiudere e riaprire Orvex"),
+                        Dialogs::Buttons::OK, Dialogs::Icon::Exclamation,
+                        QStringLiteral("Richiesta riavvio applicazione"));
+    if (flagStampaBatteria)
+        caricaIscrizioni(); // the printed results show
+    flagStampaBatteria = false;
+}
+
+// ------------------------------------------------------------------------------ loads
+
+void frmRisultatiPerBatteria::carica(int kind)
+{
+    if (!m_rsCrono->hasCurrent())
+        return;
+    salvaRiga();
+    QVector<HeatQueries::EntryLane> heat;
+    for (int row = 0; row < m_rsIscrizioni->recordCount(); ++row)
+        heat.append({m_rsIscrizioni->valueAt(row, QStringLiteral("ID")).toLongLong(),
+                     m_rsIscrizioni->valueAt(row, QStringLiteral("Corsia")).toInt()});
+    const qint64 startId = m_rsCrono->value(QStringLiteral("ID")).toLongLong();
+    QString error;
+    if (!HeatQueries::loadStart(deOrvex::Manifestazione(), heat, m_rsCrono->text(QStringLiteral("TimeStamp")), startId,
+                                intervalloPassaggi, HeatQueries::LoadKind(kind), &error))
+        segnalaErrore(error);
+    // The starts list shows the mark, still standing on the start.
+    const int row = m_rsCrono->position();
+    m_rsCrono->requery();
+    m_rsCrono->findId(startId);
+    if (!m_rsCrono->hasCurrent())
+        m_rsCrono->setPosition(row);
+    {
+        const QSignalBlocker block(grdCrono->selectionModel());
+        grdCrono->setCurrentIndex(m_modelCrono->index(m_rsCrono->position(), 0));
+    }
+    ordinamentoIscrizioni = QStringLiteral("Tempo");
+    caricaIscrizioni();
+}
+
+void frmRisultatiPerBatteria::cmdCaricaTempi_Click()
+{
+    carica(int(HeatQueries::LoadKind::Full));
+}
+
+void frmRisultatiPerBatteria::cmdCaricaTempiF_Click()
+{
+    carica(int(HeatQueries::LoadKind::FinalOnly));
+}
+
+// ------------------------------------------------------------------------------ timing source
+
+void frmRisultatiPerBatteria::cmdAggiorna_Click()
+{
+    QString imported;
+    if (!fileAres.isEmpty()) {
+        const AresImportResult r = importAres(fileAres);
+        if (r.ok)
+            imported = r.timeStamp;
+        else
+            Dialogs::msgBox(r.message, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+    }
+    caricaStart();
+    scegliStart(imported);
+}
+
+void frmRisultatiPerBatteria::mnuDigi_Click()
+{
+    fileAres.clear();
+    mostraFonteTempi();
+}
+
+void frmRisultatiPerBatteria::mnuAres_Click()
+{
+    const QString chosen = scegliFile(QStringLiteral("ares*.txt"));
+    if (!chosen.isEmpty())
+        fileAres = chosen;
+    mostraFonteTempi();
+}
+
+void frmRisultatiPerBatteria::mnuCancCrono_Click()
+{
+    if (Dialogs::msgBox(QStringLiteral("Cancellazione di TUTTI i tempi ricevuti dall'inizio gara. "
+                                       "Confermi cancellazione?"),
+                        Dialogs::Buttons::YesNo, Dialogs::Icon::Question, QString(), 2) != Dialogs::Answer::Yes)
+        return;
+    QString error;
+    if (!TimingRecords::deleteAll(deOrvex::Manifestazione(), &error))
+        segnalaErrore(error);
+    caricaStart();
+}
+
+// ------------------------------------------------------------------------------ scoreboard
+
+void frmRisultatiPerBatteria::cmdGrafica_Click()
+{
+    if (!presetGrafica() || !m_rsProgramma->hasCurrent())
+        return;
+    PresetGrafica p;
+    p.gara = m_rsProgramma->text(QStringLiteral("Gara"));
+    p.sessoGara = m_rsProgramma->text(QStringLiteral("SessoGara"));
+    p.annoGara = m_rsProgramma->text(QStringLiteral("AnnoGara"));
+    p.categoriaGara = m_rsProgramma->text(QStringLiteral("CategoriaGara"));
+    p.livelloGara = m_rsProgramma->text(QStringLiteral("LivelloGara"));
+    p.batteria = cboBatteria->currentText();
+    p.tipo = m_rsProgramma->text(QStringLiteral("TipoGara")).startsWith(QLatin1Char('S')) ? QStringLiteral("Serie")
+                                                                                          : QStringLiteral("Batteria");
+    presetGrafica()(p);
+}
+
+void frmRisultatiPerBatteria::mnuContrGraf_Click()
+{
+    if (apriControlloGrafica())
+        apriControlloGrafica()();
+}
+
+void frmRisultatiPerBatteria::mnuRilTempi_Click()
+{
+    if (apriRilevazioneTempi())
+        apriRilevazioneTempi()();
+}
+
+void frmRisultatiPerBatteria::mnuFinGraf_Click()
+{
+    if (!apriFinestraGrafica())
+        return;
+    flagChiusuraGrafica = 0;
+    apriFinestraGrafica()();
+}
+
+// ------------------------------------------------------------------------------ closing
+
+void frmRisultatiPerBatteria::cmdEsci_Click()
+{
+    frmMain::instance().closeChild(this);
+}
+
+void frmRisultatiPerBatteria::closeEvent(QCloseEvent* e)
+{
+    m_modelIscrizioni->discardPending();
+    m_rsIscrizioni->close();
+    m_rsCrono->close();
+    m_rsProgramma->close();
+    m_loaded = false;
+    e->accept();
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+class Recordset;
+class RecordsetModel;
+class StatusPanels;
+
+// "Immissione risultati per batteria": the results of one heat of the event chosen in the
+// programme, typed into the grid or copied from a recorded start, beside the starts of the
+// meet's timing records and the records of the chosen start.
+class frmRisultatiPerBatteria : public QWidget
+{
+    Q_OBJECT
+public:
+    static frmRisultatiPerBatteria& instance();
+    static bool isLoaded();
+    // Shows the window in the main window, running its opening steps when it is not open.
+    static void mostra();
+
+    // What "Grafica" hands to the scoreboard control window.
+    struct PresetGrafica
+    {
+        QString gara, sessoGara, annoGara, categoriaGara, livelloGara, batteria;
+        QString tipo; // "Serie" or "Batteria"
+    };
+    // The scoreboard windows, installed by the scoreboard subsystem; while unset their menu
+    // items are disabled and "Grafica" does nothing.
+    static void setApriControlloGrafica(std::function<void()> apri);
+    static void setApriFinestraGrafica(std::function<void()> apri);
+    static void setPresetGrafica(std::function<void(const PresetGrafica&)> preset);
+    // The PC timing window; its menu item is disabled while unset.
+    static void setApriRilevazioneTempi(std::function<void()> apri);
+
+    void Form_Load();
+    void caricaIscrizioni();
+    void caricaStart();
+
+    // Handlers.
+    void grdProgramma_RowColChange();
+    void cboBatteria_Click();
+    void cboBattSu_Click();
+    void cmdBattGiu_Click();
+    void grdBatteria_HeadClick(int colIndex);
+    void cmdSalva_Click();
+    void cmdStampa_Click();
+    void cmdStampaBatteria_Click();
+    void grdCrono_RowColChange();
+    void cmdGrafica_Click();
+    void cmdCaricaTempi_Click();
+    void cmdCaricaTempiF_Click();
+    void cmdAggiorna_Click();
+    void cmdEsci_Click();
+    void mnuContrGraf_Click();
+    void mnuFinGraf_Click();
+    void mnuDigi_Click();
+    void mnuAres_Click();
+    void mnuCancCrono_Click();
+    void mnuRilTempi_Click();
+
+    // The three lists (tests and the timing windows read them).
+    Recordset& programma() const { return *m_rsProgramma; }
+    Recordset& iscrizioni() const { return *m_rsIscrizioni; }
+    Recordset& start() const { return *m_rsCrono; }
+    QString ordinamento() const { return ordinamentoIscrizioni; }
+    // Stands the starts list on the start with this TimeStamp (the last start when none has it).
+    void scegliStart(const QString& timeStamp);
+
+    QMenuBar* menuBar = nullptr;
+    QAction* mnuContrGraf = nullptr;
+    QAction* mnuFinGraf = nullptr;
+    QMenu* mnuConfig = nullptr;
+    QAction* mnuDigi = nullptr;
+    QAction* mnuAres = nullptr;
+    QAction* mnuRilTempi = nullptr;
+    QAction* mnudummy1 = nullptr;
+    QAction* mnuCancCrono = nullptr;
+    QTableView* grdProgramma = nullptr;
+    QPlainTextEdit* txtCrono = nullptr;
+    QTableView* grdCrono = nullptr;
+    QPushButton* cmdStampa = nullptr;
+    QPushButton* cmdStampaBatteria = nullptr;
+    QLabel* Label24 = nullptr;
+    QPushButton* cboBattSu = nullptr;
+    QComboBox* cboBatteria = nullptr;
+    QPushButton* cmdBattGiu = nullptr;
+    QPushButton* cmdGrafica = nullptr;
+    QPushButton* cmdCaricaTempiF = nullptr;
+    QPushButton* cmdCaricaTempi = nullptr;
+    QPushButton* cmdSalva = nullptr;
+    QPushButton* cmdAggiorna = nullptr;
+    QPushButton* cmdEsci = nullptr;
+    QTableView* grdBatteria = nullptr;
+    StatusPanels* sbStato = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    frmRisultatiPerBatteria();
+    ~frmRisultatiPerBatteria() override;
+    void costruisci();
+    void collega();
+    void aggiornaMenuGrafica();
+    void mostraFonteTempi();
+    void rileggiProgramma();
+    void carica(int kind);
+    bool salvaRiga();
+    void segnalaErrore(const QString& error);
+    void stampa();
+
+    std::unique_ptr<Recordset> m_rsProgramma;
+    std::unique_ptr<Recordset> m_rsIscrizioni;
+    std::unique_ptr<Recordset> m_rsCrono;
+    RecordsetModel* m_modelProgramma = nullptr;
+    RecordsetModel* m_modelIscrizioni = nullptr;
+    RecordsetModel* m_modelCrono = nullptr;
+    bool m_loaded = false;
+    bool m_riempiBatterie = false;
+    QString ordinamentoIscrizioni = QStringLiteral("Corsia");
+    bool flagStampaBatteria = false;
+};

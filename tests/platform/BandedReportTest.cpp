@@ -1,0 +1,170 @@
+#include "platform/BandedReport.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small club/entry table in a database file of its own.
+class BandedReportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("r.db"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        ASSERT_TRUE(db.openFile(path));
+        ASSERT_TRUE(db.executeScript(
+            QStringLiteral("PRAGMA synchronous=OFF; CREATE TABLE t (Club TEXT, Atleta TEXT, Gare INTEGER)")));
+    }
+    void add(const QString& club, const QString& athlete, int events)
+    {
+        db.execute(QStringLiteral("INSERT INTO t VALUES (?, ?, ?)"), {club, athlete, events});
+    }
+    GroupedResult grouped()
+    {
+        return runGrouped(db, QStringLiteral("SELECT Club, Atleta, Gare FROM t ORDER BY Club, Atleta"),
+                          {QStringLiteral("Club")});
+    }
+    // Title, club header, one line per athlete, the club's total, page numbers.
+    BandedReport clubReport()
+    {
+        BandedReport r;
+        r.caption = QStringLiteral("Prova");
+        r.reportHeader.height = 12;
+        r.reportHeader.items << ReportItem::label(QStringLiteral("lblTitolo"), QStringLiteral("Titolo"), {0, 0, 100, 8})
+                             << ReportItem::rule({0, 10, 190, 0});
+        r.pageHeader.height = 6;
+        r.pageHeader.items << ReportItem::label(QStringLiteral("lblTesta"), QStringLiteral("Atleti"), {0, 0, 50, 5});
+        r.groupHeader.height = 7;
+        r.groupHeader.items << ReportItem::field({QStringLiteral("Club")}, {0, 0, 80, 6});
+        r.detail.height = 5;
+        r.detail.items << ReportItem::field({QStringLiteral("Atleta")}, {5, 0, 60, 5})
+                       << ReportItem::field({QStringLiteral("Gare")}, {70, 0, 20, 5});
+        ReportItem total = ReportItem::field({QStringLiteral("Gare")}, {70, 0, 20, 5});
+        total.sum = true;
+        r.groupFooter.height = 6;
+        r.groupFooter.items << ReportItem::label(QStringLiteral("lblTot"), QStringLiteral("Totale"), {5, 0, 60, 5})
+                            << total;
+        r.pageFooter.height = 6;
+        r.pageFooter.items << ReportItem::label(QStringLiteral("lblPag"), QStringLiteral("pag .  %p  di   %P"),
+                                                {150, 0, 40, 5});
+        return r;
+    }
+
+    QTemporaryDir dir;
+    Connection db{QStringLiteral("report")};
+};
+
+} // namespace
+
+TEST_F(BandedReportTest, GroupsShowHeaderRowsAndSummedFooter)
+{
+    add(QStringLiteral("DELFINI"), QStringLiteral("ROSSI"), 2);
+    add(QStringLiteral("DELFINI"), QStringLiteral("BIANCHI"), 3);
+    add(QStringLiteral("SQUALI"), QStringLiteral("VERDI"), 1);
+    BandedReport r = clubReport();
+    r.setData(grouped());
+    const ReportLayout l = r.layout();
+    ASSERT_EQ(l.pages.size(), 1);
+    EXPECT_EQ(l.pages[0].lines(), (QStringList{"Atleti", "Titolo", "DELFINI", "BIANCHI | 3", "ROSSI | 2", "Totale | 5",
+                                               "SQUALI", "VERDI | 1", "Totale | 1", "pag .  1  di   1"}));
+}
+
+TEST_F(BandedReportTest, NoBandIsSplitAndEveryPageIsNumberedOfTheCount)
+{
+    for (int i = 0; i < 120; ++i)
+        add(QStringLiteral("CLUB%1").arg(i / 10, 2, 10, QChar(u'0')),
+            QStringLiteral("ATL%1").arg(i, 3, 10, QChar(u'0')), 1);
+    BandedReport r = clubReport();
+    r.setData(grouped());
+    const ReportLayout l = r.layout();
+    const qreal height = r.printableSize().height();
+    ASSERT_GE(l.pages.size(), 3);
+    int details = 0;
+    for (int p = 0; p < l.pages.size(); ++p) {
+        const auto& bands = l.pages[p].bands;
+        EXPECT_EQ(bands.first().kind, PlacedBand::Kind::PageHeader);
+        EXPECT_EQ(bands.last().kind, PlacedBand::Kind::PageFooter);
+        EXPECT_EQ(bands.last().line(), QStringLiteral("pag .  %1  di   %2").arg(p + 1).arg(l.pages.size()));
+        const qreal footerTop = bands.last().top;
+        for (int b = 0; b + 1 < bands.size(); ++b) {
+            EXPECT_LE(bands[b].top + r.band(bands[b].kind).height, footerTop + 1e-9);
+            EXPECT_EQ(bands[b].kind == PlacedBand::Kind::ReportHeader, p == 0 && b == 1);
+            details += bands[b].kind == PlacedBand::Kind::Detail;
+        }
+        EXPECT_LE(footerTop + r.pageFooter.height, height + 1e-9);
+    }
+    EXPECT_EQ(details, 120);
+    EXPECT_EQ(l.pages.last().bands[l.pages.last().bands.size() - 2].line(), "Totale | 10");
+}
+
+TEST_F(BandedReportTest, CaptionsAreSetByNameBeforeShowing)
+{
+    BandedReport r = clubReport();
+    EXPECT_TRUE(r.setCaption(QStringLiteral("lblTitolo"), QStringLiteral("MEETING DI PRIMAVERA")));
+    EXPECT_FALSE(r.setCaption(QStringLiteral("lblNessuno"), QStringLiteral("x")));
+    EXPECT_EQ(r.captionOf(QStringLiteral("lblTitolo")), "MEETING DI PRIMAVERA");
+    r.setRows({QStringLiteral("Atleta"), QStringLiteral("Gare")}, {{QStringLiteral("ROSSI"), 4}});
+    // Plain rows have no group bands.
+    EXPECT_EQ(r.layout().pages[0].lines(),
+              (QStringList{"Atleti", "MEETING DI PRIMAVERA", "ROSSI | 4", "pag .  1  di   1"}));
+}
+
+TEST_F(BandedReportTest, NoRowsGiveOnePageOfHeadings)
+{
+    BandedReport r = clubReport();
+    r.setData(grouped());
+    const ReportLayout l = r.layout();
+    ASSERT_EQ(l.pages.size(), 1);
+    EXPECT_EQ(l.pages[0].lines(), (QStringList{"Atleti", "Titolo", "pag .  1  di   1"}));
+}
+
+TEST_F(BandedReportTest, ShowHandsTheLayoutToTheHookAndAModelessPreviewToTheService)
+{
+    add(QStringLiteral("DELFINI"), QStringLiteral("ROSSI"), 2);
+    ScriptedDialogs dialogs;
+    QStringList seen;
+    BandedReport::setHook([&seen](const BandedReport& report, const ReportLayout& l) {
+        seen << report.caption << l.pages.value(0).lines();
+    });
+    BandedReport r = clubReport();
+    r.setData(grouped());
+    r.show();
+    BandedReport::setHook({});
+    EXPECT_EQ(seen,
+              (QStringList{"Prova", "Atleti", "Titolo", "DELFINI", "ROSSI | 2", "Totale | 2", "pag .  1  di   1"}));
+    ASSERT_EQ(dialogs.modelessWindows().size(), 1);
+    EXPECT_EQ(dialogs.modelessWindows()[0].className, "QPrintPreviewDialog");
+    EXPECT_EQ(dialogs.modelessWindows()[0].title, "Prova");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(BandedReportTest, PaintedPagesCarryTheBandTexts)
+{
+    add(QStringLiteral("DELFINI"), QStringLiteral("ROSSI"), 2);
+    BandedReport r = clubReport();
+    r.setData(grouped());
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    r.paint(printer, r.layout());
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!text.waitForFinished(20000) || text.exitCode() != 0)
+        GTEST_SKIP() << "pdftotext is not available";
+    // The text tool squeezes runs of blanks.
+    const QString out = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    for (const char* t : {"Titolo", "DELFINI", "ROSSI", "Totale", "pag . 1 di 1"})
+        EXPECT_TRUE(out.contains(QString::fromUtf8(t))) << t << "\n" << out.toStdString();
+}

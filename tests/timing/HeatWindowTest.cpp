@@ -1,0 +1,596 @@
+#include "TimingFixture.h"
+
+#include "platform/AnsiText.h"
+#include "platform/Database.h"
+#include "platform/RecordsetModel.h"
+#include "platform/StatusPanels.h"
+#include "shell/Globals.h"
+#include "shell/Wiring.h"
+#include "shell/Startup.h"
+#include "shell/deOrvex.h"
+#include "shell/frmMain.h"
+#include "support/ScriptedDialogs.h"
+#include "timing/HeatQueries.h"
+#include "timing/HeatSheets.h"
+#include "timing/TimingRecords.h"
+#include "timing/frmControlloGrafica.h"
+#include "timing/frmRisultatiPerBatteria.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+Connection& db()
+{
+    return deOrvex::Manifestazione();
+}
+
+frmRisultatiPerBatteria& w()
+{
+    return frmRisultatiPerBatteria::instance();
+}
+
+// A programme with a 100 m event (type "B ") and a relay event (type "S ").
+class HeatWindowTest : public TimingTest
+{
+protected:
+    void SetUp() override
+    {
+        TimingTest::SetUp();
+        openMeet();
+        intervalloPassaggi = QStringLiteral("50");
+        fileAres.clear();
+        addEvent(1, "SL100M", "M", "B ");
+        addEvent(2, "MX4X100", "M", "S ");
+        deOrvex::execute(QStringLiteral("ProgrammaGare"));
+        db().execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, CodSoc) VALUES"
+                                    " ('1', 'ROSSI', 'Ugo', 'M', '01'), ('2', 'BIANCHI', 'Pio', 'M', '01'),"
+                                    " ('3', 'VERDI', 'Ivo', 'M', '01'), ('4', 'NERI', 'Leo', 'M', '01')"));
+        db().execute(QStringLiteral("INSERT INTO Societa (CodSoc, Societa) VALUES ('01', 'NUOTO CLUB')"));
+        frmMain& m = frmMain::instance();
+        m.ImpostaMenuMain();
+        m.show();
+        m.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m));
+    }
+    void TearDown() override
+    {
+        if (frmRisultatiPerBatteria::isLoaded())
+            frmMain::instance().closeChild(&w());
+        fileAres.clear();
+        TimingTest::TearDown();
+    }
+
+    static void addEvent(int progr, const char* gara, const char* sesso, const char* tipo)
+    {
+        ASSERT_EQ(db().execute(QStringLiteral("INSERT INTO Programma (ProgressivoGara, Gara, SessoGara, CategoriaGara,"
+                                              " AnnoGara, LivelloGara, TipoGara) VALUES (?, ?, ?, '', '', '', ?)"),
+                               {progr, gara, sesso, tipo}),
+                  1);
+    }
+    static qint64 addEntry(const char* codAtl, int heat, int lane, const QVariantMap& more = {},
+                           const char* gara = "SL100M")
+    {
+        QStringList cols{"Gara",          "SessoGara", "CategoriaGara", "AnnoGara", "LivelloGara",
+                         "FlagStaffetta", "CodAtl",    "CodSoc",        "Batteria", "Corsia"};
+        QVariantList values{gara, "M", "", "", "", "A", codAtl, "01", heat, lane};
+        for (auto it = more.cbegin(); it != more.cend(); ++it) {
+            cols.append(it.key());
+            values.append(it.value());
+        }
+        EXPECT_EQ(db().execute(QStringLiteral("INSERT INTO Iscrizioni (") + cols.join(u',') +
+                                   QStringLiteral(") VALUES (") +
+                                   QStringList(QVector<QString>(cols.size(), QStringLiteral("?"))).join(u',') + u')',
+                               values),
+                  1)
+            << db().lastError().toStdString();
+        return db().scalar(QStringLiteral("SELECT MAX(ID) FROM Iscrizioni")).toLongLong();
+    }
+    static QString entry(qint64 id, const QString& columns)
+    {
+        Recordset r(QString(), &db());
+        r.open(QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM Iscrizioni WHERE ID = ?"), {id});
+        QStringList out;
+        for (int i = 0; i < r.fieldCount(); ++i)
+            out.append(r.valueAt(0, i).isNull() ? QStringLiteral("-") : r.valueAt(0, i).toString());
+        return out.join(u'|');
+    }
+
+    static frmRisultatiPerBatteria& open()
+    {
+        frmMain::instance().trigger(QStringLiteral("mnuRisPerBatterie"));
+        EXPECT_TRUE(w().isVisible());
+        return w();
+    }
+    static void chooseEvent(int row, int column = 3)
+    {
+        w().grdProgramma->setCurrentIndex(w().grdProgramma->model()->index(row, column));
+    }
+    static QStringList heats()
+    {
+        QStringList out;
+        for (int i = 0; i < w().cboBatteria->count(); ++i)
+            out.append(w().cboBatteria->itemText(i));
+        return out;
+    }
+    static QStringList column(int c)
+    {
+        QStringList out;
+        QAbstractItemModel* m = w().grdBatteria->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out.append(m->data(m->index(r, c)).toString());
+        return out;
+    }
+    static void chooseStart(int row) { w().grdCrono->setCurrentIndex(w().grdCrono->model()->index(row, 0)); }
+    // A cell typed as the operator does: into the cell's editor, then Enter.
+    static void typeCell(int row, int col, const QString& keys)
+    {
+        QTableView* g = w().grdBatteria;
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(row, col));
+        QTest::keyClick(g, Qt::Key_F2);
+        QWidget* e = QApplication::focusWidget();
+        ASSERT_NE(e, g);
+        if (keys.isEmpty())
+            QTest::keyClick(e, Qt::Key_Backspace);
+        for (QChar ch : keys)
+            QTest::keyClick(e, ch.toLatin1());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents(); // a plain cell's editor closes from the event loop
+    }
+
+    static void clickHeader(int col)
+    {
+        QTableView* g = w().grdBatteria;
+        g->scrollTo(g->model()->index(0, col));
+        QHeaderView* h = g->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(col) + 4, 4));
+    }
+
+    ScriptedDialogs dlg;
+};
+
+const QStringList kSixButtons{"cmdSalva",  "cmdCaricaTempiF",   "cmdCaricaTempi",
+                              "cmdStampa", "cmdStampaBatteria", "cmdGrafica"};
+
+QStringList enabledButtons()
+{
+    QStringList out;
+    for (QPushButton* b :
+         {w().cmdSalva, w().cmdCaricaTempiF, w().cmdCaricaTempi, w().cmdStampa, w().cmdStampaBatteria, w().cmdGrafica})
+        if (b->isEnabled())
+            out.append(b->objectName());
+    return out;
+}
+
+} // namespace
+
+TEST_F(HeatWindowTest, OpensWithEmptyListsAndTheTimingSource)
+{
+    intervalloPassaggi = QStringLiteral("100");
+    fileAres = QStringLiteral("/tmp/ares1.txt");
+    open();
+    EXPECT_EQ(w().windowTitle(), QStringLiteral("Immissione risultati per batteria"));
+    EXPECT_EQ(w().sbStato->panel(1), QStringLiteral("Passaggi ogni 100m"));
+    EXPECT_EQ(w().sbStato->panel(2), QStringLiteral("Caricamento tempi da ARES - file: /tmp/ares1.txt"));
+    EXPECT_EQ(w().sbStato->panel(3), QStringLiteral("Passaggi ogni 100m"));
+    EXPECT_EQ(w().cboBatteria->count(), 51);
+    EXPECT_EQ(w().cboBatteria->currentIndex(), -1);
+    EXPECT_EQ(w().grdBatteria->model()->rowCount(), 0);
+    EXPECT_EQ(w().grdProgramma->model()->rowCount(), 2);
+    EXPECT_TRUE(enabledButtons().isEmpty());
+    // The scoreboard windows are installed at start-up; PC timing is not built yet.
+    EXPECT_TRUE(w().mnuContrGraf->isEnabled());
+    EXPECT_TRUE(w().mnuFinGraf->isEnabled());
+    EXPECT_FALSE(w().mnuRilTempi->isEnabled());
+    EXPECT_FALSE(w().mnudummy1->isEnabled());
+    w().mnuDigi->trigger();
+    EXPECT_TRUE(fileAres.isEmpty());
+    EXPECT_EQ(w().sbStato->panel(2), QStringLiteral("Caricamento tempi da DIGITECH MASTER"));
+}
+
+TEST_F(HeatWindowTest, HeatsListedHeatOneByLaneArrowsStopAtTheEnds)
+{
+    addEntry("1", 1, 5);
+    addEntry("2", 1, 3);
+    addEntry("3", 2, 4);
+    addEntry("4", 3, 4);
+    addEntry("9", 0, 0); // not seeded
+    open();
+    chooseEvent(0);
+    EXPECT_EQ(heats(), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(w().cboBatteria->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(column(0), (QStringList{"3", "5"}));
+    EXPECT_EQ(column(2), (QStringList{"BIANCHI", "ROSSI"}));
+    EXPECT_EQ(column(4), (QStringList{"NUOTO CLUB", "NUOTO CLUB"}));
+    EXPECT_EQ(enabledButtons(), kSixButtons);
+
+    w().cboBattSu->click();
+    EXPECT_EQ(w().cboBatteria->currentText(), QStringLiteral("1"));
+    for (int i = 0; i < 3; ++i)
+        w().cmdBattGiu->click();
+    EXPECT_EQ(w().cboBatteria->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(column(2), (QStringList{"NERI"}));
+    w().cboBattSu->click();
+    EXPECT_EQ(column(2), (QStringList{"VERDI"}));
+
+    // An event with no seeded heat: empty box, empty list, the buttons as they were.
+    chooseEvent(1);
+    EXPECT_TRUE(heats().isEmpty());
+    EXPECT_EQ(w().grdBatteria->model()->rowCount(), 0);
+    EXPECT_EQ(enabledButtons(), kSixButtons);
+}
+
+TEST_F(HeatWindowTest, RecordListOfTheChosenStart)
+{
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "10:00.00", {{"00.29.41", 2, 1}, {"00.31.20", 10, 12}}));
+    ASSERT_TRUE(TimingRecords::addReset(db(), "10:00.00"));
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "", {}));
+    open();
+    const QString rule(45, QLatin1Char('-'));
+    const QString expected = QStringLiteral("START                   10:00.00\r\n") + rule +
+                             QStringLiteral("\r\nCorsia   Vasca         Tempo\r\n") + rule + QStringLiteral("\r\n") +
+                             rule + QStringLiteral("\r\nRESET    \r\n") +
+                             QStringLiteral("   2           1               00.29.41\r\n") +
+                             QStringLiteral("   10          12              00.31.20\r\n");
+    // The list by TimeStamp: the start without one first; choosing it leaves the text.
+    ASSERT_EQ(w().grdCrono->model()->rowCount(), 2);
+    chooseStart(1);
+    EXPECT_EQ(w().txtCrono->toPlainText(), QString(expected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    chooseStart(0);
+    EXPECT_EQ(w().txtCrono->toPlainText(), QString(expected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+    Recordset r(QString(), &db());
+    ASSERT_TRUE(TimingRecords::openRecordsOfStart(r, "10:00.00"));
+    EXPECT_EQ(HeatQueries::recordLines(r), expected);
+}
+
+TEST_F(HeatWindowTest, LoadsFillResultsAndSplitsByInterval)
+{
+    struct Case
+    {
+        const char* interval;
+        bool finalOnly;
+        const char* lane2; // TempoConseguito|Passaggio1|Passaggio2|Passaggio15
+    };
+    const Case cases[] = {
+        {"50", false, "01.01.20|00.29.41||"}, {"100", false, "01.01.20||00.29.41|"}, {"50", true, "01.01.20|||kept"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.interval);
+        db().execute(QStringLiteral("DELETE FROM Iscrizioni"));
+        db().execute(QStringLiteral("DELETE FROM Crono"));
+        intervalloPassaggi = QString::fromLatin1(c.interval);
+        const QVariantMap old{{"TempoConseguito", "00.59.00"}, {"Passaggio1", "x"}, {"Passaggio15", "kept"}};
+        const qint64 lane2 = addEntry("1", 1, 2, old);
+        const qint64 lane3 = addEntry("2", 1, 3, old);
+        const qint64 lane6 = addEntry("3", 1, 6, old);
+        ASSERT_TRUE(TimingRecords::recordStart(
+            db(), "10:00.00",
+            {{"00.29.41", 2, 1}, {"01.01.20", 2, 2}, {"00.30.02", 6, 1}, {"01.02.75", 6, 2}, {"00.28.00", 9, 1}}));
+        open();
+        chooseEvent(0);
+        chooseStart(0);
+        (c.finalOnly ? w().cmdCaricaTempiF : w().cmdCaricaTempi)->click();
+        EXPECT_EQ(entry(lane2, "TempoConseguito, Passaggio1, Passaggio2, Passaggio15"), QString::fromLatin1(c.lane2));
+        EXPECT_EQ(entry(lane3, "TempoConseguito, Passaggio1, Passaggio15"),
+                  c.finalOnly ? QStringLiteral("||kept") : QStringLiteral("||"));
+        EXPECT_EQ(entry(lane6, "TempoConseguito"), QStringLiteral("01.02.75"));
+        EXPECT_EQ(crono().first(), QStringLiteral("Start|10:00.00|-|-|-|OK"));
+        EXPECT_EQ(w().ordinamento(), QStringLiteral("Tempo"));
+        EXPECT_EQ(column(0), (QStringList{"2", "6", "3"}));
+        EXPECT_EQ(w().grdCrono->model()->data(w().grdCrono->model()->index(0, 2)).toString(), QStringLiteral("OK"));
+        frmMain::instance().closeChild(&w());
+    }
+}
+
+TEST_F(HeatWindowTest, FullLoadFinishIsTheHighestLengthOfTheStart)
+{
+    const qint64 lane4 = addEntry("1", 1, 4);
+    const qint64 lane5 = addEntry("2", 1, 5);
+    ASSERT_TRUE(TimingRecords::recordStart(
+        db(), "11:00.00",
+        {{"00.31.20", 4, 1}, {"01.05.80", 4, 2}, {"00.32.00", 5, 1}, {"01.07.10", 5, 2}, {"01.40.00", 5, 3}}));
+    open();
+    chooseEvent(0);
+    chooseStart(0);
+    w().cmdCaricaTempi->click();
+    EXPECT_EQ(entry(lane4, "IFNULL(TempoConseguito, '-'), Passaggio1, Passaggio2"),
+              QStringLiteral("|00.31.20|01.05.80"));
+    EXPECT_EQ(entry(lane5, "TempoConseguito, Passaggio1, Passaggio2"), QStringLiteral("01.40.00|00.32.00|01.07.10"));
+}
+
+TEST_F(HeatWindowTest, LoadWithNoStartChosenDoesNothing)
+{
+    const qint64 id = addEntry("1", 1, 4, {{"TempoConseguito", "00.59.00"}});
+    open();
+    chooseEvent(0);
+    w().cmdCaricaTempi->click();
+    EXPECT_EQ(entry(id, "TempoConseguito"), QStringLiteral("00.59.00"));
+    EXPECT_EQ(w().ordinamento(), QStringLiteral("Corsia"));
+}
+
+TEST_F(HeatWindowTest, LoadClearsOnlyHeatsOfOneToTenEntries)
+{
+    QVector<qint64> ids;
+    for (int lane = 1; lane <= 11; ++lane)
+        ids.append(addEntry("1", 1, lane, {{"TempoConseguito", "00.59.00"}}));
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "12:00.00", {{"00.40.00", 3, 1}}));
+    open();
+    chooseEvent(0);
+    chooseStart(0);
+    w().cmdCaricaTempi->click();
+    EXPECT_EQ(entry(ids[0], "TempoConseguito"), QStringLiteral("00.59.00"));
+    EXPECT_EQ(entry(ids[2], "TempoConseguito"), QStringLiteral("00.40.00"));
+}
+
+TEST_F(HeatWindowTest, TypedTimesAreCompletedAndWrittenAtOnce)
+{
+    const qint64 id = addEntry("1", 1, 4, {{"TempoConseguito", "01.00.00"}, {"Passaggio1", "00.30.00"}});
+    addEntry("2", 1, 5);
+    open();
+    chooseEvent(0);
+    typeCell(0, 23, QStringLiteral("5987"));
+    EXPECT_EQ(entry(id, "TempoConseguito"), QStringLiteral("00.59.87"));
+    typeCell(0, 23, QString());
+    EXPECT_EQ(entry(id, "TempoConseguito"), QStringLiteral("99.99.99"));
+    typeCell(0, 25, QString());
+    EXPECT_EQ(entry(id, "Passaggio1"), QString());
+    typeCell(0, 1, QStringLiteral("77"));
+    EXPECT_EQ(entry(id, "CodAtl"), QStringLiteral("77"));
+    EXPECT_FALSE(w().grdBatteria->model()->flags(w().grdBatteria->model()->index(0, 2)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(dlg.messageTexts().isEmpty());
+}
+
+TEST_F(HeatWindowTest, HeaderClicksChooseTheOrderTimeOrderPutsNoTimeLast)
+{
+    addEntry("1", 1, 1, {{"TempoConseguito", "99.99.99"}});
+    addEntry("2", 1, 2, {{"TempoConseguito", "01.00.12"}});
+    addEntry("3", 1, 3, {{"TempoConseguito", ""}});
+    addEntry("4", 1, 4, {{"TempoConseguito", "00.59.87"}});
+    open();
+    chooseEvent(0);
+    clickHeader(23);
+    // No result and an empty one both come after every time, then by surname (ROSSI, VERDI).
+    EXPECT_EQ(column(0), (QStringList{"4", "2", "1", "3"}));
+    clickHeader(2);
+    EXPECT_EQ(column(0), (QStringList{"4", "2", "1", "3"}));
+    clickHeader(0);
+    EXPECT_EQ(column(0), (QStringList{"1", "2", "3", "4"}));
+}
+
+TEST_F(HeatWindowTest, AggiornaCronoStandsOnTheImportedOrTheLastStart)
+{
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "09:00.00"));
+    open();
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "10:00.00"));
+    EXPECT_EQ(w().grdCrono->model()->rowCount(), 1);
+    w().cmdAggiorna->click();
+    EXPECT_EQ(w().grdCrono->model()->rowCount(), 2);
+    EXPECT_EQ(w().start().text("TimeStamp"), QStringLiteral("10:00.00"));
+    EXPECT_TRUE(w().txtCrono->toPlainText().startsWith(QStringLiteral("START                   10:00.00")));
+
+    // A file that cannot be read: its message, nothing recorded.
+    fileAres = ts.file(QStringLiteral("ares9.txt"));
+    w().cmdAggiorna->click();
+    ASSERT_EQ(dlg.messageTexts().size(), 1);
+    EXPECT_TRUE(dlg.messageTexts().first().startsWith(QStringLiteral("Impossibile aprire il file")));
+    EXPECT_EQ(w().grdCrono->model()->rowCount(), 2);
+}
+
+TEST_F(HeatWindowTest, AggiornaCronoImportsTheAresFileAndStandsOnItsStart)
+{
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "10:00.00"));
+    const QString lane1 = QStringLiteral("  1  :    ") + QStringLiteral("   32.45").leftJustified(12);
+    ASSERT_TRUE(AnsiText::writeLines(ts.file("ares3.txt"),
+                                     {"ARES 21", "Gara 12", "", "100 m Stile libero", "",
+                                      "Partiti      09:41:07  del 14.12", "Corsia" + QString(24, u' ') + u'2', lane1}));
+    open();
+    fileAres = ts.file(QStringLiteral("ares3.txt"));
+    w().cmdAggiorna->click();
+    EXPECT_TRUE(dlg.messageTexts().isEmpty()) << dlg.messageTexts().join(u'/').toStdString();
+    EXPECT_EQ(w().grdCrono->model()->rowCount(), 2);
+    EXPECT_EQ(w().start().text("TimeStamp"), QStringLiteral("09:41:07"));
+    EXPECT_EQ(w().grdCrono->currentIndex().row(), 0);
+    EXPECT_TRUE(w().txtCrono->toPlainText().contains(QStringLiteral("   1           1               00.32.45")));
+}
+
+TEST_F(HeatWindowTest, CancellaTempiCronoAsksFirst)
+{
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "10:00.00", {{"00.29.41", 2, 1}}));
+    open();
+    chooseStart(0);
+    dlg.answer(Dialogs::Answer::No);
+    w().mnuCancCrono->trigger();
+    ASSERT_EQ(dlg.messages().size(), 1);
+    EXPECT_EQ(dlg.messages().first().text,
+              QStringLiteral("Cancellazione di TUTTI i tempi ricevuti dall'inizio gara. Confermi cancellazione?"));
+    EXPECT_EQ(dlg.messages().first().defaultButton, 2);
+    EXPECT_EQ(crono().size(), 2);
+    dlg.answer(Dialogs::Answer::Yes);
+    w().mnuCancCrono->trigger();
+    EXPECT_TRUE(crono().isEmpty());
+    EXPECT_EQ(w().grdCrono->model()->rowCount(), 0);
+    EXPECT_TRUE(w().txtCrono->toPlainText().contains(QStringLiteral("00.29.41")));
+}
+
+TEST_F(HeatWindowTest, GraficaPresetsTheScoreboardFromEventAndHeat)
+{
+    addEntry("1", 2, 4);
+    addEntry("2", 1, 4, {}, "MX4X100");
+    QVector<frmRisultatiPerBatteria::PresetGrafica> got;
+    int finestra = 0;
+    frmRisultatiPerBatteria::setApriControlloGrafica({});
+    frmRisultatiPerBatteria::setPresetGrafica([&](const frmRisultatiPerBatteria::PresetGrafica& p) { got.append(p); });
+    frmRisultatiPerBatteria::setApriFinestraGrafica([&] {
+        EXPECT_EQ(flagChiusuraGrafica, 0);
+        ++finestra;
+    });
+    open();
+    EXPECT_TRUE(w().mnuFinGraf->isEnabled());
+    EXPECT_FALSE(w().mnuContrGraf->isEnabled());
+    chooseEvent(0);
+    w().cmdGrafica->click();
+    chooseEvent(1);
+    w().cmdGrafica->click();
+    flagChiusuraGrafica = -1;
+    w().mnuFinGraf->trigger();
+    // The scoreboard's own seams again.
+    wireTimingMenus(frmMain::instance());
+    ASSERT_EQ(got.size(), 2);
+    EXPECT_EQ(got[0].gara, QStringLiteral("SL100M"));
+    EXPECT_EQ(got[0].batteria, QStringLiteral("2"));
+    EXPECT_EQ(got[0].tipo, QStringLiteral("Batteria"));
+    EXPECT_EQ(got[1].gara, QStringLiteral("MX4X100"));
+    EXPECT_EQ(got[1].tipo, QStringLiteral("Serie"));
+    EXPECT_EQ(finestra, 1);
+}
+
+TEST_F(HeatWindowTest, ProgrammeGridFollowsTheProgrammeSelection)
+{
+    open();
+    EXPECT_EQ(w().grdProgramma->model()->rowCount(), 2);
+    deOrvex::rs(QStringLiteral("rsProgrammaGare"))
+        .open(QStringLiteral("SELECT * FROM Programma WHERE ProgressivoGara >= ? ORDER BY ProgressivoGara"), {2});
+    ASSERT_EQ(w().grdProgramma->model()->rowCount(), 1);
+    EXPECT_EQ(w().grdProgramma->model()->data(w().grdProgramma->model()->index(0, 3)).toString(),
+              QStringLiteral("MX4X100"));
+}
+
+TEST(HeatSheets, ArrivalNotesCountEveryRowAndShareEqualResults)
+{
+    struct Case
+    {
+        QStringList results, notes, expected;
+    };
+    const Case cases[] = {
+        {{"00.41.27", "00.41.27", "00.43.00"}, {"", "", ""}, {"-  1 -", "-    -", "-  3 -"}},
+        {{"00.30.10", "00.30.20", "00.31.00"}, {"", "Squal. V", ""}, {"-  1 -", "Squal. V", "-  3 -"}},
+        {{"00.30.10", "", "99.99.99"}, {"", "", ""}, {"-  1 -", "-  2 -", "-    -"}},
+        {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
+         {},
+         {"-  1 -", "-  2 -", "-  3 -", "-  4 -", "-  5 -", "-  6 -", "-  7 -", "-  8 -", "-  9 -", "-  10 -"}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(HeatSheets::arrivalNotes(c.results, c.notes), c.expected);
+}
+
+TEST(HeatSheets, ManualTimingPrintsTheTenth)
+{
+    EXPECT_EQ(HeatSheets::printedResult("00.30.17", "M"), QStringLiteral("00.30.10"));
+    EXPECT_EQ(HeatSheets::printedResult("00.30.17", "A"), QStringLiteral("00.30.17"));
+    EXPECT_EQ(HeatSheets::printedResult("99.99.99", "M"), QStringLiteral("99.99.99"));
+}
+
+namespace {
+
+// The detail lines of every group of the reports shown, one list per group.
+struct ShownReports
+{
+    ShownReports()
+    {
+        BandedReport::setHook([this](const BandedReport& r, const ReportLayout& l) {
+            captions.append(r.caption);
+            for (const ReportPage& p : l.pages)
+                for (const PlacedBand& b : p.bands) {
+                    if (b.kind == PlacedBand::Kind::GroupHeader)
+                        groups.append(QStringList{b.line()});
+                    else if (b.kind == PlacedBand::Kind::Detail && !groups.isEmpty())
+                        groups.last().append(b.line());
+                    else if (b.kind == PlacedBand::Kind::PageHeader)
+                        header = b.line();
+                }
+        });
+    }
+    ~ShownReports() { BandedReport::setHook({}); }
+    QStringList captions;
+    QVector<QStringList> groups;
+    QString header;
+};
+
+} // namespace
+
+TEST_F(HeatWindowTest, HeatPrintNumbersArrivalsOnTheSheetOnly)
+{
+    tipoCronometraggio = TextOrNumber(QStringLiteral("M"));
+    const qint64 a = addEntry("1", 1, 4, {{"TempoConseguito", "00.41.27"}});
+    const qint64 b = addEntry("2", 1, 5, {{"TempoConseguito", "00.41.27"}, {"Note", "- vedi giudice"}});
+    const qint64 c = addEntry("3", 1, 3, {{"TempoConseguito", "00.43.00"}});
+    const qint64 d = addEntry("4", 1, 6);
+    ShownReports shown;
+    open();
+    chooseEvent(0);
+    w().cmdStampaBatteria->click();
+    EXPECT_TRUE(dlg.messageTexts().isEmpty());
+    ASSERT_EQ(shown.groups.size(), 1);
+    EXPECT_EQ(shown.captions, QStringList{"Cartellini batteria"});
+    EXPECT_TRUE(shown.header.contains(QStringLiteral("Crono | M"))) << shown.header.toStdString();
+    EXPECT_EQ(shown.groups[0],
+              (QStringList{shown.groups[0].first(), "5 | 2 | BIANCHI | Pio | NUOTO CLUB | - vedi giudice | 00.41.20",
+                           "4 | 1 | ROSSI | Ugo | NUOTO CLUB | -    - | 00.41.20",
+                           "3 | 3 | VERDI | Ivo | NUOTO CLUB | -  3 - | 00.43.00",
+                           "6 | 4 | NERI | Leo | NUOTO CLUB | -  4 -"}));
+    EXPECT_EQ(entry(a, "IFNULL(Note, '-'), TempoConseguitoForm"), QStringLiteral("-|00.41.20"));
+    EXPECT_EQ(entry(b, "Note, TempoConseguitoForm"), QStringLiteral("- vedi giudice|00.41.20"));
+    EXPECT_EQ(entry(c, "TempoConseguitoForm"), QStringLiteral("00.43.00"));
+    EXPECT_EQ(entry(d, "IFNULL(TempoConseguitoForm, '-')"), QStringLiteral("-"));
+    EXPECT_EQ(column(0), (QStringList{"5", "4", "3", "6"}));
+    tipoCronometraggio = TextOrNumber();
+}
+
+TEST_F(HeatWindowTest, EventPrintListsEveryHeatByLaneRelayLayoutForRelays)
+{
+    addEntry("1", 2, 4);
+    addEntry("2", 1, 5);
+    addEntry("3", 0, 0);
+    addEntry("4", 1, 3);
+    addEntry("", 1, 2, {{"Staff1", "ROSSI Ugo"}, {"Staff4", "NERI Leo"}, {"TempoIscrizione", "04.10.00"}}, "MX4X100");
+    ShownReports shown;
+    open();
+    chooseEvent(0);
+    w().cmdStampa->click();
+    ASSERT_EQ(shown.groups.size(), 3);
+    EXPECT_TRUE(shown.groups[0].first().contains(QStringLiteral("Serie / Batteria | 0 |")))
+        << shown.groups[0].first().toStdString();
+    EXPECT_EQ(shown.groups[1].mid(1),
+              (QStringList{"3 | 4 | NERI | Leo | NUOTO CLUB", "5 | 2 | BIANCHI | Pio | NUOTO CLUB"}));
+    EXPECT_EQ(shown.groups[2].size(), 2);
+    chooseEvent(1);
+    w().cmdStampa->click();
+    ASSERT_EQ(shown.groups.size(), 4);
+    EXPECT_EQ(shown.groups[3].mid(1), (QStringList{"2 | NUOTO CLUB | 04.10.00 | ROSSI Ugo | NERI Leo"}));
+    EXPECT_TRUE(dlg.messageTexts().isEmpty());
+}
+
+TEST_F(HeatWindowTest, PrintOfAnEventWithoutEntriesAsksForARestart)
+{
+    addEntry("1", 1, 4);
+    open();
+    chooseEvent(0);
+    db().execute(QStringLiteral("DELETE FROM Iscrizioni"));
+    w().cmdStampa->click();
+    ASSERT_EQ(dlg.messages().size(), 1);
+    EXPECT_EQ(dlg.messages().first().text,
+              QStringLiteral("Per effettuare questa stampa occorre chiudere e riaprire Orvex"));
+    EXPECT_EQ(dlg.messages().first().title, QStringLiteral("Richiesta riavvio applicazione"));
+    EXPECT_EQ(dlg.messages().first().buttons, Dialogs::Buttons::OK);
+}
+
+TEST_F(HeatWindowTest, GraficaShowsTheScoreboardControlWindowWithTheHeatChosen)
+{
+    addEntry("1", 2, 4);
+    open();
+    chooseEvent(0);
+    w().cmdGrafica->click();
+    frmControlloGrafica& c = frmControlloGrafica::instance();
+    EXPECT_TRUE(c.isLoaded());
+    EXPECT_EQ(c.cboGara->currentText(), QStringLiteral("SL100M"));
+    EXPECT_EQ(c.cboBatteria->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(c.cboTipo->currentText(), QStringLiteral("Batteria"));
+    frmMain::instance().closeChild(&c);
+}
