@@ -98,9 +98,9 @@ TEST_F(ResultsWindow, FreshWindowOffersOnlyEsci)
     EXPECT_EQ(panel(3), QStringLiteral("Consultazione"));
     EXPECT_EQ(w().tabIscrizioni->tabText(0), QStringLiteral("Atleti"));
     EXPECT_EQ(w().tabIscrizioni->tabText(1), QStringLiteral("Staffette"));
-    // The scoreboard items wait for the scoreboard windows.
-    EXPECT_FALSE(w().mnuControlloGrafica1->isEnabled());
-    EXPECT_FALSE(w().mnuGrafica1->isEnabled());
+    // The scoreboard windows are installed at start-up.
+    EXPECT_TRUE(w().mnuControlloGrafica1->isEnabled());
+    EXPECT_TRUE(w().mnuGrafica1->isEnabled());
 }
 
 TEST_F(ResultsWindow, NoMeetOpenSaysSo)

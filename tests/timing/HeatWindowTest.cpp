@@ -5,6 +5,7 @@
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "shell/Globals.h"
+#include "shell/Wiring.h"
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
@@ -12,6 +13,7 @@
 #include "timing/HeatQueries.h"
 #include "timing/HeatSheets.h"
 #include "timing/TimingRecords.h"
+#include "timing/frmControlloGrafica.h"
 #include "timing/frmRilevazioneTempi.h"
 #include "timing/frmRisultatiPerBatteria.h"
 #include "support/FakeSerialLine.h"
@@ -190,8 +192,9 @@ TEST_F(HeatWindowTest, OpensWithEmptyListsAndTheTimingSource)
     EXPECT_EQ(w().grdBatteria->model()->rowCount(), 0);
     EXPECT_EQ(w().grdProgramma->model()->rowCount(), 2);
     EXPECT_TRUE(enabledButtons().isEmpty());
-    EXPECT_FALSE(w().mnuContrGraf->isEnabled());
-    EXPECT_FALSE(w().mnuFinGraf->isEnabled());
+    // The scoreboard windows and PC timing are installed at start-up.
+    EXPECT_TRUE(w().mnuContrGraf->isEnabled());
+    EXPECT_TRUE(w().mnuFinGraf->isEnabled());
     EXPECT_TRUE(w().mnuRilTempi->isEnabled());
     EXPECT_FALSE(w().mnudummy1->isEnabled());
     w().mnuDigi->trigger();
@@ -429,6 +432,7 @@ TEST_F(HeatWindowTest, GraficaPresetsTheScoreboardFromEventAndHeat)
     addEntry("2", 1, 4, {}, "MX4X100");
     QVector<frmRisultatiPerBatteria::PresetGrafica> got;
     int finestra = 0;
+    frmRisultatiPerBatteria::setApriControlloGrafica({});
     frmRisultatiPerBatteria::setPresetGrafica([&](const frmRisultatiPerBatteria::PresetGrafica& p) { got.append(p); });
     frmRisultatiPerBatteria::setApriFinestraGrafica([&] {
         EXPECT_EQ(flagChiusuraGrafica, 0);
@@ -443,8 +447,8 @@ TEST_F(HeatWindowTest, GraficaPresetsTheScoreboardFromEventAndHeat)
     w().cmdGrafica->click();
     flagChiusuraGrafica = -1;
     w().mnuFinGraf->trigger();
-    frmRisultatiPerBatteria::setPresetGrafica({});
-    frmRisultatiPerBatteria::setApriFinestraGrafica({});
+    // The scoreboard's own seams again.
+    wireTimingMenus(frmMain::instance());
     ASSERT_EQ(got.size(), 2);
     EXPECT_EQ(got[0].gara, QStringLiteral("SL100M"));
     EXPECT_EQ(got[0].batteria, QStringLiteral("2"));
@@ -617,4 +621,18 @@ TEST_F(HeatWindowTest, PcTimingOpensFromTheMenuAndItsSaveStandsTheStartsListOnIt
     EXPECT_FALSE(frmRilevazioneTempi::aperta());
     frmRilevazioneTempi::setLineFactory(nullptr);
     frmRilevazioneTempi::setOra(nullptr);
+}
+
+TEST_F(HeatWindowTest, GraficaShowsTheScoreboardControlWindowWithTheHeatChosen)
+{
+    addEntry("1", 2, 4);
+    open();
+    chooseEvent(0);
+    w().cmdGrafica->click();
+    frmControlloGrafica& c = frmControlloGrafica::instance();
+    EXPECT_TRUE(c.isLoaded());
+    EXPECT_EQ(c.cboGara->currentText(), QStringLiteral("SL100M"));
+    EXPECT_EQ(c.cboBatteria->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(c.cboTipo->currentText(), QStringLiteral("Batteria"));
+    frmMain::instance().closeChild(&c);
 }

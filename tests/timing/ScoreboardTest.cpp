@@ -1,0 +1,340 @@
+#include "support/OpenMeetTest.h"
+
+#include "platform/Database.h"
+#include "shell/Globals.h"
+#include "shell/deOrvex.h"
+#include "shell/frmMain.h"
+#include "timing/frmControlloGrafica.h"
+#include "timing/frmGrafica.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class Scoreboard : public OpenMeetTest
+{
+protected:
+    void SetUp() override
+    {
+        OpenMeetTest::SetUp();
+        addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB SOCIETA SPORTIVA DILETTANTISTICA"));
+        addClub(QStringLiteral("000002"), QStringLiteral("AQUA"));
+        flagChiusuraGrafica = 0;
+        frmControlloGrafica::mostra();
+    }
+    void TearDown() override
+    {
+        frmGrafica& g = frmGrafica::instance();
+        if (g.isVisible())
+            g.close();
+        frmMain::instance().closeChild(&ctl());
+        QFile::remove(frmGrafica::filePicture());
+        OpenMeetTest::TearDown();
+    }
+
+    static frmControlloGrafica& ctl() { return frmControlloGrafica::instance(); }
+
+    void athlete(const QString& code, const QString& surname, const QString& name)
+    {
+        ASSERT_EQ(deOrvex::Manifestazione().execute(
+                      QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, Anno) VALUES (?, ?, ?, 'F', 2008)"),
+                      {code, surname, name}),
+                  1);
+    }
+    // An entry of DO100 F Juniores Finali in heat `heat`.
+    void entry(const QString& codAtl, const QString& codSoc, int heat, int lane, const QVariant& time,
+               const QString& note = QString(), const QString& gara = QStringLiteral("DO100"))
+    {
+        ASSERT_EQ(deOrvex::Manifestazione().execute(
+                      QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodSoc, Gara, SessoGara, CategoriaGara, AnnoGara, "
+                                     "LivelloGara, Batteria, Corsia, TempoConseguito, Note) "
+                                     "VALUES (?, ?, ?, 'F', 'Juniores', '', 'Finali', ?, ?, ?, ?)"),
+                      {codAtl, codSoc, gara, heat, lane, time, note}),
+                  1);
+    }
+    void fourSwimmers()
+    {
+        athlete(QStringLiteral("1"), QStringLiteral("VERDI"), QStringLiteral("Anna"));
+        athlete(QStringLiteral("2"), QStringLiteral("NERI"), QStringLiteral("Eva"));
+        athlete(QStringLiteral("3"), QStringLiteral("BRUNI"), QStringLiteral("Lia"));
+        athlete(QStringLiteral("4"), QStringLiteral("GIALLI"), QStringLiteral("Ada"));
+        entry(QStringLiteral("1"), QStringLiteral("000002"), 2, 3, QStringLiteral("01.08.40"));
+        entry(QStringLiteral("2"), QStringLiteral("000001"), 2, 10, QStringLiteral("01.07.95"));
+        entry(QStringLiteral("3"), QStringLiteral("000002"), 2, 5, QStringLiteral("99.99.99"), QStringLiteral("Non part."));
+        entry(QStringLiteral("4"), QStringLiteral("000002"), 2, 6, QStringLiteral("99.99.99"));
+        entry(QStringLiteral("1"), QStringLiteral("000002"), 1, 4, QStringLiteral("01.09.00")); // another heat
+    }
+    void chooseHeat(const QString& heat = QStringLiteral("2"))
+    {
+        ctl().preset(QStringLiteral("DO100"), QStringLiteral("F"), QString(), QStringLiteral("Juniores"),
+                     QStringLiteral("Finali"), heat, QStringLiteral("Batteria"));
+    }
+    QStringList grafica() { return rows(QStringLiteral("SELECT progressivo, cognomenome, societa, tempo FROM Grafica ORDER BY ID")); }
+    static QStringList board(int column)
+    {
+        frmGrafica& g = frmGrafica::instance();
+        QStringList out;
+        for (int k = 0; k < 10; ++k) {
+            QLabel* l = column == 0 ? g.lblProgressivo[k] : column == 1 ? g.LblCognomeNome[k] : column == 2 ? g.lblSocieta[k] : g.lblTempo[k];
+            out.append(l->text());
+        }
+        return out;
+    }
+    static QStringList empties(int n) { return QStringList(n, QStringLiteral("|||")); }
+};
+
+const QString kClub1 = QStringLiteral("NUOTO CLUB SOCIETA SPORTI");
+
+TEST_F(Scoreboard, ControlWindowLoadsWithItsListsAndIntervalThree)
+{
+    EXPECT_EQ(ctl().windowTitle(), QStringLiteral("Controllo Grafica"));
+    EXPECT_EQ(ctl().cboGara->count(), 69);
+    EXPECT_EQ(ctl().cboAnnoGara->count(), 35);
+    EXPECT_EQ(ctl().cboAnnoGara->itemText(34), QStringLiteral("2013"));
+    EXPECT_EQ(ctl().cboBatteria->count(), 24);
+    EXPECT_EQ(ctl().cboIntervallo->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(ctl().cboGara->currentIndex(), -1);
+    EXPECT_EQ(ctl().cmdBatteria->text(), QStringLiteral("Composizione  Batteria"));
+    EXPECT_EQ(ctl().lblTipoSesso->text(), QStringLiteral("Tipo                                Sesso "));
+}
+
+TEST_F(Scoreboard, HeatArrivalOrderWritesTimesThenNotesAndSetsTheFlag)
+{
+    fourSwimmers();
+    chooseHeat();
+    ctl().cboIntervallo->setCurrentText(QStringLiteral("4"));
+    QTest::mouseClick(ctl().cmdVisualizzaGara, Qt::LeftButton);
+
+    const QStringList g = grafica();
+    ASSERT_EQ(g.size(), 21);
+    EXPECT_EQ(g.at(0), QStringLiteral("4|100 m Dorso Femmine Juniores  Finali|Batteria 2|ArrivoB"));
+    EXPECT_EQ(g.at(1), QStringLiteral("1| 10  NERI E.|") + kClub1 + QStringLiteral("| 1.07.95"));
+    EXPECT_EQ(g.at(2), QStringLiteral("2|   3  VERDI A.|AQUA| 1.08.40"));
+    EXPECT_EQ(g.at(3), QStringLiteral("-|   5  BRUNI L.|AQUA|Non part."));
+    EXPECT_EQ(g.mid(4), empties(17));
+    EXPECT_TRUE(flagChiusuraGrafica);
+
+    frmGrafica::mostra();
+    frmGrafica& b = frmGrafica::instance();
+    EXPECT_EQ(b.lblCorsia->text(), QStringLiteral("Arrivo       Corsia"));
+    EXPECT_EQ(board(0).mid(0, 4), (QStringList{"1", "2", "-", ""}));
+    EXPECT_EQ(board(1).at(0), QStringLiteral(" 10  NERI E."));
+    EXPECT_EQ(board(2).at(0), QStringLiteral("NUOTO CLUB SOCIE"));
+    EXPECT_EQ(b.lblTempo[0]->x(), 15300 / 15);
+    EXPECT_EQ(b.lblTempo[4]->x(), 11000 / 15);
+    EXPECT_EQ(b.Timer1->interval(), 2000);
+    EXPECT_TRUE(b.Timer1->isActive());
+}
+
+TEST_F(Scoreboard, CompositionWritesTheHeatByLaneWithoutTimes)
+{
+    fourSwimmers();
+    chooseHeat();
+    QTest::mouseClick(ctl().cmdBatteria, Qt::LeftButton);
+
+    const QStringList g = grafica();
+    EXPECT_EQ(g.at(0), QStringLiteral("3|100 m Dorso Femmine Juniores  Finali|Batteria 2|Corsia"));
+    EXPECT_EQ(g.mid(1, 4), (QStringList{"3|   3  VERDI A.|AQUA|", "5|   5  BRUNI L.|AQUA|",
+                                        "6|   6  GIALLI A.|AQUA|", "10| 10  NERI E.|" + kClub1 + "|"}));
+    EXPECT_EQ(g.mid(5), empties(16));
+
+    // The next write is an arrival order again.
+    QTest::mouseClick(ctl().cmdVisualizzaGara, Qt::LeftButton);
+    EXPECT_TRUE(grafica().at(0).endsWith(QStringLiteral("ArrivoB")));
+    QTest::mouseClick(ctl().cmdBatteria, Qt::LeftButton);
+
+    frmGrafica::mostra();
+    EXPECT_EQ(frmGrafica::instance().lblCorsia->text(), QString(13, u' ') + QStringLiteral("Corsia"));
+    EXPECT_EQ(board(0), QStringList(10, QString()));
+    EXPECT_EQ(board(1).at(0), QStringLiteral("   3  VERDI A."));
+}
+
+TEST_F(Scoreboard, EventArrivalOrderEmptiesTheHeatAndUsesIntervalThree)
+{
+    fourSwimmers();
+    chooseHeat();
+    ctl().cboIntervallo->setCurrentText(QStringLiteral("1"));
+    QTest::mouseClick(ctl().cmdOrdineArrivoComp, Qt::LeftButton);
+
+    EXPECT_EQ(ctl().cboBatteria->currentText(), QString());
+    const QStringList g = grafica();
+    EXPECT_EQ(g.at(0), QStringLiteral("3|100 m Dorso Femmine Juniores  Finali||ArrivoC"));
+    EXPECT_EQ(g.at(3), QStringLiteral("3|   4  VERDI A.|AQUA| 1.09.00"));
+    EXPECT_EQ(g.at(4), QStringLiteral("-|   5  BRUNI L.|AQUA|Non part."));
+
+    frmGrafica::mostra();
+    frmGrafica& b = frmGrafica::instance();
+    EXPECT_EQ(b.lblCorsia->text(), QStringLiteral("Arrivo"));
+    EXPECT_EQ(board(1).at(0), QStringLiteral(" NERI E."));
+    EXPECT_EQ(board(1).at(1), QStringLiteral("  VERDI A."));
+    EXPECT_EQ(b.Timer1->interval(), 1500);
+}
+
+TEST_F(Scoreboard, RelayLinesCarryTheClubAndTheTitleLosesItsFirstWord)
+{
+    entry(QStringLiteral("1"), QStringLiteral("000002"), 1, 4, QStringLiteral("02.10.00"), QString(),
+          QStringLiteral("SL4X50"));
+    ctl().preset(QStringLiteral("SL4X50"), QStringLiteral("F"), QString(), QStringLiteral("Juniores"),
+                 QStringLiteral("Finali"), QStringLiteral("1"), QStringLiteral("Serie"));
+    QTest::mouseClick(ctl().cmdVisualizzaGara, Qt::LeftButton);
+    const QStringList g = grafica();
+    EXPECT_EQ(g.at(0), QStringLiteral("3| 4 x 50 m Stile libero Femmine Juniores  Finali|Serie 1|ArrivoB"));
+    EXPECT_EQ(g.at(1), QStringLiteral("1|   4  AQUA|| 2.10.00"));
+
+    frmGrafica::mostra();
+    EXPECT_EQ(frmGrafica::instance().lblTempo[0]->x(), 11000 / 15);
+    EXPECT_EQ(board(2).at(0), QString());
+}
+
+TEST_F(Scoreboard, MissingAthleteOrResultIsHandledSoundly)
+{
+    athlete(QStringLiteral("2"), QStringLiteral("NERI"), QStringLiteral("Eva"));
+    entry(QStringLiteral("9"), QStringLiteral("000009"), 2, 1, QStringLiteral("01.00.00")); // no athlete, no club
+    entry(QStringLiteral("2"), QStringLiteral("000002"), 2, 2, QVariant(), QStringLiteral("Squal. V"));
+    entry(QStringLiteral("2"), QStringLiteral("000002"), 2, 3, QString()); // no result, no note
+    chooseHeat();
+    QTest::mouseClick(ctl().cmdVisualizzaGara, Qt::LeftButton);
+    const QStringList g = grafica();
+    EXPECT_EQ(g.at(1), QStringLiteral("1|   1  || 1.00.00"));
+    EXPECT_EQ(g.at(2), QStringLiteral("-|   2  NERI E.|AQUA|Squal. V"));
+    EXPECT_EQ(g.at(3), QStringLiteral("|||"));
+}
+
+TEST_F(Scoreboard, CancellaEmptiesEveryRowAndKeepsTheFlag)
+{
+    fourSwimmers();
+    chooseHeat();
+    QTest::mouseClick(ctl().cmdVisualizzaGara, Qt::LeftButton);
+    flagChiusuraGrafica = 0;
+    QTest::mouseClick(ctl().cmdCancella, Qt::LeftButton);
+    EXPECT_EQ(grafica(), empties(21));
+    EXPECT_FALSE(flagChiusuraGrafica);
+}
+
+TEST_F(Scoreboard, AShortTableGetsTheRowsItLacks)
+{
+    deOrvex::Manifestazione().execute(QStringLiteral("DELETE FROM Grafica WHERE ID > 5"));
+    fourSwimmers();
+    chooseHeat();
+    QTest::mouseClick(ctl().cmdVisualizzaGara, Qt::LeftButton);
+    const QStringList g = grafica();
+    ASSERT_EQ(g.size(), 21);
+    EXPECT_EQ(g.at(3), QStringLiteral("-|   5  BRUNI L.|AQUA|Non part."));
+}
+
+TEST_F(Scoreboard, ThirteenLinesAlternatePagesAndTiesHideThePosition)
+{
+    for (int i = 1; i <= 13; ++i) {
+        const QString code = QString::number(i);
+        athlete(code, QStringLiteral("A%1").arg(i, 2, 10, QChar(u'0')), QStringLiteral("Zoe"));
+        // Lines 10 and 11 share a time.
+        const int cs = i <= 10 ? i : i - 1;
+        entry(code, QStringLiteral("000002"), 2, i <= 10 ? i : 1, QStringLiteral("01.%1.00").arg(10 + cs));
+    }
+    chooseHeat();
+    QTest::mouseClick(ctl().cmdVisualizzaGara, Qt::LeftButton);
+
+    frmGrafica::mostra();
+    frmGrafica& b = frmGrafica::instance();
+    EXPECT_EQ(board(0).at(9), QStringLiteral("10"));
+    EXPECT_EQ(b.paginaGrafica(), 2);
+    b.Timer1_Timer();
+    EXPECT_EQ(board(0).mid(0, 4), (QStringList{"", "12", "13", ""}));
+    EXPECT_EQ(board(1).at(1), QStringLiteral("   1  A12 Z."));
+    EXPECT_EQ(board(1).at(3), QString());
+    EXPECT_EQ(b.paginaGrafica(), 1);
+    b.Timer1_Timer();
+    EXPECT_EQ(board(0).at(0), QStringLiteral("1"));
+    EXPECT_EQ(board(1).at(0), QStringLiteral("   1  A01 Z."));
+}
+
+TEST_F(Scoreboard, EmptyHeaderRefreshesEveryThreeSeconds)
+{
+    frmGrafica::mostra();
+    EXPECT_EQ(frmGrafica::instance().Timer1->interval(), 3000);
+    EXPECT_EQ(frmGrafica::instance().lblTitolo->text(), QString());
+}
+
+TEST_F(Scoreboard, BoardFromTheMainMenuStaysAndSavesAJpegAtEachActivation)
+{
+    fourSwimmers();
+    chooseHeat();
+    QTest::mouseClick(ctl().cmdVisualizzaGara, Qt::LeftButton);
+    ASSERT_TRUE(flagChiusuraGrafica);
+
+    frmMain::instance().trigger(QStringLiteral("mnuGrafica"));
+    frmGrafica& b = frmGrafica::instance();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&b));
+    QTest::qWait(50);
+    EXPECT_FALSE(flagChiusuraGrafica);
+    EXPECT_TRUE(b.isVisible());
+    ASSERT_TRUE(QFile::exists(frmGrafica::filePicture()));
+    QImageReader r(frmGrafica::filePicture());
+    EXPECT_EQ(r.format(), QByteArray("jpeg"));
+    EXPECT_FALSE(r.read().isNull());
+
+    QFile::remove(frmGrafica::filePicture());
+    b.Form_Activate();
+    EXPECT_TRUE(QFile::exists(frmGrafica::filePicture()));
+
+    QTest::keyClick(&b, Qt::Key_Escape);
+    EXPECT_FALSE(b.isVisible());
+    EXPECT_FALSE(b.Timer1->isActive());
+}
+
+TEST_F(Scoreboard, BoardFromTheControlMenuAfterAWriteSavesAndCloses)
+{
+    fourSwimmers();
+    chooseHeat();
+    QTest::mouseClick(ctl().cmdVisualizzaGara, Qt::LeftButton);
+    ctl().mnuGrafica2->trigger();
+    frmGrafica& b = frmGrafica::instance();
+    QTRY_VERIFY(!b.isVisible());
+    EXPECT_TRUE(QFile::exists(frmGrafica::filePicture()));
+    EXPECT_TRUE(flagChiusuraGrafica);
+}
+
+TEST_F(Scoreboard, PresetAddsValuesMissingFromTheListsAndChoosesThem)
+{
+    ctl().preset(QStringLiteral("DO100"), QStringLiteral("F"), QStringLiteral("2015"), QStringLiteral("Amatori 20"),
+                 QString(), QStringLiteral("30"), QStringLiteral("Serie"));
+    EXPECT_EQ(ctl().cboAnnoGara->currentText(), QStringLiteral("2015"));
+    EXPECT_EQ(ctl().cboCategoriaGara->currentText(), QStringLiteral("Amatori 20"));
+    EXPECT_EQ(ctl().cboBatteria->currentText(), QStringLiteral("30"));
+    EXPECT_EQ(ctl().cboLivelloGara->currentIndex(), -1);
+}
+
+TEST_F(Scoreboard, BothMenuItemsAreWired)
+{
+    EXPECT_TRUE(frmMain::instance().isWired(QStringLiteral("mnuControlloGrafica")));
+    EXPECT_TRUE(frmMain::instance().isWired(QStringLiteral("mnuGrafica")));
+}
+
+} // namespace
+
+#include "results/frmRisultatiPerCodice.h"
+#include <QAction>
+
+namespace {
+
+TEST_F(Scoreboard, ResultsWindowMenusOpenTheScoreboardWindowsLeavingTheFlag)
+{
+    frmMain::instance().closeChild(&ctl());
+    frmRisultatiPerCodice::mostra();
+    flagChiusuraGrafica = -1;
+    frmRisultatiPerCodice::instance().mnuControlloGrafica1->trigger();
+    EXPECT_TRUE(ctl().isLoaded());
+    frmRisultatiPerCodice::instance().mnuGrafica1->trigger();
+    QTRY_VERIFY(!frmGrafica::instance().isVisible());
+    EXPECT_TRUE(QFile::exists(frmGrafica::filePicture()));
+    EXPECT_TRUE(flagChiusuraGrafica);
+    frmMain::instance().closeChild(&frmRisultatiPerCodice::instance());
+}
+
+} // namespace
