@@ -11,10 +11,12 @@ namespace {
 
 const QString kNoTime = QStringLiteral("99.99.99");
 
+} // namespace
+
 // The event key filter and its values: an empty value matches an empty or missing column; letter
 // case is ignored, as the programme counts its events. A value is compared in the form the
 // event index holds, so the list reads only the event's rows.
-QString keyFilter(const EventKey& k, QVariantList& params)
+QString eventFilter(const EventKey& k, QVariantList& params)
 {
     const std::pair<const char*, const QString*> columns[] = {{"Gara", &k.gara},
                                                               {"SessoGara", &k.sesso},
@@ -34,37 +36,27 @@ QString keyFilter(const EventKey& k, QVariantList& params)
     return parts.join(QStringLiteral(" AND "));
 }
 
-} // namespace
 
-QString eventFilter()
+QString individualEntriesSelect()
 {
-    return QStringLiteral("IFNULL(Iscrizioni.Gara, '') = ? COLLATE NOCASE"
-                          " AND IFNULL(Iscrizioni.SessoGara, '') = ? COLLATE NOCASE"
-                          " AND IFNULL(Iscrizioni.CategoriaGara, '') = ? COLLATE NOCASE"
-                          " AND IFNULL(Iscrizioni.AnnoGara, '') = ? COLLATE NOCASE"
-                          " AND IFNULL(Iscrizioni.LivelloGara, '') = ? COLLATE NOCASE");
-}
-
-QVariantList keyParams(const EventKey& k)
-{
-    return {k.gara, k.sesso, k.categoria, k.anno, k.livello};
+    // The athlete and club columns come from the first row with the code, so an athlete or a
+    // club entered twice never lists an entry twice.
+    return QStringLiteral(
+        "SELECT Iscrizioni.*,"
+        " (SELECT a.Cognome FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS Cognome,"
+        " (SELECT a.Nome FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS nome,"
+        " (SELECT a.Anno FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS anno,"
+        " (SELECT a.Sesso FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS sesso,"
+        " (SELECT s.Societa FROM Societa s WHERE s.CodSoc = Iscrizioni.CodSoc ORDER BY s.ID LIMIT 1) AS societa"
+        " FROM Iscrizioni WHERE ");
 }
 
 bool openIndividualList(Recordset& rs, const EventKey& key, const QString& order)
 {
-    // The athlete and club columns come from the first row with the code, so an athlete or a
-    // club entered twice never lists an entry twice.
     QVariantList params;
-    const QString sql =
-        QStringLiteral(
-            "SELECT Iscrizioni.*,"
-            " (SELECT a.Cognome FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS Cognome,"
-            " (SELECT a.Nome FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS nome,"
-            " (SELECT a.Anno FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS anno,"
-            " (SELECT a.Sesso FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS sesso,"
-            " (SELECT s.Societa FROM Societa s WHERE s.CodSoc = Iscrizioni.CodSoc ORDER BY s.ID LIMIT 1) AS societa"
-            " FROM Iscrizioni WHERE Iscrizioni.FlagStaffetta = 'A' AND ") +
-        keyFilter(key, params) + QStringLiteral(" ORDER BY ") + order + QStringLiteral(", Iscrizioni.ID");
+    const QString sql = individualEntriesSelect() + QStringLiteral("Iscrizioni.FlagStaffetta = 'A' AND ") +
+                        eventFilter(key, params) + QStringLiteral(" ORDER BY ") + order +
+                        QStringLiteral(", Iscrizioni.ID");
     return rs.open(sql, params);
 }
 
@@ -105,7 +97,7 @@ std::optional<int> splitCountForEvent(const QString& gara)
 qint64 entryOfAthlete(Connection& c, const EventKey& key, const QString& codAtl)
 {
     QVariantList params{codAtl};
-    const QString filter = keyFilter(key, params);
+    const QString filter = eventFilter(key, params);
     c.setError(QString());
     const QVariant id =
         c.scalar(QStringLiteral("SELECT Iscrizioni.ID FROM Iscrizioni WHERE Iscrizioni.FlagStaffetta = 'A'"
@@ -269,7 +261,7 @@ bool openRelayList(Recordset& rs, const EventKey& key, const QString& order)
             " (SELECT a.Nome FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS nome,"
             " (SELECT a.Anno FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS Anno"
             " FROM Iscrizioni WHERE Iscrizioni.FlagStaffetta = 'S' AND ") +
-        keyFilter(key, params) + QStringLiteral(" ORDER BY ") + order + QStringLiteral(", Iscrizioni.ID");
+        eventFilter(key, params) + QStringLiteral(" ORDER BY ") + order + QStringLiteral(", Iscrizioni.ID");
     return rs.open(sql, params);
 }
 

@@ -19,10 +19,12 @@ class Recordset;
 
 namespace ResultQueries {
 
-// The filter of an event's entries (five values bound, keyParams' order): an empty value matches
-// an empty or missing column; letter case is ignored, as the programme counts its events.
-QString eventFilter();
-QVariantList keyParams(const EventKey& k);
+// The filter of an event's entries, its values appended to `params`: an empty value matches an
+// empty or missing column; letter case is ignored, as the programme counts its events.
+QString eventFilter(const EventKey& k, QVariantList& params);
+// "SELECT ... FROM Iscrizioni WHERE " with the athlete's Cognome, nome, anno, sesso and the club's
+// societa, each from the first row with the code; conditions follow.
+QString individualEntriesSelect();
 
 // The individual entries of one event with the athlete's Cognome, nome, anno, sesso and the
 // club's societa; an empty key value matches an empty or missing column. The rows are ordered by

@@ -45,28 +45,19 @@ QStringList heatsOfEvent(Connection& c, const EventKey& key)
 {
     QStringList out;
     Recordset rs(QString(), &c);
-    if (!rs.open(QStringLiteral("SELECT DISTINCT Batteria FROM Iscrizioni WHERE ") + ResultQueries::eventFilter() +
-                     QStringLiteral(" AND Batteria > 0 ORDER BY Batteria"),
-                 ResultQueries::keyParams(key)))
+    QVariantList params;
+    if (!rs.open(QStringLiteral("SELECT DISTINCT Batteria FROM Iscrizioni WHERE ") +
+                     ResultQueries::eventFilter(key, params) + QStringLiteral(" AND Batteria > 0 ORDER BY Batteria"),
+                 params))
         return out;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         out.append(QString::number(rs.value(QStringLiteral("Batteria")).toLongLong()));
     return out;
 }
 
-QString eventEntriesSelect()
+QString eventEntriesSelect(const EventKey& key, QVariantList& params)
 {
-    // The athlete and club columns come from the first row with the code, so an athlete or a
-    // club entered twice never lists an entry twice.
-    return QStringLiteral(
-               "SELECT Iscrizioni.*,"
-               " (SELECT a.Cognome FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS Cognome,"
-               " (SELECT a.Nome FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS nome,"
-               " (SELECT a.Anno FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS anno,"
-               " (SELECT a.Sesso FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1) AS sesso,"
-               " (SELECT s.Societa FROM Societa s WHERE s.CodSoc = Iscrizioni.CodSoc ORDER BY s.ID LIMIT 1) AS societa"
-               " FROM Iscrizioni WHERE ") +
-           ResultQueries::eventFilter();
+    return ResultQueries::individualEntriesSelect() + ResultQueries::eventFilter(key, params);
 }
 
 QString resultOrder()
@@ -79,9 +70,10 @@ bool openHeatEntries(Recordset& rs, const EventKey& key, const QString& batteria
 {
     bool numeric = false;
     const int heat = batteria.trimmed().toInt(&numeric);
-    QVariantList params = ResultQueries::keyParams(key);
+    QVariantList params;
+    const QString select = eventEntriesSelect(key, params);
     params.append(numeric ? heat : kNoHeat);
-    const QString sql = eventEntriesSelect() + QStringLiteral(" AND Iscrizioni.Batteria = ? ORDER BY ") +
+    const QString sql = select + QStringLiteral(" AND Iscrizioni.Batteria = ? ORDER BY ") +
                         (byTime ? resultOrder() : QStringLiteral("Iscrizioni.Corsia, Iscrizioni.ID"));
     return rs.open(sql, params);
 }

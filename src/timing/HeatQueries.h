@@ -20,10 +20,9 @@ inline const QString kNoTime = QStringLiteral("99.99.99");
 // The heats (Batteria > 0) of the event's entries, ascending, as text.
 QStringList heatsOfEvent(Connection& c, const EventKey& key);
 
-// The start of a query of an event's entries (its five key values bound as keyParams gives them)
-// with the athlete's Cognome, nome, anno, sesso and the club's societa; conditions and an order
-// may follow.
-QString eventEntriesSelect();
+// The start of a query of an event's entries (the key's values appended to `params`) with the
+// athlete's Cognome, nome, anno, sesso and the club's societa; conditions and an order may follow.
+QString eventEntriesSelect(const EventKey& key, QVariantList& params);
 // The order of a heat by result: an empty result reads "99.99.99", after every time; then surname
 // and first name.
 QString resultOrder();

@@ -83,8 +83,8 @@ bool storePrintedResults(Connection& c, const EventKey& key, const QString& batt
 
 GroupedResult sheetData(Connection& c, const Request& r)
 {
-    QVariantList params = ResultQueries::keyParams(r.key);
-    QString sql = HeatQueries::eventEntriesSelect();
+    QVariantList params;
+    QString sql = HeatQueries::eventEntriesSelect(r.key, params);
     if (r.oneHeat) {
         sql += QStringLiteral(" AND Iscrizioni.Batteria = ? ORDER BY ") + HeatQueries::resultOrder();
         params.append(r.batteria.trimmed().toInt());
