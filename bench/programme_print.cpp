@@ -3,6 +3,7 @@
 //
 //   build/bench/programme_print [events] [entries]      (default 200 events, 5,000 entries)
 
+#include "BenchMeet.h"
 #include "platform/Database.h"
 #include "platform/Document.h"
 #include "platform/DocumentWindow.h"
@@ -22,20 +23,8 @@ namespace {
 
 bool makeMeet(const QString& folder)
 {
-    QString err;
-    if (!MeetDatabases::ensureStartupDatabases(folder, &err)) {
-        std::fprintf(stderr, "%s\n", qPrintable(err));
+    if (!createBenchMeet(folder))
         return false;
-    }
-    const QString path = QDir(folder).filePath(QStringLiteral("QX-BENCH.mdb"));
-    if (!MeetDatabases::create(path, MeetDatabases::Schema::Meet, &err)) {
-        std::fprintf(stderr, "%s\n", qPrintable(err));
-        return false;
-    }
-    stringaConnessione = Connection::textForFile(path);
-    if (!deOrvex::Manifestazione().repoint(stringaConnessione))
-        return false;
-    codiceManifestazione = TextOrNumber(QStringLiteral("BENCH"));
     nomeManifestazione = TextOrNumber(QStringLiteral("Trofeo di prova"));
     numeroCorsie = 8;
     return true;

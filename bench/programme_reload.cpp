@@ -3,6 +3,7 @@
 //
 //   build/bench/programme_reload [events] [entries]      (default 120 events, 4800 entries)
 
+#include "BenchMeet.h"
 #include "platform/Database.h"
 #include "programme/frmProgrammaGare.h"
 #include "shell/Globals.h"
@@ -25,20 +26,9 @@ const char* const kCategories[] = {"Ragazzi", "Juniores", "Cadetti", "Seniores"}
 
 bool makeMeet(const QString& folder, int events, int entries)
 {
-    QString err;
-    if (!MeetDatabases::ensureStartupDatabases(folder, &err)) {
-        std::fprintf(stderr, "%s\n", qPrintable(err));
+    if (!createBenchMeet(folder))
         return false;
-    }
-    const QString path = QDir(folder).filePath(QStringLiteral("QX-BENCH.mdb"));
-    if (!MeetDatabases::create(path, MeetDatabases::Schema::Meet, &err)) {
-        std::fprintf(stderr, "%s\n", qPrintable(err));
-        return false;
-    }
-    stringaConnessione = Connection::textForFile(path);
     Connection& db = deOrvex::Manifestazione();
-    if (!db.repoint(stringaConnessione))
-        return false;
     db.execute(
         QStringLiteral("INSERT INTO InfGenMan (codman, nomeman, dataman) VALUES ('BENCH', 'Prova', '15/03/26')"));
     codiceManifestazione = TextOrNumber(QStringLiteral("BENCH"));

@@ -5,6 +5,7 @@
 //
 // The figure to meet is 0.2 s for the default meet; the program says whether it did.
 
+#include "BenchMeet.h"
 #include "platform/Database.h"
 #include "platform/Document.h"
 #include "resultprint/ResultLists.h"
@@ -23,20 +24,8 @@ namespace {
 
 bool makeMeet(const QString& folder)
 {
-    QString err;
-    if (!MeetDatabases::ensureStartupDatabases(folder, &err)) {
-        std::fprintf(stderr, "%s\n", qPrintable(err));
+    if (!createBenchMeet(folder))
         return false;
-    }
-    const QString path = QDir(folder).filePath(QStringLiteral("QX-BENCH.mdb"));
-    if (!MeetDatabases::create(path, MeetDatabases::Schema::Meet, &err)) {
-        std::fprintf(stderr, "%s\n", qPrintable(err));
-        return false;
-    }
-    stringaConnessione = Connection::textForFile(path);
-    if (!deOrvex::Manifestazione().repoint(stringaConnessione))
-        return false;
-    codiceManifestazione = TextOrNumber(QStringLiteral("BENCH"));
     dataManifestazione = TextOrNumber(QStringLiteral("03/11/24"));
     tipoCronometraggio = TextOrNumber(QStringLiteral("A"));
     return true;

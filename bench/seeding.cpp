@@ -3,6 +3,7 @@
 //
 //   build/bench/seeding [events] [entries per event]      (default 120 events of 40 entries)
 
+#include "BenchMeet.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/StatusPanels.h"
@@ -39,20 +40,9 @@ const char* const kTypes[] = {"E1", "S ", "B ", "E2", "B ", "S "};
 
 bool makeMeet(const QString& folder, int events, int perEvent)
 {
-    QString err;
-    if (!MeetDatabases::ensureStartupDatabases(folder, &err)) {
-        std::fprintf(stderr, "%s\n", qPrintable(err));
+    if (!createBenchMeet(folder))
         return false;
-    }
-    const QString path = QDir(folder).filePath(QStringLiteral("QX-BENCH.mdb"));
-    if (!MeetDatabases::create(path, MeetDatabases::Schema::Meet, &err)) {
-        std::fprintf(stderr, "%s\n", qPrintable(err));
-        return false;
-    }
-    stringaConnessione = Connection::textForFile(path);
     Connection& db = deOrvex::Manifestazione();
-    if (!db.repoint(stringaConnessione))
-        return false;
     db.execute(
         QStringLiteral("INSERT INTO InfGenMan (codman, nomeman, dataman) VALUES ('BENCH', 'Prova', '15/03/26')"));
     codiceManifestazione = TextOrNumber(QStringLiteral("BENCH"));
