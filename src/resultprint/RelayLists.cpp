@@ -233,8 +233,7 @@ bool stampaStaffette(Document& d, Connection& c, const ResultEvent&, QVector<Res
         type(d, 10, blanks(1));
         type(d, 7, on ? v.col1 + QLatin1Char(' ') + v.col2 + blanks(4) + v.lap + QLatin1Char(' ') : blanks(7));
         type(d, 9, QLatin1Char(' ') + campo + QLatin1Char(' '));
-        if (o.stampaPunteggi && row.punteggio > 0)
-            type(d, 7, ResultLists::testoPunti(row.punteggio));
+        ResultLists::typePunti(d, row, o);
         if (on && !isBlank(v.col4)) {
             d.setFontSize(7);
             d.typeParagraph();

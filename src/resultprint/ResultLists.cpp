@@ -126,11 +126,12 @@ void typeSplitHeading(Document& d, const QString& key)
 // Points, new line and the disqualified swimmer's time, after every athlete's distance part.
 void typeRowEnd(Document& d, const ResultRow& row, const ResultPrintOptions& o)
 {
+    // The long distances type their points and disqualified time on their own lines.
     const bool lunga = lungaDistanza(row.gara);
-    if (o.stampaPunteggi && !lunga && row.punteggio > 0)
-        type(d, 7, ResultLists::testoPunti(row.punteggio));
+    if (!lunga)
+        ResultLists::typePunti(d, row, o);
     d.typeParagraph();
-    if (!lunga && row.note.startsWith(QLatin1String("SQ"), Qt::CaseInsensitive) && !row.temposqual.isNull()) {
+    if (!lunga && ResultLists::stampaTempoSqual(row)) {
         type(d, 7, blanks(114) + QLatin1Char('(') + row.temposqual.toString() + QLatin1Char(')'));
         d.typeParagraph();
     }
@@ -279,6 +280,17 @@ void setRelayLists(RelayList perEvent, RelayList perHeat)
 QString testoPunti(double punteggio)
 {
     return QLatin1Char(' ') + Numbers::leadingBlankForm(Numbers::roundHalfEven(punteggio * 100) / 100);
+}
+
+void typePunti(Document& d, const ResultRow& row, const ResultPrintOptions& o)
+{
+    if (o.stampaPunteggi && row.punteggio > 0)
+        type(d, 7, testoPunti(row.punteggio));
+}
+
+bool stampaTempoSqual(const ResultRow& row)
+{
+    return row.note.startsWith(QLatin1String("SQ"), Qt::CaseInsensitive) && !row.temposqual.isNull();
 }
 
 QString descrizioneGara(const ResultEvent& e)

@@ -70,6 +70,12 @@ void setRelayLists(RelayList perEvent, RelayList perHeat);
 // Printed points: rounded to hundredths, halves to even, after a blank and the number's own
 // leading blank ("  9", "  5.75", "  .33").
 QString testoPunti(double punteggio);
+// The points after a swimmer's time: a 7-point piece of testoPunti when "Stampa punteggi" is
+// ticked and the swimmer has points above 0; nothing otherwise.
+void typePunti(Document& d, const ResultRow& row, const ResultPrintOptions& o);
+// Whether a swimmer's disqualified time is printed: a note beginning "SQ" in any letter case
+// and a `temposqual` that is not missing.
+bool stampaTempoSqual(const ResultRow& row);
 
 // The printed title: the event's title, then " - " and the level when it has one.
 QString descrizioneGara(const ResultEvent& e);

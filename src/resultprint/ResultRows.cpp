@@ -68,11 +68,20 @@ namespace ResultRows {
 
 std::optional<QVector<ResultRow>> eventRows(Connection& c, const EventKey& key, ResultOrder order, QString* error)
 {
+    // A meet file made before the thirtieth split existed has no such column: it reads as missing.
+    const bool has30 = c.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('Iscrizioni') "
+                                               "WHERE name = ? COLLATE NOCASE"),
+                                {splitColumn(ResultRow::kSplits)})
+                           .toInt() > 0;
+    QString splits;
+    for (int k = 1; k <= ResultRow::kSplits; ++k) {
+        if (k == ResultRow::kSplits && !has30)
+            splits += QStringLiteral(", NULL AS ") + splitColumn(k);
+        else
+            splits += QStringLiteral(", i.") + splitColumn(k);
+    }
     // The athlete and club are the first rows with the entry's codes, so a code held twice
     // never lists an entry twice.
-    QString splits;
-    for (int k = 1; k <= ResultRow::kSplits; ++k)
-        splits += QStringLiteral(", i.") + splitColumn(k);
     QString sql =
         QStringLiteral(
             "SELECT i.ID, i.TempoConseguito, i.Note, i.Gara, i.temposqual, i.Batteria, i.Corsia, i.Piazzamento, "
