@@ -477,6 +477,24 @@ TEST_F(ClubStandingsWindow, AnotherMeetAddsToTheSameClubsInTheCumulativeStanding
     EXPECT_EQ(groups(), (QVector<QPair<QString, QString>>{{"CARPI NUOTO", "36"}}));
 }
 
+TEST_F(ClubStandingsWindow, FailingStoreLeavesTheStoredRowsAsTheyWere)
+{
+    frmStampaClassificaSocieta& w = open();
+    run(w.optAggiornaAggregata);
+    const QStringList before = stored();
+    ASSERT_EQ(before.size(), 7);
+    // The standings database refuses one club's rows half-way through the store.
+    ASSERT_TRUE(deOrvex::Classifiche().executeScript(
+        QStringLiteral("CREATE TRIGGER rifiuta BEFORE INSERT ON PunteggiAgg WHEN NEW.CodSoc = '000003' "
+                       "BEGIN SELECT RAISE(ABORT, 'rifiutata'); END")));
+    entry("0054321", "000001", "DO100", "M", "Cadetti", 2);
+    dialogs.clear();
+    run(w.optAggiornaAggregata);
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{restart()});
+    EXPECT_EQ(stored(), before);
+    EXPECT_FALSE(frmElaborazioneInCorsoVisible());
+}
+
 TEST_F(ClubStandingsWindow, ClearingAsksAndOnlyYesEmptiesTheStandings)
 {
     frmStampaClassificaSocieta& w = open();
