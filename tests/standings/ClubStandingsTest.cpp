@@ -354,6 +354,26 @@ TEST_F(ClubStandingsWindow, SpreadsheetTheDesktopCannotOpenIsNamedInABox)
     EXPECT_TRUE(QFileInfo::exists(sheets[0]));
 }
 
+TEST_F(ClubStandingsWindow, SpreadsheetThatCannotBeWrittenAsksForARestart)
+{
+    // The temporary folder is a file: no fresh folder can be made under it.
+    const QByteArray tmp = qgetenv("TMPDIR");
+    const QString blocked = ts.file(QStringLiteral("nofolder"));
+    {
+        QFile f(blocked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    qputenv("TMPDIR", blocked.toLocal8Bit());
+    frmStampaClassificaSocieta& w = open();
+    run(w.optClassificaAggregataExcel);
+    if (tmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmp);
+    EXPECT_TRUE(sheets.isEmpty());
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{restart()});
+}
+
 TEST_F(ClubStandingsWindow, DetailReportGroupSumsEqualTheClubTotals)
 {
     entry("0054321", "000099", "SL100", "M", "Cadetti", 3); // a club code with no club row
