@@ -2,6 +2,7 @@
 #include "shell/Wiring.h"
 #include "shell/frmMain.h"
 #include "standings/frmPunteggi.h"
+#include "standings/frmStampaClassificaSocieta.h"
 
 void wireStandingsMenus(frmMain& m)
 {
@@ -10,4 +11,6 @@ void wireStandingsMenus(frmMain& m)
             return;
         frmPunteggi::mostra();
     });
+    // Opens with no meet as well: the cumulative standings need none.
+    m.wire(QStringLiteral("mnuClassifiche"), [] { frmStampaClassificaSocieta::mostra(); });
 }

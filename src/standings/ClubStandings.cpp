@@ -1,0 +1,449 @@
+#include "standings/ClubStandings.h"
+
+#include "platform/Document.h"
+#include "platform/Numbers.h"
+#include "platform/Progress.h"
+#include "platform/Spreadsheet.h"
+
+#include <cmath>
+
+namespace ClubStandings {
+
+namespace {
+
+void fail(QString* error, const QString& why)
+{
+    if (error)
+        *error = why;
+}
+
+// The category and sex conditions on an event's columns (table prefix included), values bound.
+QString condizioni(const Filtri& f, const QString& tabella, QVariantList& params)
+{
+    QString sql;
+    if (f.perCategoria()) {
+        sql += QStringLiteral(" AND ") + tabella + QStringLiteral("CategoriaGara = ? COLLATE NOCASE");
+        params << f.categoria;
+    }
+    if (f.perSesso()) {
+        sql += QStringLiteral(" AND ") + tabella + QStringLiteral("SessoGara = ? COLLATE NOCASE");
+        params << f.sessoGara();
+    }
+    return sql;
+}
+
+std::optional<QStringList> nomi(Connection& c, const QString& sql, QString* error)
+{
+    Recordset rs(QString(), &c);
+    if (!rs.open(sql)) {
+        fail(error, rs.lastError());
+        return std::nullopt;
+    }
+    QStringList out;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        out << rs.valueAt(r, 0).toString();
+    return out;
+}
+
+// Totals rounded before they are ordered, so sums that differ only in the last bit tie; ties
+// by name, then code.
+std::optional<QVector<Totale>> totali(Connection& c, const QString& sql, const QVariantList& params, bool conCodice,
+                                      QString* error)
+{
+    Recordset rs(QString(), &c);
+    if (!rs.open(sql, params)) {
+        fail(error, rs.lastError());
+        return std::nullopt;
+    }
+    QVector<Totale> out;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        Totale t;
+        if (conCodice)
+            t.codice = rs.valueAt(r, QStringLiteral("CodSoc")).toString();
+        t.societa = rs.valueAt(r, QStringLiteral("Societa")).toString();
+        t.totale = arrotonda(rs.valueAt(r, QStringLiteral("Totale")).toDouble());
+        out << t;
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Totale& a, const Totale& b) {
+        if (a.totale != b.totale)
+            return a.totale > b.totale;
+        if (a.societa != b.societa)
+            return a.societa < b.societa;
+        return a.codice < b.codice;
+    });
+    return out;
+}
+
+const QString kEntriesJoin =
+    QStringLiteral(" FROM (Iscrizioni LEFT JOIN Atleti ON Iscrizioni.CodAtl = Atleti.CodAtl) LEFT JOIN Societa ON "
+                   "Iscrizioni.CodSoc = Societa.CodSoc");
+
+QString punti(const QVariant& v)
+{
+    return v.isNull() ? QString() : Numbers::plainText(arrotonda(v.toDouble()));
+}
+
+BandedReport rapporto(const QString& intestazioneRapporto, const QString& titolo)
+{
+    BandedReport r;
+    r.caption = QStringLiteral("Dettaglio classifica per società");
+    r.fontFamily = QStringLiteral("Arial");
+    r.reportHeader.height = 18;
+    r.reportHeader.items << ReportItem::label(QStringLiteral("lblIntestazione"), intestazioneRapporto, {0, 0, 190, 8},
+                                              13, true)
+                         << ReportItem::label(QStringLiteral("lblTitolo"), titolo, {0, 9, 190, 7}, 11, true);
+    r.groupHeader.height = 9;
+    r.groupHeader.items << ReportItem::field({QStringLiteral("societa")}, {0, 1, 190, 6}, 10, true)
+                        << ReportItem::rule({0, 8, 190, 0});
+    r.detail.height = 5;
+    struct Col
+    {
+        const char* field;
+        qreal width;
+        bool right;
+    };
+    const Col cols[] = {{"Gara", 18, false},       {"SessoGara", 7, false},    {"CategoriaGara", 24, false},
+                        {"AnnoGara", 12, false},   {"LivelloGara", 22, false}, {"Cognome", 30, false},
+                        {"nome", 24, false},       {"sesso", 7, false},        {"Anno", 11, false},
+                        {"Piazzamento", 14, true}, {"Punteggio", 19, true}};
+    qreal x = 0;
+    for (const Col& c : cols) {
+        ReportItem it = ReportItem::field({QString::fromLatin1(c.field)}, {x, 0, c.width - 1, 5}, 8);
+        if (c.right)
+            it.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        r.detail.items << it;
+        x += c.width;
+    }
+    r.groupFooter.height = 9;
+    ReportItem somma = ReportItem::field({QStringLiteral("Punteggio")}, {x - 40, 0, 39, 6}, 9, true);
+    somma.sum = true;
+    somma.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    // The sum as the standings round it, so it reads as the club's total there.
+    somma.format = punti;
+    r.groupFooter.items << somma << ReportItem::rule({0, 7, 190, 0});
+    r.pageFooter.height = 8;
+    ReportItem pagina = ReportItem::label(QStringLiteral("lblPagina"), QStringLiteral("%p"), {150, 2, 40, 5}, 8);
+    pagina.alignment = Qt::AlignRight | Qt::AlignVCenter;
+    r.pageFooter.items << pagina;
+    return r;
+}
+
+} // namespace
+
+bool Filtri::perCategoria() const
+{
+    return categoria != QLatin1String("Tutte");
+}
+
+bool Filtri::perSesso() const
+{
+    return sesso != QLatin1String("Tutti");
+}
+
+QString Filtri::sessoGara() const
+{
+    return sesso.left(1);
+}
+
+double arrotonda(double value)
+{
+    // Snapping to a millionth of a hundredth first keeps 3.335 (stored as 3.33499999...) a half.
+    const double centesimi = std::round(value * 100 * 1e6) / 1e6;
+    return Numbers::roundHalfEven(centesimi) / 100;
+}
+
+QString campoTotale(double totale)
+{
+    const double t = arrotonda(totale);
+    const int cifre = int(QString::number(std::floor(std::fabs(t)), 'f', 0).size());
+    return QString(qMax(0, 4 - cifre), u' ') + Numbers::leadingBlankForm(t);
+}
+
+QString rigaClassifica(int riga, const QString& societa, double totale, double totalePrecedente)
+{
+    QString rango(5, u' ');
+    if (totale > 0 && totale != totalePrecedente) {
+        const QString n = QString::number(riga) + QStringLiteral(". ");
+        rango = QString(qMax(1, 5 - int(n.size())), u' ') + n;
+    }
+    return rango + societa.left(29).leftJustified(30, u' ') + campoTotale(totale);
+}
+
+QString intestazione(const Filtri& f)
+{
+    QString s = QStringLiteral("Classifica per società");
+    if (f.perCategoria())
+        s += QStringLiteral(" - ") + f.categoria;
+    if (f.perSesso())
+        s += QStringLiteral(" - ") + f.sesso;
+    return s;
+}
+
+QString nomeFoglio(const Filtri& f)
+{
+    return Spreadsheet::validSheetName(f.categoria + u'-' + f.sesso);
+}
+
+std::optional<QStringList> societaConPunti(Connection& meet, QString* error)
+{
+    return nomi(meet,
+                QStringLiteral("SELECT Societa.Societa FROM Iscrizioni INNER JOIN Societa ON "
+                               "Iscrizioni.CodSoc = Societa.CodSoc WHERE Punteggio > 0 GROUP BY Societa.Societa "
+                               "ORDER BY Societa.Societa"),
+                error);
+}
+
+std::optional<QStringList> societaAggregate(Connection& classifiche, QString* error)
+{
+    return nomi(classifiche, QStringLiteral("SELECT Societa FROM PunteggiAgg GROUP BY Societa ORDER BY Societa"),
+                error);
+}
+
+std::optional<QVector<Totale>> totaliPerNome(Connection& meet, const Filtri& f, QString* error)
+{
+    QVariantList params;
+    const QString sql = QStringLiteral("SELECT Societa.Societa AS Societa, SUM(Iscrizioni.Punteggio) AS Totale "
+                                       "FROM Iscrizioni INNER JOIN Societa ON Iscrizioni.CodSoc = Societa.CodSoc "
+                                       "WHERE 1 = 1") +
+                        condizioni(f, QStringLiteral("Iscrizioni."), params) +
+                        QStringLiteral(" GROUP BY Societa.Societa");
+    return totali(meet, sql, params, false, error);
+}
+
+std::optional<QVector<Totale>> totaliPerCodice(Connection& meet, const Filtri& f, QString* error)
+{
+    QVariantList params;
+    const QString sql =
+        QStringLiteral("SELECT Iscrizioni.CodSoc AS CodSoc, Societa.Societa AS Societa, SUM(Iscrizioni.Punteggio) "
+                       "AS Totale FROM Iscrizioni INNER JOIN Societa ON Iscrizioni.CodSoc = Societa.CodSoc "
+                       "WHERE 1 = 1") +
+        condizioni(f, QStringLiteral("Iscrizioni."), params) +
+        QStringLiteral(" GROUP BY Iscrizioni.CodSoc, Societa.Societa");
+    return totali(meet, sql, params, true, error);
+}
+
+std::optional<QVector<Totale>> totaliAggregati(Connection& classifiche, const Filtri& f, QString* error)
+{
+    QVariantList params;
+    const QString sql = QStringLiteral("SELECT CodSoc, Societa, SUM(Punteggio) AS Totale FROM PunteggiAgg "
+                                       "WHERE 1 = 1") +
+                        condizioni(f, QString(), params) + QStringLiteral(" GROUP BY CodSoc, Societa");
+    return totali(classifiche, sql, params, true, error);
+}
+
+std::optional<QVector<Manifestazione>> manifestazioniAggregate(Connection& classifiche, QString* error)
+{
+    Recordset rs(QString(), &classifiche);
+    if (!rs.open(QStringLiteral("SELECT CodMan, NomeMan FROM PunteggiAgg GROUP BY CodMan, NomeMan "
+                                "ORDER BY CodMan, NomeMan"))) {
+        fail(error, rs.lastError());
+        return std::nullopt;
+    }
+    QVector<Manifestazione> out;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        out << Manifestazione{rs.valueAt(r, 0).toString(), rs.valueAt(r, 1).toString()};
+    return out;
+}
+
+void scriviIntestazione(Document& d, const Filtri& f, int rientro)
+{
+    d.typeText(QString(rientro, u' '));
+    d.toggleBold();
+    d.setUnderline(true);
+    d.typeText(intestazione(f));
+    d.setUnderline(false);
+    d.toggleBold();
+    d.typeParagraph();
+    d.typeParagraph();
+}
+
+void scriviClassifica(Document& d, const QVector<Totale>& totali)
+{
+    double precedente = 0;
+    bool separati = false;
+    for (int i = 0; i < totali.size(); ++i) {
+        const Totale& t = totali[i];
+        // The clubs without points stand apart, after one empty line.
+        if (t.totale == 0 && !separati) {
+            separati = true;
+            d.typeParagraph();
+        }
+        d.typeText(rigaClassifica(i + 1, t.societa, t.totale, precedente));
+        d.typeParagraph();
+        precedente = t.totale;
+    }
+}
+
+void scriviClassificaManifestazione(Document& d, const Filtri& f, const QVector<Totale>& totali)
+{
+    d.setFontName(QStringLiteral("Courier New"));
+    d.setFontSize(9);
+    scriviIntestazione(d, f, 5);
+    scriviClassifica(d, totali);
+}
+
+void scriviClassificaAggregata(Document& d, const QVector<Manifestazione>& manifestazioni, const Filtri& f,
+                               const QVector<Totale>& totali)
+{
+    d.setFontName(QStringLiteral("Courier New"));
+    d.setFontSize(9);
+    d.typeParagraph();
+    d.typeText(QStringLiteral("  "));
+    d.toggleBold();
+    d.setUnderline(true);
+    d.typeText(QStringLiteral("Manifestazioni:"));
+    d.typeParagraph();
+    d.setUnderline(false);
+    d.toggleBold();
+    for (const Manifestazione& m : manifestazioni) {
+        d.typeText(QStringLiteral("  ") + m.codice + QStringLiteral(" - ") + m.nome);
+        d.typeParagraph();
+    }
+    d.typeParagraph();
+    d.setFontName(QStringLiteral("Courier New"));
+    d.setFontSize(9);
+    scriviIntestazione(d, f, 2);
+    scriviClassifica(d, totali);
+}
+
+void riempiFoglio(Spreadsheet& s, const Filtri& f, const QVector<Totale>& totali)
+{
+    s.setText(QStringLiteral("A1"), QStringLiteral("Codice"));
+    s.setText(QStringLiteral("B1"), QStringLiteral("Società"));
+    s.setText(QStringLiteral("C1"), QStringLiteral("Punti"));
+    s.setFill(QStringLiteral("A1:C1"), 0xFFFF00);
+    for (int i = 0; i < totali.size(); ++i) {
+        const QString riga = QString::number(i + 2);
+        s.setText(u'A' + riga, totali[i].codice);
+        s.setText(u'B' + riga, totali[i].societa);
+        s.setNumber(u'C' + riga, totali[i].totale);
+    }
+    s.setColumnNumberFormat(QStringLiteral("C"), QStringLiteral("#,##0.00"));
+    s.select(QStringLiteral("D1"));
+    s.setSheetName(nomeFoglio(f));
+}
+
+void riempiFoglioAggregato(Spreadsheet& s, const Filtri& f, const QVector<Manifestazione>& manifestazioni,
+                           const QVector<Totale>& totali)
+{
+    s.setText(QStringLiteral("A1"), QStringLiteral("Classifica:"));
+    int riga = 2;
+    for (const Manifestazione& m : manifestazioni) {
+        s.setText(QStringLiteral("A") + QString::number(riga), m.codice);
+        s.setText(QStringLiteral("B") + QString::number(riga), m.nome);
+        ++riga;
+    }
+    ++riga; // one empty row before the header
+    const QString r = QString::number(riga);
+    s.setText(u'A' + r, QStringLiteral("Codice"));
+    s.setText(u'B' + r, QStringLiteral("Società"));
+    s.setText(u'C' + r, QStringLiteral("Punti"));
+    s.setFill(u'A' + r + QStringLiteral(":C") + r, 0xFFFF00);
+    for (const Totale& t : totali) {
+        const QString n = QString::number(++riga);
+        s.setText(u'A' + n, t.codice);
+        s.setText(u'B' + n, t.societa);
+        s.setNumber(u'C' + n, t.totale);
+    }
+    s.setColumnNumberFormat(QStringLiteral("C"), QStringLiteral("#,##0.00"));
+    s.select(QStringLiteral("D1"));
+    s.setSheetName(nomeFoglio(f));
+}
+
+GroupedResult dettaglioPunteggi(Connection& meet, const Filtri& f, const QString& societa)
+{
+    QVariantList params;
+    QString sql = QStringLiteral("SELECT Iscrizioni.*, Atleti.Cognome, Atleti.Nome AS nome, Atleti.Anno, "
+                                 "Atleti.Sesso AS sesso, Societa.Societa AS societa") +
+                  kEntriesJoin + QStringLiteral(" WHERE Iscrizioni.Punteggio > 0");
+    if (!societa.isEmpty() && societa != QLatin1String("Tutte")) {
+        sql += QStringLiteral(" AND Societa.Societa = ?");
+        params << societa;
+    }
+    sql += condizioni(f, QStringLiteral("Iscrizioni."), params);
+    sql += QStringLiteral(" ORDER BY Societa.Societa, Iscrizioni.CodSoc, Iscrizioni.Gara, Atleti.Sesso");
+    return runGrouped(meet, sql, {QStringLiteral("societa"), QStringLiteral("CodSoc")}, params);
+}
+
+GroupedResult dettaglioPunteggiAgg(Connection& classifiche, const Filtri& f, const QString& societa)
+{
+    QVariantList params;
+    QString sql = QStringLiteral("SELECT * FROM PunteggiAgg WHERE Punteggio > 0");
+    if (!societa.isEmpty() && societa != QLatin1String("Tutte")) {
+        sql += QStringLiteral(" AND Societa = ?");
+        params << societa;
+    }
+    sql += condizioni(f, QString(), params);
+    sql += QStringLiteral(" ORDER BY Societa, CodSoc, Gara, Sesso");
+    return runGrouped(classifiche, sql, {QStringLiteral("Societa"), QStringLiteral("CodSoc")}, params);
+}
+
+BandedReport rptClassificaSocieta(const QString& titolo)
+{
+    return rapporto(QStringLiteral("DETTAGLIO PUNTEGGI PER SOCIETA'"), titolo);
+}
+
+BandedReport rptClassificaSocietaAgg(const QString& titolo)
+{
+    return rapporto(QStringLiteral("DETTAGLIO PUNTEGGI CLASSIFICA AGGREGATA"), titolo);
+}
+
+std::optional<int> aggiornaAggregata(Connection& meet, Connection& classifiche, const Origine& origine, const Filtri& f,
+                                     Progress& progress, QString* error)
+{
+    QVariantList params;
+    const QString sql = QStringLiteral("SELECT Iscrizioni.*, Atleti.Cognome AS CognomeAtleta, Atleti.Nome AS "
+                                       "NomeAtleta, Atleti.Anno AS AnnoAtleta, Atleti.Sesso AS SessoAtleta, "
+                                       "Societa.Societa AS NomeSocieta") +
+                        kEntriesJoin + QStringLiteral(" WHERE Iscrizioni.Punteggio > 0") +
+                        condizioni(f, QStringLiteral("Iscrizioni."), params) +
+                        QStringLiteral(" ORDER BY Iscrizioni.ID");
+    Recordset rs(QString(), &meet);
+    if (!rs.open(sql, params)) {
+        fail(error, rs.lastError());
+        return std::nullopt;
+    }
+
+    // The meet's old rows go and its new ones come in one step: a failure leaves the stored
+    // standings as they were.
+    Transaction t(classifiche);
+    if (classifiche.execute(QStringLiteral("DELETE FROM PunteggiAgg WHERE CodMan = ?"), {origine.codice}) < 0) {
+        fail(error, classifiche.lastError());
+        return std::nullopt;
+    }
+    const QString insert = QStringLiteral(
+        "INSERT INTO PunteggiAgg (CodMan, DataMan, NomeMan, CodAtl, Cognome, Nome, Sesso, Anno, CodSoc, Societa, "
+        "Gara, SessoGara, CategoriaGara, Categoria, AnnoGara, LivelloGara, TempoConseguito, Piazzamento, "
+        "Punteggio) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const int n = rs.recordCount();
+    int contatore = 0;
+    for (int r = 0; r < n; ++r) {
+        auto v = [&](const char* field) { return rs.valueAt(r, QString::fromLatin1(field)); };
+        if (classifiche.execute(insert,
+                                {origine.codice, origine.data, origine.nome, v("CodAtl"), v("CognomeAtleta"),
+                                 v("NomeAtleta"), v("SessoAtleta"), v("AnnoAtleta"), v("CodSoc"), v("NomeSocieta"),
+                                 v("Gara"), v("SessoGara"), v("CategoriaGara"), v("Categoria"), v("AnnoGara"),
+                                 v("LivelloGara"), v("TempoConseguito"), v("Piazzamento"), v("Punteggio")}) != 1) {
+            fail(error, classifiche.lastError());
+            return std::nullopt;
+        }
+        ++contatore;
+        progress.setValue(int((r + 1) * 100.0 / n));
+    }
+    if (!t.commit()) {
+        fail(error, classifiche.lastError());
+        return std::nullopt;
+    }
+    return contatore;
+}
+
+bool cancellaAggregata(Connection& classifiche, QString* error)
+{
+    if (classifiche.execute(QStringLiteral("DELETE FROM PunteggiAgg")) < 0) {
+        fail(error, classifiche.lastError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace ClubStandings
