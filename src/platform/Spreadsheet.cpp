@@ -1,6 +1,7 @@
 #include "platform/Spreadsheet.h"
 
 #include "platform/Desktop.h"
+#include "platform/Dialogs.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -255,5 +256,8 @@ Spreadsheet::Shown Spreadsheet::show(const QString& fileName, QString* path) con
         return Shown::WriteFailed;
     // The spreadsheet program keeps the file after this routine ends.
     dir.setAutoRemove(false);
-    return Desktop::openFile(*path) ? Shown::Opened : Shown::NotOpened;
+    if (Desktop::openFile(*path))
+        return Shown::Opened;
+    Dialogs::msgBox(QStringLiteral("Creato il file ") + *path, Dialogs::Buttons::OK, Dialogs::Icon::Information);
+    return Shown::NotOpened;
 }

@@ -37,7 +37,8 @@ public:
     bool save(const QString& path, QString* error = nullptr) const;
 
     // The unsaved workbook: written as fileName in a fresh folder under the system's temporary
-    // folder (*path says where) and handed to the desktop.
+    // folder (*path says where) and handed to the desktop; when the desktop cannot open it, a
+    // box says where the file is. A write failure is the caller's to report.
     enum class Shown { Opened, NotOpened, WriteFailed };
     Shown show(const QString& fileName, QString* path) const;
 

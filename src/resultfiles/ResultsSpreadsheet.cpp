@@ -157,15 +157,8 @@ void mnuExcel_Click()
     Spreadsheet x;
     riempiFoglioRisultati(x);
     QString path;
-    switch (x.show(QStringLiteral("Risultati_") + codiceManifestazione.toText() + QStringLiteral(".xlsx"), &path)) {
-    case Spreadsheet::Shown::Opened:
-        break;
-    case Spreadsheet::Shown::NotOpened:
-        Dialogs::msgBox(QStringLiteral("Creato il file ") + path, Dialogs::Buttons::OK, Dialogs::Icon::Information);
-        break;
-    case Spreadsheet::Shown::WriteFailed:
+    if (x.show(QStringLiteral("Risultati_") + codiceManifestazione.toText() + QStringLiteral(".xlsx"), &path) ==
+        Spreadsheet::Shown::WriteFailed)
         Dialogs::msgBox(QStringLiteral("Impossibile scrivere il file ") + path, Dialogs::Buttons::OK,
                         Dialogs::Icon::Critical);
-        break;
-    }
 }

@@ -96,15 +96,7 @@ bool frmRisultatiDaFile::isLoaded()
 
 void frmRisultatiDaFile::mostra()
 {
-    frmRisultatiDaFile& w = instance();
-    frmMain::instance().showChild(&w);
-    // Fixed border, close box only.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget()))
-        if (sub->windowFlags().testFlag(Qt::WindowMinimizeButtonHint)) {
-            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                Qt::WindowCloseButtonHint);
-            sub->show();
-        }
+    frmMain::instance().showFixedChild(&instance());
 }
 
 void frmRisultatiDaFile::chiudi()

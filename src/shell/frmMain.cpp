@@ -218,6 +218,18 @@ void frmMain::showChild(QWidget* w)
     sub->raise();
 }
 
+void frmMain::showFixedChild(QWidget* w, std::optional<QPoint> place)
+{
+    showChild(w);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    if (!sub || !sub->windowFlags().testFlag(Qt::WindowMinimizeButtonHint))
+        return; // already made fixed: it stays where the operator put it
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    if (place)
+        sub->move(*place);
+    sub->show();
+}
+
 bool frmMain::closeChild(QWidget* w)
 {
     for (QMdiSubWindow* s : m_mdi->subWindowList())

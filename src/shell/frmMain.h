@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPoint>
 #include <functional>
+#include <optional>
 
 class QMdiArea;
 class QMenu;
@@ -32,6 +34,9 @@ public:
 
     // Shows a window as a child of the main window, or brings it to the front when it is one.
     void showChild(QWidget* w);
+    // The same for a window with a fixed border and only a close box, moved to `place` (client
+    // coordinates) the first time it is shown.
+    void showFixedChild(QWidget* w, std::optional<QPoint> place = std::nullopt);
     // Closes a child window together with its frame (a closed child leaves no empty frame);
     // false when the child refused to close.
     bool closeChild(QWidget* w);

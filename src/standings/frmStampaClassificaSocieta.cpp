@@ -65,16 +65,7 @@ bool frmStampaClassificaSocieta::isLoaded()
 
 void frmStampaClassificaSocieta::mostra()
 {
-    frmStampaClassificaSocieta& w = instance();
-    frmMain::instance().showChild(&w);
-    // Fixed border, close box only; placed once, when it loads.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget()))
-        if (sub->windowFlags().testFlag(Qt::WindowMinimizeButtonHint)) {
-            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                Qt::WindowCloseButtonHint);
-            sub->move(kPlace);
-            sub->show();
-        }
+    frmMain::instance().showFixedChild(&instance(), kPlace);
 }
 
 frmStampaClassificaSocieta::frmStampaClassificaSocieta()
@@ -247,16 +238,8 @@ void frmStampaClassificaSocieta::scriviDocumento(const std::function<void(Docume
 void frmStampaClassificaSocieta::mostraFoglio(const Spreadsheet& foglio)
 {
     QString path;
-    switch (foglio.show(QStringLiteral("Classifica.xlsx"), &path)) {
-    case Spreadsheet::Shown::Opened:
-        break;
-    case Spreadsheet::Shown::NotOpened:
-        Dialogs::msgBox(QStringLiteral("Creato il file ") + path, Dialogs::Buttons::OK, Dialogs::Icon::Information);
-        break;
-    case Spreadsheet::Shown::WriteFailed:
+    if (foglio.show(QStringLiteral("Classifica.xlsx"), &path) == Spreadsheet::Shown::WriteFailed)
         richiestaRiavvio();
-        break;
-    }
 }
 
 void frmStampaClassificaSocieta::cmdStampa_Click()
