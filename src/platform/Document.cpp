@@ -131,6 +131,12 @@ void Document::setSpaceAfter(double points)
     touch();
 }
 
+void Document::typeText(double points, const QString& text)
+{
+    setFontSize(points);
+    typeText(text);
+}
+
 void Document::typeText(const QString& text)
 {
     if (text.isEmpty())

@@ -70,6 +70,8 @@ public:
     // Space after the current paragraph and the following ones.
     void setSpaceAfter(double points);
     void typeText(const QString& text);
+    // Sets the size, then types: the lists change size from one piece to the next.
+    void typeText(double points, const QString& text);
     void typeParagraph();
     void insertPageBreak();
 

@@ -1,6 +1,7 @@
 #include "resultprint/SplitLines.h"
 
 #include "platform/Database.h"
+#include "platform/Columns.h"
 #include "platform/Document.h"
 #include "shell/SwimTimes.h"
 
@@ -12,21 +13,8 @@
 
 namespace {
 
-QString blanks(int n)
-{
-    return QString(qMax(0, n), QLatin1Char(' '));
-}
-
-QString fixed(const QString& s, int width)
-{
-    return s.left(width).leftJustified(width, QLatin1Char(' '));
-}
-
-void type(Document& d, double size, const QString& text)
-{
-    d.setFontSize(size);
-    d.typeText(text);
-}
+using Columns::blanks;
+using Columns::fixed;
 
 struct Swimmer
 {
@@ -170,14 +158,14 @@ LegValues legValues(const ResultRow& row, const QString& kind, int leg, const La
 void typeRelayHeading(Document& d, const QString& kind)
 {
     if (kind == QLatin1String("10")) {
-        type(d, 7, blanks(79) + QStringLiteral("50m") + blanks(6) + QStringLiteral("100m"));
+        d.typeText(7, blanks(79) + QStringLiteral("50m") + blanks(6) + QStringLiteral("100m"));
     } else if (kind == QLatin1String("20")) {
-        type(d, 7, blanks(80) + QStringLiteral("50m") + blanks(4) + QStringLiteral("100m"));
+        d.typeText(7, blanks(80) + QStringLiteral("50m") + blanks(4) + QStringLiteral("100m"));
         d.typeParagraph();
         d.typeText(blanks(79) + QStringLiteral("150m") + blanks(4) + QStringLiteral("200m"));
         d.typeParagraph();
     } else if (kind == QLatin1String("50")) {
-        type(d, 7, blanks(89) + QStringLiteral("50m"));
+        d.typeText(7, blanks(89) + QStringLiteral("50m"));
     }
 }
 
@@ -221,18 +209,18 @@ bool stampaStaffette(Document& d, Connection& c, const ResultEvent&, QVector<Res
         if (o.cronometraggioManuale && row.hasTime())
             campo = campo.left(7) + QLatin1Char('0');
 
-        type(d, 9, placing + fixed(row.societa, 23) + QLatin1Char(' '));
-        type(d, 7, legs[0].year + QLatin1Char(' '));
-        type(d, 9, legs[0].name + QLatin1Char(' '));
+        d.typeText(9, placing + fixed(row.societa, 23) + QLatin1Char(' '));
+        d.typeText(7, legs[0].year + QLatin1Char(' '));
+        d.typeText(9, legs[0].name + QLatin1Char(' '));
         completeSplits(row);
         Laps laps;
         LegValues v;
         if (on)
             v = legValues(row, kind, 1, laps);
-        type(d, 7, blanks(3));
-        type(d, 10, blanks(1));
-        type(d, 7, on ? v.col1 + QLatin1Char(' ') + v.col2 + blanks(4) + v.lap + QLatin1Char(' ') : blanks(7));
-        type(d, 9, QLatin1Char(' ') + campo + QLatin1Char(' '));
+        d.typeText(7, blanks(3));
+        d.typeText(10, blanks(1));
+        d.typeText(7, on ? v.col1 + QLatin1Char(' ') + v.col2 + blanks(4) + v.lap + QLatin1Char(' ') : blanks(7));
+        d.typeText(9, QLatin1Char(' ') + campo + QLatin1Char(' '));
         ResultLists::typePunti(d, row, o);
         if (on && !isBlank(v.col4)) {
             d.setFontSize(7);
@@ -251,17 +239,17 @@ bool stampaStaffette(Document& d, Connection& c, const ResultEvent&, QVector<Res
         for (int leg = 2; leg <= 4; ++leg) {
             if (on)
                 v = legValues(row, kind, leg, laps);
-            type(d, 9, blanks(29));
-            type(d, 7, legs[leg - 1].year + QLatin1Char(' '));
-            type(d, 9, legs[leg - 1].name + QLatin1Char(' '));
-            type(d, 7, blanks(3));
-            type(d, 10, blanks(1));
+            d.typeText(9, blanks(29));
+            d.typeText(7, legs[leg - 1].year + QLatin1Char(' '));
+            d.typeText(9, legs[leg - 1].name + QLatin1Char(' '));
+            d.typeText(7, blanks(3));
+            d.typeText(10, blanks(1));
             if (leg > 2)
                 d.setFontSize(7);
             const QString after = leg == 2 ? QStringLiteral(" ") : QString();
             bool secondLine = false;
             if (on) {
-                type(d, 7, v.col1 + QLatin1Char(' ') + v.col2 + blanks(2) + v.lap + after);
+                d.typeText(7, v.col1 + QLatin1Char(' ') + v.col2 + blanks(2) + v.lap + after);
                 secondLine = !isBlank(leg == 4 ? v.col3 : v.col4);
                 if (secondLine) {
                     d.setFontSize(7);
@@ -309,7 +297,7 @@ bool stampaStaffetteBatterie(Document& d, Connection& c, const ResultEvent&, QVe
         if (firstOfHeat) {
             if (row.batteria > 1)
                 d.typeParagraph();
-            type(d, 9, blanks(14));
+            d.typeText(9, blanks(14));
             d.setUnderline(true);
             d.typeText(QString::number(row.batteria) +
                        (heatWord == QLatin1String("SERIE") ? QStringLiteral("° serie") : QStringLiteral("° batteria")));
@@ -323,16 +311,16 @@ bool stampaStaffetteBatterie(Document& d, Connection& c, const ResultEvent&, QVe
         previous = campo;
         if (o.cronometraggioManuale && row.hasTime())
             campo = campo.left(7) + QLatin1Char('0');
-        type(d, 9,
+        d.typeText(9,
              position + (firstOfHeat ? QStringLiteral("corsia") : blanks(6)) + QLatin1Char(' ') +
                  QString::number(row.corsia) + QLatin1Char(' ') + fixed(row.societa, 20) + QLatin1Char(' ') + names[0]);
         heat = row.batteria;
-        type(d, 8, o.passaggi ? legSlots[0] + blanks(10) : blanks(7));
-        type(d, 9, campo + QLatin1Char(' '));
+        d.typeText(8, o.passaggi ? legSlots[0] + blanks(10) : blanks(7));
+        d.typeText(9, campo + QLatin1Char(' '));
         d.typeParagraph();
         for (int l = 1; l < 4; ++l) {
-            type(d, 9, blanks(36) + names[l]);
-            type(d, 8, legSlots[l]);
+            d.typeText(9, blanks(36) + names[l]);
+            d.typeText(8, legSlots[l]);
             if (l < 3)
                 d.typeParagraph();
         }

@@ -1,6 +1,7 @@
 #include "resultprint/ResultLists.h"
 
 #include "platform/Database.h"
+#include "platform/Columns.h"
 #include "platform/Document.h"
 #include "platform/Numbers.h"
 #include "resultprint/Placings.h"
@@ -13,24 +14,11 @@
 
 namespace {
 
+using Columns::blanks;
+using Columns::fixed;
+
 const QString kFont = QStringLiteral("Courier New");
 const QString kNoPrevious = QStringLiteral("77.77.77");
-
-QString blanks(int n)
-{
-    return QString(qMax(0, n), QLatin1Char(' '));
-}
-
-QString fixed(const QString& s, int width)
-{
-    return s.left(width).leftJustified(width, QLatin1Char(' '));
-}
-
-void type(Document& d, double size, const QString& text)
-{
-    d.setFontSize(size);
-    d.typeText(text);
-}
 
 QHash<QString, DistancePart>& distanceParts()
 {
@@ -132,7 +120,7 @@ void typeRowEnd(Document& d, const ResultRow& row, const ResultPrintOptions& o)
         ResultLists::typePunti(d, row, o);
     d.typeParagraph();
     if (!lunga && ResultLists::stampaTempoSqual(row)) {
-        type(d, 7, blanks(114) + QLatin1Char('(') + row.temposqual.toString() + QLatin1Char(')'));
+        d.typeText(7, blanks(114) + QLatin1Char('(') + row.temposqual.toString() + QLatin1Char(')'));
         d.typeParagraph();
     }
 }
@@ -213,27 +201,27 @@ void typeHeatDistancePart(Document& d, const ResultRow& row, const QString& camp
                          key == QLatin1String("40");
     const bool lines = key == QLatin1String("80") || key == QLatin1String("15");
     if (lines) {
-        type(d, 9, blanks(passaggi ? 26 : 8) + campo);
+        d.typeText(9, blanks(passaggi ? 26 : 8) + campo);
         if (!passaggi)
             return;
         d.typeParagraph();
         for (int from = 0; from < filled; from += 4) {
-            type(d, 9, blanks(62));
+            d.typeText(9, blanks(62));
             QString s = slot[from];
             for (int k = from + 1; k < qMin(from + 4, filled); ++k)
                 s += QLatin1Char(' ') + slot[k];
-            type(d, 7, s);
+            d.typeText(7, s);
             d.typeParagraph();
         }
         return;
     }
     if (columns && passaggi)
-        type(d, 7,
+        d.typeText(7,
              slot[0] + QLatin1Char(' ') + slot[1] + QLatin1Char(' ') + slot[2] +
                  blanks(key == QLatin1String("50") ? 3 : 4));
     else
-        type(d, 7, blanks(8));
-    type(d, 9, campo);
+        d.typeText(7, blanks(8));
+    d.typeText(9, campo);
 }
 
 } // namespace
@@ -285,7 +273,7 @@ QString testoPunti(double punteggio)
 void typePunti(Document& d, const ResultRow& row, const ResultPrintOptions& o)
 {
     if (o.stampaPunteggi && row.punteggio > 0)
-        type(d, 7, testoPunti(row.punteggio));
+        d.typeText(7, testoPunti(row.punteggio));
 }
 
 bool stampaTempoSqual(const ResultRow& row)
@@ -320,7 +308,7 @@ void typeEventHeading(Document& d, const ResultEvent& e, const ResultPrintOption
             date = o.dataManifestazione.left(6) + QStringLiteral("20") + o.dataManifestazione.mid(6, 2);
         // A title longer than the column gets the date right after it.
         d.typeText(blanks(65 - int(title.size())));
-        type(d, 7, QLatin1Char('(') + date + QLatin1Char(')'));
+        d.typeText(7, QLatin1Char('(') + date + QLatin1Char(')'));
         d.setFontSize(9);
     }
     d.typeParagraph();
@@ -399,11 +387,11 @@ bool stampaOrdineArrivo(Document& d, Connection& c, const ResultEvent& e, const 
         previous = line.campoTempo;
         line.campoTempo = tagliaManuale(line.campoTempo, row, o);
 
-        type(d, 9, placing);
+        d.typeText(9, placing);
         d.typeText(fixed(row.cognome + QLatin1Char(' ') + row.nome, 23) + QLatin1Char(' '));
-        type(d, 7, yearText(row.anno, 4, false));
+        d.typeText(7, yearText(row.anno, 4, false));
         if (!lungaDistanza(row.gara))
-            type(d, 8, QLatin1Char(' ') + line.campoSocieta);
+            d.typeText(8, QLatin1Char(' ') + line.campoSocieta);
         line.slot.fill(blanks(8));
         const auto part = distanceParts().constFind(distanceKey(row.gara));
         if (part != distanceParts().constEnd())
@@ -442,7 +430,7 @@ bool stampaOrdineArrivoBatterie(Document& d, Connection& c, const ResultEvent& e
         if (firstOfHeat) {
             if (row.batteria > 1)
                 d.typeParagraph();
-            type(d, 9, blanks(14));
+            d.typeText(9, blanks(14));
             d.setUnderline(true);
             if (e.isFinal()) {
                 if (row.batteria == 1)
@@ -465,16 +453,16 @@ bool stampaOrdineArrivoBatterie(Document& d, Connection& c, const ResultEvent& e
             row.hasTime() && campo != previous
                 ? (n < 10 ? QStringLiteral("  ") : QStringLiteral(" ")) + QString::number(n) + QStringLiteral(". ")
                 : blanks(5);
-        type(d, 9, position);
+        d.typeText(9, position);
         previous = campo;
         campo = tagliaManuale(campo, row, o);
-        type(d, 7,
+        d.typeText(7,
              (firstOfHeat ? QStringLiteral("corsia") : blanks(6)) + Numbers::leadingBlankForm(row.corsia) +
                  QLatin1Char(' '));
         heat = row.batteria;
-        type(d, 9, fixed(row.cognome + QLatin1Char(' ') + row.nome, 23) + QLatin1Char(' '));
-        type(d, 7, yearText(row.anno, 5, true) + blanks(2));
-        type(d, 9, fixed(row.societa, 23) + QLatin1Char(' '));
+        d.typeText(9, fixed(row.cognome + QLatin1Char(' ') + row.nome, 23) + QLatin1Char(' '));
+        d.typeText(7, yearText(row.anno, 5, true) + blanks(2));
+        d.typeText(9, fixed(row.societa, 23) + QLatin1Char(' '));
         typeHeatDistancePart(d, row, campo, o.passaggi);
         d.typeParagraph();
         ++n;

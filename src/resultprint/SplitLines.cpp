@@ -1,5 +1,6 @@
 #include "resultprint/SplitLines.h"
 
+#include "platform/Columns.h"
 #include "platform/Document.h"
 #include "shell/SwimTimes.h"
 
@@ -7,21 +8,8 @@
 
 namespace {
 
-QString blanks(int n)
-{
-    return QString(qMax(0, n), QLatin1Char(' '));
-}
-
-QString fixed(const QString& s, int width)
-{
-    return s.left(width).leftJustified(width, QLatin1Char(' '));
-}
-
-void type(Document& d, double size, const QString& text)
-{
-    d.setFontSize(size);
-    d.typeText(text);
-}
+using Columns::blanks;
+using Columns::fixed;
 
 // Split k (1-based) as stored; "" when empty or missing.
 QString split(const ResultRow& row, int k)
@@ -96,21 +84,21 @@ void typeItalicLaps(Document& d, const QString& text)
 // The start of a long distance's second line: the club, which the athlete's line leaves out.
 void typeClub(Document& d, const IndividualLine& l, const QString& after)
 {
-    type(d, 9, blanks(5));
-    type(d, 8, l.campoSocieta + after);
+    d.typeText(9, blanks(5));
+    d.typeText(8, l.campoSocieta + after);
 }
 
 // The disqualified swimmer's time in brackets, upright, after `lead` blanks.
 void typeSqual(Document& d, const ResultRow& row, int lead)
 {
     if (ResultLists::stampaTempoSqual(row))
-        type(d, 7, blanks(lead) + QLatin1Char('(') + row.temposqual.toString() + QLatin1Char(')'));
+        d.typeText(7, blanks(lead) + QLatin1Char('(') + row.temposqual.toString() + QLatin1Char(')'));
 }
 
 // The three-slot column of the short distances: 30 characters at 7 points, then 9 points.
 void typeShortColumn(Document& d, const IndividualLine& l)
 {
-    type(d, 7, l.slot[0] + QLatin1Char(' ') + l.slot[1] + QLatin1Char(' ') + l.slot[2] + blanks(4));
+    d.typeText(7, l.slot[0] + QLatin1Char(' ') + l.slot[1] + QLatin1Char(' ') + l.slot[2] + blanks(4));
     d.setFontSize(9);
 }
 
@@ -119,7 +107,7 @@ void typeShortOrBlank(Document& d, const IndividualLine& l)
     if (l.options.passaggi) {
         typeShortColumn(d, l);
     } else {
-        type(d, 7, blanks(8));
+        d.typeText(7, blanks(8));
         d.setFontSize(9);
     }
 }
@@ -131,13 +119,13 @@ void typeHundredsRows(Document& d, IndividualLine& l, int lead)
     for (int k = 1; k <= 14; ++k)
         fillFormatted(l, k, 2 * k);
     if (!l.options.passaggi) {
-        type(d, 9, blanks(8) + l.campoTempo);
+        d.typeText(9, blanks(8) + l.campoTempo);
         return;
     }
-    type(d, 9, blanks(lead) + l.campoTempo);
+    d.typeText(9, blanks(lead) + l.campoTempo);
     d.typeParagraph();
     for (int from = 0; from < 14; from += 4) {
-        type(d, 9, blanks(46));
+        d.typeText(9, blanks(46));
         d.setFontSize(7);
         d.typeText(l.slot[from]);
         for (int k = from + 1; k < qMin(from + 4, 14); ++k)
@@ -178,11 +166,11 @@ void part100(Document& d, IndividualLine& l)
 {
     fillFormatted(l, 1, 1);
     // Split 1 and the second 50 m stand on the line whether split printing is on or not.
-    type(d, 7, l.slot[0] + blanks(2));
+    d.typeText(7, l.slot[0] + blanks(2));
     d.setItalic(true);
     d.typeText(lapToFinish(l.row, 1));
     d.setItalic(false);
-    type(d, 9, blanks(15) + l.campoTempo);
+    d.typeText(9, blanks(15) + l.campoTempo);
 }
 
 void partSpecial(Document& d, IndividualLine& l)
@@ -225,15 +213,15 @@ void part400(Document& d, IndividualLine& l)
     const QStringList laps = longLaps(l.row, 6);
     if (!l.options.passaggi) {
         // One line at the year's size: no club, no disqualified time.
-        type(d, 7, blanks(9) + l.campoTempo);
+        d.typeText(7, blanks(9) + l.campoTempo);
         ResultLists::typePunti(d, l.row, l.options);
         return;
     }
     QString line1 = blanks(2) + l.slot[0];
     for (int k = 1; k < 7; ++k)
         line1 += QLatin1Char(' ') + l.slot[k];
-    type(d, 7, line1);
-    type(d, 9, blanks(8) + l.campoTempo);
+    d.typeText(7, line1);
+    d.typeText(9, blanks(8) + l.campoTempo);
     ResultLists::typePunti(d, l.row, l.options);
     d.typeParagraph();
     typeClub(d, l, QString());
@@ -245,8 +233,8 @@ void part400(Document& d, IndividualLine& l)
 // Slots `first` to `last` on a line of their own, below the athlete's line.
 void typeSlotLine(Document& d, const IndividualLine& l, int first, int last)
 {
-    type(d, 9, blanks(5));
-    type(d, 8, blanks(29));
+    d.typeText(9, blanks(5));
+    d.typeText(8, blanks(29));
     d.setFontSize(7);
     for (int k = first; k <= last; ++k)
         d.typeText(QLatin1Char(' ') + l.slot[k - 1]);
@@ -255,8 +243,8 @@ void typeSlotLine(Document& d, const IndividualLine& l, int first, int last)
 // `count` laps from `from` in italics, below a line of slots.
 void typeLapLine(Document& d, const QStringList& laps, int from, int count)
 {
-    type(d, 9, blanks(5));
-    type(d, 8, blanks(21));
+    d.typeText(9, blanks(5));
+    d.typeText(8, blanks(21));
     typeItalicLaps(d, blanks(10) + joined(laps, from, count));
 }
 
@@ -264,10 +252,10 @@ void typeLapLine(Document& d, const QStringList& laps, int from, int count)
 // them and a little space after that line.
 void typeFirstTwoLines(Document& d, const IndividualLine& l, const QStringList& laps)
 {
-    type(d, 7, blanks(2) + withoutLeadingBlanks(l.slot[0]));
+    d.typeText(7, blanks(2) + withoutLeadingBlanks(l.slot[0]));
     for (int k = 1; k < 8; ++k)
         d.typeText(QLatin1Char(' ') + l.slot[k]);
-    type(d, 9, QLatin1Char(' ') + l.campoTempo);
+    d.typeText(9, QLatin1Char(' ') + l.campoTempo);
     ResultLists::typePunti(d, l.row, l.options);
     d.typeParagraph();
     typeClub(d, l, QStringLiteral(" "));
@@ -281,7 +269,7 @@ void typeFirstTwoLines(Document& d, const IndividualLine& l, const QStringList& 
 // One line at 9 points after 8 blanks, with the points: split printing off.
 void typeTimeOnly(Document& d, const IndividualLine& l)
 {
-    type(d, 9, blanks(8) + l.campoTempo);
+    d.typeText(9, blanks(8) + l.campoTempo);
     ResultLists::typePunti(d, l.row, l.options);
 }
 

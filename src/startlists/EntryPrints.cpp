@@ -1,5 +1,6 @@
 #include "startlists/EntryPrints.h"
 
+#include "platform/Columns.h"
 #include "platform/Database.h"
 #include "platform/Document.h"
 #include "platform/Numbers.h"
@@ -9,18 +10,10 @@
 
 namespace {
 
+using Columns::blanks;
+using Columns::fixed;
+
 const QString kFont = QStringLiteral("Courier New");
-
-QString blanks(int n)
-{
-    return QString(n, QLatin1Char(' '));
-}
-
-// Left-justified in `width` characters, cut when longer.
-QString fit(const QString& s, int width)
-{
-    return s.left(width).leftJustified(width, QLatin1Char(' '));
-}
 
 QString text(const QVariant& v)
 {
@@ -69,15 +62,15 @@ QString numero(const QVariant& v)
 QString eventItem(const Recordset& rs, int row)
 {
     auto f = [&](const char* name) { return text(rs.valueAt(row, QString::fromLatin1(name))); };
-    return fit(numero(rs.valueAt(row, QStringLiteral("ProgressivoGara"))), 5) + QStringLiteral(" - ") +
-           fit(f("Gara"), 7) + u' ' + fit(f("SessoGara"), 1) + blanks(2) + fit(f("CategoriaGara"), 12) + blanks(2) +
-           fit(f("AnnoGara"), 4) + u' ' + fit(f("LivelloGara"), 15) + blanks(3) +
+    return fixed(numero(rs.valueAt(row, QStringLiteral("ProgressivoGara"))), 5) + QStringLiteral(" - ") +
+           fixed(f("Gara"), 7) + u' ' + fixed(f("SessoGara"), 1) + blanks(2) + fixed(f("CategoriaGara"), 12) + blanks(2) +
+           fixed(f("AnnoGara"), 4) + u' ' + fixed(f("LivelloGara"), 15) + blanks(3) +
            numero(rs.valueAt(row, QStringLiteral("NumeroIscrizioni")));
 }
 
 QString groupItem(const AthleteGroup& g)
 {
-    return blanks(2) + fit(g.categoria, 13) + blanks(3) + fit(g.sesso, 1) + blanks(2) + numero(g.anno);
+    return blanks(2) + fixed(g.categoria, 13) + blanks(3) + fixed(g.sesso, 1) + blanks(2) + numero(g.anno);
 }
 
 QStringList clubNames(Connection& c)
@@ -131,7 +124,7 @@ bool stampaElencoSocieta(Document& d, Connection& c, const QString& nomeManifest
         const QVariant nome = rs.valueAt(r, 0);
         if (nome.isNull())
             continue;
-        d.typeText(blanks(5) + fit(numero(progressivo), 4) + u' ' + nome.toString());
+        d.typeText(blanks(5) + fixed(numero(progressivo), 4) + u' ' + nome.toString());
         d.typeParagraph();
         ++progressivo;
     }
@@ -176,8 +169,8 @@ bool stampaSintesiIscrizioni(Document& d, Connection& c, const QString& nomeMani
         totA += a;
         totS += s;
         d.typeText(blanks(5) + text(rs.valueAt(r, QStringLiteral("CodSoc"))) + u' ' +
-                   fit(text(rs.valueAt(r, QStringLiteral("Societa"))), 20) + blanks(5) + fit(numero(a), 10) +
-                   fit(numero(s), 10) + fit(numero(a + s), 10));
+                   fixed(text(rs.valueAt(r, QStringLiteral("Societa"))), 20) + blanks(5) + fixed(numero(a), 10) +
+                   fixed(numero(s), 10) + fixed(numero(a + s), 10));
         d.typeParagraph();
         d.typeParagraph();
     }
@@ -243,14 +236,14 @@ bool stampaElencoAtleti(Document& d, Connection& c, const QVector<QPair<QString,
     }
     const QVector<int> order = random.order(rs.recordCount());
     auto nameOf = [&](int r, int cut) {
-        return fit((text(rs.valueAt(r, QStringLiteral("Cognome"))) + u' ' + text(rs.valueAt(r, QStringLiteral("Nome"))))
+        return fixed((text(rs.valueAt(r, QStringLiteral("Cognome"))) + u' ' + text(rs.valueAt(r, QStringLiteral("Nome"))))
                        .left(cut),
                    30);
     };
     auto tail = [&](int r) {
-        return fit(text(rs.valueAt(r, QStringLiteral("Sesso"))), 1) + u' ' +
-               fit(numero(rs.valueAt(r, QStringLiteral("Anno"))), 5) + u' ' +
-               fit(text(rs.valueAt(r, QStringLiteral("Societa"))), 30);
+        return fixed(text(rs.valueAt(r, QStringLiteral("Sesso"))), 1) + u' ' +
+               fixed(numero(rs.valueAt(r, QStringLiteral("Anno"))), 5) + u' ' +
+               fixed(text(rs.valueAt(r, QStringLiteral("Societa"))), 30);
     };
 
     meetTitle(d, nomeManifestazione);
@@ -263,7 +256,7 @@ bool stampaElencoAtleti(Document& d, Connection& c, const QVector<QPair<QString,
     d.typeParagraph();
     int progressivo = 1;
     for (int r : order) {
-        d.typeText(blanks(2) + fit(numero(progressivo), 4) + u' ' + nameOf(r, 29) + u' ' + tail(r));
+        d.typeText(blanks(2) + fixed(numero(progressivo), 4) + u' ' + nameOf(r, 29) + u' ' + tail(r));
         d.typeParagraph();
         ++progressivo;
     }

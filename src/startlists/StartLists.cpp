@@ -1,5 +1,6 @@
 #include "startlists/StartLists.h"
 
+#include "platform/Columns.h"
 #include "platform/Database.h"
 #include "platform/Document.h"
 #include "shell/Globals.h"
@@ -7,12 +8,9 @@
 
 namespace {
 
-const QString kFont = QStringLiteral("Courier New");
+using Columns::blanks;
 
-QString blanks(int n)
-{
-    return QString(n, QLatin1Char(' '));
-}
+const QString kFont = QStringLiteral("Courier New");
 
 // A number as the lists write it: a blank before a positive one, the sign before a negative.
 QString signedForm(int n)
@@ -23,12 +21,6 @@ QString signedForm(int n)
 QString cutPad(const QString& s, int cut, int width)
 {
     return s.left(cut).leftJustified(width, QLatin1Char(' '));
-}
-
-void type(Document& d, double size, const QString& text)
-{
-    d.setFontSize(size);
-    d.typeText(text);
 }
 
 QString rowText(const Recordset& rs, int row, const char* field)
@@ -108,17 +100,17 @@ void typeHeatCaption(Document& d, int heat, const QString& livello, bool relay, 
 
 void typeEmptyLane(Document& d, const QString& label, int lane, bool relay)
 {
-    type(d, relay ? 10 : 9, label + signedForm(lane) + QStringLiteral("  ---"));
+    d.typeText(relay ? 10 : 9, label + signedForm(lane) + QStringLiteral("  ---"));
     d.typeParagraph();
 }
 
 void typeIndividualLine(Document& d, const QString& label, const StartEntry& e)
 {
-    type(d, 9, label + signedForm(e.corsia) + QStringLiteral("  "));
-    type(d, 9, cutPad(e.cognome + QLatin1Char(' ') + e.nome, 25, 27));
-    type(d, 7, e.athleteFound ? signedForm(e.anno) + QStringLiteral("  ") : blanks(7));
-    type(d, 9, cutPad(e.societa, 25, 27));
-    type(d, 9, formattaTempo(e.tempoIscrizione));
+    d.typeText(9, label + signedForm(e.corsia) + QStringLiteral("  "));
+    d.typeText(9, cutPad(e.cognome + QLatin1Char(' ') + e.nome, 25, 27));
+    d.typeText(7, e.athleteFound ? signedForm(e.anno) + QStringLiteral("  ") : blanks(7));
+    d.typeText(9, cutPad(e.societa, 25, 27));
+    d.typeText(9, formattaTempo(e.tempoIscrizione));
     d.typeParagraph();
 }
 
@@ -132,19 +124,19 @@ void typeRelayBlock(Document& d, Connection& c, const QString& label, const Star
     LegSwimmer legs[4];
     for (int i = 0; i < 4; ++i)
         legs[i] = StartListQueries::legSwimmer(c, e.codAtl[i]);
-    type(d, 10, label + signedForm(e.corsia) + QStringLiteral("  ") + cutPad(e.societa, 25, 27));
-    type(d, 7, e.codAtl[0] + QLatin1Char(' '));
-    type(d, 10, cutPad(legs[0].nome, 27, 27));
-    type(d, 7, twoDigitYear(legs[0]) + blanks(5));
-    type(d, 10, formattaTempo(e.tempoIscrizione));
+    d.typeText(10, label + signedForm(e.corsia) + QStringLiteral("  ") + cutPad(e.societa, 25, 27));
+    d.typeText(7, e.codAtl[0] + QLatin1Char(' '));
+    d.typeText(10, cutPad(legs[0].nome, 27, 27));
+    d.typeText(7, twoDigitYear(legs[0]) + blanks(5));
+    d.typeText(10, formattaTempo(e.tempoIscrizione));
     d.typeParagraph();
     if (!legs[0].found)
         return;
     for (int i = 1; i < 4; ++i) {
-        type(d, 10, blanks(38));
-        type(d, 7, legs[i].codAtl + QLatin1Char(' '));
-        type(d, 10, cutPad(legs[i].nome, 27, 27));
-        type(d, 7, twoDigitYear(legs[i]));
+        d.typeText(10, blanks(38));
+        d.typeText(7, legs[i].codAtl + QLatin1Char(' '));
+        d.typeText(10, cutPad(legs[i].nome, 27, 27));
+        d.typeText(7, twoDigitYear(legs[i]));
         d.typeParagraph();
     }
     d.typeParagraph();
@@ -300,11 +292,11 @@ bool stampaListaIndividuale(Document& d, Connection& c, const ProgrammeEvent& e,
     // "E1" counts up from 1; otherwise the count runs down, so the last printed is number 1.
     int number = e1 ? 1 : int(rows->size());
     for (const StartEntry& r : *rows) {
-        type(d, 9, signedForm(number).rightJustified(4, QLatin1Char(' ')) + QStringLiteral(".  "));
-        type(d, 10, cutPad(r.cognome + QLatin1Char(' ') + r.nome, 25, 27));
-        type(d, 7, r.athleteFound ? signedForm(r.anno) + QStringLiteral("  ") : blanks(7));
-        type(d, 10, cutPad(r.societa, 25, 27));
-        type(d, 10, formattaTempo(r.tempoIscrizione));
+        d.typeText(9, signedForm(number).rightJustified(4, QLatin1Char(' ')) + QStringLiteral(".  "));
+        d.typeText(10, cutPad(r.cognome + QLatin1Char(' ') + r.nome, 25, 27));
+        d.typeText(7, r.athleteFound ? signedForm(r.anno) + QStringLiteral("  ") : blanks(7));
+        d.typeText(10, cutPad(r.societa, 25, 27));
+        d.typeText(10, formattaTempo(r.tempoIscrizione));
         d.typeParagraph();
         number += e1 ? 1 : -1;
     }
@@ -331,18 +323,18 @@ bool stampaListaStaffette(Document& d, Connection& c, const ProgrammeEvent& e, Q
         LegSwimmer legs[4];
         for (int i = 0; i < 4; ++i)
             legs[i] = StartListQueries::legSwimmer(c, r.codAtl[i]);
-        type(d, 9,
+        d.typeText(9,
              signedForm(number).rightJustified(3, QLatin1Char(' ')) + QStringLiteral(".  ") +
                  (r.societa.left(25) + QStringLiteral("  ")).leftJustified(27, QLatin1Char(' ')));
-        type(d, 9, cutPad(legs[0].nome, 27, 27));
-        type(d, 7, yearPiece(legs[0]));
-        type(d, 9, formattaTempo(r.tempoIscrizione));
+        d.typeText(9, cutPad(legs[0].nome, 27, 27));
+        d.typeText(7, yearPiece(legs[0]));
+        d.typeText(9, formattaTempo(r.tempoIscrizione));
         d.typeParagraph();
         if (!legs[0].nome.isEmpty()) {
             for (int i = 1; i < 4; ++i) {
-                type(d, 9, blanks(33));
-                type(d, 9, cutPad(legs[i].nome, 27, 27));
-                type(d, 7, QString::number(legs[i].found ? legs[i].anno : 0));
+                d.typeText(9, blanks(33));
+                d.typeText(9, cutPad(legs[i].nome, 27, 27));
+                d.typeText(7, QString::number(legs[i].found ? legs[i].anno : 0));
                 d.typeParagraph();
             }
             d.typeParagraph();

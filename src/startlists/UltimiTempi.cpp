@@ -1,5 +1,6 @@
 #include "startlists/UltimiTempi.h"
 
+#include "platform/Columns.h"
 #include "platform/Database.h"
 #include "platform/Document.h"
 #include "startlists/StartListQueries.h"
@@ -9,9 +10,9 @@ namespace UltimiTempi {
 QString eventLine(const QString& gara, const QString& sesso, const QString& categoria, const QString& anno,
                   const QString& livello, const QString& tempo)
 {
-    auto cutPad = [](const QString& s, int w) { return s.left(w).leftJustified(w, QLatin1Char(' ')); };
-    return cutPad(gara, 8) + sesso + QLatin1Char(' ') + cutPad(categoria, 13) + cutPad(anno, 4) + QLatin1Char(' ') +
-           cutPad(livello, 13) + tempo;
+    using Columns::fixed;
+    return fixed(gara, 8) + sesso + QLatin1Char(' ') + fixed(categoria, 13) + fixed(anno, 4) + QLatin1Char(' ') +
+           fixed(livello, 13) + tempo;
 }
 
 std::unique_ptr<Document> print(Connection& c, const QString& programmeSql, const QVariantList& params,

@@ -1,5 +1,6 @@
 #include "transfer/MeetImport.h"
 
+#include "platform/Columns.h"
 #include "platform/Database.h"
 #include "shell/deOrvex.h"
 #include "transfer/TransferKeys.h"
@@ -55,8 +56,8 @@ QString MeetImport::testoIscrizione(const QString& gara, const QString& societa,
                                     const QString& cognome, const QString& nome)
 {
     const bool named = individual && !cognome.isEmpty() && !nome.isEmpty();
-    return TransferKeys::fit(gara, 9) + TransferKeys::fit(societa, 15) + u' ' +
-           (named ? TransferKeys::fit(cognome + u' ' + nome, 20) : QString(20, u' '));
+    return Columns::fixed(gara, 9) + Columns::fixed(societa, 15) + u' ' +
+           (named ? Columns::fixed(cognome + u' ' + nome, 20) : QString(20, u' '));
 }
 
 void MeetImport::rigaVuota()
@@ -84,13 +85,13 @@ bool MeetImport::copiaSocieta()
         const QString start = QStringLiteral("Società    ") + code + u' ';
         if (here.recordCount() > 0) {
             here.moveFirst();
-            m_log.ko.append(start + TransferKeys::fit(here.text(QStringLiteral("Societa")), 20) +
+            m_log.ko.append(start + Columns::fixed(here.text(QStringLiteral("Societa")), 20) +
                             QStringLiteral("  già presente "));
             continue;
         }
         if (!TransferKeys::insertRow(m_open, QStringLiteral("Societa"), kImportedClubColumns, clubs))
             return fail(m_open);
-        m_log.ok.append(start + TransferKeys::fit(clubs.text(QStringLiteral("Societa")), 20) +
+        m_log.ok.append(start + Columns::fixed(clubs.text(QStringLiteral("Societa")), 20) +
                         QStringLiteral(" inserita"));
     }
     return true;
@@ -105,7 +106,7 @@ bool MeetImport::copiaAtleti()
         const QString code = athletes.text(QStringLiteral("CodAtl"));
         const QString line =
             QStringLiteral("Atleta ") + code + u' ' +
-            TransferKeys::fit(athletes.text(QStringLiteral("Cognome")) + u' ' + athletes.text(QStringLiteral("Nome")),
+            Columns::fixed(athletes.text(QStringLiteral("Cognome")) + u' ' + athletes.text(QStringLiteral("Nome")),
                               20);
         const int found =
             TransferKeys::count(m_open, QStringLiteral("Atleti"), QStringLiteral("IFNULL(CodAtl, '') = ?"), {code});

@@ -1,5 +1,6 @@
 #include "transfer/MeetTransfer.h"
 
+#include "platform/Columns.h"
 #include "platform/Database.h"
 #include "transfer/TransferKeys.h"
 
@@ -65,7 +66,7 @@ QString MeetTransfer::campoIscrizione(const QString& codAtl, const QString& gara
 
 QString MeetTransfer::rigaSocieta(const QString& codSoc, const QString& nome)
 {
-    return QStringLiteral("Società    ") + codSoc + u' ' + TransferKeys::fit(nome, 20);
+    return QStringLiteral("Società    ") + codSoc + u' ' + Columns::fixed(nome, 20);
 }
 
 bool MeetTransfer::fail(Connection& c)

@@ -6,11 +6,6 @@
 
 namespace TransferKeys {
 
-QString fit(const QString& text, int width)
-{
-    return text.left(width).leftJustified(width);
-}
-
 int count(Connection& c, const QString& table, const QString& where, const QVariantList& params)
 {
     // Only fixed table names and conditions reach the statement; every value is bound.

@@ -11,9 +11,6 @@ class Recordset;
 // The row look-ups and writes that the transfers and the import share.
 namespace TransferKeys {
 
-// The text cut to `width` characters or filled with blanks on the right to exactly `width`.
-QString fit(const QString& text, int width);
-
 // Rows of `table` that meet `where` (values bound); -1 on error.
 int count(Connection& c, const QString& table, const QString& where, const QVariantList& params);
 
