@@ -11,6 +11,37 @@ namespace {
 
 const QString kNoTime = QStringLiteral("99.99.99");
 
+// A save that failed, with the connection's reason.
+SaveOutcome failed(Connection& c, SaveOutcome out)
+{
+    out.ok = false;
+    out.error = c.lastError();
+    if (out.error.isEmpty())
+        out.error = QStringLiteral("errore sconosciuto");
+    return out;
+}
+
+// A new empty entry row of the kind ('A' individual, 'S' relay); its ID, 0 when it failed.
+qint64 insertEntry(Connection& c, const QString& flag)
+{
+    if (c.execute(QStringLiteral("INSERT INTO Iscrizioni (FlagStaffetta) VALUES (?)"), {flag}) < 0)
+        return 0;
+    return c.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+}
+
+// Writes `sets` (each "Column = ?" with its value) into the entry; false when that fails or the
+// entry is gone.
+bool updateEntry(Connection& c, qint64 id, const QStringList& sets, QVariantList values)
+{
+    values.append(id);
+    const int changed = c.execute(QStringLiteral("UPDATE Iscrizioni SET ") + sets.join(QStringLiteral(", ")) +
+                                      QStringLiteral(" WHERE ID = ?"),
+                                  values);
+    if (changed == 0)
+        c.setError(QStringLiteral("l'iscrizione non esiste più"));
+    return changed > 0;
+}
+
 } // namespace
 
 // The event key filter and its values: an empty value matches an empty or missing column; letter
@@ -112,13 +143,7 @@ qint64 entryOfAthlete(Connection& c, const EventKey& key, const QString& codAtl)
 SaveOutcome saveIndividualResult(Connection& c, const ResultInput& in, qint64 rowId)
 {
     SaveOutcome out;
-    const auto fail = [&out, &c]() {
-        out.ok = false;
-        out.error = c.lastError();
-        if (out.error.isEmpty())
-            out.error = QStringLiteral("errore sconosciuto");
-        return out;
-    };
+    const auto fail = [&out, &c]() { return failed(c, out); };
     Transaction t(c);
     if (!t.isActive())
         return fail();
@@ -158,9 +183,9 @@ SaveOutcome saveIndividualResult(Connection& c, const ResultInput& in, qint64 ro
             return fail();
     }
     if (id == 0) {
-        if (c.execute(QStringLiteral("INSERT INTO Iscrizioni (FlagStaffetta) VALUES ('A')")) < 0)
+        id = insertEntry(c, QStringLiteral("A"));
+        if (id == 0)
             return fail();
-        id = c.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
         out.entryAdded = true;
     }
 
@@ -190,17 +215,7 @@ SaveOutcome saveIndividualResult(Connection& c, const ResultInput& in, qint64 ro
         sets.append(QStringLiteral("Passaggio%1 = ?").arg(k + 1));
         values.append(in.passaggi[size_t(k)]);
     }
-    values.append(id);
-    const int changed = c.execute(QStringLiteral("UPDATE Iscrizioni SET ") + sets.join(QStringLiteral(", ")) +
-                                      QStringLiteral(" WHERE ID = ?"),
-                                  values);
-    if (changed < 0)
-        return fail();
-    if (changed == 0) {
-        c.setError(QStringLiteral("l'iscrizione non esiste più"));
-        return fail();
-    }
-    if (!t.commit())
+    if (!updateEntry(c, id, sets, values) || !t.commit())
         return fail();
     out.ok = true;
     out.id = id;
@@ -305,21 +320,15 @@ KeyVerdict tastoGriglia(int keyCode, const QString& cellText)
 SaveOutcome saveRelayResult(Connection& c, const RelayInput& in, qint64 rowId)
 {
     SaveOutcome out;
-    const auto fail = [&out, &c]() {
-        out.ok = false;
-        out.error = c.lastError();
-        if (out.error.isEmpty())
-            out.error = QStringLiteral("errore sconosciuto");
-        return out;
-    };
+    const auto fail = [&out, &c]() { return failed(c, out); };
     Transaction t(c);
     if (!t.isActive())
         return fail();
     qint64 id = rowId;
     if (id <= 0) {
-        if (c.execute(QStringLiteral("INSERT INTO Iscrizioni (FlagStaffetta) VALUES ('S')")) < 0)
+        id = insertEntry(c, QStringLiteral("S"));
+        if (id == 0)
             return fail();
-        id = c.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
         out.entryAdded = true;
     }
     const QString tempo = in.tempo.isEmpty() ? kNoTime : in.tempo;
@@ -351,17 +360,7 @@ SaveOutcome saveRelayResult(Connection& c, const RelayInput& in, qint64 rowId)
     set(QStringLiteral("ProgrStaf"), in.progrStaf);
     set(QStringLiteral("Batteria"), in.batteria);
     set(QStringLiteral("Corsia"), in.corsia);
-    values.append(id);
-    const int changed = c.execute(QStringLiteral("UPDATE Iscrizioni SET ") + sets.join(QStringLiteral(", ")) +
-                                      QStringLiteral(" WHERE ID = ?"),
-                                  values);
-    if (changed < 0)
-        return fail();
-    if (changed == 0) {
-        c.setError(QStringLiteral("l'iscrizione non esiste più"));
-        return fail();
-    }
-    if (!t.commit())
+    if (!updateEntry(c, id, sets, values) || !t.commit())
         return fail();
     out.ok = true;
     out.id = id;
