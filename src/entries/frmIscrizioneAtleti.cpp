@@ -830,25 +830,15 @@ void frmIscrizioneAtleti::cmdCancella_Click()
 
 void frmIscrizioneAtleti::cmdAvanti_Click()
 {
-    Recordset& r = listaMostrata();
-    if (r.recordCount() == 0)
+    if (!listaMostrata().stepForward())
         return;
-    if (!r.eof())
-        r.moveNext();
-    if (r.eof())
-        r.moveLast();
     sullaStaffetta() ? aggiornaPosizioneStaf() : aggiornaPosizione();
 }
 
 void frmIscrizioneAtleti::cmdIndietro_Click()
 {
-    Recordset& r = listaMostrata();
-    if (r.recordCount() == 0)
+    if (!listaMostrata().stepBack())
         return;
-    if (!r.bof())
-        r.movePrevious();
-    if (r.bof())
-        r.moveFirst();
     sullaStaffetta() ? aggiornaPosizioneStaf() : aggiornaPosizione();
 }
 

@@ -609,6 +609,28 @@ void Recordset::moveLast() { setPos(recordCount() - 1); }
 void Recordset::moveNext() { setPos(m_pos + 1); }
 void Recordset::movePrevious() { setPos(m_pos - 1); }
 void Recordset::move(int rows) { setPos(m_pos + rows); }
+
+bool Recordset::stepForward()
+{
+    if (recordCount() == 0)
+        return false;
+    if (!eof())
+        moveNext();
+    if (eof())
+        moveLast();
+    return true;
+}
+
+bool Recordset::stepBack()
+{
+    if (recordCount() == 0)
+        return false;
+    if (!bof())
+        movePrevious();
+    if (bof())
+        moveFirst();
+    return true;
+}
 void Recordset::setPosition(int row) { setPos(row); }
 
 int Recordset::fieldCount() const

@@ -146,6 +146,10 @@ public:
     void moveLast();
     void moveNext();
     void movePrevious();
+    // The arrow buttons of the windows: one row on (back), stopping on the last (first) row
+    // rather than past it; false, and no move, when there are no rows.
+    bool stepForward();
+    bool stepBack();
     void move(int rows);
     void setPosition(int row);
 

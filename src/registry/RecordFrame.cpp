@@ -438,23 +438,15 @@ bool RecordFrame::cancellaRiga()
 
 void RecordFrame::cmdAvanti_Click()
 {
-    if (m_lista.recordCount() == 0)
+    if (!m_lista.stepForward())
         return;
-    if (!m_lista.eof())
-        m_lista.moveNext();
-    if (m_lista.eof())
-        m_lista.moveLast();
     aggiornaPosizione();
 }
 
 void RecordFrame::cmdIndietro_Click()
 {
-    if (m_lista.recordCount() == 0)
+    if (!m_lista.stepBack())
         return;
-    if (!m_lista.bof())
-        m_lista.movePrevious();
-    if (m_lista.bof())
-        m_lista.moveFirst();
     aggiornaPosizione();
 }
 

@@ -489,13 +489,8 @@ void frmRisultatiPerCodice::cmdEsci_Click()
 
 void frmRisultatiPerCodice::cmdAvanti_Click()
 {
-    Recordset& r = rsTab();
-    if (r.recordCount() == 0)
+    if (!rsTab().stepForward())
         return;
-    if (!r.eof())
-        r.moveNext();
-    if (r.eof())
-        r.moveLast();
     if (tabAtleti())
         seguiRiga();
     else
@@ -505,13 +500,8 @@ void frmRisultatiPerCodice::cmdAvanti_Click()
 
 void frmRisultatiPerCodice::cmdIndietro_Click()
 {
-    Recordset& r = rsTab();
-    if (r.recordCount() == 0)
+    if (!rsTab().stepBack())
         return;
-    if (!r.bof())
-        r.movePrevious();
-    if (r.bof())
-        r.moveFirst();
     if (tabAtleti())
         seguiRiga();
     else
