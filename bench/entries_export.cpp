@@ -4,13 +4,13 @@
 //
 //   build/bench/entries_export [entries]      (default 10000 entries, one in ten a relay team)
 
+#include "BenchMeet.h"
 #include "entryfiles/EntriesExport.h"
 #include "entryfiles/EntriesFileWriter.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Progress.h"
 #include "shell/Globals.h"
-#include "shell/MeetDatabases.h"
 #include "shell/deOrvex.h"
 
 #include <QApplication>
@@ -46,16 +46,6 @@ const char* const kCategories[] = {"ESORDIENTI A", "ESORDIENTI B", "RAGAZZI", "J
 const char* const kIndividual[] = {"SL50", "SL100", "SL200", "SL400", "DO50",  "DO100", "DO200",
                                    "RA50", "RA100", "RA200", "FA50",  "FA100", "MI100", "MI200"};
 const char* const kRelay[] = {"SL4X50", "SL4X100", "SL4X200", "MI4X50", "MI4X100"};
-
-template <typename T, size_t N> QString pick(QRandomGenerator& g, const T (&list)[N])
-{
-    return QString::fromUtf8(list[g.bounded(int(N))]);
-}
-
-QString twoDigits(int n)
-{
-    return QString::number(n).rightJustified(2, u'0');
-}
 
 bool fillMeet(Connection& db, int entries)
 {
@@ -115,28 +105,20 @@ bool fillMeet(Connection& db, int entries)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenByDefault();
     QApplication app(argc, argv);
-    const int entries = argc > 1 ? std::max(1, QString::fromUtf8(argv[1]).toInt()) : 10000;
+    const int entries = benchArgument(argc, argv, 1, 10000);
 
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     const QString folder = dir.path() + QDir::separator();
-    QString err;
-    const QString meet = folder + QStringLiteral("QX-BENCH.mdb");
-    if (!MeetDatabases::ensureStartupDatabases(folder, &err) ||
-        !MeetDatabases::create(meet, MeetDatabases::Schema::Meet, &err)) {
-        std::fprintf(stderr, "%s\n", qPrintable(err));
+    if (!createBenchMeet(folder))
         return 1;
-    }
-    stringaConnessione = Connection::textForFile(meet);
     Connection& db = deOrvex::Manifestazione();
-    if (!db.repoint(stringaConnessione) || !fillMeet(db, entries)) {
+    if (!fillMeet(db, entries)) {
         std::fprintf(stderr, "%s\n", qPrintable(db.lastError()));
         return 1;
     }
-    codiceManifestazione = TextOrNumber(QStringLiteral("BENCH"));
     dirManifestazioni = TextOrNumber(folder);
 
     BenchDialogs dialogs;

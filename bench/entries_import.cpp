@@ -3,13 +3,13 @@
 //
 //   build/bench/entries_import [lines]      (default 10000 lines)
 
+#include "BenchMeet.h"
 #include "entryfiles/frmIscrizioniDaFile.h"
 #include "entryfiles/frmLogIscrizioni.h"
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "shell/Globals.h"
-#include "shell/MeetDatabases.h"
 #include "shell/deOrvex.h"
 #include "shell/frmFile.h"
 
@@ -81,21 +81,11 @@ const char* const kIndividual[] = {"00", "01", "02", "04", "20", "21", "22", "30
 const char* const kRelay[] = {"80", "81", "82", "90", "91"};
 const char* const kCategories[] = {"EA", "EB", "R", "J", "C", "S"};
 
-template <typename T, size_t N> QString pick(QRandomGenerator& g, const T (&list)[N])
-{
-    return QString::fromUtf8(list[g.bounded(int(N))]);
-}
-
 struct Athlete
 {
     QString code, surname, name, sex, birth, category;
     int club;
 };
-
-QString twoDigits(int n)
-{
-    return QString::number(n).rightJustified(2, u'0');
-}
 
 QString fields(QStringList f)
 {
@@ -179,41 +169,19 @@ QStringList entriesFile(int lines)
     return out;
 }
 
-bool makeMeet(const QString& folder, QString* path)
-{
-    QString err;
-    if (!MeetDatabases::ensureStartupDatabases(folder, &err)) {
-        std::fprintf(stderr, "%s\n", qPrintable(err));
-        return false;
-    }
-    *path = QDir(folder).filePath(QStringLiteral("QX-BENCH.mdb"));
-    if (!MeetDatabases::create(*path, MeetDatabases::Schema::Meet, &err)) {
-        std::fprintf(stderr, "%s\n", qPrintable(err));
-        return false;
-    }
-    stringaConnessione = Connection::textForFile(*path);
-    if (!deOrvex::Manifestazione().repoint(stringaConnessione))
-        return false;
-    deOrvex::Manifestazione().execute(
-        QStringLiteral("INSERT INTO InfGenMan (codman, nomeman, dataman) VALUES ('BENCH', 'Prova', '15/03/26')"));
-    codiceManifestazione = TextOrNumber(QStringLiteral("BENCH"));
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenByDefault();
     QApplication app(argc, argv);
-    const int lines = argc > 1 ? std::max(1, QString::fromUtf8(argv[1]).toInt()) : 10000;
+    const int lines = benchArgument(argc, argv, 1, 10000);
 
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
-    QString meet;
-    if (!makeMeet(dir.path() + QDir::separator(), &meet))
+    if (!createBenchMeet(dir.path() + QDir::separator()))
         return 1;
+    writeBenchMeetHeader();
     const QString file = dir.filePath(QStringLiteral("Iscrizioni_BENCH.csv"));
     QStringList all{QStringLiteral("Tipo_Atleta;intestazione")};
     all += entriesFile(lines);

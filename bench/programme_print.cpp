@@ -90,11 +90,10 @@ bool fillMeet(int events, int entries)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenByDefault();
     QApplication app(argc, argv);
-    const int events = argc > 1 ? std::max(1, QString::fromUtf8(argv[1]).toInt()) : 200;
-    const int entries = argc > 2 ? std::max(1, QString::fromUtf8(argv[2]).toInt()) : 5000;
+    const int events = benchArgument(argc, argv, 1, 200);
+    const int entries = benchArgument(argc, argv, 2, 5000);
 
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());

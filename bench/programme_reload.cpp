@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -28,16 +27,9 @@ bool makeMeet(const QString& folder, int events, int entries)
 {
     if (!createBenchMeet(folder))
         return false;
+    writeBenchMeetHeader();
+    setBenchHeatSettings();
     Connection& db = deOrvex::Manifestazione();
-    db.execute(
-        QStringLiteral("INSERT INTO InfGenMan (codman, nomeman, dataman) VALUES ('BENCH', 'Prova', '15/03/26')"));
-    codiceManifestazione = TextOrNumber(QStringLiteral("BENCH"));
-    numeroCorsie = 8;
-    percentualeAssenti = TextOrNumber(10);
-    for (TextOrNumber* d :
-         {&durataBatteria25, &durataBatteria50, &durataBatteria100, &durataBatteria200, &durataBatteria400,
-          &durataBatteria800, &durataBatteria1500, &durataBatteria4x100, &durataBatteria4x200})
-        *d = TextOrNumber(3);
 
     Transaction t(db);
     const int kinds = int(std::size(kEvents)) * int(std::size(kCategories)) * 2;
@@ -68,11 +60,10 @@ bool makeMeet(const QString& folder, int events, int entries)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenByDefault();
     QApplication app(argc, argv);
-    const int events = argc > 1 ? std::max(1, QString::fromUtf8(argv[1]).toInt()) : 120;
-    const int entries = argc > 2 ? std::max(0, QString::fromUtf8(argv[2]).toInt()) : 4800;
+    const int events = benchArgument(argc, argv, 1, 120);
+    const int entries = benchArgument(argc, argv, 2, 4800, 0);
 
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
@@ -80,26 +71,16 @@ int main(int argc, char** argv)
         return 1;
     frmMain::instance().show();
 
-    QElapsedTimer t;
-    t.start();
-    frmProgrammaGare::mostra();
-    const qint64 first = t.elapsed();
+    const qint64 first = timeOnce([] { frmProgrammaGare::mostra(); }).ms;
     frmProgrammaGare& w = frmProgrammaGare::instance();
 
     constexpr int kRuns = 10;
-    qint64 best = -1, total = 0;
-    for (int i = 0; i < kRuns; ++i) {
-        t.restart();
-        w.Form_Load();
-        const qint64 ms = t.elapsed();
-        total += ms;
-        best = best < 0 ? ms : std::min(best, ms);
-    }
+    const BenchRuns reload = timeRuns(kRuns, [&] { w.Form_Load(); });
     Connection& db = deOrvex::Manifestazione();
     std::printf("Programma: %d gare, %d iscrizioni (%d attese in tutto)\n", events, entries,
                 db.scalar(QStringLiteral("SELECT SUM(NumeroIscrizioni) FROM Programma")).toInt());
     std::printf("Apertura della finestra: %lld ms\n", first);
-    std::printf("Ricaricamento: migliore %lld ms, medio %.1f ms su %d  (limite 100 ms)\n", best, double(total) / kRuns,
+    std::printf("Ricaricamento: migliore %lld ms, medio %.1f ms su %d  (limite 100 ms)\n", reload.best, reload.mean(),
                 kRuns);
     w.cmdEsci_Click();
     deOrvex::reset();

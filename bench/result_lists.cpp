@@ -15,10 +15,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -84,11 +82,10 @@ bool fillMeet(int events, int perEvent)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenByDefault();
     QApplication app(argc, argv);
-    const int events = argc > 1 ? std::max(1, QString::fromUtf8(argv[1]).toInt()) : 120;
-    const int perEvent = argc > 2 ? std::max(1, QString::fromUtf8(argv[2]).toInt()) : 40;
+    const int events = benchArgument(argc, argv, 1, 120);
+    const int perEvent = benchArgument(argc, argv, 2, 40);
 
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
@@ -106,7 +103,7 @@ int main(int argc, char** argv)
     // The machine may be busy with other work: the print runs five times on the same results
     // (placings, points and normalised times put back before each run) and the best run counts.
     Connection& c = deOrvex::Manifestazione();
-    qint64 best = -1;
+    BenchRuns runs;
     qint64 paragraphs = 0;
     for (int run = 0; run < 5; ++run) {
         c.execute(QStringLiteral("UPDATE Iscrizioni SET Piazzamento = NULL, Punteggio = NULL"));
@@ -115,21 +112,19 @@ int main(int argc, char** argv)
         Recordset programme(QString(), &c);
         programme.open(QStringLiteral("SELECT * FROM Programma ORDER BY ProgressivoGara"));
         programme.moveFirst();
-        QElapsedTimer t;
-        const std::clock_t cpu = std::clock();
-        t.start();
         QString error;
-        if (!ResultLists::stampaRisultatiGara(d, c, programme, true, false, o, nullptr, &error)) {
+        bool printed = false;
+        const BenchTime time = timeOnce(
+            [&] { printed = ResultLists::stampaRisultatiGara(d, c, programme, true, false, o, nullptr, &error); });
+        if (!printed) {
             std::fprintf(stderr, "print: %s\n", qPrintable(error));
             return 1;
         }
-        const qint64 ms = t.elapsed();
-        best = best < 0 ? ms : std::min(best, ms);
+        runs.add(time.ms);
         paragraphs = d.paragraphs().size();
-        std::printf("  run %d: %lld ms (CPU %ld ms)\n", run + 1, ms,
-                    long((std::clock() - cpu) * 1000 / CLOCKS_PER_SEC));
+        std::printf("  run %d: %lld ms (CPU %ld ms)\n", run + 1, time.ms, long(time.cpuMs));
     }
-    const qint64 ms = best;
+    const qint64 ms = runs.best;
 
     const qint64 placed =
         c.scalar(QStringLiteral("SELECT COUNT(*) FROM Iscrizioni WHERE Piazzamento > 0")).toLongLong();

@@ -5,34 +5,26 @@
 //   build/bench/results_files [results]      (default 3100 results, one in ten a relay team, which
 //                                             with their splits make a file of about 10,000 rows)
 
+#include "BenchMeet.h"
 #include "entryfiles/frmLogIscrizioni.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "resultfiles/ResultsExport.h"
 #include "resultfiles/frmRisultatiDaFile.h"
 #include "shell/Globals.h"
-#include "shell/MeetDatabases.h"
 #include "shell/deOrvex.h"
 #include "shell/frmFile.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 namespace {
-
-// Processor time of the process, in ms: the figure that holds when other programs load the machine.
-qint64 cpuMs()
-{
-    return qint64(std::clock()) * 1000 / CLOCKS_PER_SEC;
-}
 
 // Answers every box with the operator's usual choice and hands the file to the picker.
 class BenchDialogs : public Dialogs::Service
@@ -63,16 +55,6 @@ const char* const kSurnames[] = {"ROSSI", "D'ANGELO", "CANTÙ", "LO GIUDICE", "D
 const char* const kNames[] = {"Niccolò", "Andrea", "Zoë", "Mattia", "Gaia", "Noè", "Luca", "Chiara"};
 const char* const kIndividual[] = {"SL50", "SL100", "SL200", "DO100", "RA100", "FA100", "MI200", "MI400"};
 const char* const kRelay[] = {"SL4X50", "SL4X100", "MI4X100", "SL4X200", "MI4X50"};
-
-template <typename T, size_t N> QString pick(QRandomGenerator& g, const T (&list)[N])
-{
-    return QString::fromUtf8(list[g.bounded(int(N))]);
-}
-
-QString twoDigits(int n)
-{
-    return QString::number(n).rightJustified(2, u'0');
-}
 
 bool fillMeet(Connection& db, int results)
 {
@@ -129,28 +111,20 @@ bool fillMeet(Connection& db, int results)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenByDefault();
     QApplication app(argc, argv);
-    const int results = argc > 1 ? std::max(1, QString::fromUtf8(argv[1]).toInt()) : 3100;
+    const int results = benchArgument(argc, argv, 1, 3100);
 
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     const QString folder = dir.path() + QDir::separator();
-    QString err;
-    const QString meet = folder + QStringLiteral("QX-BENCH.mdb");
-    if (!MeetDatabases::ensureStartupDatabases(folder, &err) ||
-        !MeetDatabases::create(meet, MeetDatabases::Schema::Meet, &err)) {
-        std::fprintf(stderr, "%s\n", qPrintable(err));
+    if (!createBenchMeet(folder))
         return 1;
-    }
-    stringaConnessione = Connection::textForFile(meet);
     Connection& db = deOrvex::Manifestazione();
-    if (!db.repoint(stringaConnessione) || !fillMeet(db, results)) {
+    if (!fillMeet(db, results)) {
         std::fprintf(stderr, "%s\n", qPrintable(db.lastError()));
         return 1;
     }
-    codiceManifestazione = TextOrNumber(QStringLiteral("BENCH"));
     nomeManifestazione = TextOrNumber(QStringLiteral("COPPA ESTATE"));
     dataManifestazione = TextOrNumber(QStringLiteral("20/04/24"));
     luogoManifestazione = TextOrNumber(QStringLiteral("LIVORNO"));
@@ -161,37 +135,20 @@ int main(int argc, char** argv)
     BenchDialogs dialogs;
     dialogs.file = folder + QStringLiteral("Risultati_BENCH.csv");
     Dialogs::setService(&dialogs);
-    bool fast = true;
 
-    QElapsedTimer t;
-    t.start();
-    qint64 cpu = cpuMs();
-    mnuCSV_Click();
-    qint64 ms = t.elapsed();
-    cpu = cpuMs() - cpu;
-    fast = fast && ms < 1000;
-    std::printf("Export CSV: %d risultati in %lld ms, %lld ms di processore  (%s)\n", results, ms, cpu,
-                qPrintable(dialogs.last.replace(u'\n', QStringLiteral(" / "))));
+    const BenchTime exported = timeOnce([] { mnuCSV_Click(); });
+    std::printf("Export CSV: %d risultati in %lld ms, %lld ms di processore  (%s)\n", results, exported.ms,
+                exported.cpuMs, qPrintable(dialogs.last.replace(u'\n', QStringLiteral(" / "))));
 
     frmRisultatiDaFile::mostra();
     frmRisultatiDaFile& w = frmRisultatiDaFile::instance();
     w.cmdSelFile_Click();
-    t.restart();
-    cpu = cpuMs();
-    w.cmdCarica_Click();
-    ms = t.elapsed();
-    cpu = cpuMs() - cpu;
-    fast = fast && ms < 1000;
-    std::printf("Carica: %d righe in %lld ms, %lld ms di processore  (%s)\n", w.numeroRighe(), ms, cpu,
+    const BenchTime loaded = timeOnce([&] { w.cmdCarica_Click(); });
+    std::printf("Carica: %d righe in %lld ms, %lld ms di processore  (%s)\n", w.numeroRighe(), loaded.ms, loaded.cpuMs,
                 qPrintable(w.lblMsgErrore->text().replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
 
-    t.restart();
-    cpu = cpuMs();
-    w.cmdSalva_Click();
-    ms = t.elapsed();
-    cpu = cpuMs() - cpu;
-    fast = fast && ms < 1000;
-    std::printf("Salva, sostituendo le iscrizioni: %lld ms, %lld ms di processore  (%s)\n", ms, cpu,
+    const BenchTime saved = timeOnce([&] { w.cmdSalva_Click(); });
+    std::printf("Salva, sostituendo le iscrizioni: %lld ms, %lld ms di processore  (%s)\n", saved.ms, saved.cpuMs,
                 qPrintable(dialogs.logCaption));
     std::printf("Nella manifestazione: %d iscrizioni\n",
                 db.scalar(QStringLiteral("SELECT count(*) FROM Iscrizioni")).toInt());
@@ -199,5 +156,5 @@ int main(int argc, char** argv)
     w.cmdEsci_Click();
     Dialogs::setService(nullptr);
     deOrvex::reset();
-    return fast ? 0 : 2;
+    return exported.ms < 1000 && loaded.ms < 1000 && saved.ms < 1000 ? 0 : 2;
 }

@@ -110,11 +110,10 @@ void choose(QComboBox* box, const QString& text)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenByDefault();
     QApplication app(argc, argv);
-    const int athletes = argc > 1 ? std::max(10, QString::fromUtf8(argv[1]).toInt()) : 5000;
-    const int entries = argc > 2 ? std::max(10, QString::fromUtf8(argv[2]).toInt()) : 20000;
+    const int athletes = benchArgument(argc, argv, 1, 5000, 10);
+    const int entries = benchArgument(argc, argv, 2, 20000, 10);
 
     BenchDialogs dialogs;
     Dialogs::setService(&dialogs);

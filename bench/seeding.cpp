@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -42,18 +41,11 @@ bool makeMeet(const QString& folder, int events, int perEvent)
 {
     if (!createBenchMeet(folder))
         return false;
-    Connection& db = deOrvex::Manifestazione();
-    db.execute(
-        QStringLiteral("INSERT INTO InfGenMan (codman, nomeman, dataman) VALUES ('BENCH', 'Prova', '15/03/26')"));
-    codiceManifestazione = TextOrNumber(QStringLiteral("BENCH"));
+    writeBenchMeetHeader();
     dataManifestazione = TextOrNumber(QStringLiteral("15/03/26"));
-    numeroCorsie = 8;
+    setBenchHeatSettings();
     numeroBatterieRotazione = 3;
-    percentualeAssenti = TextOrNumber(10);
-    for (TextOrNumber* d :
-         {&durataBatteria25, &durataBatteria50, &durataBatteria100, &durataBatteria200, &durataBatteria400,
-          &durataBatteria800, &durataBatteria1500, &durataBatteria4x100, &durataBatteria4x200})
-        *d = TextOrNumber(3);
+    Connection& db = deOrvex::Manifestazione();
 
     Transaction t(db);
     for (int i = 0; i < events; ++i) {
@@ -84,11 +76,10 @@ bool makeMeet(const QString& folder, int events, int perEvent)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    drawOffscreenByDefault();
     QApplication app(argc, argv);
-    const int events = argc > 1 ? std::max(1, QString::fromUtf8(argv[1]).toInt()) : 120;
-    const int perEvent = argc > 2 ? std::max(0, QString::fromUtf8(argv[2]).toInt()) : 40;
+    const int events = benchArgument(argc, argv, 1, 120);
+    const int perEvent = benchArgument(argc, argv, 2, 40, 0);
 
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
@@ -101,22 +92,14 @@ int main(int argc, char** argv)
     frmProgrammaGare& w = frmProgrammaGare::instance();
 
     constexpr int kRuns = 5;
-    qint64 best = -1, total = 0;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer t;
-        t.start();
-        w.cmdRicalcolaBatterie_Click();
-        const qint64 ms = t.elapsed();
-        total += ms;
-        best = best < 0 ? ms : std::min(best, ms);
-    }
+    const BenchRuns seeding = timeRuns(kRuns, [&] { w.cmdRicalcolaBatterie_Click(); });
     Connection& db = deOrvex::Manifestazione();
     std::printf("Programma: %d gare di %d iscrizioni; %d iscrizioni con batteria, %d con ordine  (%s)\n", events,
                 perEvent, db.scalar(QStringLiteral("SELECT COUNT(*) FROM Iscrizioni WHERE Batteria > 0")).toInt(),
                 db.scalar(QStringLiteral("SELECT COUNT(*) FROM Iscrizioni WHERE Progr > 0")).toInt(),
                 qPrintable(w.sbStato->panel(2)));
-    std::printf("Ricalcola Batterie: migliore %lld ms, medio %.1f ms su %d  (limite 200 ms)\n", best,
-                double(total) / kRuns, kRuns);
+    std::printf("Ricalcola Batterie: migliore %lld ms, medio %.1f ms su %d  (limite 200 ms)\n", seeding.best,
+                seeding.mean(), kRuns);
     w.cmdEsci_Click();
     Dialogs::setService(nullptr);
     deOrvex::reset();

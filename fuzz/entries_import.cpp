@@ -33,22 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString path = FuzzMeet::writeInput(QStringLiteral("iscrizioni.csv"), data + 1, size - 1);
 
     const EntriesFileReader::Outcome read = EntriesFileReader::read(meet, path, options);
-    if (read.completed != read.message.isEmpty())
-        FuzzMeet::fail("completed with a message, or stopped without one", read.message);
-    if (meet.scalar(QStringLiteral("SELECT count(*) FROM tempIscrizioni")).toInt() != read.rows)
-        FuzzMeet::fail("work table and row count differ", read.message);
-    if (read.message.contains(QStringLiteral("Errore del database")))
-        FuzzMeet::fail("database error on reading", read.message);
-    if (!read.completed || read.rows == 0)
+    if (!FuzzMeet::checkWorkTableRead(read.completed, read.message, read.rows))
         return 0;
 
     const QByteArray before = meetTables();
     const EntriesSaver::Outcome saved = EntriesSaver::save(meet, replace);
-    if (!saved.ok) {
-        if (meetTables() != before)
-            FuzzMeet::fail("a failed save left rows behind", saved.error);
-        FuzzMeet::fail("save failed", saved.error);
-    }
+    if (!saved.ok)
+        FuzzMeet::failSave(saved.error, before, meetTables());
     if (saved.logLines.size() != read.rows)
         FuzzMeet::fail("log lines and rows differ");
     // The meet grows with every save: start the next input from an empty one.

@@ -28,13 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     NoProgress progress;
     const ResultsFileReader::Outcome read = ResultsFileReader::read(meet, path, progress);
-    if (read.completed != read.message.isEmpty())
-        FuzzMeet::fail("completed with a message, or stopped without one", read.message);
-    if (meet.scalar(QStringLiteral("SELECT count(*) FROM tempIscrizioni")).toInt() != read.rows)
-        FuzzMeet::fail("work table and row count differ", read.message);
-    if (read.message.contains(QStringLiteral("Errore del database")))
-        FuzzMeet::fail("database error on reading", read.message);
-    if (!read.completed || read.rows == 0)
+    if (!FuzzMeet::checkWorkTableRead(read.completed, read.message, read.rows))
         return 0;
 
     bool ok = false;
@@ -43,11 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FuzzMeet::fail("work table not read back");
     const QByteArray before = FuzzMeet::tableDump(QStringLiteral("Iscrizioni"));
     const ResultsSaver::Outcome saved = ResultsSaver::save(meet, replace);
-    if (!saved.ok) {
-        if (FuzzMeet::tableDump(QStringLiteral("Iscrizioni")) != before)
-            FuzzMeet::fail("a failed save left rows behind", saved.error);
-        FuzzMeet::fail("save failed", saved.error);
-    }
+    if (!saved.ok)
+        FuzzMeet::failSave(saved.error, before, FuzzMeet::tableDump(QStringLiteral("Iscrizioni")));
     if (saved.logLines.size() + saved.koLines.size() != toApply || saved.saved != saved.logLines.size())
         FuzzMeet::fail("log lines and rows differ");
     // The meet grows with every save: start the next input from no entries.

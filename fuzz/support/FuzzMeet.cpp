@@ -127,4 +127,22 @@ QByteArray tableDump(const QString& table)
     return out;
 }
 
+bool checkWorkTableRead(bool completed, const QString& message, int rows)
+{
+    if (completed != message.isEmpty())
+        fail("completed with a message, or stopped without one", message);
+    if (meet().scalar(QStringLiteral("SELECT count(*) FROM tempIscrizioni")).toInt() != rows)
+        fail("work table and row count differ", message);
+    if (message.contains(QStringLiteral("Errore del database")))
+        fail("database error on reading", message);
+    return completed && rows != 0;
+}
+
+void failSave(const QString& error, const QByteArray& before, const QByteArray& after)
+{
+    if (after != before)
+        fail("a failed save left rows behind", error);
+    fail("save failed", error);
+}
+
 } // namespace FuzzMeet

@@ -28,4 +28,12 @@ QString writeInput(const QString& name, const uint8_t* data, size_t size);
 // Every row of a table as one text, in ID order: compared before and after a refused read.
 QByteArray tableDump(const QString& table);
 
+// The rules every "Carica" into the work table keeps: a message exactly when it stopped, as many
+// rows in the table as it counted, and no database error. Returns whether there is a read to save.
+bool checkWorkTableRead(bool completed, const QString& message, int rows);
+
+// Stops the run on a refused "Salva"; a refusal that changed the tables (dumped before and after)
+// is told apart, being the worse finding.
+[[noreturn]] void failSave(const QString& error, const QByteArray& before, const QByteArray& after);
+
 } // namespace FuzzMeet
