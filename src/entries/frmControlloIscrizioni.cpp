@@ -15,7 +15,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -122,14 +121,8 @@ void frmControlloIscrizioni::showEvent(QShowEvent* e)
 {
     if (!m_loaded)
         Form_Load();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->property("orvexPlaced").toBool()) {
-        // Fixed border and no control box: it closes by Esci only.
-        sub->setProperty("orvexPlaced", true);
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        sub->adjustSize();
-        sub->move(300 / 15, 300 / 15);
-        sub->show();
-    }
+    // Fixed border and no control box: it closes by Esci only.
+    frmMain::fixFrame(this, {}, QPoint(300 / 15, 300 / 15));
     QWidget::showEvent(e);
 }
 

@@ -29,7 +29,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
@@ -354,15 +353,8 @@ void frmIscrizioneAtleti::showEvent(QShowEvent* e)
 {
     if (!m_loaded)
         Form_Load();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !sub->property("orvexPlaced").toBool()) {
-        // Fixed border, no minimise or maximise box, near the top left corner of the main window.
-        sub->setProperty("orvexPlaced", true);
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                            Qt::WindowCloseButtonHint);
-        sub->adjustSize();
-        sub->move(220 / 15, 220 / 15);
-        sub->show();
-    }
+    // Fixed border, no minimise or maximise box, near the top left corner of the main window.
+    frmMain::fixFrame(this, Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint, QPoint(220 / 15, 220 / 15));
     QWidget::showEvent(e);
 }
 

@@ -686,14 +686,7 @@ void frmProgrammaGare::showEvent(QShowEvent* e)
         stampaPerBatterie = false;
         Form_Load();
     }
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-        sub && !(sub->windowFlags() & Qt::CustomizeWindowHint)) {
-        // Fixed border, no minimise or maximise box.
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                            Qt::WindowCloseButtonHint);
-        sub->adjustSize();
-        sub->move(kPlace);
-        sub->show();
-    }
+    // Fixed border, no minimise or maximise box.
+    frmMain::fixFrame(this, Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint, kPlace);
     QWidget::showEvent(e);
 }

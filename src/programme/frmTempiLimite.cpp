@@ -253,14 +253,8 @@ void frmTempiLimite::showEvent(QShowEvent* e)
 {
     if (!m_loaded)
         Form_Load();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-        sub && !(sub->windowFlags() & Qt::CustomizeWindowHint)) {
-        // Fixed border and no box of any kind: only "Esci" closes the window.
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        sub->adjustSize();
-        sub->move(60, 60);
-        sub->show();
-    }
+    // Fixed border and no box of any kind: only "Esci" closes the window.
+    frmMain::fixFrame(this, {}, QPoint(60, 60));
     QWidget::showEvent(e);
 }
 

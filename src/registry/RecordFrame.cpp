@@ -4,6 +4,7 @@
 #include "platform/StatusPanels.h"
 #include "shell/KeyPreview.h"
 #include "shell/deOrvex.h"
+#include "shell/frmMain.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -567,14 +568,8 @@ void RecordFrame::showEvent(QShowEvent* e)
 {
     if (!m_loaded)
         Form_Load();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && !m_subWindowStyled) {
-        // Fixed border, no minimise or maximise box.
-        m_subWindowStyled = true;
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                            Qt::WindowCloseButtonHint);
-        sub->adjustSize();
-        sub->show();
-    }
+    // Fixed border, no minimise or maximise box.
+    frmMain::fixFrame(this, Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     QWidget::showEvent(e);
 }
 

@@ -166,5 +166,4 @@ private:
     bool m_syncingGrid = false;
     bool m_loaded = false;
     bool m_listaSuperata = false;
-    bool m_subWindowStyled = false;
 };

@@ -20,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
@@ -250,17 +249,8 @@ void frmRisultatiPerCodice::showEvent(QShowEvent* e)
 {
     if (!m_loaded)
         Form_Load();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        if (!m_placed) {
-            // Fixed border, no minimise or maximise box.
-            m_placed = true;
-            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-            sub->adjustSize();
-            sub->move(15, 7);
-            sub->show();
-        }
-    }
+    // Fixed border, no minimise or maximise box.
+    frmMain::fixFrame(this, Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint, QPoint(15, 7));
     QWidget::showEvent(e);
 }
 

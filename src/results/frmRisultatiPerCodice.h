@@ -237,7 +237,6 @@ private:
 
     QString m_statoEdit;
     bool m_loaded = false;
-    bool m_placed = false;
     bool m_syncing = false;
     bool m_copying = false;
     qint64 m_idInModifica = 0;

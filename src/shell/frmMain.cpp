@@ -221,10 +221,16 @@ void frmMain::showChild(QWidget* w)
 void frmMain::showFixedChild(QWidget* w, std::optional<QPoint> place)
 {
     showChild(w);
+    fixFrame(w, Qt::WindowCloseButtonHint, place);
+}
+
+void frmMain::fixFrame(QWidget* w, Qt::WindowFlags boxes, std::optional<QPoint> place)
+{
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-    if (!sub || !sub->windowFlags().testFlag(Qt::WindowMinimizeButtonHint))
-        return; // already made fixed: it stays where the operator put it
-    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    if (!sub || sub->windowFlags().testFlag(Qt::CustomizeWindowHint))
+        return;
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | boxes);
+    sub->adjustSize();
     if (place)
         sub->move(*place);
     sub->show();

@@ -34,9 +34,12 @@ public:
 
     // Shows a window as a child of the main window, or brings it to the front when it is one.
     void showChild(QWidget* w);
-    // The same for a window with a fixed border and only a close box, moved to `place` (client
-    // coordinates) the first time it is shown.
+    // The same for a window with a fixed border and only a close box (fixFrame).
     void showFixedChild(QWidget* w, std::optional<QPoint> place = std::nullopt);
+    // Gives the frame of child window `w` a fixed border and only the title-bar `boxes`, fits it
+    // to the window and moves it to `place` (client coordinates) - once: a frame already fixed
+    // stays where the operator put it. Nothing for a window that is not a child.
+    static void fixFrame(QWidget* w, Qt::WindowFlags boxes, std::optional<QPoint> place = std::nullopt);
     // Closes a child window together with its frame (a closed child leaves no empty frame);
     // false when the child refused to close.
     bool closeChild(QWidget* w);

@@ -96,7 +96,6 @@ private:
     RecordsetModel* m_model = nullptr;
     bool m_loaded = false;
     bool m_inCorso = false;
-    bool m_placed = false;
     // Set by a "singola riga" button for the length of its merge.
     bool singolaRiga = false;
 };

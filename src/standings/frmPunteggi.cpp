@@ -150,16 +150,8 @@ void frmPunteggi::showEvent(QShowEvent* e)
 {
     if (!m_loaded)
         Form_Load();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
-        if (!m_placed) {
-            // Fixed border, no minimise or maximise box.
-            m_placed = true;
-            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-            sub->adjustSize();
-            sub->show();
-        }
-    }
+    // Fixed border, no minimise or maximise box.
+    frmMain::fixFrame(this, Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     QWidget::showEvent(e);
 }
 

@@ -40,5 +40,4 @@ private:
     RecordsetModel* m_model = nullptr;
     Recordset* m_rs = nullptr;
     bool m_loaded = false;
-    bool m_placed = false;
 };

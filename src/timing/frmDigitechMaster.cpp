@@ -18,7 +18,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -67,14 +66,8 @@ void frmDigitechMaster::mostra()
     if (!w.m_loaded)
         w.Form_Load();
     frmMain::instance().showChild(&w);
-    auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget());
-    if (sub && !(sub->windowFlags() & Qt::CustomizeWindowHint)) {
-        // Fixed border, no maximise button.
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-        sub->adjustSize();
-        sub->show();
-    }
+    // Fixed border, no maximise button.
+    frmMain::fixFrame(&w, Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 }
 
 frmDigitechMaster::frmDigitechMaster()
