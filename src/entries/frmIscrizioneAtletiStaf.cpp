@@ -6,6 +6,7 @@
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "registry/RelayClubMembers.h"
+#include "shell/Boxes.h"
 #include "shell/FieldColours.h"
 #include "shell/Globals.h"
 #include "shell/KeyFilters.h"
@@ -35,7 +36,7 @@ const QString kEdit = QStringLiteral("EDIT");
 
 QStringList relayEvents()
 {
-    return {"SL4X25", "SL4X50", "SL4X100", "SL4X200", "SL6X50", "DO4X25", "DO4X50", "RA4X25", "RA4X50",
+    return {"SL4X25", "SL4X50", "SL4X100", "SL4X200", "SL6X50",  "DO4X25", "DO4X50", "RA4X25", "RA4X50",
             "FA4X25", "FA4X50", "MI4X25",  "MI4X50",  "MI4X100", "OS4X50", "SM4X25", "MX4X50", "XL4X50"};
 }
 } // namespace
@@ -84,38 +85,20 @@ QWidget* frmIscrizioneAtleti::buildRelayTab()
     chkSenzaRisultatoStaf->setObjectName(QStringLiteral("chkSenzaRisultatoStaf"));
     connect(chkSenzaRisultatoStaf, &QCheckBox::clicked, this, [this] { chkSenzaRisultatoStaf_Click(); });
 
-    auto combo = [tab](QComboBox*& c, const char* name, bool editable, const QStringList& items, int width) {
-        c = new QComboBox(tab);
-        c->setObjectName(QString::fromUtf8(name));
-        c->setEditable(editable);
-        if (editable) {
-            c->setInsertPolicy(QComboBox::NoInsert);
-            c->setCompleter(nullptr);
-        }
-        c->addItems(items);
-        c->setCurrentIndex(-1);
-        c->setFixedWidth(width);
-    };
-    auto line = [tab](QLineEdit*& e, const char* name, int maxLength, int width) {
-        e = new QLineEdit(tab);
-        e->setObjectName(QString::fromUtf8(name));
-        if (maxLength > 0)
-            e->setMaxLength(maxLength);
-        e->setFixedWidth(width);
-    };
-    combo(cboCodSocStaf, "cboCodSocStaf", true, {}, 80);
-    combo(cboSocietaStaf, "cboSocietaStaf", true, {}, 240);
-    combo(cboProgrStaf, "cboProgrStaf", false, PickLists::numeri(1, 40, true), 55);
-    combo(cboGaraStaf, "cboGaraStaf", false, relayEvents(), 90);
-    combo(cboSessoStaf, "cboSessoStaf", false, {QStringLiteral("M"), QStringLiteral("F"), QStringLiteral("X")}, 50);
-    line(txtTempoStaf, "txtTempoStaf", 8, 80);
+    cboCodSocStaf = Boxes::list(tab, "cboCodSocStaf", true, {}, 80);
+    cboSocietaStaf = Boxes::list(tab, "cboSocietaStaf", true, {}, 240);
+    cboProgrStaf = Boxes::list(tab, "cboProgrStaf", false, PickLists::numeri(1, 40, true), 55);
+    cboGaraStaf = Boxes::list(tab, "cboGaraStaf", false, relayEvents(), 90);
+    cboSessoStaf =
+        Boxes::list(tab, "cboSessoStaf", false, {QStringLiteral("M"), QStringLiteral("F"), QStringLiteral("X")}, 50);
+    txtTempoStaf = Boxes::text(tab, "txtTempoStaf", 8, 80);
     txtTempoStaf->setAlignment(Qt::AlignRight);
-    combo(cboLivelloGaraStaf, "cboLivelloGaraStaf", false, PickLists::livelliGara(), 110);
-    combo(cboCategoriaGaraStaf, "cboCategoriaGaraStaf", false, PickLists::categorieGara(), 130);
-    combo(cboAnnoGaraStaf, "cboAnnoGaraStaf", false, PickLists::numeri(1980, 2013, true), 70);
-    line(txtConcentramentoStaf, "txtConcentramentoStaf", 10, 100);
-    combo(cboBatteriaStaf, "cboBatteriaStaf", false, PickLists::numeri(1, 50, true), 60);
-    combo(cboCorsiaStaf, "cboCorsiaStaf", false, PickLists::numeri(1, 10, true), 60);
+    cboLivelloGaraStaf = Boxes::list(tab, "cboLivelloGaraStaf", false, PickLists::livelliGara(), 110);
+    cboCategoriaGaraStaf = Boxes::list(tab, "cboCategoriaGaraStaf", false, PickLists::categorieGara(), 130);
+    cboAnnoGaraStaf = Boxes::list(tab, "cboAnnoGaraStaf", false, PickLists::numeri(1980, 2013, true), 70);
+    txtConcentramentoStaf = Boxes::text(tab, "txtConcentramentoStaf", 10, 100);
+    cboBatteriaStaf = Boxes::list(tab, "cboBatteriaStaf", false, PickLists::numeri(1, 50, true), 60);
+    cboCorsiaStaf = Boxes::list(tab, "cboCorsiaStaf", false, PickLists::numeri(1, 10, true), 60);
     TimeKeyFilter::install(txtTempoStaf);
 
     std::array<QComboBox**, 4> codes{&cboCodAtlStaf, &cboCodAtlStaf1, &cboCodAtlStaf2, &cboCodAtlStaf3};
@@ -136,12 +119,12 @@ QWidget* frmIscrizioneAtleti::buildRelayTab()
     legs->addWidget(new QLabel(QStringLiteral("Cognome Nome"), legsFrame), 0, 1);
     legs->addWidget(new QLabel(QStringLiteral("Frazione"), legsFrame), 0, 3);
     for (int i = 0; i < 4; ++i) {
-        combo(*codes[i], codeNames[i], true, {}, 90);
-        line(*names[i], nameNames[i], 0, 260);
+        *codes[i] = Boxes::list(tab, codeNames[i], true, {}, 90);
+        *names[i] = Boxes::text(tab, nameNames[i], 0, 260);
         *buttons[i] = new QPushButton(QStringLiteral("..."), tab);
         (*buttons[i])->setObjectName(QString::fromUtf8(buttonNames[i]));
         (*buttons[i])->setFixedWidth(30);
-        line(*splits[i], splitNames[i], 8, 80);
+        *splits[i] = Boxes::text(tab, splitNames[i], 8, 80);
         (*splits[i])->setAlignment(Qt::AlignRight);
         TimeKeyFilter::install(*splits[i]);
         for (QWidget* w : std::initializer_list<QWidget*>{*codes[i], *names[i], *buttons[i], *splits[i]})
@@ -184,9 +167,9 @@ QWidget* frmIscrizioneAtleti::buildRelayTab()
     plain.keepRedOnFocus = false;
     FieldColours::Options none;
     none.focusColour = false;
-    for (QWidget* w : std::initializer_list<QWidget*>{cboCodSocStaf, cboSocietaStaf, cboCategoriaGaraStaf,
-                                                      cboLivelloGaraStaf, cboBatteriaStaf, cboCorsiaStaf,
-                                                      cboAnnoGaraStaf})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cboCodSocStaf, cboSocietaStaf, cboCategoriaGaraStaf, cboLivelloGaraStaf,
+                                         cboBatteriaStaf, cboCorsiaStaf, cboAnnoGaraStaf})
         m_coloursStaf->add(w, plain);
     m_coloursStaf->add(cboGaraStaf, keepRed);
     m_coloursStaf->add(txtTempoStaf, keepRed);
@@ -205,8 +188,8 @@ QWidget* frmIscrizioneAtleti::buildRelayTab()
             trovaSocietaDaNomeStaf();
         else if (f == cboCodAtlStaf || f == cboCodAtlStaf1 || f == cboCodAtlStaf2 || f == cboCodAtlStaf3)
             trovaNomiStaf();
-        else if (auto* e = qobject_cast<QLineEdit*>(f); e && (e == txtFraz1 || e == txtFraz2 || e == txtFraz3 ||
-                                                              e == txtFraz4))
+        else if (auto* e = qobject_cast<QLineEdit*>(f);
+                 e && (e == txtFraz1 || e == txtFraz2 || e == txtFraz3 || e == txtFraz4))
             txtFraz_Validate(e);
     };
 

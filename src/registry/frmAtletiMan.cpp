@@ -5,6 +5,7 @@
 #include "platform/TextCase.h"
 #include "registry/AthleteQueries.h"
 #include "registry/RegistryRules.h"
+#include "shell/Boxes.h"
 #include "shell/Globals.h"
 #include "shell/KeyFilters.h"
 #include "shell/deOrvex.h"
@@ -43,21 +44,6 @@ QStringList numbered(int from, int to)
     for (int i = from; i <= to; ++i)
         out.append(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
     return out;
-}
-
-QComboBox* combo(QWidget* parent, const char* name, bool editable, const QStringList& items, int width)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromUtf8(name));
-    c->setEditable(editable);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    // What is typed stays as typed until the box is left: no completion while typing.
-    if (editable)
-        c->setCompleter(nullptr);
-    c->addItems(items);
-    c->setCurrentIndex(-1);
-    c->setFixedWidth(width);
-    return c;
 }
 
 bool isWholeNumber(const QString& s)
@@ -111,25 +97,25 @@ void frmAtletiMan::build()
     txtNome->setObjectName(QStringLiteral("txtNome"));
     txtNome->setMaxLength(kNameLength);
     txtNome->setFixedWidth(260);
-    cboSesso = combo(fields, "cboSesso", false, {QStringLiteral("M"), QStringLiteral("F")}, 50);
-    cboGiorno = combo(fields, "cboGiorno", true, numbered(1, 31), 55);
-    cboMese = combo(fields, "cboMese", true, numbered(1, 12), 55);
+    cboSesso = Boxes::list(fields, "cboSesso", false, {QStringLiteral("M"), QStringLiteral("F")}, 50);
+    cboGiorno = Boxes::list(fields, "cboGiorno", true, numbered(1, 31), 55);
+    cboMese = Boxes::list(fields, "cboMese", true, numbered(1, 12), 55);
     QStringList years{QString()};
     for (int y = 1950; y <= 2016; ++y)
         years.append(QString::number(y));
-    cboAnno = combo(fields, "cboAnno", true, years, 75);
-    cboCategoria = combo(fields, "cboCategoria", true,
-                         {QString(), QStringLiteral("Propaganda"), QStringLiteral("Esordienti C"),
-                          QStringLiteral("Esordienti B"), QStringLiteral("Esordienti A"), QStringLiteral("Ragazzi"),
-                          QStringLiteral("Juniores"), QStringLiteral("Cadetti"), QStringLiteral("Seniores"),
-                          QStringLiteral("Assoluti"), QString(), QStringLiteral("Amatori 20"),
-                          QStringLiteral("Allievi"), QStringLiteral("Baby"), QStringLiteral("Esordienti"),
-                          QStringLiteral("Giovanissimi"), QStringLiteral("Over")},
-                         160);
-    cboCodSoc = combo(fields, "cboCodSoc", true, {}, 90);
-    cboSocieta = combo(fields, "cboSocieta", true, {}, 260);
+    cboAnno = Boxes::list(fields, "cboAnno", true, years, 75);
+    cboCategoria = Boxes::list(fields, "cboCategoria", true,
+                               {QString(), QStringLiteral("Propaganda"), QStringLiteral("Esordienti C"),
+                                QStringLiteral("Esordienti B"), QStringLiteral("Esordienti A"),
+                                QStringLiteral("Ragazzi"), QStringLiteral("Juniores"), QStringLiteral("Cadetti"),
+                                QStringLiteral("Seniores"), QStringLiteral("Assoluti"), QString(),
+                                QStringLiteral("Amatori 20"), QStringLiteral("Allievi"), QStringLiteral("Baby"),
+                                QStringLiteral("Esordienti"), QStringLiteral("Giovanissimi"), QStringLiteral("Over")},
+                               160);
+    cboCodSoc = Boxes::list(fields, "cboCodSoc", true, {}, 90);
+    cboSocieta = Boxes::list(fields, "cboSocieta", true, {}, 260);
     m_clubs = std::make_unique<ClubBoxes>(cboCodSoc, cboSocieta);
-    cboFiltroSoc = combo(fields, "cboFiltroSoc", false, {}, 260);
+    cboFiltroSoc = Boxes::list(fields, "cboFiltroSoc", false, {}, 260);
 
     auto* grid = new QGridLayout(fields);
     grid->setContentsMargins(0, 0, 0, 0);

@@ -4,6 +4,7 @@
 #include "platform/TextCase.h"
 #include "registry/AthleteQueries.h"
 #include "registry/ClubBoxes.h"
+#include "shell/Boxes.h"
 #include "shell/FieldColours.h"
 #include "shell/KeyFilters.h"
 #include "shell/KeyPreview.h"
@@ -35,17 +36,11 @@ frmAtletiManNew::frmAtletiManNew()
     // A small fixed dialog of its own, with a close box and no minimise or maximise buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    auto line = [this](QLineEdit*& e, const char* name, int maxLength, int width) {
-        e = new QLineEdit(this);
-        e->setObjectName(QString::fromUtf8(name));
-        e->setMaxLength(maxLength);
-        e->setFixedWidth(width);
-    };
-    line(txtCodAtl, "txtCodAtl", 7, 90);
+    txtCodAtl = Boxes::text(this, "txtCodAtl", 7, 90);
     txtCodAtl->setEnabled(false);
-    line(txtCognome, "txtCognome", kNameLength, 260);
-    line(txtNome, "txtNome", kNameLength, 260);
-    line(txtAnno, "txtAnno", 4, 60);
+    txtCognome = Boxes::text(this, "txtCognome", kNameLength, 260);
+    txtNome = Boxes::text(this, "txtNome", kNameLength, 260);
+    txtAnno = Boxes::text(this, "txtAnno", 4, 60);
     DigitKeyFilter::install(txtAnno);
     cboSesso = new QComboBox(this);
     cboSesso->setObjectName(QStringLiteral("cboSesso"));

@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "platform/RecordsetModel.h"
 #include "results/TimeCellDelegate.h"
+#include "shell/Boxes.h"
 #include "shell/KeyFilters.h"
 
 #include <QComboBox>
@@ -130,13 +131,6 @@ void frmRisultatiPerCodice::costruisciAtleti(QWidget* page)
     grdRisultati->setItemDelegateForColumn(kColTempo, m_timeDelegate);
     grdRisultati->setMinimumHeight(200);
 
-    const auto combo = [page](QComboBox*& b, const char* name, const QStringList& items, int width) {
-        b = new QComboBox(page);
-        b->setObjectName(QString::fromUtf8(name));
-        b->addItems(items);
-        b->setCurrentIndex(-1);
-        b->setFixedWidth(width);
-    };
     const auto label = [page](QLabel*& l, const char* name, int width) {
         l = new QLabel(page);
         l->setObjectName(QString::fromUtf8(name));
@@ -145,33 +139,32 @@ void frmRisultatiPerCodice::costruisciAtleti(QWidget* page)
         l->setMinimumWidth(width);
     };
     const auto line = [page](QLineEdit*& e, const char* name, int maxLength, int width, bool right) {
-        e = new QLineEdit(page);
-        e->setObjectName(QString::fromUtf8(name));
-        e->setMaxLength(maxLength);
-        e->setFixedWidth(width);
+        e = Boxes::text(page, name, maxLength, width);
         if (right)
             e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     };
     const auto caption = [page](const QString& text) { return new QLabel(text, page); };
 
-    combo(cboGara, "cboGara", eventCodes(), 80);
-    combo(cboSessoGara, "cboSessoGara", {QStringLiteral("M"), QStringLiteral("F"), QStringLiteral("X")}, 44);
-    combo(cboCategoriaGara, "cboCategoriaGara",
-          {QString(), QStringLiteral("Propaganda"), QStringLiteral("Esordienti C"), QStringLiteral("Esordienti B"),
-           QStringLiteral("Esordienti A"), QStringLiteral("Ragazzi"), QStringLiteral("Juniores"),
-           QStringLiteral("Cadetti"), QStringLiteral("Seniores"), QStringLiteral("Assoluti"), QString(),
-           QStringLiteral("Amatori 20"), QStringLiteral("Allievi"), QStringLiteral("Baby"),
-           QStringLiteral("Esordienti"), QStringLiteral("Giovanissimi"), QStringLiteral("Over")},
-          110);
-    combo(cboAnnoGara, "cboAnnoGara", numbers(1980, 2013, true), 64);
-    combo(cboLivelloGara, "cboLivelloGara",
-          {QString(), QStringLiteral("Eliminatorie"), QStringLiteral("Semi-Finali"), QStringLiteral("Finali"),
-           QStringLiteral("Spareggio"), QStringLiteral("Fuori Gara")},
-          100);
-    combo(cboPassaggi, "cboPassaggi",
-          {QStringLiteral(" "), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("15"),
-           QStringLiteral("29")},
-          50);
+    cboGara = Boxes::list(page, "cboGara", false, eventCodes(), 80);
+    cboSessoGara =
+        Boxes::list(page, "cboSessoGara", false, {QStringLiteral("M"), QStringLiteral("F"), QStringLiteral("X")}, 44);
+    cboCategoriaGara = Boxes::list(
+        page, "cboCategoriaGara", false,
+        {QString(), QStringLiteral("Propaganda"), QStringLiteral("Esordienti C"), QStringLiteral("Esordienti B"),
+         QStringLiteral("Esordienti A"), QStringLiteral("Ragazzi"), QStringLiteral("Juniores"),
+         QStringLiteral("Cadetti"), QStringLiteral("Seniores"), QStringLiteral("Assoluti"), QString(),
+         QStringLiteral("Amatori 20"), QStringLiteral("Allievi"), QStringLiteral("Baby"), QStringLiteral("Esordienti"),
+         QStringLiteral("Giovanissimi"), QStringLiteral("Over")},
+        110);
+    cboAnnoGara = Boxes::list(page, "cboAnnoGara", false, numbers(1980, 2013, true), 64);
+    cboLivelloGara = Boxes::list(page, "cboLivelloGara", false,
+                                 {QString(), QStringLiteral("Eliminatorie"), QStringLiteral("Semi-Finali"),
+                                  QStringLiteral("Finali"), QStringLiteral("Spareggio"), QStringLiteral("Fuori Gara")},
+                                 100);
+    cboPassaggi = Boxes::list(page, "cboPassaggi", false,
+                              {QStringLiteral(" "), QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("7"),
+                               QStringLiteral("15"), QStringLiteral("29")},
+                              50);
     line(txtProgressivo, "txtProgressivo", 8, 60, true);
     label(lblProgr, "lblProgr", 40);
 
@@ -205,16 +198,17 @@ void frmRisultatiPerCodice::costruisciAtleti(QWidget* page)
     label(lblCategoria, "lblCategoria", 90);
 
     line(txtTempo, "txtTempo", 8, 72, true);
-    combo(cboNote, "cboNote",
-          {QString(), QStringLiteral("Non part."), QStringLiteral("Squal. V"), QStringLiteral("Squal. C"),
-           QStringLiteral("Squal. N"), QStringLiteral("Squal. A"), QStringLiteral("Squal. R")},
-          96);
+    cboNote =
+        Boxes::list(page, "cboNote", false,
+                    {QString(), QStringLiteral("Non part."), QStringLiteral("Squal. V"), QStringLiteral("Squal. C"),
+                     QStringLiteral("Squal. N"), QStringLiteral("Squal. A"), QStringLiteral("Squal. R")},
+                    96);
     cboNote->setEditable(true);
     cboNote->setInsertPolicy(QComboBox::NoInsert);
     line(txtTempoIscrizione, "txtTempoIscrizione", 8, 72, true);
     line(txtTempoSqual, "txtTempoSqual", 8, 72, true);
-    combo(cboBatteria, "cboBatteria", numbers(1, 50, true), 52);
-    combo(cboCorsia, "cboCorsia", numbers(1, 10, true), 52);
+    cboBatteria = Boxes::list(page, "cboBatteria", false, numbers(1, 50, true), 52);
+    cboCorsia = Boxes::list(page, "cboCorsia", false, numbers(1, 10, true), 52);
     for (QLineEdit* e : {txtTempo, txtTempoIscrizione, txtTempoSqual})
         TimeKeyFilter::install(e);
 

@@ -10,6 +10,7 @@
 #include "registry/RelayClubMembers.h"
 #include "results/ResultQueries.h"
 #include "results/TimeCellDelegate.h"
+#include "shell/Boxes.h"
 #include "shell/Globals.h"
 #include "shell/KeyFilters.h"
 #include "shell/SwimTimes.h"
@@ -158,49 +159,33 @@ void frmRisultatiPerCodice::costruisciStaffette(QWidget* page)
     grdRisultatiStaf->installEventFilter(this);
     grdRisultatiStaf->setMinimumHeight(200);
 
-    const auto combo = [page](QComboBox*& b, const char* name, bool editable, const QStringList& items, int width) {
-        b = new QComboBox(page);
-        b->setObjectName(QString::fromUtf8(name));
-        b->setEditable(editable);
-        if (editable) {
-            b->setInsertPolicy(QComboBox::NoInsert);
-            b->setCompleter(nullptr);
-        }
-        b->addItems(items);
-        b->setCurrentIndex(-1);
-        b->setFixedWidth(width);
-    };
-    const auto line = [page](QLineEdit*& e, const char* name, int maxLength, int width) {
-        e = new QLineEdit(page);
-        e->setObjectName(QString::fromUtf8(name));
-        if (maxLength > 0)
-            e->setMaxLength(maxLength);
-        e->setFixedWidth(width);
-    };
     const auto caption = [page](const QString& text) { return new QLabel(text, page); };
 
-    combo(cboGaraStaf, "cboGaraStaf", false, relayEventCodes(), 90);
-    combo(cboSessoStaf, "cboSessoStaf", false, {QStringLiteral("M"), QStringLiteral("F"), QStringLiteral("X")}, 44);
-    combo(cboCategoriaGaraStaf, "cboCategoriaGaraStaf", false, PickLists::categorieGara(), 110);
-    combo(cboAnnoGaraStaf, "cboAnnoGaraStaf", false, PickLists::numeri(1980, 2013, true), 64);
-    combo(cboLivelloGaraStaf, "cboLivelloGaraStaf", false,
-          {QString(), QStringLiteral("Eliminatorie"), QStringLiteral("Semi-Finali"), QStringLiteral("Finali"),
-           QStringLiteral("Spareggio"), QStringLiteral("Fuori Gara")},
-          100);
-    line(txtCercaSoc, "txtCercaSoc", 0, 200);
+    cboGaraStaf = Boxes::list(page, "cboGaraStaf", false, relayEventCodes(), 90);
+    cboSessoStaf =
+        Boxes::list(page, "cboSessoStaf", false, {QStringLiteral("M"), QStringLiteral("F"), QStringLiteral("X")}, 44);
+    cboCategoriaGaraStaf = Boxes::list(page, "cboCategoriaGaraStaf", false, PickLists::categorieGara(), 110);
+    cboAnnoGaraStaf = Boxes::list(page, "cboAnnoGaraStaf", false, PickLists::numeri(1980, 2013, true), 64);
+    cboLivelloGaraStaf =
+        Boxes::list(page, "cboLivelloGaraStaf", false,
+                    {QString(), QStringLiteral("Eliminatorie"), QStringLiteral("Semi-Finali"), QStringLiteral("Finali"),
+                     QStringLiteral("Spareggio"), QStringLiteral("Fuori Gara")},
+                    100);
+    txtCercaSoc = Boxes::text(page, "txtCercaSoc", 0, 200);
 
-    combo(cboCodSocStaf, "cboCodSocStaf", true, {}, 80);
-    combo(cboSocietaStaf, "cboSocietaStaf", true, {}, 240);
-    combo(cboProgrStaf, "cboProgrStaf", false, PickLists::numeri(1, 40, true), 50);
-    line(txtTempoStaf, "txtTempoStaf", 8, 72);
-    combo(cboNoteStaf, "cboNoteStaf", true,
-          {QString(), QStringLiteral("Non part."), QStringLiteral("Squal. V"), QStringLiteral("Squal. C"),
-           QStringLiteral("Squal. N"), QStringLiteral("Squal. A"), QStringLiteral("Squal. R")},
-          96);
-    line(txtTempoSqualStaf, "txtTempoSqualStaf", 8, 72);
-    line(txtTempoIscrizioneStaf, "txtTempoIscrizioneStaf", 8, 72);
-    combo(cboBatteriaStaf, "cboBatteriaStaf", false, PickLists::numeri(1, 25, true), 52);
-    combo(cboCorsiaStaf, "cboCorsiaStaf", false, PickLists::numeri(1, 10, true), 52);
+    cboCodSocStaf = Boxes::list(page, "cboCodSocStaf", true, {}, 80);
+    cboSocietaStaf = Boxes::list(page, "cboSocietaStaf", true, {}, 240);
+    cboProgrStaf = Boxes::list(page, "cboProgrStaf", false, PickLists::numeri(1, 40, true), 50);
+    txtTempoStaf = Boxes::text(page, "txtTempoStaf", 8, 72);
+    cboNoteStaf =
+        Boxes::list(page, "cboNoteStaf", true,
+                    {QString(), QStringLiteral("Non part."), QStringLiteral("Squal. V"), QStringLiteral("Squal. C"),
+                     QStringLiteral("Squal. N"), QStringLiteral("Squal. A"), QStringLiteral("Squal. R")},
+                    96);
+    txtTempoSqualStaf = Boxes::text(page, "txtTempoSqualStaf", 8, 72);
+    txtTempoIscrizioneStaf = Boxes::text(page, "txtTempoIscrizioneStaf", 8, 72);
+    cboBatteriaStaf = Boxes::list(page, "cboBatteriaStaf", false, PickLists::numeri(1, 25, true), 52);
+    cboCorsiaStaf = Boxes::list(page, "cboCorsiaStaf", false, PickLists::numeri(1, 10, true), 52);
     for (QLineEdit* e : {txtTempoStaf, txtTempoSqualStaf, txtTempoIscrizioneStaf}) {
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         TimeKeyFilter::install(e);
@@ -220,8 +205,8 @@ void frmRisultatiPerCodice::costruisciStaffette(QWidget* page)
     auto* legs = new QGridLayout(legsFrame);
     legs->setVerticalSpacing(2);
     for (int i = 0; i < 4; ++i) {
-        combo(*codes[i], codeNames[i], true, {}, 90);
-        line(*names[i], nameNames[i], 0, 250);
+        *codes[i] = Boxes::list(page, codeNames[i], true, {}, 90);
+        *names[i] = Boxes::text(page, nameNames[i], 0, 250);
         (*names[i])->setReadOnly(true);
         (*names[i])->setFocusPolicy(Qt::NoFocus);
         *buttons[i] = new QPushButton(QStringLiteral("..."), page);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringList>
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+// The fields of the record windows, made one way everywhere.
+namespace Boxes {
+
+// A drop-down list of fixed width with no item shown. An editable one keeps what is typed as
+// typed until the box is left: no completion, nothing added to the list.
+QComboBox* list(QWidget* parent, const char* name, bool editable, const QStringList& items, int width);
+
+// A text box of fixed width; a maxLength of 0 leaves its length free.
+QLineEdit* text(QWidget* parent, const char* name, int maxLength, int width);
+
+} // namespace Boxes
