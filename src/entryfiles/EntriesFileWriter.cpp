@@ -72,17 +72,7 @@ private:
     int m_row;
 };
 
-// One line of the file; every value passes through field().
-class Line
-{
-public:
-    Line() : m_f(L::kColumnCount) {}
-    void set(int column, const QString& value) { m_f[column - 1] = EntriesFileWriter::field(value); }
-    QString text() const { return m_f.join(u';'); }
-
-private:
-    QStringList m_f;
-};
+using Line = EntriesFileWriter::Line;
 
 // The columns individual and relay rows share: event, club, entry time, event sex and
 // category, the constants of both, part, date and time of day.
@@ -107,7 +97,7 @@ void common(Line& l, const Columns& c, const QString& eventNumber)
 
 QString individualLine(const Columns& c, const QString& eventNumber)
 {
-    Line l;
+    Line l(L::kColumnCount);
     common(l, c, eventNumber);
     l.set(L::TipoAtleta, QStringLiteral("A"));
     l.set(L::SessoAtleta, c.text(cSesso));
@@ -126,7 +116,7 @@ QString individualLine(const Columns& c, const QString& eventNumber)
 
 QString relayLine(const Columns& c, const QString& eventNumber, const QHash<QString, Athlete>& athletes)
 {
-    Line l;
+    Line l(L::kColumnCount);
     common(l, c, eventNumber);
     const EntryColumn legs[4] = {cCodAtl, cCodAtl1, cCodAtl2, cCodAtl3};
     for (int k = 0; k < 4; ++k) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 class Connection;
@@ -40,4 +41,17 @@ public:
     static QString categoryCode(const QVariant& name);
     // The file has no quoting: ";", CR and LF inside a value become blanks.
     static QString field(const QString& value);
+
+    // One line of a file of this family (entries or results): numbered fields from 1, each
+    // value passing through field(), joined by ";".
+    class Line
+    {
+    public:
+        explicit Line(int fields) : m_f(fields) {}
+        void set(int field, const QString& value) { m_f[field - 1] = EntriesFileWriter::field(value); }
+        QString text() const { return m_f.join(u';'); }
+
+    private:
+        QStringList m_f;
+    };
 };

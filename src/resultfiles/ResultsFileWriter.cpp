@@ -65,17 +65,7 @@ struct Swimmer
     QString code, cognome, nome;
 };
 
-// One line of the file; every value passes through the entries file's separator rule.
-class Line
-{
-public:
-    Line() : m_f(L::kFieldCount) {}
-    void set(int field, const QString& value) { m_f[field - 1] = EntriesFileWriter::field(value); }
-    QString text() const { return m_f.join(u';'); }
-
-private:
-    QStringList m_f;
-};
+using Line = EntriesFileWriter::Line;
 
 QString sevenToEight(const QString& t)
 {
@@ -268,7 +258,7 @@ bool Export::pass(bool relay, Progress& progress)
         QString reason;
         const QString state = ResultsFileWriter::status(tempo, r.valueAt(row, cNote).toString(), &reason);
 
-        Line base;
+        Line base(L::kFieldCount);
         common(base, r, row, number, date, time);
         const QString anno = r.valueAt(row, cAnnoGara).toString();
         const QString years = relay || anno.isEmpty() ? QStringLiteral("_") : anno;
