@@ -1,35 +1,19 @@
 #include "entries/PickLists.h"
 
+#include "shell/Boxes.h"
+
 #include <QComboBox>
 
 namespace PickLists {
 
-namespace {
-constexpr int kExtraRole = Qt::UserRole + 1;
-
-void rimuoviVociExtra(QComboBox* box)
-{
-    for (int i = box->count() - 1; i >= 0; --i)
-        if (box->itemData(i, kExtraRole).toBool())
-            box->removeItem(i);
-}
-} // namespace
-
 void mostraVoce(QComboBox* box, const QString& text)
 {
-    rimuoviVociExtra(box);
-    int i = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (i < 0 && !text.isEmpty()) {
-        box->addItem(text);
-        i = box->count() - 1;
-        box->setItemData(i, true, kExtraRole);
-    }
-    box->setCurrentIndex(i);
+    Boxes::showValue(box, text);
 }
 
 void nessunaVoce(QComboBox* box)
 {
-    rimuoviVociExtra(box);
+    Boxes::dropExtraItems(box);
     box->setCurrentIndex(-1);
 }
 

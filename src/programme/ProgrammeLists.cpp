@@ -1,5 +1,7 @@
 #include "programme/ProgrammeLists.h"
 
+#include "shell/Boxes.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
@@ -7,8 +9,6 @@
 namespace ProgrammeLists {
 
 namespace {
-
-constexpr int kExtraRole = Qt::UserRole + 1;
 
 QStringList grouped(std::initializer_list<const char*> groups)
 {
@@ -104,25 +104,17 @@ QCheckBox* checkBox(QWidget* parent, const char* name, const QString& caption)
 
 void togliValoriExtra(QComboBox* box)
 {
-    for (int i = box->count() - 1; i >= 0; --i)
-        if (box->itemData(i, kExtraRole).toBool())
-            box->removeItem(i);
+    Boxes::dropExtraItems(box);
 }
 
 void mostraValore(QComboBox* box, const QString& value, int emptyIndex)
 {
-    togliValoriExtra(box);
-    if (value.isEmpty()) {
-        box->setCurrentIndex(emptyIndex);
+    if (!value.isEmpty()) {
+        Boxes::showValue(box, value);
         return;
     }
-    int i = box->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (i < 0) {
-        box->addItem(value);
-        i = box->count() - 1;
-        box->setItemData(i, true, kExtraRole);
-    }
-    box->setCurrentIndex(i);
+    Boxes::dropExtraItems(box);
+    box->setCurrentIndex(emptyIndex);
 }
 
 } // namespace ProgrammeLists

@@ -16,4 +16,10 @@ QComboBox* list(QWidget* parent, const char* name, bool editable, const QStringL
 // A text box of fixed width; a maxLength of 0 leaves its length free.
 QLineEdit* text(QWidget* parent, const char* name, int maxLength, int width);
 
+// Shows `value` in a list. A value the list lacks is added as an extra item, gone at the next
+// call, so that a save keeps a value the list does not know; "" shows the first empty item, if any.
+void showValue(QComboBox* box, const QString& value);
+// Takes the extra item away again.
+void dropExtraItems(QComboBox* box);
+
 } // namespace Boxes
