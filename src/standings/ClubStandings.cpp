@@ -1,5 +1,6 @@
 #include "standings/ClubStandings.h"
 
+#include "platform/Columns.h"
 #include "platform/Document.h"
 #include "platform/Numbers.h"
 #include "platform/Progress.h"
@@ -128,6 +129,26 @@ BandedReport rapporto(const QString& intestazioneRapporto, const QString& titolo
     return r;
 }
 
+// The sheet's header at row `riga` ("Codice", "Società", "Punti" in yellow), one row per club
+// below it, the totals' format, the selected cell and the sheet's name.
+void scriviTotali(Spreadsheet& s, const Filtri& f, int riga, const QVector<Totale>& totali)
+{
+    const QString r = QString::number(riga);
+    s.setText(u'A' + r, QStringLiteral("Codice"));
+    s.setText(u'B' + r, QStringLiteral("Società"));
+    s.setText(u'C' + r, QStringLiteral("Punti"));
+    s.setFill(u'A' + r + QStringLiteral(":C") + r, 0xFFFF00);
+    for (const Totale& t : totali) {
+        const QString n = QString::number(++riga);
+        s.setText(u'A' + n, t.codice);
+        s.setText(u'B' + n, t.societa);
+        s.setNumber(u'C' + n, t.totale);
+    }
+    s.setColumnNumberFormat(QStringLiteral("C"), QStringLiteral("#,##0.00"));
+    s.select(QStringLiteral("D1"));
+    s.setSheetName(nomeFoglio(f));
+}
+
 } // namespace
 
 bool Filtri::perCategoria() const
@@ -156,7 +177,7 @@ QString campoTotale(double totale)
 {
     const double t = arrotonda(totale);
     const int cifre = int(QString::number(std::floor(std::fabs(t)), 'f', 0).size());
-    return QString(qMax(0, 4 - cifre), u' ') + Numbers::leadingBlankForm(t);
+    return Columns::blanks(4 - cifre) + Numbers::leadingBlankForm(t);
 }
 
 QString rigaClassifica(int riga, const QString& societa, double totale, double totalePrecedente)
@@ -166,7 +187,7 @@ QString rigaClassifica(int riga, const QString& societa, double totale, double t
         const QString n = QString::number(riga) + QStringLiteral(". ");
         rango = QString(qMax(1, 5 - int(n.size())), u' ') + n;
     }
-    return rango + societa.left(29).leftJustified(30, u' ') + campoTotale(totale);
+    return rango + Columns::fixed(societa.left(29), 30) + campoTotale(totale);
 }
 
 QString intestazione(const Filtri& f)
@@ -247,7 +268,7 @@ std::optional<QVector<Manifestazione>> manifestazioniAggregate(Connection& class
 
 void scriviIntestazione(Document& d, const Filtri& f, int rientro)
 {
-    d.typeText(QString(rientro, u' '));
+    d.typeText(Columns::blanks(rientro));
     d.toggleBold();
     d.setUnderline(true);
     d.typeText(intestazione(f));
@@ -308,19 +329,7 @@ void scriviClassificaAggregata(Document& d, const QVector<Manifestazione>& manif
 
 void riempiFoglio(Spreadsheet& s, const Filtri& f, const QVector<Totale>& totali)
 {
-    s.setText(QStringLiteral("A1"), QStringLiteral("Codice"));
-    s.setText(QStringLiteral("B1"), QStringLiteral("Società"));
-    s.setText(QStringLiteral("C1"), QStringLiteral("Punti"));
-    s.setFill(QStringLiteral("A1:C1"), 0xFFFF00);
-    for (int i = 0; i < totali.size(); ++i) {
-        const QString riga = QString::number(i + 2);
-        s.setText(u'A' + riga, totali[i].codice);
-        s.setText(u'B' + riga, totali[i].societa);
-        s.setNumber(u'C' + riga, totali[i].totale);
-    }
-    s.setColumnNumberFormat(QStringLiteral("C"), QStringLiteral("#,##0.00"));
-    s.select(QStringLiteral("D1"));
-    s.setSheetName(nomeFoglio(f));
+    scriviTotali(s, f, 1, totali);
 }
 
 void riempiFoglioAggregato(Spreadsheet& s, const Filtri& f, const QVector<Manifestazione>& manifestazioni,
@@ -333,21 +342,8 @@ void riempiFoglioAggregato(Spreadsheet& s, const Filtri& f, const QVector<Manife
         s.setText(QStringLiteral("B") + QString::number(riga), m.nome);
         ++riga;
     }
-    ++riga; // one empty row before the header
-    const QString r = QString::number(riga);
-    s.setText(u'A' + r, QStringLiteral("Codice"));
-    s.setText(u'B' + r, QStringLiteral("Società"));
-    s.setText(u'C' + r, QStringLiteral("Punti"));
-    s.setFill(u'A' + r + QStringLiteral(":C") + r, 0xFFFF00);
-    for (const Totale& t : totali) {
-        const QString n = QString::number(++riga);
-        s.setText(u'A' + n, t.codice);
-        s.setText(u'B' + n, t.societa);
-        s.setNumber(u'C' + n, t.totale);
-    }
-    s.setColumnNumberFormat(QStringLiteral("C"), QStringLiteral("#,##0.00"));
-    s.select(QStringLiteral("D1"));
-    s.setSheetName(nomeFoglio(f));
+    // One empty row before the header.
+    scriviTotali(s, f, riga + 1, totali);
 }
 
 GroupedResult dettaglioPunteggi(Connection& meet, const Filtri& f, const QString& societa)
@@ -407,7 +403,7 @@ std::optional<int> aggiornaAggregata(Connection& meet, Connection& classifiche, 
     // The meet's old rows go and its new ones come in one step: a failure leaves the stored
     // standings as they were.
     Transaction t(classifiche);
-    if (classifiche.execute(QStringLiteral("DELETE FROM PunteggiAgg WHERE CodMan = ?"), {origine.codice}) < 0) {
+    if (!t.isActive() || classifiche.execute(QStringLiteral("DELETE FROM PunteggiAgg WHERE CodMan = ?"), {origine.codice}) < 0) {
         fail(error, classifiche.lastError());
         return std::nullopt;
     }
