@@ -308,31 +308,37 @@ void frmStampaClassificaSocieta::stampaDettaglioPunteggi()
     report.show(window());
 }
 
-void frmStampaClassificaSocieta::stampaClassificaAggregataWord()
+std::optional<frmStampaClassificaSocieta::Aggregata> frmStampaClassificaSocieta::classificaAggregata(const Filtri& f)
 {
     Connection* c = classifiche();
+    auto manifestazioni = c ? manifestazioniAggregate(*c) : std::nullopt;
+    auto totali = c ? totaliAggregati(*c, f) : std::nullopt;
+    if (!manifestazioni || !totali)
+        return std::nullopt;
+    return Aggregata{std::move(*manifestazioni), std::move(*totali)};
+}
+
+void frmStampaClassificaSocieta::stampaClassificaAggregataWord()
+{
     const Filtri f = filtri();
-    const auto manifestazioni = c ? manifestazioniAggregate(*c) : std::nullopt;
-    const auto totali = c ? totaliAggregati(*c, f) : std::nullopt;
-    if (!manifestazioni || !totali) {
+    const auto a = classificaAggregata(f);
+    if (!a) {
         richiestaRiavvio();
         return;
     }
-    scriviDocumento([&](Document& d) { scriviClassificaAggregata(d, *manifestazioni, f, *totali); });
+    scriviDocumento([&](Document& d) { scriviClassificaAggregata(d, a->manifestazioni, f, a->totali); });
 }
 
 void frmStampaClassificaSocieta::stampaClassificaAggregataExcel()
 {
-    Connection* c = classifiche();
     const Filtri f = filtri();
-    const auto manifestazioni = c ? manifestazioniAggregate(*c) : std::nullopt;
-    const auto totali = c ? totaliAggregati(*c, f) : std::nullopt;
-    if (!manifestazioni || !totali) {
+    const auto a = classificaAggregata(f);
+    if (!a) {
         richiestaRiavvio();
         return;
     }
     Spreadsheet foglio;
-    riempiFoglioAggregato(foglio, f, *manifestazioni, *totali);
+    riempiFoglioAggregato(foglio, f, a->manifestazioni, a->totali);
     mostraFoglio(foglio);
 }
 

@@ -66,6 +66,13 @@ private:
     ClubStandings::Filtri filtri() const;
     // The standings database's connection, opened when it is not; nullptr when it cannot be.
     Connection* classifiche();
+    // The stored meets and the cumulative totals under the filters; nothing when either cannot be read.
+    struct Aggregata
+    {
+        QVector<ClubStandings::Manifestazione> manifestazioni;
+        QVector<ClubStandings::Totale> totali;
+    };
+    std::optional<Aggregata> classificaAggregata(const ClubStandings::Filtri& f);
     // A new document from the selected template; nullptr when none is selected or it cannot be read.
     std::shared_ptr<Document> nuovoDocumento();
     // The progress window while the template opens, the text typed, the document shown.
