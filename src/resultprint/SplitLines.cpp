@@ -167,9 +167,7 @@ void part100(Document& d, IndividualLine& l)
     fillFormatted(l, 1, 1);
     // Split 1 and the second 50 m stand on the line whether split printing is on or not.
     d.typeText(7, l.slot[0] + blanks(2));
-    d.setItalic(true);
-    d.typeText(lapToFinish(l.row, 1));
-    d.setItalic(false);
+    typeItalicLaps(d, lapToFinish(l.row, 1));
     d.typeText(9, blanks(15) + l.campoTempo);
 }
 
