@@ -2,12 +2,14 @@
 
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/Paths.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QListWidget>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
@@ -111,6 +113,17 @@ DocumentWindow* DocumentWindow::windowOf(const Document& document)
 void DocumentWindow::setShowHook(ShowHook hook)
 {
     showHook() = std::move(hook);
+}
+
+void DocumentWindow::fillTemplateList(QListWidget* list, const QString& folder)
+{
+    list->clear();
+    QStringList files = Paths::listMatching(folder, QStringLiteral("*.dotx")) +
+                        Paths::listMatching(folder, QStringLiteral("*.docx"));
+    files.sort(Qt::CaseInsensitive);
+    list->addItems(files);
+    if (!files.isEmpty())
+        list->setCurrentRow(0);
 }
 
 QString DocumentWindow::openFolder()

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QListWidget;
 class QPushButton;
 class QTextEdit;
 
@@ -26,6 +27,10 @@ public:
     // Tests: sees every document shown.
     using ShowHook = std::function<void(DocumentWindow&)>;
     static void setShowHook(ShowHook hook);
+
+    // Fills a template list with the templates (.dotx, .docx) of `folder` by name, letter case
+    // ignored, and selects the first one.
+    static void fillTemplateList(QListWidget* list, const QString& folder);
 
     // Where "Apri con l'applicazione predefinita" writes the .docx it hands to the desktop.
     static QString openFolder();

@@ -2,8 +2,8 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/DocumentWindow.h"
 #include "platform/Numbers.h"
-#include "platform/Paths.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "programme/ProgrammeLists.h"
@@ -115,13 +115,7 @@ frmProgrammaGare::frmProgrammaGare() : m_colours(this)
 
 void frmProgrammaGare::riempiModelli()
 {
-    listTipoDocumento->clear();
-    QStringList files = Paths::listMatching(dirModelli, QStringLiteral("*.dotx")) +
-                        Paths::listMatching(dirModelli, QStringLiteral("*.docx"));
-    files.sort(Qt::CaseInsensitive);
-    listTipoDocumento->addItems(files);
-    if (!files.isEmpty())
-        listTipoDocumento->setCurrentRow(0);
+    DocumentWindow::fillTemplateList(listTipoDocumento, dirModelli);
 }
 
 QString frmProgrammaGare::modelloScelto() const

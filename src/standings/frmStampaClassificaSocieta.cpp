@@ -167,13 +167,7 @@ frmStampaClassificaSocieta::frmStampaClassificaSocieta()
 
 void frmStampaClassificaSocieta::Form_Load()
 {
-    listTipoDocumento->clear();
-    QStringList modelli = Paths::listMatching(dirModelli, QStringLiteral("*.dotx")) +
-                          Paths::listMatching(dirModelli, QStringLiteral("*.docx"));
-    modelli.sort(Qt::CaseInsensitive);
-    listTipoDocumento->addItems(modelli);
-    if (!modelli.isEmpty())
-        listTipoDocumento->setCurrentRow(0);
+    DocumentWindow::fillTemplateList(listTipoDocumento, dirModelli);
     cboCategoriaGara->setCurrentIndex(0);
     cboSessoGara->setCurrentIndex(0);
 

@@ -4,6 +4,7 @@
 #include "shell/Wiring.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "startlists/StartListQueries.h"
 #include "startlists/UltimiTempi.h"
 #include "startlists/frmStampaIscrizioni.h"
 
@@ -15,15 +16,9 @@ void mnuUltimiTempi_Click()
 {
     if (!requireOpenMeet())
         return;
-    // The programme window's list: its query and values, on a recordset of our own so that
-    // window's grid and current row stay put.
-    const Recordset& shown = deOrvex::rs(QStringLiteral("rsProgrammaGare"));
-    QString sql = shown.source();
-    QVariantList params = shown.sourceParams();
-    if (sql.isEmpty()) {
-        sql = deOrvex::command(QStringLiteral("ProgrammaGare")).text;
-        params.clear();
-    }
+    QString sql;
+    QVariantList params;
+    StartListQueries::programmeList(&sql, &params);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
     std::shared_ptr<Document> d =

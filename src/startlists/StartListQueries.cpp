@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "programme/Seeding.h"
+#include "shell/deOrvex.h"
 
 #include <sqlite3.h>
 
@@ -145,6 +146,17 @@ LegSwimmer legSwimmer(Connection& c, const QString& codAtl)
     }
     sqlite3_reset(st);
     return s;
+}
+
+void programmeList(QString* sql, QVariantList* params)
+{
+    const Recordset& shown = deOrvex::rs(QStringLiteral("rsProgrammaGare"));
+    *sql = shown.source();
+    *params = shown.sourceParams();
+    if (sql->isEmpty()) {
+        *sql = deOrvex::command(QStringLiteral("ProgrammaGare")).text;
+        params->clear();
+    }
 }
 
 } // namespace StartListQueries

@@ -58,4 +58,9 @@ std::optional<QString> lastEntryTime(Connection& c, const EventKey& key, QString
 // The athlete with this code among all the meet's athletes.
 LegSwimmer legSwimmer(Connection& c, const QString& codAtl);
 
+// The programme window's list as it reads now (the whole programme when the window never read
+// it): its query into *sql, its values into *params, to be read on a recordset of the caller's
+// own so that window's grid and current row stay put.
+void programmeList(QString* sql, QVariantList* params);
+
 } // namespace StartListQueries

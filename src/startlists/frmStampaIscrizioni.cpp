@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
+#include "startlists/StartListQueries.h"
 #include "shell/frmMain.h"
 #include "startlists/EntryPrints.h"
 
@@ -158,13 +159,7 @@ void frmStampaIscrizioni::setRandomOrder(std::unique_ptr<RandomOrder> random)
 
 void frmStampaIscrizioni::Form_Load()
 {
-    listTipoDocumento->clear();
-    QStringList files = Paths::listMatching(dirModelli, QStringLiteral("*.dotx")) +
-                        Paths::listMatching(dirModelli, QStringLiteral("*.docx"));
-    files.sort(Qt::CaseInsensitive);
-    listTipoDocumento->addItems(files);
-    if (!files.isEmpty())
-        listTipoDocumento->setCurrentRow(0);
+    DocumentWindow::fillTemplateList(listTipoDocumento, dirModelli);
     {
         const QSignalBlocker b(listTipoStampa);
         listTipoStampa->setCurrentRow(0);
@@ -202,15 +197,9 @@ void frmStampaIscrizioni::caricaListaGare()
         item->setData(Qt::UserRole, data);
     };
     if (tipo == 4 || tipo == 5) {
-        // The programme window's list, read through a recordset of our own so that window's grid
-        // keeps its rows and its current row.
-        const Recordset& shown = deOrvex::rs(QStringLiteral("rsProgrammaGare"));
-        QString sql = shown.source();
-        QVariantList params = shown.sourceParams();
-        if (sql.isEmpty()) {
-            sql = deOrvex::command(QStringLiteral("ProgrammaGare")).text;
-            params.clear();
-        }
+        QString sql;
+        QVariantList params;
+        StartListQueries::programmeList(&sql, &params);
         Recordset rs(QString(), &db());
         if (!rs.open(sql, params))
             return;
