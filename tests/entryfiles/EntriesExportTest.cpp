@@ -7,6 +7,7 @@
 #include "shell/frmElaborazioneInCorso.h"
 #include "shell/frmMain.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TableRows.h"
 #include "support/TempStartup.h"
 
 #include <QAction>
@@ -79,16 +80,7 @@ protected:
     // An entry from column/value pairs.
     void entry(const QMap<QString, QVariant>& values)
     {
-        QStringList names;
-        QString marks;
-        QVariantList params;
-        for (auto it = values.begin(); it != values.end(); ++it) {
-            names << it.key();
-            marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
-            params << it.value();
-        }
-        sql(QStringLiteral("INSERT INTO Iscrizioni (") + names.join(u',') + QStringLiteral(") VALUES (") + marks + u')',
-            params);
+        ASSERT_GE(insertRow(db(), QStringLiteral("Iscrizioni"), values), 0) << db().lastError().toStdString();
     }
     void run() { frmMain::instance().trigger(QStringLiteral("mnuExportIsc")); }
 

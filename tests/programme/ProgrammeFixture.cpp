@@ -6,6 +6,7 @@
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/TableRows.h"
 #include "support/TypeText.h"
 
 #include <QApplication>
@@ -77,18 +78,9 @@ void ProgrammeTest::addEntries(const QString& gara, int count)
 
 QStringList ProgrammeTest::rows(const QString& sql, const QVariantList& params)
 {
-    QStringList out;
     Recordset r(QString(), &deOrvex::Manifestazione());
     r.open(sql, params);
-    for (r.moveFirst(); !r.eof(); r.moveNext()) {
-        QStringList cols;
-        for (int i = 0; i < r.fieldCount(); ++i) {
-            const QVariant v = r.valueAt(r.position(), i);
-            cols.append(v.isNull() ? QStringLiteral("<null>") : v.toString());
-        }
-        out.append(cols.join(u'|'));
-    }
-    return out;
+    return rowTexts(r);
 }
 
 QStringList ProgrammeTest::listed()

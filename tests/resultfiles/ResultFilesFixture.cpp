@@ -5,6 +5,7 @@
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/TableRows.h"
 
 void ResultFilesFixture::SetUp()
 {
@@ -49,36 +50,15 @@ void ResultFilesFixture::addAthlete(const QString& code, const QString& surname,
 
 void ResultFilesFixture::addEntry(const QMap<QString, QVariant>& values)
 {
-    QStringList names;
-    QString marks;
-    QVariantList params;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        names << it.key();
-        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
-        params << it.value();
-    }
     Connection& db = deOrvex::Manifestazione();
-    ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Iscrizioni (") + names.join(u',') + QStringLiteral(") VALUES (") +
-                             marks + u')',
-                         params),
-              1)
-        << db.lastError().toStdString();
+    ASSERT_EQ(insertRow(db, QStringLiteral("Iscrizioni"), values), 1) << db.lastError().toStdString();
 }
 
 QStringList ResultFilesFixture::rows(const QString& sql)
 {
-    QStringList out;
     Recordset r(QString(), &deOrvex::Manifestazione());
     EXPECT_TRUE(r.open(sql)) << r.lastError().toStdString();
-    for (int row = 0; row < r.recordCount(); ++row) {
-        QStringList cols;
-        for (int c = 0; c < r.fieldCount(); ++c) {
-            const QVariant v = r.valueAt(row, c);
-            cols << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-        }
-        out << cols.join(u'|');
-    }
-    return out;
+    return rowTexts(r);
 }
 
 QString ResultFilesFixture::lastMessage() const

@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
+#include "support/TableRows.h"
 
 void ResultPrintTest::SetUp()
 {
@@ -46,17 +47,8 @@ namespace {
 
 qint64 insert(const QString& table, const QVariantMap& all)
 {
-    QStringList cols, marks;
-    QVariantList params;
-    for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
-        cols << it.key();
-        marks << QStringLiteral("?");
-        params << it.value();
-    }
     Connection& c = deOrvex::Manifestazione();
-    const int n = c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                            params);
+    const int n = insertRow(c, table, all);
     EXPECT_EQ(n, 1) << c.lastError().toStdString();
     return c.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }

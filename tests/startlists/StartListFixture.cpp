@@ -3,6 +3,7 @@
 #include "shell/Globals.h"
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
+#include "support/TableRows.h"
 
 void StartListTest::SetUp()
 {
@@ -56,17 +57,8 @@ qint64 insert(const QString& table, const QString& event, const QVariantMap& val
     for (int i = 0; i < 5; ++i)
         if (!all.contains(QString::fromLatin1(names[i])))
             all.insert(QString::fromLatin1(names[i]), key.value(i));
-    QStringList cols, marks;
-    QVariantList params;
-    for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
-        cols << it.key();
-        marks << QStringLiteral("?");
-        params << it.value();
-    }
     Connection& c = deOrvex::Manifestazione();
-    const int n = c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                            params);
+    const int n = insertRow(c, table, all);
     EXPECT_EQ(n, 1) << c.lastError().toStdString();
     return c.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }

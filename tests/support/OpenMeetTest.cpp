@@ -6,6 +6,7 @@
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/TableRows.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -49,18 +50,9 @@ void OpenMeetTest::addClub(const QString& code, const QString& name, const QStri
 
 QStringList OpenMeetTest::rows(const QString& sql)
 {
-    QStringList out;
     Recordset r(QString(), &deOrvex::Manifestazione());
     r.open(sql);
-    for (r.moveFirst(); !r.eof(); r.moveNext()) {
-        QStringList cols;
-        for (int i = 0; i < r.fieldCount(); ++i) {
-            const QVariant v = r.valueAt(r.position(), i);
-            cols.append(v.isNull() ? QStringLiteral("<null>") : v.toString());
-        }
-        out.append(cols.join(u'|'));
-    }
-    return out;
+    return rowTexts(r);
 }
 
 void OpenMeetTest::press(int key)

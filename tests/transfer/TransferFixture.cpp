@@ -5,6 +5,7 @@
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/TableRows.h"
 #include "transfer/frmGestioneIscrizioni.h"
 #include "transfer/frmImportORVEX.h"
 
@@ -59,18 +60,9 @@ void TransferTest::exec(Connection& c, const QString& sql, const QVariantList& p
 
 QStringList TransferTest::rows(Connection& c, const QString& sql)
 {
-    QStringList out;
     Recordset r(QString(), &c);
     EXPECT_TRUE(r.open(sql)) << r.lastError().toStdString();
-    for (r.moveFirst(); !r.eof(); r.moveNext()) {
-        QStringList cols;
-        for (int i = 0; i < r.fieldCount(); ++i) {
-            const QVariant v = r.valueAt(r.position(), i);
-            cols.append(v.isNull() ? QStringLiteral("<null>") : v.toString());
-        }
-        out.append(cols.join(u'|'));
-    }
-    return out;
+    return rowTexts(r);
 }
 
 void TransferTest::addClub(Connection& c, const QString& code, const QString& name, const QString& region)
@@ -90,17 +82,7 @@ void TransferTest::addAthlete(Connection& c, const QString& code, const QString&
 
 void TransferTest::addEntry(Connection& c, const QVariantMap& columns)
 {
-    QStringList names, marks;
-    QVariantList values;
-    for (auto it = columns.begin(); it != columns.end(); ++it) {
-        names << it.key();
-        marks << QStringLiteral("?");
-        values << it.value();
-    }
-    exec(c,
-         QStringLiteral("INSERT INTO Iscrizioni (") + names.join(u',') + QStringLiteral(") VALUES (") +
-             marks.join(u',') + u')',
-         values);
+    ASSERT_GE(insertRow(c, QStringLiteral("Iscrizioni"), columns), 0) << c.lastError().toStdString();
 }
 
 void TransferTest::addProgramme(Connection& c, int number, const QString& event, const QString& sex)
