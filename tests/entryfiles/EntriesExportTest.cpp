@@ -2,10 +2,10 @@
 #include "entryfiles/EntriesFileWriter.h"
 #include "platform/Database.h"
 #include "shell/Globals.h"
-#include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmElaborazioneInCorso.h"
 #include "shell/frmMain.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TableRows.h"
 #include "support/TempStartup.h"
@@ -50,14 +50,9 @@ class EntriesExport : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dirManifestazioni = TextOrNumber(ts.meetsFolder());
-        fileIni = TextOrNumber(ts.file(QStringLiteral("Orvex.ini")));
-        ts.makeMeet(QStringLiteral("TEST"));
-        Startup::apriManifestazione(QStringLiteral("QX-TEST.mdb"));
+        ts.openMeet(QStringLiteral("TEST"));
         ASSERT_TRUE(meetIsOpen());
-        frmMain& m = frmMain::instance();
-        m.ImpostaMenuMain();
-        m.show();
+        showMainWindow();
     }
 
     Connection& db() { return deOrvex::Manifestazione(); }

@@ -3,9 +3,9 @@
 #include "platform/Database.h"
 #include "programme/frmProgrammaGare.h"
 #include "shell/Globals.h"
-#include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/MainWindow.h"
 #include "support/TableRows.h"
 #include "support/TypeText.h"
 
@@ -15,25 +15,18 @@
 
 void ProgrammeTest::SetUp()
 {
-    dirManifestazioni = TextOrNumber(ts.meetsFolder());
-    fileIni = TextOrNumber(ts.file(QStringLiteral("Orvex.ini")));
     dirModelli = ts.folder();
     TempStartup::Header h;
     h.lanes = 8;
     const double minutes[9] = {1, 2, 3, 4, 6, 8, 15, 5, 10};
     std::copy(std::begin(minutes), std::end(minutes), std::begin(h.durations));
-    ts.makeMeet(h);
-    Startup::apriManifestazione(QStringLiteral("QX-TEST.mdb"));
+    ts.openMeet(h);
     ASSERT_TRUE(meetIsOpen());
     percentualeAssenti = TextOrNumber(10);
     numeroBatterieRotazione = 3;
     coloreNormale = TextOrNumber(0xC0FFFF);
     coloreFocus = TextOrNumber(0xFFFF);
-    frmMain& m = frmMain::instance();
-    m.ImpostaMenuMain();
-    m.show();
-    m.activateWindow();
-    QApplication::setActiveWindow(&m);
+    showMainWindow();
 }
 
 void ProgrammeTest::TearDown()

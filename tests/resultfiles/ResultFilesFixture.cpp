@@ -2,15 +2,13 @@
 
 #include "platform/Database.h"
 #include "shell/Globals.h"
-#include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/MainWindow.h"
 #include "support/TableRows.h"
 
 void ResultFilesFixture::SetUp()
 {
-    dirManifestazioni = TextOrNumber(ts.meetsFolder());
-    fileIni = TextOrNumber(ts.file(QStringLiteral("Orvex.ini")));
     FixtureHeader h;
     h.code = QStringLiteral("TEST");
     h.name = QStringLiteral("COPPA ESTATE");
@@ -18,12 +16,9 @@ void ResultFilesFixture::SetUp()
     h.place = QStringLiteral("LIVORNO");
     h.pool = QStringLiteral("50");
     h.timing = QStringLiteral("M");
-    ts.makeMeet(h);
-    Startup::apriManifestazione(QStringLiteral("QX-TEST.mdb"));
+    ts.openMeet(h);
     ASSERT_TRUE(meetIsOpen());
-    frmMain& m = frmMain::instance();
-    m.ImpostaMenuMain();
-    m.show();
+    showMainWindow();
 }
 
 void ResultFilesFixture::TearDown()

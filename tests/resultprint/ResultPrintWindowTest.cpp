@@ -7,6 +7,7 @@
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/MainWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,11 +35,7 @@ protected:
             if (shown.isEmpty() || shown.last() != w.documentPointer())
                 shown.append(w.documentPointer());
         });
-        frmMain& m = frmMain::instance();
-        m.ImpostaMenuMain();
-        m.show();
-        m.activateWindow();
-        QApplication::setActiveWindow(&m);
+        showMainWindow();
     }
     void TearDown() override
     {

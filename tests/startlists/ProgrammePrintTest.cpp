@@ -8,6 +8,7 @@
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "support/DocumentFiles.h"
+#include "support/MainWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,11 +32,7 @@ protected:
     {
         StartListTest::SetUp();
         DocumentWindow::setShowHook([this](DocumentWindow& w) { shown.append(w.documentPointer()); });
-        frmMain& m = frmMain::instance();
-        m.ImpostaMenuMain();
-        m.show();
-        m.activateWindow();
-        QApplication::setActiveWindow(&m);
+        showMainWindow();
     }
     void TearDown() override
     {

@@ -1,20 +1,16 @@
 #include "StartListFixture.h"
 
 #include "shell/Globals.h"
-#include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "support/TableRows.h"
 
 void StartListTest::SetUp()
 {
-    dirManifestazioni = TextOrNumber(ts.meetsFolder());
-    fileIni = TextOrNumber(ts.file(QStringLiteral("Orvex.ini")));
     dirModelli = ts.folder();
     TempStartup::Header h;
     h.lanes = 8;
     h.name = QStringLiteral("Trofeo Città di Prova");
-    meetPath = ts.makeMeet(h);
-    Startup::apriManifestazione(QStringLiteral("QX-TEST.mdb"));
+    meetPath = ts.openMeet(h);
     ASSERT_TRUE(meetIsOpen());
     ASSERT_EQ(numeroCorsie, 8);
     addClub(QStringLiteral("000001"), QStringLiteral("DELFINI NUOTO"));

@@ -3,9 +3,9 @@
 #include "platform/Database.h"
 #include "registry/frmSocietaMan.h"
 #include "shell/Globals.h"
-#include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/MainWindow.h"
 #include "support/TableRows.h"
 
 #include <QApplication>
@@ -15,18 +15,11 @@
 
 void OpenMeetTest::SetUp()
 {
-    dirManifestazioni = TextOrNumber(ts.meetsFolder());
-    fileIni = TextOrNumber(ts.file(QStringLiteral("Orvex.ini")));
-    meetPath = ts.makeMeet(QStringLiteral("TEST"));
-    Startup::apriManifestazione(QStringLiteral("QX-TEST.mdb"));
+    meetPath = ts.openMeet(QStringLiteral("TEST"));
     ASSERT_TRUE(meetIsOpen());
     coloreNormale = TextOrNumber(0xC0FFFF);
     coloreFocus = TextOrNumber(0xFFFF);
-    frmMain& m = frmMain::instance();
-    m.ImpostaMenuMain();
-    m.show();
-    m.activateWindow();
-    QApplication::setActiveWindow(&m);
+    showMainWindow();
 }
 
 void OpenMeetTest::TearDown()

@@ -3,7 +3,10 @@
 #include "platform/Database.h"
 #include "shell/Globals.h"
 #include "shell/MeetDatabases.h"
+#include "shell/Startup.h"
 #include "shell/deOrvex.h"
+
+#include <QFileInfo>
 
 TempStartup::TempStartup()
 {
@@ -56,6 +59,15 @@ QString TempStartup::makeMeet(const Header& h)
          h.durations[7], h.durations[8]});
     if (n != 1)
         ADD_FAILURE() << c.lastError().toStdString();
+    return path;
+}
+
+QString TempStartup::openMeet(const Header& h)
+{
+    dirManifestazioni = TextOrNumber(meetsFolder());
+    fileIni = TextOrNumber(file(QStringLiteral("Orvex.ini")));
+    const QString path = makeMeet(h);
+    Startup::apriManifestazione(QFileInfo(path).fileName());
     return path;
 }
 

@@ -45,6 +45,17 @@ public:
         h.code = code;
         return makeMeet(h);
     }
+    // Makes the meet and opens it by the start-up path, as the operator does, with the meets folder
+    // and the settings file pointing into this folder; returns its path. The caller checks that it
+    // opened, so a failed set-up stops where it always did.
+    QString openMeet(const Header& h);
+    QString openMeet(const QString& code)
+    {
+        Header h;
+        h.code = code;
+        return openMeet(h);
+    }
+
     // A meet file of an older version: its header table has only 19 columns.
     QString makeOldMeet(const QString& code);
 

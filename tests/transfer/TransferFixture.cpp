@@ -2,9 +2,9 @@
 
 #include "entryfiles/frmLogIscrizioni.h"
 #include "shell/Globals.h"
-#include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/MainWindow.h"
 #include "support/TableRows.h"
 #include "transfer/frmGestioneIscrizioni.h"
 #include "transfer/frmImportORVEX.h"
@@ -17,27 +17,21 @@
 
 void TransferTest::SetUp()
 {
-    dirManifestazioni = TextOrNumber(ts.meetsFolder());
-    fileIni = TextOrNumber(ts.file(QStringLiteral("Orvex.ini")));
-    TempStartup::Header h;
-    h.code = QStringLiteral("GARA1");
-    h.name = QStringLiteral("Regionale invernale");
-    ts.makeMeet(h);
-    h.code = QStringLiteral("GARA2");
-    h.name = QStringLiteral("Trofeo di primavera");
-    h.date = QStringLiteral("12/04/26");
-    h.place = QStringLiteral("LATINA");
-    gara2Path = ts.makeMeet(h);
+    TempStartup::Header h2;
+    h2.code = QStringLiteral("GARA2");
+    h2.name = QStringLiteral("Trofeo di primavera");
+    h2.date = QStringLiteral("12/04/26");
+    h2.place = QStringLiteral("LATINA");
+    gara2Path = ts.makeMeet(h2);
     ts.makeMeet(QStringLiteral("ABCDEFGHIJ"));
-    Startup::apriManifestazione(QStringLiteral("QX-GARA1.mdb"));
+    TempStartup::Header h1;
+    h1.code = QStringLiteral("GARA1");
+    h1.name = QStringLiteral("Regionale invernale");
+    ts.openMeet(h1);
     ASSERT_TRUE(meetIsOpen());
     m_gara2 = std::make_unique<Connection>(QStringLiteral("testGara2"));
     ASSERT_TRUE(m_gara2->openFile(gara2Path));
-    frmMain& m = frmMain::instance();
-    m.ImpostaMenuMain();
-    m.show();
-    m.activateWindow();
-    QApplication::setActiveWindow(&m);
+    showMainWindow();
 }
 
 void TransferTest::TearDown()
