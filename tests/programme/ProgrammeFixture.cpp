@@ -6,6 +6,7 @@
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "support/MainWindow.h"
+#include "support/ProgrammeWindow.h"
 #include "support/TableRows.h"
 #include "support/TypeText.h"
 
@@ -87,10 +88,7 @@ QStringList ProgrammeTest::listed()
 
 frmProgrammaGare& ProgrammeTest::open()
 {
-    frmMain::instance().trigger(QStringLiteral("mnuProgrammaGare"));
-    frmProgrammaGare& w = frmProgrammaGare::instance();
-    EXPECT_TRUE(w.isVisible());
-    return w;
+    return openProgrammeWindow();
 }
 
 void ProgrammeTest::typeInto(QWidget* box, const QString& text)

@@ -131,9 +131,7 @@ protected:
         DocumentWindow::setShowHook({});
         BandedReport::setHook({});
         Desktop::setOpener({});
-        for (QWidget* d : QApplication::topLevelWidgets())
-            if (qobject_cast<DocumentWindow*>(d))
-                delete d;
+        DocumentFiles::deleteDocumentWindows();
         for (const QString& p : sheets)
             QDir(QFileInfo(p).absolutePath()).removeRecursively();
         deOrvex::reset();
