@@ -43,38 +43,17 @@ void StartListTest::addAthlete(const QString& code, const QString& cognome, cons
         1);
 }
 
-namespace {
-
-qint64 insert(const QString& table, const QString& event, const QVariantMap& values)
-{
-    const QStringList key = event.split(QLatin1Char('|'));
-    QVariantMap all = values;
-    const char* names[] = {"Gara", "SessoGara", "CategoriaGara", "AnnoGara", "LivelloGara"};
-    for (int i = 0; i < 5; ++i)
-        if (!all.contains(QString::fromLatin1(names[i])))
-            all.insert(QString::fromLatin1(names[i]), key.value(i));
-    Connection& c = deOrvex::Manifestazione();
-    const int n = insertRow(c, table, all);
-    EXPECT_EQ(n, 1) << c.lastError().toStdString();
-    return c.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
-}
-
-} // namespace
-
 qint64 StartListTest::addEntry(const QString& event, const QVariantMap& values)
 {
-    QVariantMap all = values;
-    if (!all.contains(QStringLiteral("FlagStaffetta")))
-        all.insert(QStringLiteral("FlagStaffetta"), event.mid(3, 1).toUpper() == QLatin1String("X") ? "S" : "A");
-    return insert(QStringLiteral("Iscrizioni"), event, all);
+    return addRow(deOrvex::Manifestazione(), QStringLiteral("Iscrizioni"), entryColumns(event, values));
 }
 
 qint64 StartListTest::addProgramme(int progressivo, const QString& event, const QString& tipo, const QVariantMap& more)
 {
-    QVariantMap all = more;
+    QVariantMap all = withEventKey(event, more);
     all.insert(QStringLiteral("ProgressivoGara"), progressivo);
     all.insert(QStringLiteral("TipoGara"), tipo);
-    return insert(QStringLiteral("Programma"), event, all);
+    return addRow(deOrvex::Manifestazione(), QStringLiteral("Programma"), all);
 }
 
 QVariant StartListTest::value(const QString& sql, const QVariantList& params)
