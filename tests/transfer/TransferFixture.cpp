@@ -1,6 +1,5 @@
 #include "TransferFixture.h"
 
-#include "entryfiles/frmLogIscrizioni.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
@@ -8,12 +7,6 @@
 #include "support/TableRows.h"
 #include "transfer/frmGestioneIscrizioni.h"
 #include "transfer/frmImportORVEX.h"
-
-#include <QApplication>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTest>
 
 void TransferTest::SetUp()
 {
@@ -86,25 +79,4 @@ void TransferTest::addProgramme(Connection& c, int number, const QString& event,
                         "AnnoGara, LivelloGara, CodGaraKTL, TipoGara, DurataGara, NumeroIscrizioni, NumeroBatterie, "
                         "Selezionato) VALUES (?, '15/03/2026', ?, ?, ?, 'Ragazzi', '', '', '01', 'E1', ?, 24, 3, 1)"),
          {number, QStringLiteral("09.%1").arg(number * 5, 2, 10, QChar(u'0')), event, sex, number * 2});
-}
-
-void TransferTest::expectLog(LogSeen* seen)
-{
-    dlg.onModal([seen](QWidget* w) {
-        auto* log = qobject_cast<frmLogIscrizioni*>(w);
-        ASSERT_NE(log, nullptr);
-        seen->shown = true;
-        seen->caption = log->lblLog1->text();
-        seen->ok = frmLogIscrizioni::righe(log->txtLogOK);
-        seen->ko = frmLogIscrizioni::righe(log->txtLogKO);
-        QTest::mouseClick(log->cmdEsci, Qt::LeftButton);
-    });
-}
-
-int TransferTest::logsShown() const
-{
-    int n = 0;
-    for (const auto& r : dlg.records())
-        n += r.kind == ScriptedDialogs::Record::Kind::Modal && r.prompt == QLatin1String("frmLogIscrizioni");
-    return n;
 }
