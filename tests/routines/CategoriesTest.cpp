@@ -1,5 +1,5 @@
 #include "shell/Categories.h"
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 #include "shell/Globals.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "support/LogWindow.h"
+#include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempStartup.h"
 
@@ -11,11 +12,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // A meets folder with QX-GARA1 open, QX-GARA2 beside it and QX-ABCDEFGHIJ (a head too long to be
 // listed); the main window shown and the dialogs scripted.
