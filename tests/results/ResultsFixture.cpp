@@ -34,9 +34,12 @@ void addAthlete(const QString& code, const QString& surname, const QString& name
 qint64 addEntry(const QString& gara, const QString& sesso, const QString& categoria, const QString& livello,
                 const QVariantMap& more)
 {
-    QVariantMap values{{QStringLiteral("FlagStaffetta"), QStringLiteral("A")}, {QStringLiteral("Gara"), gara},
-                       {QStringLiteral("SessoGara"), sesso},         {QStringLiteral("CategoriaGara"), categoria},
-                       {QStringLiteral("AnnoGara"), QString()},      {QStringLiteral("LivelloGara"), livello}};
+    QVariantMap values{{QStringLiteral("FlagStaffetta"), QStringLiteral("A")},
+                       {QStringLiteral("Gara"), gara},
+                       {QStringLiteral("SessoGara"), sesso},
+                       {QStringLiteral("CategoriaGara"), categoria},
+                       {QStringLiteral("AnnoGara"), QString()},
+                       {QStringLiteral("LivelloGara"), livello}};
     values.insert(more);
     EXPECT_EQ(insertRow(db(), QStringLiteral("Iscrizioni"), values), 1) << db().lastError().toStdString();
     return db().scalar(QStringLiteral("SELECT MAX(ID) FROM Iscrizioni")).toLongLong();

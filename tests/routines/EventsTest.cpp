@@ -1,6 +1,6 @@
+#include "shell/Globals.h"
 #include "shell/Routines.h"
 #include "support/QStringPrinter.h"
-#include "shell/Globals.h"
 
 #include <gtest/gtest.h>
 

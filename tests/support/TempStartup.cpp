@@ -71,6 +71,18 @@ QString TempStartup::openMeet(const Header& h)
     return path;
 }
 
+void TempStartup::makeMainRegistry(const QString& name, const QString& sql)
+{
+    const QString path = file(name);
+    ASSERT_TRUE(MeetDatabases::create(path, MeetDatabases::Schema::MainRegistry));
+    {
+        Connection main(QStringLiteral("test"));
+        ASSERT_TRUE(main.openFile(path));
+        main.execute(sql);
+    }
+    dirAnagrafe = TextOrNumber(folder());
+}
+
 QString TempStartup::makeOldMeet(const QString& code)
 {
     Header h;

@@ -56,6 +56,10 @@ public:
         return openMeet(h);
     }
 
+    // Makes a main registry file `name` in this folder, runs `sql` on it and points the program's
+    // main registry folder here. Stops the test when the file cannot be made.
+    void makeMainRegistry(const QString& name, const QString& sql);
+
     // A meet file of an older version: its header table has only 19 columns.
     QString makeOldMeet(const QString& code);
 
