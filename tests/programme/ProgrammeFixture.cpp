@@ -4,15 +4,12 @@
 #include "programme/frmProgrammaGare.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
-#include "shell/frmMain.h"
 #include "support/MainWindow.h"
 #include "support/ProgrammeWindow.h"
 #include "support/TableRows.h"
 #include "support/TypeText.h"
 
-#include <QApplication>
 #include <QMdiSubWindow>
-#include <QTest>
 
 void ProgrammeTest::SetUp()
 {
@@ -99,8 +96,5 @@ void ProgrammeTest::typeInto(QWidget* box, const QString& text)
 
 void ProgrammeTest::press(int key)
 {
-    QWidget* target = QApplication::focusWidget();
-    if (!target)
-        target = &frmMain::instance();
-    QTest::keyClick(target, Qt::Key(key));
+    pressKey(key);
 }

@@ -4,14 +4,11 @@
 #include "registry/frmSocietaMan.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
-#include "shell/frmMain.h"
 #include "support/MainWindow.h"
 #include "support/TableRows.h"
+#include "support/TypeText.h"
 
-#include <QApplication>
-#include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTest>
 
 void OpenMeetTest::SetUp()
 {
@@ -50,10 +47,7 @@ QStringList OpenMeetTest::rows(const QString& sql)
 
 void OpenMeetTest::press(int key)
 {
-    QWidget* target = QApplication::focusWidget();
-    if (!target)
-        target = &frmMain::instance();
-    QTest::keyClick(target, Qt::Key(key));
+    pressKey(key);
 }
 
 void OpenMeetTest::tab()
