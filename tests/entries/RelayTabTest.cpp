@@ -6,7 +6,6 @@
 #include "registry/frmSelezionaAtleta.h"
 #include "shell/FieldColours.h"
 #include "shell/Globals.h"
-#include "shell/MeetDatabases.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "support/TypeText.h"
@@ -241,16 +240,11 @@ TEST_F(RelayTab, SexChangeKeepsTheLegCodesAndRenamesThem)
 TEST_F(RelayTab, LegButtonWalksTheRemainingLegsAndAddsAnAthleteFromTheMainRegistry)
 {
     // The main registry: a swimmer the meet lacks and one the meet has under another club.
-    const QString path = ts.file(QStringLiteral("Anagrafe.mdb"));
-    ASSERT_TRUE(MeetDatabases::create(path, MeetDatabases::Schema::MainRegistry));
-    {
-        Connection main(QStringLiteral("test"));
-        ASSERT_TRUE(main.openFile(path));
-        main.execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, Anno, CodSoc) VALUES "
-                                    "('0700001', 'VERDI', 'Gino', 'F', 2008, '000020'), "
-                                    "('0000009', 'ALTRO', 'Bo', 'M', 2009, '000020')"));
-    }
-    dirAnagrafe = TextOrNumber(ts.folder());
+    ASSERT_NO_FATAL_FAILURE(ts.makeMainRegistry(QStringLiteral("Anagrafe.mdb"),
+                                                QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, "
+                                                               "Anno, CodSoc) VALUES "
+                                                               "('0700001', 'VERDI', 'Gino', 'F', 2008, '000020'), "
+                                                               "('0000009', 'ALTRO', 'Bo', 'M', 2009, '000020')")));
     frmIscrizioneAtleti& w = openRelays();
     w.cmdNuovo_Click();
     typeInto(w.cboCodSocStaf, QStringLiteral("000020"));

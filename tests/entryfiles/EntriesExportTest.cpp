@@ -2,11 +2,12 @@
 #include "entryfiles/EntriesFileWriter.h"
 #include "platform/Database.h"
 #include "shell/Globals.h"
-#include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmElaborazioneInCorso.h"
 #include "shell/frmMain.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TableRows.h"
 #include "support/TempStartup.h"
 
 #include <QAction>
@@ -49,14 +50,9 @@ class EntriesExport : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dirManifestazioni = TextOrNumber(ts.meetsFolder());
-        fileIni = TextOrNumber(ts.file(QStringLiteral("Orvex.ini")));
-        ts.makeMeet(QStringLiteral("TEST"));
-        Startup::apriManifestazione(QStringLiteral("QX-TEST.mdb"));
+        ts.openMeet(QStringLiteral("TEST"));
         ASSERT_TRUE(meetIsOpen());
-        frmMain& m = frmMain::instance();
-        m.ImpostaMenuMain();
-        m.show();
+        showMainWindow();
     }
 
     Connection& db() { return deOrvex::Manifestazione(); }
@@ -79,16 +75,7 @@ protected:
     // An entry from column/value pairs.
     void entry(const QMap<QString, QVariant>& values)
     {
-        QStringList names;
-        QString marks;
-        QVariantList params;
-        for (auto it = values.begin(); it != values.end(); ++it) {
-            names << it.key();
-            marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
-            params << it.value();
-        }
-        sql(QStringLiteral("INSERT INTO Iscrizioni (") + names.join(u',') + QStringLiteral(") VALUES (") + marks + u')',
-            params);
+        ASSERT_GE(insertRow(db(), QStringLiteral("Iscrizioni"), values), 0) << db().lastError().toStdString();
     }
     void run() { frmMain::instance().trigger(QStringLiteral("mnuExportIsc")); }
 

@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/Progress.h"
 #include "shell/deOrvex.h"
+#include "support/TableRows.h"
 #include "support/TempStartup.h"
 
 #include <gtest/gtest.h>
@@ -13,18 +14,9 @@ namespace {
 // One text per row: the columns joined by "|", NULL as "<null>".
 QStringList rows(Connection& db, const QString& sql)
 {
-    QStringList out;
     Recordset r(QString(), &db);
     EXPECT_TRUE(r.open(sql)) << r.lastError().toStdString();
-    for (int row = 0; row < r.recordCount(); ++row) {
-        QStringList cols;
-        for (int c = 0; c < r.fieldCount(); ++c) {
-            const QVariant v = r.valueAt(row, c);
-            cols << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-        }
-        out << cols.join(u'|');
-    }
-    return out;
+    return rowTexts(r);
 }
 
 // A meet as the entries import leaves one: complete athletes with seven-digit codes, clubs,

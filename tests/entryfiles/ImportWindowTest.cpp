@@ -7,6 +7,7 @@
 #include "shell/deOrvex.h"
 #include "shell/frmFile.h"
 #include "shell/frmMain.h"
+#include "support/LogWindow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempStartup.h"
 
@@ -30,15 +31,6 @@ using EntriesFiles::relay;
 using EntriesFiles::with;
 
 namespace {
-
-// What the log window showed when the operator closed it.
-struct LogSeen
-{
-    bool shown = false;
-    QString caption;
-    QStringList ok;
-    QStringList ko;
-};
 
 class ImportWindow : public ::testing::Test
 {
@@ -89,25 +81,8 @@ protected:
         return w;
     }
     // Answers the log window: records it and presses "Esci".
-    void expectLog(LogSeen* seen)
-    {
-        dialogs.onModal([seen](QWidget* w) {
-            auto* log = qobject_cast<frmLogIscrizioni*>(w);
-            ASSERT_NE(log, nullptr);
-            seen->shown = true;
-            seen->caption = log->lblLog1->text();
-            seen->ok = frmLogIscrizioni::righe(log->txtLogOK);
-            seen->ko = frmLogIscrizioni::righe(log->txtLogKO);
-            QTest::mouseClick(log->cmdEsci, Qt::LeftButton);
-        });
-    }
-    int modalsShown() const
-    {
-        int n = 0;
-        for (const auto& r : dialogs.records())
-            n += r.kind == ScriptedDialogs::Record::Kind::Modal && r.prompt == QLatin1String("frmLogIscrizioni");
-        return n;
-    }
+    void expectLog(LogSeen* seen) { ::expectLog(dialogs, seen); }
+    int modalsShown() const { return logsShown(dialogs); }
     QColor colour(QLabel* l) const { return l->palette().color(QPalette::WindowText); }
     QVariant gridValue(frmIscrizioniDaFile& w, int row, const QString& field)
     {

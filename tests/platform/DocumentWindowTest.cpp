@@ -38,9 +38,7 @@ protected:
     {
         DocumentWindow::setShowHook({});
         Desktop::setOpener({});
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<DocumentWindow*>(w))
-                delete w;
+        DocumentFiles::deleteDocumentWindows();
     }
     QTemporaryDir dir;
     ScriptedDialogs dialogs;

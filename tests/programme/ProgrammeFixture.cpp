@@ -3,36 +3,28 @@
 #include "platform/Database.h"
 #include "programme/frmProgrammaGare.h"
 #include "shell/Globals.h"
-#include "shell/Startup.h"
 #include "shell/deOrvex.h"
-#include "shell/frmMain.h"
+#include "support/MainWindow.h"
+#include "support/ProgrammeWindow.h"
+#include "support/TableRows.h"
 #include "support/TypeText.h"
 
-#include <QApplication>
 #include <QMdiSubWindow>
-#include <QTest>
 
 void ProgrammeTest::SetUp()
 {
-    dirManifestazioni = TextOrNumber(ts.meetsFolder());
-    fileIni = TextOrNumber(ts.file(QStringLiteral("Orvex.ini")));
     dirModelli = ts.folder();
     TempStartup::Header h;
     h.lanes = 8;
     const double minutes[9] = {1, 2, 3, 4, 6, 8, 15, 5, 10};
     std::copy(std::begin(minutes), std::end(minutes), std::begin(h.durations));
-    ts.makeMeet(h);
-    Startup::apriManifestazione(QStringLiteral("QX-TEST.mdb"));
+    ts.openMeet(h);
     ASSERT_TRUE(meetIsOpen());
     percentualeAssenti = TextOrNumber(10);
     numeroBatterieRotazione = 3;
     coloreNormale = TextOrNumber(0xC0FFFF);
     coloreFocus = TextOrNumber(0xFFFF);
-    frmMain& m = frmMain::instance();
-    m.ImpostaMenuMain();
-    m.show();
-    m.activateWindow();
-    QApplication::setActiveWindow(&m);
+    showMainWindow();
 }
 
 void ProgrammeTest::TearDown()
@@ -77,18 +69,9 @@ void ProgrammeTest::addEntries(const QString& gara, int count)
 
 QStringList ProgrammeTest::rows(const QString& sql, const QVariantList& params)
 {
-    QStringList out;
     Recordset r(QString(), &deOrvex::Manifestazione());
     r.open(sql, params);
-    for (r.moveFirst(); !r.eof(); r.moveNext()) {
-        QStringList cols;
-        for (int i = 0; i < r.fieldCount(); ++i) {
-            const QVariant v = r.valueAt(r.position(), i);
-            cols.append(v.isNull() ? QStringLiteral("<null>") : v.toString());
-        }
-        out.append(cols.join(u'|'));
-    }
-    return out;
+    return rowTexts(r);
 }
 
 QStringList ProgrammeTest::listed()
@@ -102,10 +85,7 @@ QStringList ProgrammeTest::listed()
 
 frmProgrammaGare& ProgrammeTest::open()
 {
-    frmMain::instance().trigger(QStringLiteral("mnuProgrammaGare"));
-    frmProgrammaGare& w = frmProgrammaGare::instance();
-    EXPECT_TRUE(w.isVisible());
-    return w;
+    return openProgrammeWindow();
 }
 
 void ProgrammeTest::typeInto(QWidget* box, const QString& text)
@@ -116,8 +96,5 @@ void ProgrammeTest::typeInto(QWidget* box, const QString& text)
 
 void ProgrammeTest::press(int key)
 {
-    QWidget* target = QApplication::focusWidget();
-    if (!target)
-        target = &frmMain::instance();
-    QTest::keyClick(target, Qt::Key(key));
+    pressKey(key);
 }

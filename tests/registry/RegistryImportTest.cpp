@@ -5,6 +5,7 @@
 #include "platform/Progress.h"
 #include "platform/TextCase.h"
 #include "registry/RegistryRules.h"
+#include "support/TableRows.h"
 #include "support/TempStartup.h"
 
 #include <QDir>
@@ -85,17 +86,9 @@ protected:
 
     QStringList rows(const QString& sql)
     {
-        QStringList out;
         Recordset r(QString(), &meet);
         r.open(sql);
-        for (r.moveFirst(); !r.eof(); r.moveNext()) {
-            QStringList cols;
-            for (int i = 0; i < r.fieldCount(); ++i)
-                cols.append(r.valueAt(r.position(), i).isNull() ? QStringLiteral("<null>")
-                                                                : r.valueAt(r.position(), i).toString());
-            out.append(cols.join(u'|'));
-        }
-        return out;
+        return rowTexts(r);
     }
 
     bool keptOldRegistry()

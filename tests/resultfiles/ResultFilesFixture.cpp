@@ -2,14 +2,13 @@
 
 #include "platform/Database.h"
 #include "shell/Globals.h"
-#include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/MainWindow.h"
+#include "support/TableRows.h"
 
 void ResultFilesFixture::SetUp()
 {
-    dirManifestazioni = TextOrNumber(ts.meetsFolder());
-    fileIni = TextOrNumber(ts.file(QStringLiteral("Orvex.ini")));
     FixtureHeader h;
     h.code = QStringLiteral("TEST");
     h.name = QStringLiteral("COPPA ESTATE");
@@ -17,12 +16,9 @@ void ResultFilesFixture::SetUp()
     h.place = QStringLiteral("LIVORNO");
     h.pool = QStringLiteral("50");
     h.timing = QStringLiteral("M");
-    ts.makeMeet(h);
-    Startup::apriManifestazione(QStringLiteral("QX-TEST.mdb"));
+    ts.openMeet(h);
     ASSERT_TRUE(meetIsOpen());
-    frmMain& m = frmMain::instance();
-    m.ImpostaMenuMain();
-    m.show();
+    showMainWindow();
 }
 
 void ResultFilesFixture::TearDown()
@@ -49,36 +45,15 @@ void ResultFilesFixture::addAthlete(const QString& code, const QString& surname,
 
 void ResultFilesFixture::addEntry(const QMap<QString, QVariant>& values)
 {
-    QStringList names;
-    QString marks;
-    QVariantList params;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        names << it.key();
-        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
-        params << it.value();
-    }
     Connection& db = deOrvex::Manifestazione();
-    ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Iscrizioni (") + names.join(u',') + QStringLiteral(") VALUES (") +
-                             marks + u')',
-                         params),
-              1)
-        << db.lastError().toStdString();
+    ASSERT_EQ(insertRow(db, QStringLiteral("Iscrizioni"), values), 1) << db.lastError().toStdString();
 }
 
 QStringList ResultFilesFixture::rows(const QString& sql)
 {
-    QStringList out;
     Recordset r(QString(), &deOrvex::Manifestazione());
     EXPECT_TRUE(r.open(sql)) << r.lastError().toStdString();
-    for (int row = 0; row < r.recordCount(); ++row) {
-        QStringList cols;
-        for (int c = 0; c < r.fieldCount(); ++c) {
-            const QVariant v = r.valueAt(row, c);
-            cols << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-        }
-        out << cols.join(u'|');
-    }
-    return out;
+    return rowTexts(r);
 }
 
 QString ResultFilesFixture::lastMessage() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempStartup.h"
 
@@ -9,12 +10,6 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 #include <ostream>
-
-// Failure messages show texts as texts.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // The meet "TEST" ("COPPA ESTATE", 20/04/24, LIVORNO, 50 m pool, manual timing) open from the
 // meets folder, the main window shown and the boxes scripted.

@@ -14,6 +14,7 @@
 #include "shell/deOrvex.h"
 #include "shell/frmFile.h"
 #include "shell/frmMain.h"
+#include "support/LogWindow.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -45,13 +46,6 @@ QString resultLine(const QMap<int, QString>& changes = {})
         f[it.key() - 1] = it.value();
     return f.join(u';');
 }
-
-struct LogSeen
-{
-    bool shown = false;
-    QString caption;
-    QStringList ok, ko;
-};
 
 class ResultsImport : public ResultFilesFixture
 {
@@ -92,18 +86,7 @@ protected:
         QTest::mouseClick(w.cmdCarica, Qt::LeftButton);
         return w;
     }
-    void expectLog(LogSeen* seen)
-    {
-        dlg.onModal([seen](QWidget* w) {
-            auto* log = qobject_cast<frmLogIscrizioni*>(w);
-            ASSERT_NE(log, nullptr);
-            seen->shown = true;
-            seen->caption = log->lblLog1->text();
-            seen->ok = frmLogIscrizioni::righe(log->txtLogOK);
-            seen->ko = frmLogIscrizioni::righe(log->txtLogKO);
-            log->cmdEsci_Click();
-        });
-    }
+    void expectLog(LogSeen* seen) { ::expectLog(dlg, seen); }
     ResultsFileReader::Line convert(const QString& line) { return ResultsFileReader::convert(db(), line, 5); }
     WorkRow row(const QMap<int, QString>& changes = {}) { return convert(resultLine(changes)).row; }
 };

@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
+#include "support/TableRows.h"
 
 void ResultPrintTest::SetUp()
 {
@@ -42,44 +43,9 @@ void ResultPrintTest::addAthlete(const QString& code, const QString& cognome, co
         1);
 }
 
-namespace {
-
-qint64 insert(const QString& table, const QVariantMap& all)
-{
-    QStringList cols, marks;
-    QVariantList params;
-    for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
-        cols << it.key();
-        marks << QStringLiteral("?");
-        params << it.value();
-    }
-    Connection& c = deOrvex::Manifestazione();
-    const int n = c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                            params);
-    EXPECT_EQ(n, 1) << c.lastError().toStdString();
-    return c.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
-}
-
-QVariantMap withKey(const QString& event, const QVariantMap& values)
-{
-    const QStringList key = event.split(QLatin1Char('|'));
-    QVariantMap all = values;
-    const char* names[] = {"Gara", "SessoGara", "CategoriaGara", "AnnoGara", "LivelloGara"};
-    for (int i = 0; i < 5; ++i)
-        if (!all.contains(QString::fromLatin1(names[i])))
-            all.insert(QString::fromLatin1(names[i]), key.value(i));
-    return all;
-}
-
-} // namespace
-
 qint64 ResultPrintTest::addEntry(const QString& event, const QVariantMap& values)
 {
-    QVariantMap all = withKey(event, values);
-    if (!all.contains(QStringLiteral("FlagStaffetta")))
-        all.insert(QStringLiteral("FlagStaffetta"), event.mid(3, 1).toUpper() == QLatin1String("X") ? "S" : "A");
-    return insert(QStringLiteral("Iscrizioni"), all);
+    return addRow(deOrvex::Manifestazione(), QStringLiteral("Iscrizioni"), entryColumns(event, values));
 }
 
 qint64 ResultPrintTest::addResult(const QString& event, const QString& cognome, const QVariant& tempo,
@@ -97,10 +63,10 @@ qint64 ResultPrintTest::addResult(const QString& event, const QString& cognome, 
 qint64 ResultPrintTest::addProgramme(int progressivo, const QString& event, const QString& tipo,
                                      const QVariantMap& more)
 {
-    QVariantMap all = withKey(event, more);
+    QVariantMap all = withEventKey(event, more);
     all.insert(QStringLiteral("ProgressivoGara"), progressivo);
     all.insert(QStringLiteral("TipoGara"), tipo);
-    return insert(QStringLiteral("Programma"), all);
+    return addRow(deOrvex::Manifestazione(), QStringLiteral("Programma"), all);
 }
 
 QVariant ResultPrintTest::value(const QString& sql, const QVariantList& params)

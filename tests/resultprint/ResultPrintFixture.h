@@ -2,6 +2,7 @@
 
 #include "platform/Document.h"
 #include "resultprint/ResultLists.h"
+#include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempStartup.h"
 
@@ -10,11 +11,6 @@
 #include <QVariantMap>
 #include <gtest/gtest.h>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // A fresh meet connected as the open meet (date 03/11/24), with helpers that add its clubs,
 // athletes, entries and programme rows, and that read typed paragraphs as "size:text" pieces.

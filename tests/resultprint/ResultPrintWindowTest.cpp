@@ -7,6 +7,9 @@
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/DocumentFiles.h"
+#include "support/MainWindow.h"
+#include "support/ProgrammeWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,46 +37,17 @@ protected:
             if (shown.isEmpty() || shown.last() != w.documentPointer())
                 shown.append(w.documentPointer());
         });
-        frmMain& m = frmMain::instance();
-        m.ImpostaMenuMain();
-        m.show();
-        m.activateWindow();
-        QApplication::setActiveWindow(&m);
+        showMainWindow();
     }
     void TearDown() override
     {
-        if (frmProgrammaGare::isLoaded()) {
-            frmProgrammaGare& w = frmProgrammaGare::instance();
-            w.cmdFineStampa_Click();
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget()))
-                sub->close();
-            else
-                w.close();
-        }
+        closeProgrammeAfterPrinting();
         DocumentWindow::setShowHook({});
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<DocumentWindow*>(w))
-                delete w;
+        DocumentFiles::deleteDocumentWindows();
         ResultPrintTest::TearDown();
     }
-    frmProgrammaGare& open()
-    {
-        frmMain::instance().trigger(QStringLiteral("mnuProgrammaGare"));
-        frmProgrammaGare& w = frmProgrammaGare::instance();
-        EXPECT_TRUE(w.isVisible());
-        return w;
-    }
-    void select(frmProgrammaGare& w, int progressivo)
-    {
-        const Recordset& rs = frmProgrammaGare::rsProgrammaGare();
-        int row = -1;
-        for (int i = 0; i < rs.recordCount(); ++i)
-            if (rs.valueAt(i, QStringLiteral("ProgressivoGara")).toInt() == progressivo)
-                row = i;
-        ASSERT_GE(row, 0);
-        w.grdProgramma->setCurrentIndex(w.grdProgramma->model()->index(row, 1));
-        ASSERT_EQ(rs.position(), row);
-    }
+    frmProgrammaGare& open() { return openProgrammeWindow(); }
+    void select(frmProgrammaGare& w, int progressivo) { selectProgrammeEvent(w, progressivo); }
     void click(QPushButton* b)
     {
         ASSERT_TRUE(b->isVisible()) << b->objectName().toStdString();

@@ -8,7 +8,6 @@
 #include "results/frmRisultatiPerCodice.h"
 #include "shell/FieldColours.h"
 #include "shell/Globals.h"
-#include "shell/MeetDatabases.h"
 #include "shell/frmMain.h"
 
 #include <QApplication>
@@ -379,16 +378,11 @@ TEST_F(RelayResults, SaveFailureSaysWhyAndKeepsTheTeamOpen)
 
 TEST_F(RelayResults, MainRegistryPickAddsOnlyAnAthleteTheMeetLacksWithHisOwnSex)
 {
-    const QString path = ts.file(QStringLiteral("Anagrafe.mdb"));
-    ASSERT_TRUE(MeetDatabases::create(path, MeetDatabases::Schema::MainRegistry));
-    {
-        Connection main(QStringLiteral("test"));
-        ASSERT_TRUE(main.openFile(path));
-        main.execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, Anno, CodSoc) VALUES "
-                                    "('0700001', 'VERDI', 'Gino', 'F', 2008, '000045'), "
-                                    "('0000009', 'ALTRO', 'Bo', 'M', 2009, '000045')"));
-    }
-    dirAnagrafe = TextOrNumber(ts.folder());
+    ASSERT_NO_FATAL_FAILURE(ts.makeMainRegistry(QStringLiteral("Anagrafe.mdb"),
+                                                QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, "
+                                                               "Anno, CodSoc) VALUES "
+                                                               "('0700001', 'VERDI', 'Gino', 'F', 2008, '000045'), "
+                                                               "('0000009', 'ALTRO', 'Bo', 'M', 2009, '000045')")));
     addClub(QStringLiteral("000045"), QStringLiteral("NUOTO LIBERO"));
     addAthlete(QStringLiteral("0000009"), QStringLiteral("ALTRO"), QStringLiteral("Bo"), QStringLiteral("M"), 2009,
                QStringLiteral("000099"), QString());

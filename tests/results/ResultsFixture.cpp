@@ -7,6 +7,7 @@
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/TableRows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,41 +34,22 @@ void addAthlete(const QString& code, const QString& surname, const QString& name
 qint64 addEntry(const QString& gara, const QString& sesso, const QString& categoria, const QString& livello,
                 const QVariantMap& more)
 {
-    QStringList cols{QStringLiteral("FlagStaffetta"), QStringLiteral("Gara"),     QStringLiteral("SessoGara"),
-                     QStringLiteral("CategoriaGara"), QStringLiteral("AnnoGara"), QStringLiteral("LivelloGara")};
-    QVariantList values{QStringLiteral("A"), gara, sesso, categoria, QString(), livello};
-    for (auto it = more.cbegin(); it != more.cend(); ++it) {
-        const int i = int(cols.indexOf(it.key()));
-        if (i >= 0) {
-            values[i] = it.value();
-        } else {
-            cols.append(it.key());
-            values.append(it.value());
-        }
-    }
-    const QString marks = QStringList(QVector<QString>(cols.size(), QStringLiteral("?"))).join(u',');
-    EXPECT_EQ(db().execute(QStringLiteral("INSERT INTO Iscrizioni (") + cols.join(u',') + QStringLiteral(") VALUES (") +
-                               marks + u')',
-                           values),
-              1)
-        << db().lastError().toStdString();
+    QVariantMap values{{QStringLiteral("FlagStaffetta"), QStringLiteral("A")},
+                       {QStringLiteral("Gara"), gara},
+                       {QStringLiteral("SessoGara"), sesso},
+                       {QStringLiteral("CategoriaGara"), categoria},
+                       {QStringLiteral("AnnoGara"), QString()},
+                       {QStringLiteral("LivelloGara"), livello}};
+    values.insert(more);
+    EXPECT_EQ(insertRow(db(), QStringLiteral("Iscrizioni"), values), 1) << db().lastError().toStdString();
     return db().scalar(QStringLiteral("SELECT MAX(ID) FROM Iscrizioni")).toLongLong();
 }
 
 QStringList read(const QString& sql, const QVariantList& params)
 {
-    QStringList out;
     Recordset r(QString(), &db());
     EXPECT_TRUE(r.open(sql, params)) << r.lastError().toStdString();
-    for (r.moveFirst(); !r.eof(); r.moveNext()) {
-        QStringList cols;
-        for (int i = 0; i < r.fieldCount(); ++i) {
-            const QVariant v = r.valueAt(r.position(), i);
-            cols.append(v.isNull() ? QStringLiteral("<null>") : v.toString());
-        }
-        out.append(cols.join(u'|'));
-    }
-    return out;
+    return rowTexts(r);
 }
 
 int count(const QString& sql, const QVariantList& params)

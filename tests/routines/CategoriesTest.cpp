@@ -1,6 +1,6 @@
 #include "shell/Categories.h"
-#include "QStringPrinter.h"
 #include "shell/Globals.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "shell/Routines.h"
-#include "QStringPrinter.h"
 #include "shell/Globals.h"
+#include "shell/Routines.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

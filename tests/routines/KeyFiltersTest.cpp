@@ -1,5 +1,5 @@
 #include "shell/KeyFilters.h"
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QLineEdit>

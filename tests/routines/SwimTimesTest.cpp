@@ -1,5 +1,5 @@
 #include "shell/SwimTimes.h"
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 #include <limits>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/QStringPrinter.h"
+
 #include <QString>
 #include <QStringList>
 #include <ostream>
@@ -30,11 +32,7 @@ QVariant headerValue(const QString& meetPath, const QString& column);
 
 } // namespace shellwin
 
-// Readable failures for texts.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+// Readable failures for lists of texts.
 inline void PrintTo(const QStringList& l, std::ostream* os)
 {
     *os << '{';

@@ -14,6 +14,7 @@
 #include "standings/ClubStandings.h"
 #include "standings/frmStampaClassificaSocieta.h"
 #include "support/DocumentFiles.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/XlsxFiles.h"
 
@@ -89,15 +90,12 @@ class ClubStandingsWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dirManifestazioni = TextOrNumber(ts.meetsFolder());
-        fileIni = TextOrNumber(ts.file(QStringLiteral("Orvex.ini")));
         dirModelli = ts.folder();
         DocumentFiles::writeTemplate(ts.file(QStringLiteral("Classifica.dotx")),
                                      QStringLiteral("<w:p><w:r><w:t>SOCIETA ORGANIZZATRICE</w:t></w:r></w:p><w:p/>"));
         TempStartup::Header h;
         h.name = QStringLiteral("Trofeo di prova");
-        ts.makeMeet(h);
-        Startup::apriManifestazione(QStringLiteral("QX-TEST.mdb"));
+        ts.openMeet(h);
         ASSERT_TRUE(meetIsOpen());
         club(QStringLiteral("000001"), QStringLiteral("DELFINI NUOTO"));
         club(QStringLiteral("000002"), QStringLiteral("AQUILE"));
@@ -123,10 +121,7 @@ protected:
             sheets << p;
             return true;
         });
-        frmMain& m = frmMain::instance();
-        m.ImpostaMenuMain();
-        m.show();
-        m.activateWindow();
+        showMainWindow();
     }
     void TearDown() override
     {
@@ -136,9 +131,7 @@ protected:
         DocumentWindow::setShowHook({});
         BandedReport::setHook({});
         Desktop::setOpener({});
-        for (QWidget* d : QApplication::topLevelWidgets())
-            if (qobject_cast<DocumentWindow*>(d))
-                delete d;
+        DocumentFiles::deleteDocumentWindows();
         for (const QString& p : sheets)
             QDir(QFileInfo(p).absolutePath()).removeRecursively();
         deOrvex::reset();

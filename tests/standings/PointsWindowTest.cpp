@@ -7,6 +7,7 @@
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "standings/frmPunteggi.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -25,15 +26,9 @@ class PointsWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dirManifestazioni = TextOrNumber(ts.meetsFolder());
-        fileIni = TextOrNumber(ts.file(QStringLiteral("Orvex.ini")));
-        ts.makeMeet(QStringLiteral("TEST"));
-        Startup::apriManifestazione(QStringLiteral("QX-TEST.mdb"));
+        ts.openMeet(QStringLiteral("TEST"));
         ASSERT_TRUE(meetIsOpen());
-        frmMain& m = frmMain::instance();
-        m.ImpostaMenuMain();
-        m.show();
-        m.activateWindow();
+        showMainWindow();
     }
     void TearDown() override
     {

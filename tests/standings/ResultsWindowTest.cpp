@@ -8,6 +8,7 @@
 #include "shell/frmElaborazioneInCorso.h"
 #include "shell/frmMain.h"
 #include "standings/frmGestioneRisultati.h"
+#include "support/MainWindow.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -53,15 +54,9 @@ class ResultsWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dirManifestazioni = TextOrNumber(ts.meetsFolder());
-        fileIni = TextOrNumber(ts.file(QStringLiteral("Orvex.ini")));
-        ts.makeMeet(QStringLiteral("TEST"));
-        Startup::apriManifestazione(QStringLiteral("QX-TEST.mdb"));
+        ts.openMeet(QStringLiteral("TEST"));
         ASSERT_TRUE(meetIsOpen());
-        frmMain& m = frmMain::instance();
-        m.ImpostaMenuMain();
-        m.show();
-        m.activateWindow();
+        showMainWindow();
     }
     void TearDown() override
     {

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "shell/deOrvex.h"
+#include "support/TableRows.h"
 
 namespace Rows {
 
@@ -31,18 +32,9 @@ void addAthlete(const QString& code, const QString& sex, const QVariant& year)
 
 QStringList read(const QString& sql, const QVariantList& params)
 {
-    QStringList out;
     Recordset r(QString(), &db());
     EXPECT_TRUE(r.open(sql, params)) << r.lastError().toStdString();
-    for (r.moveFirst(); !r.eof(); r.moveNext()) {
-        QStringList cols;
-        for (int i = 0; i < r.fieldCount(); ++i) {
-            const QVariant v = r.valueAt(r.position(), i);
-            cols.append(v.isNull() ? QStringLiteral("<null>") : v.toString());
-        }
-        out.append(cols.join(u'|'));
-    }
-    return out;
+    return rowTexts(r);
 }
 
 QStringList eventTable()

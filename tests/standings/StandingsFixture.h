@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/QStringPrinter.h"
 #include "support/TempStartup.h"
 
 #include <QString>
@@ -9,12 +10,6 @@
 #include <ostream>
 
 class Connection;
-
-// Failure messages show texts as texts, blanks visible between quotes.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // One entry row as a test writes it; a field left as QVariant() is stored NULL.
 struct EntryRow

@@ -9,6 +9,7 @@
 #include "shell/frmMain.h"
 #include "startlists/EntryPrints.h"
 #include "startlists/frmStampaIscrizioni.h"
+#include "support/DocumentFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,9 +38,7 @@ protected:
         BandedReport::setHook({});
         if (frmStampaIscrizioni* w = frmStampaIscrizioni::existing())
             delete w;
-        for (QWidget* d : QApplication::topLevelWidgets())
-            if (qobject_cast<DocumentWindow*>(d))
-                delete d;
+        DocumentFiles::deleteDocumentWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         StartListTest::TearDown();
     }

@@ -1,19 +1,16 @@
 #include "StartListFixture.h"
 
 #include "shell/Globals.h"
-#include "shell/Startup.h"
 #include "shell/deOrvex.h"
+#include "support/TableRows.h"
 
 void StartListTest::SetUp()
 {
-    dirManifestazioni = TextOrNumber(ts.meetsFolder());
-    fileIni = TextOrNumber(ts.file(QStringLiteral("Orvex.ini")));
     dirModelli = ts.folder();
     TempStartup::Header h;
     h.lanes = 8;
     h.name = QStringLiteral("Trofeo Città di Prova");
-    meetPath = ts.makeMeet(h);
-    Startup::apriManifestazione(QStringLiteral("QX-TEST.mdb"));
+    meetPath = ts.openMeet(h);
     ASSERT_TRUE(meetIsOpen());
     ASSERT_EQ(numeroCorsie, 8);
     addClub(QStringLiteral("000001"), QStringLiteral("DELFINI NUOTO"));
@@ -46,47 +43,17 @@ void StartListTest::addAthlete(const QString& code, const QString& cognome, cons
         1);
 }
 
-namespace {
-
-qint64 insert(const QString& table, const QString& event, const QVariantMap& values)
-{
-    const QStringList key = event.split(QLatin1Char('|'));
-    QVariantMap all = values;
-    const char* names[] = {"Gara", "SessoGara", "CategoriaGara", "AnnoGara", "LivelloGara"};
-    for (int i = 0; i < 5; ++i)
-        if (!all.contains(QString::fromLatin1(names[i])))
-            all.insert(QString::fromLatin1(names[i]), key.value(i));
-    QStringList cols, marks;
-    QVariantList params;
-    for (auto it = all.constBegin(); it != all.constEnd(); ++it) {
-        cols << it.key();
-        marks << QStringLiteral("?");
-        params << it.value();
-    }
-    Connection& c = deOrvex::Manifestazione();
-    const int n = c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                            params);
-    EXPECT_EQ(n, 1) << c.lastError().toStdString();
-    return c.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
-}
-
-} // namespace
-
 qint64 StartListTest::addEntry(const QString& event, const QVariantMap& values)
 {
-    QVariantMap all = values;
-    if (!all.contains(QStringLiteral("FlagStaffetta")))
-        all.insert(QStringLiteral("FlagStaffetta"), event.mid(3, 1).toUpper() == QLatin1String("X") ? "S" : "A");
-    return insert(QStringLiteral("Iscrizioni"), event, all);
+    return addRow(deOrvex::Manifestazione(), QStringLiteral("Iscrizioni"), entryColumns(event, values));
 }
 
 qint64 StartListTest::addProgramme(int progressivo, const QString& event, const QString& tipo, const QVariantMap& more)
 {
-    QVariantMap all = more;
+    QVariantMap all = withEventKey(event, more);
     all.insert(QStringLiteral("ProgressivoGara"), progressivo);
     all.insert(QStringLiteral("TipoGara"), tipo);
-    return insert(QStringLiteral("Programma"), event, all);
+    return addRow(deOrvex::Manifestazione(), QStringLiteral("Programma"), all);
 }
 
 QVariant StartListTest::value(const QString& sql, const QVariantList& params)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Document.h"
+#include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempStartup.h"
 
@@ -9,11 +10,6 @@
 #include <QVariantMap>
 #include <gtest/gtest.h>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // A fresh meet of eight lanes connected as the open meet, with helpers that add its clubs,
 // athletes, entries and programme rows.

@@ -6,6 +6,7 @@
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "startlists/UltimiTempi.h"
+#include "support/DocumentFiles.h"
 
 #include <QApplication>
 
@@ -22,9 +23,7 @@ protected:
     void TearDown() override
     {
         DocumentWindow::setShowHook({});
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<DocumentWindow*>(w))
-                delete w;
+        DocumentFiles::deleteDocumentWindows();
         StartListTest::TearDown();
     }
     QStringList run()

@@ -1,7 +1,9 @@
 #include "support/DocumentFiles.h"
 
+#include "platform/DocumentWindow.h"
 #include "platform/Docx.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QXmlStreamReader>
@@ -71,6 +73,13 @@ std::optional<QString> pdfText(const QString& path)
     if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return std::nullopt;
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void deleteDocumentWindows()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<DocumentWindow*>(w))
+            delete w;
 }
 
 } // namespace DocumentFiles

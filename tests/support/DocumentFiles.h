@@ -20,5 +20,7 @@ QStringList docxLines(const QString& path);
 void writeTemplate(const QString& path, const QString& bodyXml, bool asDocument = false);
 // The text pdftotext -layout gives, nothing when the tool is not installed.
 std::optional<QString> pdfText(const QString& path);
+// Deletes every document window still open, so that the next test starts without them.
+void deleteDocumentWindows();
 
 } // namespace DocumentFiles

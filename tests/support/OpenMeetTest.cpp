@@ -3,29 +3,20 @@
 #include "platform/Database.h"
 #include "registry/frmSocietaMan.h"
 #include "shell/Globals.h"
-#include "shell/Startup.h"
 #include "shell/deOrvex.h"
-#include "shell/frmMain.h"
+#include "support/MainWindow.h"
+#include "support/TableRows.h"
+#include "support/TypeText.h"
 
-#include <QApplication>
-#include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTest>
 
 void OpenMeetTest::SetUp()
 {
-    dirManifestazioni = TextOrNumber(ts.meetsFolder());
-    fileIni = TextOrNumber(ts.file(QStringLiteral("Orvex.ini")));
-    meetPath = ts.makeMeet(QStringLiteral("TEST"));
-    Startup::apriManifestazione(QStringLiteral("QX-TEST.mdb"));
+    meetPath = ts.openMeet(QStringLiteral("TEST"));
     ASSERT_TRUE(meetIsOpen());
     coloreNormale = TextOrNumber(0xC0FFFF);
     coloreFocus = TextOrNumber(0xFFFF);
-    frmMain& m = frmMain::instance();
-    m.ImpostaMenuMain();
-    m.show();
-    m.activateWindow();
-    QApplication::setActiveWindow(&m);
+    showMainWindow();
 }
 
 void OpenMeetTest::TearDown()
@@ -49,26 +40,14 @@ void OpenMeetTest::addClub(const QString& code, const QString& name, const QStri
 
 QStringList OpenMeetTest::rows(const QString& sql)
 {
-    QStringList out;
     Recordset r(QString(), &deOrvex::Manifestazione());
     r.open(sql);
-    for (r.moveFirst(); !r.eof(); r.moveNext()) {
-        QStringList cols;
-        for (int i = 0; i < r.fieldCount(); ++i) {
-            const QVariant v = r.valueAt(r.position(), i);
-            cols.append(v.isNull() ? QStringLiteral("<null>") : v.toString());
-        }
-        out.append(cols.join(u'|'));
-    }
-    return out;
+    return rowTexts(r);
 }
 
 void OpenMeetTest::press(int key)
 {
-    QWidget* target = QApplication::focusWidget();
-    if (!target)
-        target = &frmMain::instance();
-    QTest::keyClick(target, Qt::Key(key));
+    pressKey(key);
 }
 
 void OpenMeetTest::tab()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempStartup.h"
 
@@ -7,12 +8,6 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <ostream>
-
-// Failure messages show texts as texts.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 class QWidget;
 

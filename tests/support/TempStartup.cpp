@@ -3,7 +3,10 @@
 #include "platform/Database.h"
 #include "shell/Globals.h"
 #include "shell/MeetDatabases.h"
+#include "shell/Startup.h"
 #include "shell/deOrvex.h"
+
+#include <QFileInfo>
 
 TempStartup::TempStartup()
 {
@@ -57,6 +60,27 @@ QString TempStartup::makeMeet(const Header& h)
     if (n != 1)
         ADD_FAILURE() << c.lastError().toStdString();
     return path;
+}
+
+QString TempStartup::openMeet(const Header& h)
+{
+    dirManifestazioni = TextOrNumber(meetsFolder());
+    fileIni = TextOrNumber(file(QStringLiteral("Orvex.ini")));
+    const QString path = makeMeet(h);
+    Startup::apriManifestazione(QFileInfo(path).fileName());
+    return path;
+}
+
+void TempStartup::makeMainRegistry(const QString& name, const QString& sql)
+{
+    const QString path = file(name);
+    ASSERT_TRUE(MeetDatabases::create(path, MeetDatabases::Schema::MainRegistry));
+    {
+        Connection main(QStringLiteral("test"));
+        ASSERT_TRUE(main.openFile(path));
+        main.execute(sql);
+    }
+    dirAnagrafe = TextOrNumber(folder());
 }
 
 QString TempStartup::makeOldMeet(const QString& code)

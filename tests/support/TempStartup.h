@@ -45,6 +45,21 @@ public:
         h.code = code;
         return makeMeet(h);
     }
+    // Makes the meet and opens it by the start-up path, as the operator does, with the meets folder
+    // and the settings file pointing into this folder; returns its path. The caller checks that it
+    // opened, so a failed set-up stops where it always did.
+    QString openMeet(const Header& h);
+    QString openMeet(const QString& code)
+    {
+        Header h;
+        h.code = code;
+        return openMeet(h);
+    }
+
+    // Makes a main registry file `name` in this folder, runs `sql` on it and points the program's
+    // main registry folder here. Stops the test when the file cannot be made.
+    void makeMainRegistry(const QString& name, const QString& sql);
+
     // A meet file of an older version: its header table has only 19 columns.
     QString makeOldMeet(const QString& code);
 

@@ -1,5 +1,8 @@
 #include "support/TypeText.h"
 
+#include "shell/frmMain.h"
+
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 
@@ -10,4 +13,12 @@ void typeText(QWidget* w, const QString& text)
         QTest::sendKeyEvent(QTest::Press, w, Qt::Key(key), QString(c), Qt::NoModifier);
         QTest::sendKeyEvent(QTest::Release, w, Qt::Key(key), QString(c), Qt::NoModifier);
     }
+}
+
+void pressKey(int key)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (!target)
+        target = &frmMain::instance();
+    QTest::keyClick(target, Qt::Key(key));
 }

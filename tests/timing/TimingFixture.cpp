@@ -4,6 +4,7 @@
 #include "shell/Globals.h"
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
+#include "support/TableRows.h"
 
 void TimingTest::SetUp()
 {
@@ -22,16 +23,7 @@ void TimingTest::openMeet()
 
 QStringList TimingTest::crono() const
 {
-    QStringList out;
     Recordset r(QString(), &deOrvex::Manifestazione());
     r.open(QStringLiteral("SELECT Tipo, TimeStamp, Tempo, Corsia, Vasca, Caricato FROM Crono ORDER BY ID"));
-    for (r.moveFirst(); !r.eof(); r.moveNext()) {
-        QStringList cols;
-        for (int i = 0; i < r.fieldCount(); ++i) {
-            const QVariant v = r.valueAt(r.position(), i);
-            cols.append(v.isNull() ? QStringLiteral("-") : v.toString());
-        }
-        out.append(cols.join(u'|'));
-    }
-    return out;
+    return rowTexts(r, QStringLiteral("-"));
 }

@@ -1,17 +1,14 @@
 #pragma once
 
+#include "support/QStringPrinter.h"
 #include "support/TempStartup.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <ostream>
 
-// Readable failures for texts and lists of texts.
+// Readable failures for lists of texts.
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 inline void PrintTo(const QStringList& l, std::ostream* os)
 {
     *os << '{';

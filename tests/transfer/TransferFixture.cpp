@@ -1,42 +1,30 @@
 #include "TransferFixture.h"
 
-#include "entryfiles/frmLogIscrizioni.h"
 #include "shell/Globals.h"
-#include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/MainWindow.h"
+#include "support/TableRows.h"
 #include "transfer/frmGestioneIscrizioni.h"
 #include "transfer/frmImportORVEX.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTest>
-
 void TransferTest::SetUp()
 {
-    dirManifestazioni = TextOrNumber(ts.meetsFolder());
-    fileIni = TextOrNumber(ts.file(QStringLiteral("Orvex.ini")));
-    TempStartup::Header h;
-    h.code = QStringLiteral("GARA1");
-    h.name = QStringLiteral("Regionale invernale");
-    ts.makeMeet(h);
-    h.code = QStringLiteral("GARA2");
-    h.name = QStringLiteral("Trofeo di primavera");
-    h.date = QStringLiteral("12/04/26");
-    h.place = QStringLiteral("LATINA");
-    gara2Path = ts.makeMeet(h);
+    TempStartup::Header h2;
+    h2.code = QStringLiteral("GARA2");
+    h2.name = QStringLiteral("Trofeo di primavera");
+    h2.date = QStringLiteral("12/04/26");
+    h2.place = QStringLiteral("LATINA");
+    gara2Path = ts.makeMeet(h2);
     ts.makeMeet(QStringLiteral("ABCDEFGHIJ"));
-    Startup::apriManifestazione(QStringLiteral("QX-GARA1.mdb"));
+    TempStartup::Header h1;
+    h1.code = QStringLiteral("GARA1");
+    h1.name = QStringLiteral("Regionale invernale");
+    ts.openMeet(h1);
     ASSERT_TRUE(meetIsOpen());
     m_gara2 = std::make_unique<Connection>(QStringLiteral("testGara2"));
     ASSERT_TRUE(m_gara2->openFile(gara2Path));
-    frmMain& m = frmMain::instance();
-    m.ImpostaMenuMain();
-    m.show();
-    m.activateWindow();
-    QApplication::setActiveWindow(&m);
+    showMainWindow();
 }
 
 void TransferTest::TearDown()
@@ -59,18 +47,9 @@ void TransferTest::exec(Connection& c, const QString& sql, const QVariantList& p
 
 QStringList TransferTest::rows(Connection& c, const QString& sql)
 {
-    QStringList out;
     Recordset r(QString(), &c);
     EXPECT_TRUE(r.open(sql)) << r.lastError().toStdString();
-    for (r.moveFirst(); !r.eof(); r.moveNext()) {
-        QStringList cols;
-        for (int i = 0; i < r.fieldCount(); ++i) {
-            const QVariant v = r.valueAt(r.position(), i);
-            cols.append(v.isNull() ? QStringLiteral("<null>") : v.toString());
-        }
-        out.append(cols.join(u'|'));
-    }
-    return out;
+    return rowTexts(r);
 }
 
 void TransferTest::addClub(Connection& c, const QString& code, const QString& name, const QString& region)
@@ -90,17 +69,7 @@ void TransferTest::addAthlete(Connection& c, const QString& code, const QString&
 
 void TransferTest::addEntry(Connection& c, const QVariantMap& columns)
 {
-    QStringList names, marks;
-    QVariantList values;
-    for (auto it = columns.begin(); it != columns.end(); ++it) {
-        names << it.key();
-        marks << QStringLiteral("?");
-        values << it.value();
-    }
-    exec(c,
-         QStringLiteral("INSERT INTO Iscrizioni (") + names.join(u',') + QStringLiteral(") VALUES (") +
-             marks.join(u',') + u')',
-         values);
+    ASSERT_GE(insertRow(c, QStringLiteral("Iscrizioni"), columns), 0) << c.lastError().toStdString();
 }
 
 void TransferTest::addProgramme(Connection& c, int number, const QString& event, const QString& sex)
@@ -110,25 +79,4 @@ void TransferTest::addProgramme(Connection& c, int number, const QString& event,
                         "AnnoGara, LivelloGara, CodGaraKTL, TipoGara, DurataGara, NumeroIscrizioni, NumeroBatterie, "
                         "Selezionato) VALUES (?, '15/03/2026', ?, ?, ?, 'Ragazzi', '', '', '01', 'E1', ?, 24, 3, 1)"),
          {number, QStringLiteral("09.%1").arg(number * 5, 2, 10, QChar(u'0')), event, sex, number * 2});
-}
-
-void TransferTest::expectLog(LogSeen* seen)
-{
-    dlg.onModal([seen](QWidget* w) {
-        auto* log = qobject_cast<frmLogIscrizioni*>(w);
-        ASSERT_NE(log, nullptr);
-        seen->shown = true;
-        seen->caption = log->lblLog1->text();
-        seen->ok = frmLogIscrizioni::righe(log->txtLogOK);
-        seen->ko = frmLogIscrizioni::righe(log->txtLogKO);
-        QTest::mouseClick(log->cmdEsci, Qt::LeftButton);
-    });
-}
-
-int TransferTest::logsShown() const
-{
-    int n = 0;
-    for (const auto& r : dlg.records())
-        n += r.kind == ScriptedDialogs::Record::Kind::Modal && r.prompt == QLatin1String("frmLogIscrizioni");
-    return n;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/Database.h"
+#include "support/LogWindow.h"
+#include "support/QStringPrinter.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempStartup.h"
 
@@ -10,20 +12,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-// What the log window showed when the operator closed it.
-struct LogSeen
-{
-    bool shown = false;
-    QString caption;
-    QStringList ok;
-    QStringList ko;
-};
 
 // A meets folder with QX-GARA1 open, QX-GARA2 beside it and QX-ABCDEFGHIJ (a head too long to be
 // listed); the main window shown and the dialogs scripted.
@@ -50,8 +38,8 @@ protected:
     void addProgramme(Connection& c, int number, const QString& event, const QString& sex = QStringLiteral("M"));
 
     // The next modal log window is read and closed with "Esci".
-    void expectLog(LogSeen* seen);
-    int logsShown() const;
+    void expectLog(LogSeen* seen) { ::expectLog(dlg, seen); }
+    int logsShown() const { return ::logsShown(dlg); }
 
     TempStartup ts;
     ScriptedDialogs dlg;
