@@ -28,6 +28,19 @@ QString padCode(const QString& code, int width)
     return code.isEmpty() ? code : RegistryRules::padCode(code, width);
 }
 
+// A time field is empty or six digits mmsscc ("999999" is the no-time).
+bool isTimeField(const QString& t)
+{
+    if (t.isEmpty())
+        return true;
+    if (t.size() != 6)
+        return false;
+    for (const QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
 } // namespace
 
 ResultsFileReader::Line ResultsFileReader::convert(Connection& db, const QString& text, int n)
@@ -61,9 +74,9 @@ ResultsFileReader::Line ResultsFileReader::convert(Connection& db, const QString
     r.codSoc = padCode(field(L::CodiceSocieta), 6);
     r.societa = TextCase::capitals(field(L::DenominazioneSocieta)).left(29);
     const QString t = field(L::TempoRisultato);
-    const QString time = normalizzaTempo(t.mid(0, 2) + u'.' + t.mid(2, 2) + u'.' + t.mid(4, 2));
-    if (!time.isEmpty())
-        r.tempoConseguito = time;
+    const bool timeReads = isTimeField(t);
+    if (timeReads && !t.isEmpty())
+        r.tempoConseguito = normalizzaTempo(t.mid(0, 2) + u'.' + t.mid(2, 2) + u'.' + t.mid(4, 2));
     r.tipoRisultato = field(L::TipoRisultato);
     r.tipoAtl = field(L::Status);
     r.sessoAtl = field(L::MotivazioneSqualifica);
@@ -95,6 +108,10 @@ ResultsFileReader::Line ResultsFileReader::convert(Connection& db, const QString
     if (r.dataGara.size() < 8 || !Numbers::readsAsNumber(r.dataGara.left(4)))
         failure = QStringLiteral("Campo 32 - Data manifestazione [ ") + field(L::DataGara) +
                   QStringLiteral(" ]  non corretta alla riga ") + number(n);
+    // A time cut into pairs whatever it holds would be stored as another time, or as none.
+    if (!timeReads)
+        failure = QStringLiteral("Campo 16 - Tempo risultato [ ") + t + QStringLiteral(" ]  non corretto alla riga ") +
+                  number(n);
     if (!failure.isEmpty())
         out.message = EntriesFileReader::stopMessage(failure);
     return out;
