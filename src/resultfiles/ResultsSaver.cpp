@@ -63,7 +63,9 @@ bool addResult(Connection& db, const WorkRow& r, bool clearSplits)
     if (r.tipoAtl == QLatin1String("N") || r.tipoAtl == QLatin1String("A")) {
         note = QStringLiteral("Non part.");
     } else if (r.tipoAtl == QLatin1String("S")) {
-        squal = r.tempoConseguito ? QVariant(*r.tempoConseguito) : QVariant();
+        // The file's no-time "999999" is no time swum, as an empty field is: nothing to print.
+        const bool swum = r.tempoConseguito && *r.tempoConseguito != QLatin1String("99.99.99");
+        squal = swum ? QVariant(*r.tempoConseguito) : QVariant();
         tempo = QStringLiteral("99.99.99");
         form = QStringLiteral("  ----  ");
         note = r.sessoAtl.isEmpty() ? QStringLiteral("Squal.") : QStringLiteral("Squal. ") + r.sessoAtl;

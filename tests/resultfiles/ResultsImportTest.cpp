@@ -159,6 +159,48 @@ TEST_F(ResultsImport, LineTestsRefuseWithTheLastFailingMessage)
     EXPECT_EQ(both.message, stop("Campo 32 - Data manifestazione [ 3/5/2024 ]  non corretta alla riga  5"));
 }
 
+TEST_F(ResultsImport, TimeFieldIsEmptyOrSixDigits)
+{
+    for (const char* good : {"", "999999", "012345", "000000"}) {
+        EXPECT_EQ(convert(resultLine({{16, good}})).message, "") << good;
+        EXPECT_EQ(convert(resultLine({{16, good}, {20, "P"}, {21, "50"}})).message, "") << good;
+    }
+    EXPECT_EQ(row({{16, "012345"}}).tempoConseguito.value_or("<none>"), "01.23.45");
+    for (const char* bad : {"999.99.99", "1e308", "ab.cd.ef", "12:34", "-01234", "-1", "12345", "0123456", " 12345",
+                            "01234x", "０１２３４５"}) {
+        const QString refusal =
+            stop(QStringLiteral("Campo 16 - Tempo risultato [ %1 ]  non corretto alla riga  5").arg(bad));
+        const ResultsFileReader::Line result = convert(resultLine({{16, bad}}));
+        EXPECT_EQ(result.message, refusal);
+        EXPECT_FALSE(result.row.tempoConseguito.has_value()) << bad;
+        EXPECT_EQ(convert(resultLine({{16, bad}, {20, "P"}, {21, "50"}})).message, refusal);
+    }
+}
+
+TEST_F(ResultsImport, BadTimeStopsTheLoadAndTheMeetStaysAsItWas)
+{
+    addEntry({{"FlagStaffetta", "A"}, {"CodAtl", "0054321"}, {"Gara", "SL50"}, {"TempoConseguito", "00.30.00"}});
+    const QStringList before = rows("SELECT * FROM Iscrizioni");
+    frmRisultatiDaFile& w = loaded(write({resultLine(), resultLine({{16, "999.99.99"}}), resultLine()}));
+    EXPECT_EQ(w.lblMsgErrore->text(),
+              stop("Campo 16 - Tempo risultato [ 999.99.99 ]  non corretto alla riga  2"));
+    EXPECT_FALSE(w.cmdSalva->isEnabled());
+    w.cmdSalva_Click();
+    EXPECT_EQ(rows("SELECT * FROM Iscrizioni"), before);
+}
+
+TEST_F(ResultsImport, DisqualificationWithoutTimeKeepsNoTime)
+{
+    // "999999" is the file's no-time: like an empty field, it leaves no time swum to print.
+    const QVector<WorkRow> work{row({{18, "S"}, {19, "V"}, {16, "999999"}}), row({{18, "S"}, {16, ""}}),
+                                row({{18, "S"}, {19, "C"}, {16, "010203"}})};
+    const ResultsSaver::Outcome o = ResultsSaver::save(db(), work, false);
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    EXPECT_EQ(rows("SELECT TempoConseguito, TempoConseguitoForm, Note, temposqual FROM Iscrizioni ORDER BY ID"),
+              (QStringList{"99.99.99|  ----  |Squal. V|<null>", "99.99.99|  ----  |Squal.|<null>",
+                           "99.99.99|  ----  |Squal. C|01.02.03"}));
+}
+
 TEST_F(ResultsImport, ExportedFileComesBackAfterReplacingTheEntries)
 {
     addEntry({{"FlagStaffetta", "A"},
