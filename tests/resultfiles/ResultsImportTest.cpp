@@ -182,8 +182,7 @@ TEST_F(ResultsImport, BadTimeStopsTheLoadAndTheMeetStaysAsItWas)
     addEntry({{"FlagStaffetta", "A"}, {"CodAtl", "0054321"}, {"Gara", "SL50"}, {"TempoConseguito", "00.30.00"}});
     const QStringList before = rows("SELECT * FROM Iscrizioni");
     frmRisultatiDaFile& w = loaded(write({resultLine(), resultLine({{16, "999.99.99"}}), resultLine()}));
-    EXPECT_EQ(w.lblMsgErrore->text(),
-              stop("Campo 16 - Tempo risultato [ 999.99.99 ]  non corretto alla riga  2"));
+    EXPECT_EQ(w.lblMsgErrore->text(), stop("Campo 16 - Tempo risultato [ 999.99.99 ]  non corretto alla riga  2"));
     EXPECT_FALSE(w.cmdSalva->isEnabled());
     w.cmdSalva_Click();
     EXPECT_EQ(rows("SELECT * FROM Iscrizioni"), before);
@@ -350,6 +349,46 @@ TEST_F(ResultsImport, SplitRowsFindTheirEntryOrAreListedApart)
               (QStringList{"2|<null>|00.31.00|<null>|<null>|<null>|0054321|<null>|<null>|<null>|<null>",
                            "1|00.15.00|00.30.00|00.45.00|01.00.00|0011111|0022222|0033333|0054321|ROSSI Luca|"
                            "BIANCHI Luca"}));
+}
+
+TEST_F(ResultsImport, SplitAndLegRowsGoToTheEntryTheirResultRowAdded)
+{
+    auto result = [this](const QMap<int, QString>& f) {
+        QMap<int, QString> v{{20, "R"}};
+        v.insert(f);
+        return row(v);
+    };
+    auto split = [this](const QMap<int, QString>& f) {
+        QMap<int, QString> v{{20, "P"}};
+        v.insert(f);
+        return row(v);
+    };
+    const QMap<int, QString> teamA{{1, "81"}, {7, ""}, {8, ""}, {9, ""}, {12, ""}, {16, "040000"}};
+    const QMap<int, QString> teamB{{1, "81"}, {7, ""}, {8, ""}, {9, ""}, {12, ""}, {16, "040500"}};
+    auto leg = [&](const char* code, const char* surname, const char* metres, const char* time) {
+        return split({{1, "81"}, {7, code}, {8, surname}, {9, "x"}, {12, ""}, {16, time}, {21, metres}});
+    };
+    // One athlete's final and heat of one event; then two unnumbered teams of one club.
+    const QVector<WorkRow> work{result({{16, "010400"}}),
+                                split({{16, "003050"}, {21, "50"}}),
+                                result({{16, "010500"}}),
+                                split({{16, "003100"}, {21, "50"}}),
+                                result(teamA),
+                                leg("11111", "ROSSI", "100", "010000"),
+                                leg("22222", "VERDI", "200", "020000"),
+                                result(teamB),
+                                leg("54321", "BIANCHI", "100", "010100"),
+                                leg("33333", "NERI", "200", "020100")};
+    const ResultsSaver::Outcome o = ResultsSaver::save(db(), work, false);
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    EXPECT_TRUE(o.koLines.isEmpty());
+    EXPECT_EQ(rows("SELECT Gara, TempoConseguito, coalesce(Passaggio1, ''), coalesce(Passaggio2, ''), "
+                   "coalesce(Passaggio4, ''), "
+                   "CodAtl, coalesce(CodAtl1, ''), coalesce(Staff1, ''), coalesce(Staff2, '') FROM Iscrizioni "
+                   "ORDER BY ID"),
+              (QStringList{"DO100|01.04.00|00.30.50|||0054321|||", "DO100|01.05.00|00.31.00|||0054321|||",
+                           "SL4X100|04.00.00||01.00.00|02.00.00|0011111|0022222|ROSSI X|VERDI X",
+                           "SL4X100|04.05.00||01.01.00|02.01.00|0054321|0033333|BIANCHI X|NERI X"}));
 }
 
 TEST_F(ResultsImport, MenuNeedsAnOpenMeet)
