@@ -9,6 +9,7 @@
 #include "resultfiles/ResultsFileReader.h"
 #include "resultfiles/ResultsSaver.h"
 #include "resultfiles/frmRisultatiDaFile.h"
+#include "shell/Events.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
@@ -267,6 +268,115 @@ TEST_F(ResultsImport, ExportedFileComesBackAfterReplacingTheEntries)
                    "WHERE FlagStaffetta = 'S'"),
               QStringList{"1|0054321|0011111|0022222|0033333|BIANCHI Luca|ROSSI Marco|VERDI Paolo|NERI Gino|"
                           "01.05.00|02.15.00|03.25.00|04.30.00|04.30.00"});
+}
+
+TEST_F(ResultsImport, ExportedMeetComesBackIntoAFreshMeetEntryByEntry)
+{
+    const QStringList more[] = {{"0044444", "GIALLI", "Ugo"},
+                                {"0055555", "BLU", "Ivo"},
+                                {"0066666", "ROSA", "Ezio"},
+                                {"0077777", "MARRONI", "Aldo"}};
+    for (const QStringList& a : more)
+        addAthlete(a[0], a[1], a[2], "M");
+    const QMap<QString, QVariant> common{
+        {"CodSoc", "000456"},       {"SessoGara", "M"},   {"CategoriaGara", "Juniores"},
+        {"DataGara", "20/04/2024"}, {"OraGara", "09.00"}, {"TempoIscrizione", "99.99.99"},
+        {"temposqual", ""}};
+    auto entry = [&](const QMap<QString, QVariant>& values) {
+        QMap<QString, QVariant> v = common;
+        v.insert(values);
+        v.insert("CodGaraKTL", numeroDaCodiceGara(v.value("Gara")));
+        addEntry(v);
+    };
+    // One athlete's heat and final of one event, each with its splits.
+    entry({{"FlagStaffetta", "A"},
+           {"CodAtl", "0054321"},
+           {"Gara", "DO100"},
+           {"LivelloGara", "Eliminatorie"},
+           {"TempoConseguito", "01.05.00"},
+           {"Passaggio1", "00.31.00"},
+           {"Passaggio2", "01.05.00"},
+           {"numerocartellino", "789"}});
+    entry({{"FlagStaffetta", "A"},
+           {"CodAtl", "0054321"},
+           {"Gara", "DO100"},
+           {"LivelloGara", "Finali"},
+           {"TempoConseguito", "01.04.00"},
+           {"Passaggio1", "00.30.50"},
+           {"Passaggio2", "01.04.00"},
+           {"numerocartellino", "789"}});
+    // Disqualified with and without the time swum.
+    entry({{"FlagStaffetta", "A"},
+           {"CodAtl", "0011111"},
+           {"Gara", "SL50"},
+           {"TempoConseguito", "99.99.99"},
+           {"Note", "Squal. V"},
+           {"temposqual", "00.29.10"}});
+    entry({{"FlagStaffetta", "A"},
+           {"CodAtl", "0022222"},
+           {"Gara", "SL100"},
+           {"TempoConseguito", "99.99.99"},
+           {"Note", "Squal. C"},
+           {"temposqual", QVariant()}});
+    // Two unnumbered teams of one club, each with its four swimmers and eight splits.
+    auto team = [&](const QStringList& codes, const QStringList& names, int offset) {
+        QMap<QString, QVariant> v{{"FlagStaffetta", "S"}, {"Gara", "SL4X100"},   {"ProgrStaf", ""},
+                                  {"CodAtl", codes[0]},   {"CodAtl1", codes[1]}, {"CodAtl2", codes[2]},
+                                  {"CodAtl3", codes[3]}};
+        for (int leg = 0; leg < 4; ++leg)
+            v.insert(QStringLiteral("Staff%1").arg(leg + 1), names[leg]);
+        for (int k = 1; k <= 8; ++k)
+            v.insert(QStringLiteral("Passaggio%1").arg(k),
+                     QStringLiteral("0%1.%2.00").arg(k / 2).arg(30 * (k % 2) + offset, 2, 10, QChar(u'0')));
+        v.insert("TempoConseguito", v.value("Passaggio8"));
+        entry(v);
+    };
+    team({"0011111", "0022222", "0033333", "0054321"}, {"ROSSI Marco", "VERDI Paolo", "NERI Gino", "BIANCHI Luca"}, 1);
+    team({"0044444", "0055555", "0066666", "0077777"}, {"GIALLI Ugo", "BLU Ivo", "ROSA Ezio", "MARRONI Aldo"}, 2);
+
+    // Every column the file carries, in an order that tells each entry from the others.
+    QString columns = QStringLiteral("FlagStaffetta, Gara, CodGaraKTL, SessoGara, CategoriaGara, CodSoc, "
+                                     "coalesce(ProgrStaf, ''), TempoConseguito, coalesce(Note, ''), temposqual, "
+                                     "DataGara, coalesce(numerocartellino, '')");
+    for (const char* c : {"CodAtl", "CodAtl1", "CodAtl2", "CodAtl3", "Staff1", "Staff2", "Staff3", "Staff4"})
+        columns += QStringLiteral(", coalesce(%1, '')").arg(QString::fromLatin1(c));
+    for (int k = 1; k <= 29; ++k)
+        columns += QStringLiteral(", coalesce(Passaggio%1, '')").arg(k);
+    const QString all = QStringLiteral("SELECT ") + columns +
+                        QStringLiteral(" FROM Iscrizioni ORDER BY FlagStaffetta, Gara, TempoConseguito");
+    const QStringList source = rows(all);
+    ASSERT_EQ(source.size(), 6);
+    ASSERT_EQ(source.filter("|Squal. C|<null>|").size(), 1);
+
+    frmMain::instance().trigger(QStringLiteral("mnuCSV"));
+    const QString file = ts.file(QStringLiteral("esportato.csv"));
+    ASSERT_TRUE(QFile::copy(ts.meetsFolder() + QStringLiteral("Risultati_TEST.csv"), file));
+    dlg.clear();
+
+    FixtureHeader h;
+    h.code = QStringLiteral("NUOVO");
+    ts.openMeet(h);
+    ASSERT_EQ(rows("SELECT count(*) FROM Iscrizioni"), QStringList{"0"});
+    addClub("000456", "AQUA SPORT");
+    for (const QStringList& a : QVector<QStringList>{{"0054321", "BIANCHI", "Luca"},
+                                                     {"0011111", "ROSSI", "Marco"},
+                                                     {"0022222", "VERDI", "Paolo"},
+                                                     {"0033333", "NERI", "Gino"}} +
+                                    QVector<QStringList>(std::begin(more), std::end(more)))
+        addAthlete(a[0], a[1], a[2], "M");
+
+    frmRisultatiDaFile& w = loaded(file);
+    ASSERT_EQ(w.lblMsgErrore->text(), "Caricamento completato");
+    LogSeen log;
+    dlg.answer({Answer::No, Answer::OK});
+    expectLog(&log);
+    QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
+    ASSERT_TRUE(log.shown);
+    EXPECT_TRUE(log.ko.isEmpty());
+    const QStringList imported = rows(all);
+    ASSERT_EQ(imported.size(), source.size());
+    for (int i = 0; i < source.size(); ++i)
+        EXPECT_EQ(imported[i], source[i]) << "entry " << i + 1;
 }
 
 TEST_F(ResultsImport, RefusedLineStopsTheLoadAndKeepsSaveOff)

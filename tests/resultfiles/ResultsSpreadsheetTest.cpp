@@ -155,29 +155,44 @@ TEST_F(ResultsSpreadsheet, RelayWithFirstSwimmerGetsAFirstLegRow)
 TEST_F(ResultsSpreadsheet, FirstLegRowShowsTheSplitAtTheFirstLegsDistance)
 {
     athlete(QStringLiteral("0000007"), QStringLiteral("VERDI"), QStringLiteral("Luca"), QStringLiteral("M"), 2013);
-    const QMap<QString, QVariant> splits{{"Passaggio1", "00.29.00"}, {"Passaggio2", "01.01.00"},
-                                         {"Passaggio3", "01.33.00"}, {"Passaggio4", "02.05.00"}};
-    const std::pair<const char*, const char*> cases[] = {
-        {"SL4X50", "02.05.00"}, {"SL4X100", "04.20.00"}, {"SL4X200", "09.00.00"}, {"SL6X50", "03.10.00"},
-        {"SL4X25", "01.00.00"}};
+    const QMap<QString, QVariant> splits{
+        {"Passaggio1", "00.29.00"}, {"Passaggio2", "01.01.00"}, {"Passaggio3", "01.33.00"}, {"Passaggio4", "02.05.00"}};
+    const std::pair<const char*, const char*> cases[] = {{"SL4X50", "02.05.00"},
+                                                         {"SL4X100", "04.20.00"},
+                                                         {"SL4X200", "09.00.00"},
+                                                         {"SL6X50", "03.10.00"},
+                                                         {"SL4X25", "01.00.00"}};
     for (const auto& c : cases) {
         QMap<QString, QVariant> v = splits;
-        v.insert({{"CodAtl", "0000007"}, {"CodSoc", "000456"}, {"FlagStaffetta", "S"}, {"Gara", c.first},
-                  {"SessoGara", "M"}, {"TempoConseguito", c.second}});
+        v.insert({{"CodAtl", "0000007"},
+                  {"CodSoc", "000456"},
+                  {"FlagStaffetta", "S"},
+                  {"Gara", c.first},
+                  {"SessoGara", "M"},
+                  {"TempoConseguito", c.second}});
         addEntry(v);
     }
     // A relay whose first-leg split is missing.
-    addEntry({{"CodAtl", "0000007"}, {"CodSoc", "000456"}, {"FlagStaffetta", "S"}, {"Gara", "DO4X100"},
-              {"SessoGara", "M"}, {"TempoConseguito", "05.00.00"}, {"Passaggio2", ""}, {"Passaggio3", "01.40.00"}});
+    addEntry({{"CodAtl", "0000007"},
+              {"CodSoc", "000456"},
+              {"FlagStaffetta", "S"},
+              {"Gara", "DO4X100"},
+              {"SessoGara", "M"},
+              {"TempoConseguito", "05.00.00"},
+              {"Passaggio2", ""},
+              {"Passaggio3", "01.40.00"}});
     const XlsxSheet x = export_();
     QMap<QString, QString> firstLegs;
     for (int r = 2; x.values.contains(QStringLiteral("A%1").arg(r)); ++r)
         if (x.value(QStringLiteral("J%1").arg(r)).toString().startsWith("primo fraz."))
             firstLegs.insert(x.value(QStringLiteral("J%1").arg(r)).toString().mid(11),
                              x.value(QStringLiteral("I%1").arg(r)).toString());
-    EXPECT_EQ(firstLegs, (QMap<QString, QString>{{"SL4X50", "00'29\"00"}, {"SL4X100", "01'01\"00"},
-                                                 {"SL4X200", "02'05\"00"}, {"SL6X50", "00'29\"00"},
-                                                 {"SL4X25", "00'29\"00"}, {"DO4X100", ""}}));
+    EXPECT_EQ(firstLegs, (QMap<QString, QString>{{"SL4X50", "00'29\"00"},
+                                                 {"SL4X100", "01'01\"00"},
+                                                 {"SL4X200", "02'05\"00"},
+                                                 {"SL6X50", "00'29\"00"},
+                                                 {"SL4X25", "00'29\"00"},
+                                                 {"DO4X100", ""}}));
 }
 
 TEST(ResultsSpreadsheetForms, LegEventsAndCategoryAbbreviations)
