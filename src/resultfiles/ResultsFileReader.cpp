@@ -28,19 +28,6 @@ QString padCode(const QString& code, int width)
     return code.isEmpty() ? code : RegistryRules::padCode(code, width);
 }
 
-// A time field is empty or six digits mmsscc ("999999" is the no-time).
-bool isTimeField(const QString& t)
-{
-    if (t.isEmpty())
-        return true;
-    if (t.size() != 6)
-        return false;
-    for (const QChar c : t)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
-
 } // namespace
 
 ResultsFileReader::Line ResultsFileReader::convert(Connection& db, const QString& text, int n)
@@ -74,7 +61,8 @@ ResultsFileReader::Line ResultsFileReader::convert(Connection& db, const QString
     r.codSoc = padCode(field(L::CodiceSocieta), 6);
     r.societa = TextCase::capitals(field(L::DenominazioneSocieta)).left(29);
     const QString t = field(L::TempoRisultato);
-    const bool timeReads = isTimeField(t);
+    // A time field is empty or six digits mmsscc ("999999" is the no-time).
+    const bool timeReads = t.isEmpty() || Numbers::isDigits(t, 6);
     if (timeReads && !t.isEmpty())
         r.tempoConseguito = normalizzaTempo(t.mid(0, 2) + u'.' + t.mid(2, 2) + u'.' + t.mid(4, 2));
     r.tipoRisultato = field(L::TipoRisultato);
