@@ -351,6 +351,10 @@ TEST_F(ResultsImport, ExportedMeetComesBackIntoAFreshMeetEntryByEntry)
     frmMain::instance().trigger(QStringLiteral("mnuCSV"));
     const QString file = ts.file(QStringLiteral("esportato.csv"));
     ASSERT_TRUE(QFile::copy(ts.meetsFolder() + QStringLiteral("Risultati_TEST.csv"), file));
+    // The export still writes the no-time of a disqualification without a time swum.
+    const QStringList verdi = AnsiText::readLines(file).lines.filter(QStringLiteral(";S;C;R;"));
+    ASSERT_EQ(verdi.size(), 1);
+    EXPECT_EQ(verdi[0].split(u';').value(15), "999999");
     dlg.clear();
 
     FixtureHeader h;
