@@ -110,6 +110,16 @@ std::optional<double> wholeFieldNumber(const QString& text)
 
 } // namespace
 
+bool isDigits(const QString& text, int count)
+{
+    if (text.size() != count)
+        return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
 bool readsAsNumber(const QString& text)
 {
     return wholeFieldNumber(text).has_value();

@@ -20,6 +20,9 @@ double timeTextValue(const QString& text);
 // double do not read as a number.
 bool readsAsNumber(const QString& text);
 
+// Whether the text is exactly `count` ASCII digits and nothing else (a fixed-width file field).
+bool isDigits(const QString& text, int count);
+
 // A number typed in a window box: "," or "." as the decimal mark, blanks around allowed; the
 // same rules as readsAsNumber otherwise.
 std::optional<double> readTyped(const QString& text);

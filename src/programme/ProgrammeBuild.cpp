@@ -6,6 +6,8 @@
 #include "shell/Categories.h"
 #include "shell/Events.h"
 
+#include <QDate>
+
 QVector<NewProgrammeRow> programmaDaIscrizioni(Connection& c, QString* error)
 {
     QVector<NewProgrammeRow> out;
@@ -39,13 +41,40 @@ QVector<NewProgrammeRow> programmaDaIscrizioni(Connection& c, QString* error)
     return out;
 }
 
-QVector<NewProgrammeRow> programmaDaFilePortale(const QStringList& lines)
+namespace {
+
+bool isPortalDate(const QString& s)
+{
+    return Numbers::isDigits(s, 8) && QDate(s.left(4).toInt(), s.mid(4, 2).toInt(), s.mid(6, 2).toInt()).isValid();
+}
+
+bool isPortalTime(const QString& s)
+{
+    return Numbers::isDigits(s, 4) && s.left(2).toInt() < 24 && s.mid(2, 2).toInt() < 60;
+}
+
+} // namespace
+
+QVector<NewProgrammeRow> programmaDaFilePortale(const QStringList& lines, QString* refusal)
 {
     QVector<NewProgrammeRow> out;
+    refusal->clear();
+    // Another file (an entries file, columns in another order) shows in its dates and times; the
+    // programme is replaced only by a file whose every line reads.
+    const QString stop = QStringLiteral("Caricamento interrotto.\r\n\r\n");
     for (int i = 1; i < lines.size(); ++i) {
         const QStringList f = lines[i].split(u';');
         if (f.size() < 12)
             continue;
+        const QString riga = QStringLiteral(" alla riga ") + Numbers::leadingBlankForm(i);
+        if (!isPortalDate(f[8]))
+            *refusal =
+                stop + QStringLiteral("Campo 9 - Data gara [ ") + f[8] + QStringLiteral(" ]  non corretta") + riga;
+        else if (!isPortalTime(f[9]))
+            *refusal =
+                stop + QStringLiteral("Campo 10 - Ora gara [ ") + f[9] + QStringLiteral(" ]  non corretta") + riga;
+        if (!refusal->isEmpty())
+            return {};
         NewProgrammeRow row;
         row.progressivo = i;
         row.codGaraKTL = f[0];
@@ -57,6 +86,9 @@ QVector<NewProgrammeRow> programmaDaFilePortale(const QStringList& lines)
         row.ora = f[9].left(2) + u':' + f[9].mid(2, 2);
         out.append(row);
     }
+    // An empty file never means an empty programme.
+    if (out.isEmpty())
+        *refusal = stop + QStringLiteral("Il file non contiene righe di programma");
     return out;
 }
 

@@ -21,8 +21,9 @@ struct NewProgrammeRow
 QVector<NewProgrammeRow> programmaDaIscrizioni(Connection& c, QString* error);
 
 // The rows of a portal programme file's lines (the first is its header): one per line of at
-// least 12 fields, numbered by its line.
-QVector<NewProgrammeRow> programmaDaFilePortale(const QStringList& lines);
+// least 12 fields, numbered by its line. A file with no such line, or a line whose date (yyyymmdd)
+// or start time (hhmm) does not read, gives no rows and `refusal` says which line and field.
+QVector<NewProgrammeRow> programmaDaFilePortale(const QStringList& lines, QString* refusal);
 
 // Deletes every programme row and adds the new ones as list events ("E1") of 0 minutes.
 // Returns the database's error, "" when the programme was replaced.

@@ -195,7 +195,12 @@ void frmProgrammaGare::cmdImportProgramma_Click()
                 Dialogs::msgBox(QStringLiteral("Impossibile aprire il file ") + path, Dialogs::Buttons::OK,
                                 Dialogs::Icon::Critical);
             } else {
-                error = sostituisciProgramma(deOrvex::Manifestazione(), programmaDaFilePortale(file.lines));
+                QString refusal;
+                const QVector<NewProgrammeRow> rows = programmaDaFilePortale(file.lines, &refusal);
+                if (!refusal.isEmpty())
+                    Dialogs::msgBox(refusal, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+                else
+                    error = sostituisciProgramma(deOrvex::Manifestazione(), rows);
             }
         }
     }

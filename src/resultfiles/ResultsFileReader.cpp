@@ -61,9 +61,10 @@ ResultsFileReader::Line ResultsFileReader::convert(Connection& db, const QString
     r.codSoc = padCode(field(L::CodiceSocieta), 6);
     r.societa = TextCase::capitals(field(L::DenominazioneSocieta)).left(29);
     const QString t = field(L::TempoRisultato);
-    const QString time = normalizzaTempo(t.mid(0, 2) + u'.' + t.mid(2, 2) + u'.' + t.mid(4, 2));
-    if (!time.isEmpty())
-        r.tempoConseguito = time;
+    // A time field is empty or six digits mmsscc ("999999" is the no-time).
+    const bool timeReads = t.isEmpty() || Numbers::isDigits(t, 6);
+    if (timeReads && !t.isEmpty())
+        r.tempoConseguito = normalizzaTempo(t.mid(0, 2) + u'.' + t.mid(2, 2) + u'.' + t.mid(4, 2));
     r.tipoRisultato = field(L::TipoRisultato);
     r.tipoAtl = field(L::Status);
     r.sessoAtl = field(L::MotivazioneSqualifica);
@@ -95,6 +96,10 @@ ResultsFileReader::Line ResultsFileReader::convert(Connection& db, const QString
     if (r.dataGara.size() < 8 || !Numbers::readsAsNumber(r.dataGara.left(4)))
         failure = QStringLiteral("Campo 32 - Data manifestazione [ ") + field(L::DataGara) +
                   QStringLiteral(" ]  non corretta alla riga ") + number(n);
+    // A time cut into pairs whatever it holds would be stored as another time, or as none.
+    if (!timeReads)
+        failure = QStringLiteral("Campo 16 - Tempo risultato [ ") + t + QStringLiteral(" ]  non corretto alla riga ") +
+                  number(n);
     if (!failure.isEmpty())
         out.message = EntriesFileReader::stopMessage(failure);
     return out;

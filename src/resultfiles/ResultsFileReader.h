@@ -9,7 +9,7 @@ class Progress;
 
 // Reads a federation results file (";"-separated, 30 fields, a header line) into the import work
 // table, one row per data line, and stops at the first line that fails a test; a line that names
-// an athlete, an event, a sex or a date the meet cannot take is kept in the table with the
+// an athlete, an event, a sex, a date or a time the meet cannot take is kept in the table with the
 // reason. Knows nothing of windows.
 class ResultsFileReader
 {

@@ -17,6 +17,15 @@ bool hasTeam(const QString& progrStaf)
     return !progrStaf.isEmpty() && Numbers::readSettings(progrStaf) != 0;
 }
 
+// The key that ties a split or leg row to its result row: athlete and event; club, team and event.
+QString linkKey(const WorkRow& r)
+{
+    if (r.flagStaffetta == QLatin1String("A"))
+        return QStringLiteral("A|") + r.codAtl + u'|' + r.gara.toUpper();
+    return QStringLiteral("S|") + r.gara.toUpper() + u'|' + r.sessoGara.toUpper() + u'|' + r.categoriaGara.toUpper() +
+           u'|' + r.codSoc + u'|' + (hasTeam(r.progrStaf) ? r.progrStaf : QString());
+}
+
 // The entry a row belongs to: the lowest ID among the matches, 0 when none; -1 on a database error.
 qint64 findEntry(Connection& db, const WorkRow& r)
 {
@@ -63,7 +72,9 @@ bool addResult(Connection& db, const WorkRow& r, bool clearSplits)
     if (r.tipoAtl == QLatin1String("N") || r.tipoAtl == QLatin1String("A")) {
         note = QStringLiteral("Non part.");
     } else if (r.tipoAtl == QLatin1String("S")) {
-        squal = r.tempoConseguito ? QVariant(*r.tempoConseguito) : QVariant();
+        // The file's no-time "999999" is no time swum, as an empty field is: nothing to print.
+        const bool swum = r.tempoConseguito && *r.tempoConseguito != QLatin1String("99.99.99");
+        squal = swum ? QVariant(*r.tempoConseguito) : QVariant();
         tempo = QStringLiteral("99.99.99");
         form = QStringLiteral("  ----  ");
         note = r.sessoAtl.isEmpty() ? QStringLiteral("Squal.") : QStringLiteral("Squal. ") + r.sessoAtl;
@@ -200,13 +211,25 @@ QString logLine(int n, const WorkRow& r, const QString& code)
 
 } // namespace
 
-QString ResultsSaver::salvaRigaRisultato(Connection& db, const WorkRow& r)
+QString ResultsSaver::salvaRigaRisultato(Connection& db, const WorkRow& r, Links& links)
 {
-    const qint64 id = findEntry(db, r);
+    const QString key = linkKey(r);
+    const bool result = r.tipoRisultato == QLatin1String("R");
+    // The file puts every split and leg row after its own result row: the lookup serves only split
+    // rows that have none before them.
+    const auto linked = links.constFind(key);
+    const qint64 id = !result && linked != links.constEnd() ? *linked : findEntry(db, r);
     if (id < 0)
         return QString();
-    if (r.tipoRisultato == QLatin1String("R"))
-        return addResult(db, r, id == 0) ? (id == 0 ? QStringLiteral("OK I") : QStringLiteral("OK A")) : QString();
+    if (result) {
+        if (!addResult(db, r, id == 0))
+            return QString();
+        const QVariant added = db.scalar(QStringLiteral("SELECT last_insert_rowid()"));
+        if (added.isNull())
+            return QString();
+        links.insert(key, added.toLongLong());
+        return id == 0 ? QStringLiteral("OK I") : QStringLiteral("OK A");
+    }
     if (id == 0)
         return QStringLiteral("KO iscrizione non trovata");
     return storeSplit(db, r, id) ? QStringLiteral("OK P") : QString();
@@ -244,8 +267,9 @@ ResultsSaver::Outcome ResultsSaver::save(Connection& db, const QVector<WorkRow>&
     if (replaceExisting && db.execute(QStringLiteral("DELETE FROM Iscrizioni")) < 0)
         return failed();
     int n = 1;
+    Links links;
     for (const WorkRow& r : rows) {
-        const QString code = salvaRigaRisultato(db, r);
+        const QString code = salvaRigaRisultato(db, r, links);
         if (code.isEmpty())
             return failed();
         if (code.startsWith(QLatin1String("OK"))) {

@@ -2,6 +2,7 @@
 
 #include "entryfiles/WorkRow.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -30,10 +31,16 @@ public:
     // Applies the given rows in their order.
     static Outcome save(Connection& db, const QVector<WorkRow>& rows, bool replaceExisting);
 
+    // The entry that the last result row of each key (athlete and event; club, team and event)
+    // added in one run: the split and leg rows after a result row belong to it.
+    using Links = QHash<QString, qint64>;
+
     // Applies one row; returns "OK I" (a new entry), "OK A" (a further entry beside one that
     // exists), "OK P" (a split stored) or "KO iscrizione non trovata" (a split row whose entry is
-    // not in the meet: nothing written). An empty text on a database error.
-    static QString salvaRigaRisultato(Connection& db, const WorkRow& row);
+    // not in the meet: nothing written). An empty text on a database error. A result row records
+    // its entry in `links`; a split row goes to the entry recorded for its key, and only without
+    // one to the first entry of that key in the meet.
+    static QString salvaRigaRisultato(Connection& db, const WorkRow& row, Links& links);
 
     // The rows a save applies: status other than "R", in line order.
     static QVector<WorkRow> rowsToApply(QVector<WorkRow> rows);

@@ -66,6 +66,19 @@ QString garaPrimaFrazione(const QString& staffetta)
     return stile;
 }
 
+int passaggioPrimaFrazione(const QString& staffetta)
+{
+    // Splits are kept every 50 m; a 25-m leg's split sits in the first column.
+    const QString d = staffetta.mid(4, 2);
+    if (d == QLatin1String("25") || d == QLatin1String("50"))
+        return 1;
+    if (d == QLatin1String("10"))
+        return 2;
+    if (d == QLatin1String("20"))
+        return 4;
+    return 0;
+}
+
 void riempiFoglioRisultati(Spreadsheet& x)
 {
     const QStringList heading = {"Codice", "Cognome e Nome", "Sesso", "Categoria", "Anno", "Cod. Societa",
@@ -134,7 +147,10 @@ void riempiFoglioRisultati(Spreadsheet& x)
             cell('F', codSoc);
             cell('G', societa);
             cell('H', garaPrimaFrazione(gara));
-            cell('I', tempoFoglio(passaggio));
+            const int k = passaggioPrimaFrazione(gara);
+            const QString primaFrazione = k > 0 ? rs.text(QStringLiteral("Passaggio%1").arg(k)) : QString();
+            if (!primaFrazione.isEmpty())
+                cell('I', tempoFoglio(primaFrazione));
             cell('J', QStringLiteral("primo fraz.") + gara);
             cell('L', vasca);
             cell('M', data);

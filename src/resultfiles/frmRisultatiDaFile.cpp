@@ -110,6 +110,8 @@ frmRisultatiDaFile::frmRisultatiDaFile()
                              conComponentiStaffetta(gridFields()))
 {
     lblMsgErrore->setText(QStringLiteral("---"));
+    // A refusal is its heading, a blank line and a text that wraps once: the line number must show.
+    lblMsgErrore->setMinimumHeight(lblMsgErrore->fontMetrics().lineSpacing() * 4 + 4);
     Label4 = new QLabel(QStringLiteral("Manifestazione"), Frame1);
     Label4->setObjectName(QStringLiteral("Label4"));
     txtManifestazione = new QLineEdit(Frame1);

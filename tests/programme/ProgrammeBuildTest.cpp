@@ -122,3 +122,55 @@ TEST_F(ProgrammeBuild, FromThePortalFileOneRowPerLongEnoughLine)
     EXPECT_EQ(dlg.records().last().message.text,
               QStringLiteral("Impossibile aprire il file ") + ts.file(QStringLiteral("sparito.csv")));
 }
+
+TEST_F(ProgrammeBuild, PortalFileIsCheckedWholeBeforeTheProgrammeIsReplaced)
+{
+    addEvent(500, QStringLiteral("SL50"));
+    frmProgrammaGare& w = open();
+    const QStringList before = programme();
+    const QString header = QStringLiteral("NumGara;Sesso;Cat;Anno;a;b;c;d;Data;Ora;e;f");
+    const QString good = QStringLiteral("30;F;EB;2012;a;b;c;d;20250705;1015;e;f");
+    auto line = [](const QString& data, const QString& ora) {
+        return QStringLiteral("30;F;EB;2012;a;b;c;d;%1;%2;e;f").arg(data, ora);
+    };
+    const QString stop = QStringLiteral("Caricamento interrotto.\r\n\r\n");
+    const struct
+    {
+        QStringList lines;
+        QString message;
+    } cases[] = {
+        // An entries file: its ninth field is a name.
+        {{QStringLiteral("Codice_gara;Categoria;Sesso;Anno;Anno;Livello;Codice_atleta;Cognome;Nome;Codice_societa;"
+                         "Societa;Tempo"),
+          QStringLiteral("21;J;M;2008;2008;D;54321;BIANCHI;Mario;000456;AQUA SPORT;010487")},
+         stop + QStringLiteral("Campo 9 - Data gara [ Mario ]  non corretta alla riga  1")},
+        {{header, good, line(QStringLiteral("20250631"), QStringLiteral("0930"))},
+         stop + QStringLiteral("Campo 9 - Data gara [ 20250631 ]  non corretta alla riga  2")},
+        {{header, good, good, line(QStringLiteral("2025075"), QStringLiteral("0930"))},
+         stop + QStringLiteral("Campo 9 - Data gara [ 2025075 ]  non corretta alla riga  3")},
+        {{header, line(QStringLiteral("05/07/2025"), QStringLiteral("0930"))},
+         stop + QStringLiteral("Campo 9 - Data gara [ 05/07/2025 ]  non corretta alla riga  1")},
+        {{header, line(QStringLiteral("20250705"), QStringLiteral("09:30"))},
+         stop + QStringLiteral("Campo 10 - Ora gara [ 09:30 ]  non corretta alla riga  1")},
+        {{header, good, line(QStringLiteral("20250705"), QStringLiteral("2460"))},
+         stop + QStringLiteral("Campo 10 - Ora gara [ 2460 ]  non corretta alla riga  2")},
+        {{header, line(QStringLiteral("20250705"), QStringLiteral("930"))},
+         stop + QStringLiteral("Campo 10 - Ora gara [ 930 ]  non corretta alla riga  1")},
+        {{header}, stop + QStringLiteral("Il file non contiene righe di programma")},
+        {{header, QStringLiteral("30;F;EB;2012")}, stop + QStringLiteral("Il file non contiene righe di programma")},
+        {{}, stop + QStringLiteral("Il file non contiene righe di programma")},
+    };
+    for (const auto& c : cases) {
+        const QString path = ts.file(QStringLiteral("programma.csv"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const QString& l : c.lines)
+            f.write(l.toUtf8() + "\n");
+        f.close();
+        dlg.answer(Dialogs::Answer::OK);
+        pick(path);
+        w.cmdImportProgramma_Click();
+        EXPECT_EQ(dlg.records().last().message.text, c.message) << c.lines.join(u'|').toStdString();
+        EXPECT_EQ(programme(), before) << c.lines.join(u'|').toStdString();
+    }
+}

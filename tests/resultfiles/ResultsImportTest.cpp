@@ -9,6 +9,7 @@
 #include "resultfiles/ResultsFileReader.h"
 #include "resultfiles/ResultsSaver.h"
 #include "resultfiles/frmRisultatiDaFile.h"
+#include "shell/Events.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
@@ -159,6 +160,47 @@ TEST_F(ResultsImport, LineTestsRefuseWithTheLastFailingMessage)
     EXPECT_EQ(both.message, stop("Campo 32 - Data manifestazione [ 3/5/2024 ]  non corretta alla riga  5"));
 }
 
+TEST_F(ResultsImport, TimeFieldIsEmptyOrSixDigits)
+{
+    for (const char* good : {"", "999999", "012345", "000000"}) {
+        EXPECT_EQ(convert(resultLine({{16, good}})).message, "") << good;
+        EXPECT_EQ(convert(resultLine({{16, good}, {20, "P"}, {21, "50"}})).message, "") << good;
+    }
+    EXPECT_EQ(row({{16, "012345"}}).tempoConseguito.value_or("<none>"), "01.23.45");
+    for (const char* bad : {"999.99.99", "1e308", "ab.cd.ef", "12:34", "-01234", "-1", "12345", "0123456", " 12345",
+                            "01234x", "０１２３４５"}) {
+        const QString refusal =
+            stop(QStringLiteral("Campo 16 - Tempo risultato [ %1 ]  non corretto alla riga  5").arg(bad));
+        const ResultsFileReader::Line result = convert(resultLine({{16, bad}}));
+        EXPECT_EQ(result.message, refusal);
+        EXPECT_FALSE(result.row.tempoConseguito.has_value()) << bad;
+        EXPECT_EQ(convert(resultLine({{16, bad}, {20, "P"}, {21, "50"}})).message, refusal);
+    }
+}
+
+TEST_F(ResultsImport, BadTimeStopsTheLoadAndTheMeetStaysAsItWas)
+{
+    addEntry({{"FlagStaffetta", "A"}, {"CodAtl", "0054321"}, {"Gara", "SL50"}, {"TempoConseguito", "00.30.00"}});
+    const QStringList before = rows("SELECT * FROM Iscrizioni");
+    frmRisultatiDaFile& w = loaded(write({resultLine(), resultLine({{16, "999.99.99"}}), resultLine()}));
+    EXPECT_EQ(w.lblMsgErrore->text(), stop("Campo 16 - Tempo risultato [ 999.99.99 ]  non corretto alla riga  2"));
+    EXPECT_FALSE(w.cmdSalva->isEnabled());
+    w.cmdSalva_Click();
+    EXPECT_EQ(rows("SELECT * FROM Iscrizioni"), before);
+}
+
+TEST_F(ResultsImport, DisqualificationWithoutTimeKeepsNoTime)
+{
+    // "999999" is the file's no-time: like an empty field, it leaves no time swum to print.
+    const QVector<WorkRow> work{row({{18, "S"}, {19, "V"}, {16, "999999"}}), row({{18, "S"}, {16, ""}}),
+                                row({{18, "S"}, {19, "C"}, {16, "010203"}})};
+    const ResultsSaver::Outcome o = ResultsSaver::save(db(), work, false);
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    EXPECT_EQ(rows("SELECT TempoConseguito, TempoConseguitoForm, Note, temposqual FROM Iscrizioni ORDER BY ID"),
+              (QStringList{"99.99.99|  ----  |Squal. V|<null>", "99.99.99|  ----  |Squal.|<null>",
+                           "99.99.99|  ----  |Squal. C|01.02.03"}));
+}
+
 TEST_F(ResultsImport, ExportedFileComesBackAfterReplacingTheEntries)
 {
     addEntry({{"FlagStaffetta", "A"},
@@ -226,6 +268,119 @@ TEST_F(ResultsImport, ExportedFileComesBackAfterReplacingTheEntries)
                    "WHERE FlagStaffetta = 'S'"),
               QStringList{"1|0054321|0011111|0022222|0033333|BIANCHI Luca|ROSSI Marco|VERDI Paolo|NERI Gino|"
                           "01.05.00|02.15.00|03.25.00|04.30.00|04.30.00"});
+}
+
+TEST_F(ResultsImport, ExportedMeetComesBackIntoAFreshMeetEntryByEntry)
+{
+    const QStringList more[] = {{"0044444", "GIALLI", "Ugo"},
+                                {"0055555", "BLU", "Ivo"},
+                                {"0066666", "ROSA", "Ezio"},
+                                {"0077777", "MARRONI", "Aldo"}};
+    for (const QStringList& a : more)
+        addAthlete(a[0], a[1], a[2], "M");
+    const QMap<QString, QVariant> common{
+        {"CodSoc", "000456"},       {"SessoGara", "M"},   {"CategoriaGara", "Juniores"},
+        {"DataGara", "20/04/2024"}, {"OraGara", "09.00"}, {"TempoIscrizione", "99.99.99"},
+        {"temposqual", ""}};
+    auto entry = [&](const QMap<QString, QVariant>& values) {
+        QMap<QString, QVariant> v = common;
+        v.insert(values);
+        v.insert("CodGaraKTL", numeroDaCodiceGara(v.value("Gara")));
+        addEntry(v);
+    };
+    // One athlete's heat and final of one event, each with its splits.
+    entry({{"FlagStaffetta", "A"},
+           {"CodAtl", "0054321"},
+           {"Gara", "DO100"},
+           {"LivelloGara", "Eliminatorie"},
+           {"TempoConseguito", "01.05.00"},
+           {"Passaggio1", "00.31.00"},
+           {"Passaggio2", "01.05.00"},
+           {"numerocartellino", "789"}});
+    entry({{"FlagStaffetta", "A"},
+           {"CodAtl", "0054321"},
+           {"Gara", "DO100"},
+           {"LivelloGara", "Finali"},
+           {"TempoConseguito", "01.04.00"},
+           {"Passaggio1", "00.30.50"},
+           {"Passaggio2", "01.04.00"},
+           {"numerocartellino", "789"}});
+    // Disqualified with and without the time swum.
+    entry({{"FlagStaffetta", "A"},
+           {"CodAtl", "0011111"},
+           {"Gara", "SL50"},
+           {"TempoConseguito", "99.99.99"},
+           {"Note", "Squal. V"},
+           {"temposqual", "00.29.10"}});
+    entry({{"FlagStaffetta", "A"},
+           {"CodAtl", "0022222"},
+           {"Gara", "SL100"},
+           {"TempoConseguito", "99.99.99"},
+           {"Note", "Squal. C"},
+           {"temposqual", QVariant()}});
+    // Two unnumbered teams of one club, each with its four swimmers and eight splits.
+    auto team = [&](const QStringList& codes, const QStringList& names, int offset) {
+        QMap<QString, QVariant> v{{"FlagStaffetta", "S"}, {"Gara", "SL4X100"},   {"ProgrStaf", ""},
+                                  {"CodAtl", codes[0]},   {"CodAtl1", codes[1]}, {"CodAtl2", codes[2]},
+                                  {"CodAtl3", codes[3]}};
+        for (int leg = 0; leg < 4; ++leg)
+            v.insert(QStringLiteral("Staff%1").arg(leg + 1), names[leg]);
+        for (int k = 1; k <= 8; ++k)
+            v.insert(QStringLiteral("Passaggio%1").arg(k),
+                     QStringLiteral("0%1.%2.00").arg(k / 2).arg(30 * (k % 2) + offset, 2, 10, QChar(u'0')));
+        v.insert("TempoConseguito", v.value("Passaggio8"));
+        entry(v);
+    };
+    team({"0011111", "0022222", "0033333", "0054321"}, {"ROSSI Marco", "VERDI Paolo", "NERI Gino", "BIANCHI Luca"}, 1);
+    team({"0044444", "0055555", "0066666", "0077777"}, {"GIALLI Ugo", "BLU Ivo", "ROSA Ezio", "MARRONI Aldo"}, 2);
+
+    // Every column the file carries, in an order that tells each entry from the others.
+    QString columns = QStringLiteral("FlagStaffetta, Gara, CodGaraKTL, SessoGara, CategoriaGara, CodSoc, "
+                                     "coalesce(ProgrStaf, ''), TempoConseguito, coalesce(Note, ''), temposqual, "
+                                     "DataGara, coalesce(numerocartellino, '')");
+    for (const char* c : {"CodAtl", "CodAtl1", "CodAtl2", "CodAtl3", "Staff1", "Staff2", "Staff3", "Staff4"})
+        columns += QStringLiteral(", coalesce(%1, '')").arg(QString::fromLatin1(c));
+    for (int k = 1; k <= 29; ++k)
+        columns += QStringLiteral(", coalesce(Passaggio%1, '')").arg(k);
+    const QString all = QStringLiteral("SELECT ") + columns +
+                        QStringLiteral(" FROM Iscrizioni ORDER BY FlagStaffetta, Gara, TempoConseguito");
+    const QStringList source = rows(all);
+    ASSERT_EQ(source.size(), 6);
+    ASSERT_EQ(source.filter("|Squal. C|<null>|").size(), 1);
+
+    frmMain::instance().trigger(QStringLiteral("mnuCSV"));
+    const QString file = ts.file(QStringLiteral("esportato.csv"));
+    ASSERT_TRUE(QFile::copy(ts.meetsFolder() + QStringLiteral("Risultati_TEST.csv"), file));
+    // The export still writes the no-time of a disqualification without a time swum.
+    const QStringList verdi = AnsiText::readLines(file).lines.filter(QStringLiteral(";S;C;R;"));
+    ASSERT_EQ(verdi.size(), 1);
+    EXPECT_EQ(verdi[0].split(u';').value(15), "999999");
+    dlg.clear();
+
+    FixtureHeader h;
+    h.code = QStringLiteral("NUOVO");
+    ts.openMeet(h);
+    ASSERT_EQ(rows("SELECT count(*) FROM Iscrizioni"), QStringList{"0"});
+    addClub("000456", "AQUA SPORT");
+    for (const QStringList& a : QVector<QStringList>{{"0054321", "BIANCHI", "Luca"},
+                                                     {"0011111", "ROSSI", "Marco"},
+                                                     {"0022222", "VERDI", "Paolo"},
+                                                     {"0033333", "NERI", "Gino"}} +
+                                    QVector<QStringList>(std::begin(more), std::end(more)))
+        addAthlete(a[0], a[1], a[2], "M");
+
+    frmRisultatiDaFile& w = loaded(file);
+    ASSERT_EQ(w.lblMsgErrore->text(), "Caricamento completato");
+    LogSeen log;
+    dlg.answer({Answer::No, Answer::OK});
+    expectLog(&log);
+    QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
+    ASSERT_TRUE(log.shown);
+    EXPECT_TRUE(log.ko.isEmpty());
+    const QStringList imported = rows(all);
+    ASSERT_EQ(imported.size(), source.size());
+    for (int i = 0; i < source.size(); ++i)
+        EXPECT_EQ(imported[i], source[i]) << "entry " << i + 1;
 }
 
 TEST_F(ResultsImport, RefusedLineStopsTheLoadAndKeepsSaveOff)
@@ -308,6 +463,46 @@ TEST_F(ResultsImport, SplitRowsFindTheirEntryOrAreListedApart)
               (QStringList{"2|<null>|00.31.00|<null>|<null>|<null>|0054321|<null>|<null>|<null>|<null>",
                            "1|00.15.00|00.30.00|00.45.00|01.00.00|0011111|0022222|0033333|0054321|ROSSI Luca|"
                            "BIANCHI Luca"}));
+}
+
+TEST_F(ResultsImport, SplitAndLegRowsGoToTheEntryTheirResultRowAdded)
+{
+    auto result = [this](const QMap<int, QString>& f) {
+        QMap<int, QString> v{{20, "R"}};
+        v.insert(f);
+        return row(v);
+    };
+    auto split = [this](const QMap<int, QString>& f) {
+        QMap<int, QString> v{{20, "P"}};
+        v.insert(f);
+        return row(v);
+    };
+    const QMap<int, QString> teamA{{1, "81"}, {7, ""}, {8, ""}, {9, ""}, {12, ""}, {16, "040000"}};
+    const QMap<int, QString> teamB{{1, "81"}, {7, ""}, {8, ""}, {9, ""}, {12, ""}, {16, "040500"}};
+    auto leg = [&](const char* code, const char* surname, const char* metres, const char* time) {
+        return split({{1, "81"}, {7, code}, {8, surname}, {9, "x"}, {12, ""}, {16, time}, {21, metres}});
+    };
+    // One athlete's final and heat of one event; then two unnumbered teams of one club.
+    const QVector<WorkRow> work{result({{16, "010400"}}),
+                                split({{16, "003050"}, {21, "50"}}),
+                                result({{16, "010500"}}),
+                                split({{16, "003100"}, {21, "50"}}),
+                                result(teamA),
+                                leg("11111", "ROSSI", "100", "010000"),
+                                leg("22222", "VERDI", "200", "020000"),
+                                result(teamB),
+                                leg("54321", "BIANCHI", "100", "010100"),
+                                leg("33333", "NERI", "200", "020100")};
+    const ResultsSaver::Outcome o = ResultsSaver::save(db(), work, false);
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    EXPECT_TRUE(o.koLines.isEmpty());
+    EXPECT_EQ(rows("SELECT Gara, TempoConseguito, coalesce(Passaggio1, ''), coalesce(Passaggio2, ''), "
+                   "coalesce(Passaggio4, ''), "
+                   "CodAtl, coalesce(CodAtl1, ''), coalesce(Staff1, ''), coalesce(Staff2, '') FROM Iscrizioni "
+                   "ORDER BY ID"),
+              (QStringList{"DO100|01.04.00|00.30.50|||0054321|||", "DO100|01.05.00|00.31.00|||0054321|||",
+                           "SL4X100|04.00.00||01.00.00|02.00.00|0011111|0022222|ROSSI X|VERDI X",
+                           "SL4X100|04.05.00||01.01.00|02.01.00|0054321|0033333|BIANCHI X|NERI X"}));
 }
 
 TEST_F(ResultsImport, MenuNeedsAnOpenMeet)

@@ -136,7 +136,7 @@ TEST_F(ResultsSpreadsheet, RelayWithFirstSwimmerGetsAFirstLegRow)
     athlete(QStringLiteral("0000007"), QStringLiteral("VERDI"), QStringLiteral("Luca"), QStringLiteral("M"), 2013);
     addEntry({{"CodAtl", "0000007"}, {"CodSoc", "000456"}, {"FlagStaffetta", "S"}, {"Gara", "SL4X50"},
               {"SessoGara", "M"}, {"CategoriaGara", "Esordienti A"}, {"TempoConseguito", "02.01.40"},
-              {"Punteggio", 18.0}, {"Passaggio3", "00.30.10"}});
+              {"Punteggio", 18.0}, {"Passaggio1", "00.30.10"}, {"Passaggio3", "01.32.00"}});
     addEntry({{"CodAtl", "0000007"}, {"CodSoc", "000456"}, {"FlagStaffetta", "S"}, {"Gara", "MI4X50"},
               {"SessoGara", "M"}, {"CategoriaGara", "Esordienti A"}, {"TempoConseguito", "02.20.00"},
               {"Punteggio", 14.0}, {"Passaggio3", ""}});
@@ -150,6 +150,49 @@ TEST_F(ResultsSpreadsheet, RelayWithFirstSwimmerGetsAFirstLegRow)
                                            "SL50", "00'30\"10", "primo fraz.SL4X50", "", "50", "20/04/24", "LIVORNO",
                                            "COPPA ESTATE"}));
     EXPECT_FALSE(x.values.contains("A5"));
+}
+
+TEST_F(ResultsSpreadsheet, FirstLegRowShowsTheSplitAtTheFirstLegsDistance)
+{
+    athlete(QStringLiteral("0000007"), QStringLiteral("VERDI"), QStringLiteral("Luca"), QStringLiteral("M"), 2013);
+    const QMap<QString, QVariant> splits{
+        {"Passaggio1", "00.29.00"}, {"Passaggio2", "01.01.00"}, {"Passaggio3", "01.33.00"}, {"Passaggio4", "02.05.00"}};
+    const std::pair<const char*, const char*> cases[] = {{"SL4X50", "02.05.00"},
+                                                         {"SL4X100", "04.20.00"},
+                                                         {"SL4X200", "09.00.00"},
+                                                         {"SL6X50", "03.10.00"},
+                                                         {"SL4X25", "01.00.00"}};
+    for (const auto& c : cases) {
+        QMap<QString, QVariant> v = splits;
+        v.insert({{"CodAtl", "0000007"},
+                  {"CodSoc", "000456"},
+                  {"FlagStaffetta", "S"},
+                  {"Gara", c.first},
+                  {"SessoGara", "M"},
+                  {"TempoConseguito", c.second}});
+        addEntry(v);
+    }
+    // A relay whose first-leg split is missing.
+    addEntry({{"CodAtl", "0000007"},
+              {"CodSoc", "000456"},
+              {"FlagStaffetta", "S"},
+              {"Gara", "DO4X100"},
+              {"SessoGara", "M"},
+              {"TempoConseguito", "05.00.00"},
+              {"Passaggio2", ""},
+              {"Passaggio3", "01.40.00"}});
+    const XlsxSheet x = export_();
+    QMap<QString, QString> firstLegs;
+    for (int r = 2; x.values.contains(QStringLiteral("A%1").arg(r)); ++r)
+        if (x.value(QStringLiteral("J%1").arg(r)).toString().startsWith("primo fraz."))
+            firstLegs.insert(x.value(QStringLiteral("J%1").arg(r)).toString().mid(11),
+                             x.value(QStringLiteral("I%1").arg(r)).toString());
+    EXPECT_EQ(firstLegs, (QMap<QString, QString>{{"SL4X50", "00'29\"00"},
+                                                 {"SL4X100", "01'01\"00"},
+                                                 {"SL4X200", "02'05\"00"},
+                                                 {"SL6X50", "00'29\"00"},
+                                                 {"SL4X25", "00'29\"00"},
+                                                 {"DO4X100", ""}}));
 }
 
 TEST(ResultsSpreadsheetForms, LegEventsAndCategoryAbbreviations)
