@@ -3,7 +3,9 @@
 #include "support/DocumentFiles.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -156,4 +158,25 @@ TEST_F(DocumentWindowTest, PrintGoesToTheChosenPrinter)
         GTEST_SKIP() << "pdftotext is not available";
     EXPECT_TRUE(text->contains(QStringLiteral("Meeting di prova")));
     EXPECT_TRUE(text->contains(QStringLiteral("Ultimi tempi")));
+}
+
+TEST_F(DocumentWindowTest, SaveProposesTheNamedFolderThenTheLastOneUsed)
+{
+    const QString meets = dir.filePath(QStringLiteral("manifestazioni"));
+    const QString other = dir.filePath(QStringLiteral("altrove"));
+    ASSERT_TRUE(QDir().mkpath(meets) && QDir().mkpath(other));
+    DocumentWindow::setSaveFolderSource([meets] { return meets; });
+    DocumentWindow* w = DocumentWindow::present(sampleDocument());
+    dialogs.answerSaveFile(QDir(other).filePath(QStringLiteral("lista.docx")));
+    dialogs.answerSaveFile(std::nullopt);
+    w->cmdSalva_Click();
+    w->cmdSalva_Click();
+    ASSERT_EQ(dialogs.records().size(), 2);
+    EXPECT_EQ(QFileInfo(dialogs.records()[0].prompt).absolutePath(), meets);
+    EXPECT_EQ(QFileInfo(dialogs.records()[1].prompt).absolutePath(), other);
+
+    // A named folder that is gone: the home folder.
+    DocumentWindow::setSaveFolderSource([this] { return dir.filePath(QStringLiteral("sparita")); });
+    EXPECT_EQ(DocumentWindow::saveFolder(), QDir::homePath());
+    DocumentWindow::setSaveFolderSource({});
 }
