@@ -181,6 +181,8 @@ void DocumentWindow::cmdStampa_Click()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(windowTitle());
+    // The template's page and margins; the printer's dialog may still change them.
+    printer.setPageLayout(m_document->pageLayout());
     if (!Dialogs::choosePrinter(printer))
         return;
     m_document->print(printer);

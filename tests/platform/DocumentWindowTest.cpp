@@ -180,3 +180,26 @@ TEST_F(DocumentWindowTest, SaveProposesTheNamedFolderThenTheLastOneUsed)
     EXPECT_EQ(DocumentWindow::saveFolder(), QDir::homePath());
     DocumentWindow::setSaveFolderSource({});
 }
+
+TEST_F(DocumentWindowTest, PrintTakesTheTemplatesPageAndMargins)
+{
+    const QString tpl = dir.filePath(QStringLiteral("lettera.dotx"));
+    DocumentFiles::writeTemplate(tpl, QStringLiteral("<w:p/>"), false,
+                                 QStringLiteral("<w:sectPr><w:pgSz w:w=\"12240\" w:h=\"15840\"/><w:pgMar w:top=\"720\" "
+                                                "w:right=\"720\" w:bottom=\"720\" w:left=\"2880\"/></w:sectPr>"));
+    std::shared_ptr<Document> d = Document::fromTemplate(tpl);
+    ASSERT_TRUE(d);
+    d->typeText(QStringLiteral("Ultimi tempi"));
+    const QString pdf = dir.filePath(QStringLiteral("stampa.pdf"));
+    dialogs.answerPrinter(pdf);
+    DocumentWindow::present(d)->cmdStampa_Click();
+    const auto size = DocumentFiles::pdfPageSize(pdf);
+    const auto words = DocumentFiles::pdfWords(pdf);
+    if (!size || !words)
+        GTEST_SKIP() << "poppler-utils are not installed";
+    EXPECT_NEAR(size->width(), 612, 0.5);
+    EXPECT_NEAR(size->height(), 792, 0.5);
+    ASSERT_FALSE(words->isEmpty());
+    EXPECT_NEAR(words->first().box.left(), 144, 0.5);
+    EXPECT_NEAR(words->first().box.top(), 36, 3);
+}
