@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPageLayout>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -125,6 +126,20 @@ std::optional<QVector<PdfWord>> pdfWords(const QString& path)
             words.append(w);
         }
     }
+    return words;
+}
+
+std::optional<QVector<PdfWord>> savePdfAndReadWords(const Document& d, const QString& path)
+{
+    QString error;
+    EXPECT_TRUE(d.savePdf(path, &error)) << error.toStdString();
+    const auto size = pdfPageSize(path);
+    const auto words = pdfWords(path);
+    if (!size || !words)
+        return std::nullopt;
+    const QRectF page = d.pageLayout().fullRect(QPageLayout::Point);
+    EXPECT_NEAR(size->width(), page.width(), 0.5);
+    EXPECT_NEAR(size->height(), page.height(), 0.5);
     return words;
 }
 

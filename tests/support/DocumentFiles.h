@@ -37,6 +37,10 @@ struct PdfWord
 };
 std::optional<QVector<PdfWord>> pdfWords(const QString& path);
 
+// Saves the document as .pdf at `path`, checks that its pages have the document's page size and
+// gives back its words; nothing (after the checks that could run) when the tools are missing.
+std::optional<QVector<PdfWord>> savePdfAndReadWords(const Document& d, const QString& path);
+
 // Deletes every document window still open, so that the next test starts without them.
 void deleteDocumentWindows();
 
