@@ -302,8 +302,8 @@ void frmProgrammaGare::costruisci()
 
 void frmProgrammaGare::caselleStampaIniziali()
 {
-    for (QCheckBox* b : {chkOraGara, chkNumeroSerie, chkOrdinamentoKTL, chkAggPunteggi, chkStampaPunteggi,
-                         chkAzzeraPunteggi})
+    for (QCheckBox* b :
+         {chkOraGara, chkNumeroSerie, chkOrdinamentoKTL, chkAggPunteggi, chkStampaPunteggi, chkAzzeraPunteggi})
         b->setChecked(false);
     chkPassaggi->setChecked(true);
     chkPassaggiStaf->setChecked(true);

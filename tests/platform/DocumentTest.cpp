@@ -400,9 +400,10 @@ TEST(Document, PdfHasTheTemplatesPageSizeAndMargins)
     QTemporaryDir dir;
     const QString tpl = QStringLiteral(ORVEX_SOURCE_DIR "/data/Standard.dotx");
     const QString plainTpl = dir.filePath(QStringLiteral("margini20.dotx"));
-    DocumentFiles::writeTemplate(plainTpl, QStringLiteral("<w:p/>"), false,
-                                 QStringLiteral("<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1134\" "
-                                                "w:right=\"1134\" w:bottom=\"1134\" w:left=\"1134\"/></w:sectPr>"));
+    DocumentFiles::writeTemplate(
+        plainTpl, QStringLiteral("<w:p/>"), false,
+        QStringLiteral("<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1134\" "
+                       "w:right=\"1134\" w:bottom=\"1134\" w:left=\"1134\"/></w:sectPr>"));
     for (const QString& path : {tpl, plainTpl}) {
         auto d = Document::fromTemplate(path);
         ASSERT_TRUE(d);

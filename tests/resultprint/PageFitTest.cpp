@@ -76,8 +76,9 @@ protected:
         int progressivo = 0;
         for (const auto& e : events) {
             const QString key = QString::fromLatin1(e.gara) + QStringLiteral("|F|Esordienti A|2011|Finali");
-            addProgramme(progressivo += 10, key, QStringLiteral("B "),
-                         {{"NumeroBatterie", 2}, {"OraGara", "10.30"}, {"CodGaraKTL", e.ktl}, {"DataGara", "03/11/2024"}});
+            addProgramme(
+                progressivo += 10, key, QStringLiteral("B "),
+                {{"NumeroBatterie", 2}, {"OraGara", "10.30"}, {"CodGaraKTL", e.ktl}, {"DataGara", "03/11/2024"}});
             for (int i = 0; i < 13; ++i) {
                 QVariantMap v = splits(3000 + 97 * i, e.laps);
                 v.insert(QStringLiteral("CodAtl"), newAthlete(2008 + i % 5));
@@ -184,10 +185,9 @@ TEST_F(PageFit, EveryListKeepsEachLineWithinTheTemplatesTextWidth)
         {"prova tecnica",
          [&](Document& d) {
              RandomOrder random(7);
-             return EntryPrints::stampaElencoAtleti(d, deOrvex::Manifestazione(),
-                                                    {{QStringLiteral("F"), 2008}, {QStringLiteral("F"), 2011}},
-                                                    QStringLiteral("MEETING INTERNAZIONALE CITTA DI MONTEBELLUNA"),
-                                                    random, &error);
+             return EntryPrints::stampaElencoAtleti(
+                 d, deOrvex::Manifestazione(), {{QStringLiteral("F"), 2008}, {QStringLiteral("F"), 2011}},
+                 QStringLiteral("MEETING INTERNAZIONALE CITTA DI MONTEBELLUNA"), random, &error);
          }},
         {"società iscritte",
          [&](Document& d) {
@@ -205,7 +205,8 @@ TEST_F(PageFit, EveryListKeepsEachLineWithinTheTemplatesTextWidth)
                  return false;
              ClubStandings::scriviClassificaManifestazione(d, f, *totali);
              ClubStandings::scriviClassificaAggregata(
-                 d, {{QStringLiteral("MONTEBELLUNA24"), QStringLiteral("MEETING INTERNAZIONALE CITTA DI MONTEBELLUNA")}},
+                 d,
+                 {{QStringLiteral("MONTEBELLUNA24"), QStringLiteral("MEETING INTERNAZIONALE CITTA DI MONTEBELLUNA")}},
                  f, *totali);
              return true;
          }},

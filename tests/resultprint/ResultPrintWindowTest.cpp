@@ -243,13 +243,12 @@ TEST_F(ResultPrintWindowTest, FailureInsideAnOpenJobKeepsTheJobOpen)
 TEST_F(ResultPrintWindowTest, PrintBoxesStartAsLaidOutAtEveryOpening)
 {
     twoEvents();
-    ASSERT_GE(deOrvex::Manifestazione().execute("UPDATE Iscrizioni SET Piazzamento = 1, Punteggio = 9 WHERE ID = ?",
-                                                {dorso}),
-              0);
+    ASSERT_GE(
+        deOrvex::Manifestazione().execute("UPDATE Iscrizioni SET Piazzamento = 1, Punteggio = 9 WHERE ID = ?", {dorso}),
+        0);
     frmProgrammaGare& w = open();
-    QList<QCheckBox*> boxes{w.chkOraGara,        w.chkNumeroSerie, w.chkPassaggi,
-                            w.chkPassaggiStaf,   w.chkOrdinamentoKTL, w.chkAggPunteggi,
-                            w.chkStampaPunteggi, w.chkAzzeraPunteggi};
+    QList<QCheckBox*> boxes{w.chkOraGara,        w.chkNumeroSerie, w.chkPassaggi,       w.chkPassaggiStaf,
+                            w.chkOrdinamentoKTL, w.chkAggPunteggi, w.chkStampaPunteggi, w.chkAzzeraPunteggi};
     for (QCheckBox* b : boxes)
         b->setChecked(!b->isChecked());
     // A filter change reloads the list but is no new opening: the ticks stay.

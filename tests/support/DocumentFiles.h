@@ -5,8 +5,8 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
-#include <QVector>
 #include <QStringList>
+#include <QVector>
 #include <optional>
 
 // Reading written documents back in tests, and making small templates.
