@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 
 namespace {
 
@@ -261,14 +262,40 @@ void Document::render(QTextDocument& target, double dpi) const
     }
 }
 
-void Document::print(QPagedPaintDevice& device) const
+QPageLayout Document::pageLayout() const
+{
+    const Docx::Page page = m_template ? m_template->body.page : Docx::Page();
+    const auto points = [](int twips) { return twips / 20.0; };
+    // A size within a point of a standard one is that one (A4 is 11906 x 16838 twips).
+    const QPageSize size(QSizeF(points(page.width), points(page.height)), QPageSize::Point, QString(),
+                         QPageSize::FuzzyMatch);
+    return QPageLayout(size, QPageLayout::Portrait,
+                       QMarginsF(points(page.left), points(page.top), points(page.right), points(page.bottom)),
+                       QPageLayout::Point);
+}
+
+void Document::layOut(QTextDocument& target, QPagedPaintDevice& device) const
 {
     // Laid out on the device's own pages, so nothing is added (no page numbers) and sizes in
     // points come out as points.
+    target.documentLayout()->setPaintDevice(&device);
+    render(target, device.logicalDpiY());
+    // The page's margins are the only ones at the sides, so a line has the whole text width. A
+    // line that begins right on a page's edge would be drawn (clipped) on the page before too:
+    // one device dot above and below keeps each page's lines on their own page.
+    QTextFrameFormat frame = target.rootFrame()->frameFormat();
+    frame.setLeftMargin(0);
+    frame.setRightMargin(0);
+    frame.setTopMargin(1);
+    frame.setBottomMargin(1);
+    target.rootFrame()->setFrameFormat(frame);
+    target.setPageSize(device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
+}
+
+void Document::print(QPagedPaintDevice& device) const
+{
     QTextDocument doc;
-    doc.documentLayout()->setPaintDevice(&device);
-    render(doc, device.logicalDpiY());
-    doc.setPageSize(device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
+    layOut(doc, device);
     doc.print(&device);
 }
 
@@ -281,9 +308,8 @@ bool Document::savePdf(const QString& path, QString* error) const
     }
     {
         QPdfWriter writer(&f);
-        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageLayout(pageLayout());
         writer.setTitle(QStringLiteral("Documento %1").arg(m_number));
-        writer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
         print(writer);
     }
     if (!f.commit()) {

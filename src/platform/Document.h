@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class QPageLayout;
 class QPagedPaintDevice;
 class QTextDocument;
 
@@ -89,6 +90,10 @@ public:
     // Grows with every typing operation, so a viewer knows when to draw the document again.
     quint64 revision() const { return m_revision; }
 
+    // The page the document is printed on: the template's page size and margins (a plain
+    // document's are A4 with 20 mm margins). The .pdf and the printer take it.
+    QPageLayout pageLayout() const;
+
     // Writes the document as .docx (from the template, or a plain A4 package), replacing the
     // file atomically; false with the reason in `error`.
     bool saveDocx(const QString& path, QString* error = nullptr) const;
@@ -98,6 +103,9 @@ public:
     bool savePdf(const QString& path, QString* error = nullptr) const;
     // Draws the document, page after page, on a printer or PDF writer.
     void print(QPagedPaintDevice& device) const;
+    // Fills and lays out `target` on the device's pages as print() draws them: a line wider
+    // than the device's text width wraps there.
+    void layOut(QTextDocument& target, QPagedPaintDevice& device) const;
     // Fills a rich-text document with the paragraphs (for viewing and printing); `dpi` is the
     // resolution of the device the document is laid out for.
     void render(QTextDocument& target, double dpi = 96) const;

@@ -37,11 +37,17 @@ QString& openFolderValue()
     return f;
 }
 
-// The folder the operator last saved into, proposed for the next save.
+// The folder the operator last saved into, proposed for the next save; empty until a save.
 QString& lastSaveFolder()
 {
-    static QString f = QDir::homePath();
+    static QString f;
     return f;
+}
+
+std::function<QString()>& saveFolderSource()
+{
+    static std::function<QString()> s;
+    return s;
 }
 
 } // namespace
@@ -126,6 +132,25 @@ void DocumentWindow::fillTemplateList(QListWidget* list, const QString& folder)
         list->setCurrentRow(0);
 }
 
+void DocumentWindow::setSaveFolderSource(std::function<QString()> source)
+{
+    saveFolderSource() = std::move(source);
+    lastSaveFolder().clear();
+}
+
+QString DocumentWindow::saveFolder()
+{
+    if (!lastSaveFolder().isEmpty())
+        return lastSaveFolder();
+    const QString named = saveFolderSource() ? saveFolderSource()() : QString();
+    if (!named.isEmpty()) {
+        const QString folder = Paths::resolve(named);
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    return QDir::homePath();
+}
+
 QString DocumentWindow::openFolder()
 {
     return openFolderValue();
@@ -156,6 +181,8 @@ void DocumentWindow::cmdStampa_Click()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(windowTitle());
+    // The template's page and margins; the printer's dialog may still change them.
+    printer.setPageLayout(m_document->pageLayout());
     if (!Dialogs::choosePrinter(printer))
         return;
     m_document->print(printer);
@@ -167,7 +194,7 @@ void DocumentWindow::cmdStampa_Click()
 void DocumentWindow::cmdSalva_Click()
 {
     const QString suggested =
-        QDir(lastSaveFolder()).filePath(QStringLiteral("Documento %1.docx").arg(m_document->number()));
+        QDir(saveFolder()).filePath(QStringLiteral("Documento %1.docx").arg(m_document->number()));
     const auto chosen = Dialogs::saveFile(QStringLiteral("Salva documento"), suggested,
                                           QStringLiteral("Documento Word (*.docx);;PDF (*.pdf)"));
     if (!chosen || chosen->isEmpty())

@@ -32,6 +32,12 @@ public:
     // ignored, and selects the first one.
     static void fillTemplateList(QListWidget* list, const QString& folder);
 
+    // The folder "Salva" proposes until the operator has saved somewhere: the program names it
+    // when asked (the meets folder); with none named, the home folder.
+    static void setSaveFolderSource(std::function<QString()> source);
+    // The folder the next "Salva" proposes: the last one saved into, else the source's.
+    static QString saveFolder();
+
     // Where "Apri con l'applicazione predefinita" writes the .docx it hands to the desktop.
     static QString openFolder();
     static void setOpenFolder(const QString& folder);

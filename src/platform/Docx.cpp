@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QXmlStreamReader>
+#include <cstdlib>
 #include <zip.h>
 
 namespace Docx {
@@ -242,6 +243,14 @@ bool parseBody(const QString& xml, Body& body, QString* error)
     QVector<Open> open;
     DocumentRun run;
     bool inRun = false, inRunProps = false, inParaProps = false, inText = false;
+    int sectionDepth = -1; // depth of the body's own section properties while inside them
+    // A twips attribute of the page; one that is missing or unreadable leaves the value as it was.
+    const auto readTwips = [&](const QXmlStreamAttributes& a, const char* name, int& value) {
+        bool ok = false;
+        const int v = a.value(kMain, QLatin1String(name)).toInt(&ok);
+        if (ok)
+            value = std::abs(v); // a negative top or bottom margin only tells Word not to move the text
+    };
 
     auto isW = [&](const char* name) { return r.namespaceUri() == kMain && r.name() == QLatin1String(name); };
 
@@ -256,11 +265,24 @@ bool parseBody(const QString& xml, Body& body, QString* error)
                 }
             } else if (depth == bodyDepth + 1) {
                 // A block of the body.
-                if (isW("sectPr"))
+                if (isW("sectPr")) {
                     body.insertAt = int(prev);
-                else if (!isW("p")) {
+                    sectionDepth = depth;
+                } else if (!isW("p")) {
                     body.lastIsEmptyParagraph = false;
                     body.lastBold = false;
+                }
+            }
+            if (sectionDepth >= 0 && depth == sectionDepth + 1) {
+                const auto a = r.attributes();
+                if (isW("pgSz")) {
+                    readTwips(a, "w", body.page.width);
+                    readTwips(a, "h", body.page.height);
+                } else if (isW("pgMar")) {
+                    readTwips(a, "top", body.page.top);
+                    readTwips(a, "right", body.page.right);
+                    readTwips(a, "bottom", body.page.bottom);
+                    readTwips(a, "left", body.page.left);
                 }
             }
             if (bodyDepth >= 0) {
@@ -317,6 +339,8 @@ bool parseBody(const QString& xml, Body& body, QString* error)
             if (inText)
                 run.text += r.text();
         } else if (token == QXmlStreamReader::EndElement) {
+            if (depth == sectionDepth)
+                sectionDepth = -1;
             if (bodyDepth >= 0 && !open.isEmpty()) {
                 if (isW("t")) {
                     inText = false;
@@ -404,9 +428,11 @@ QByteArray plainDocumentXml(const QVector<DocumentParagraph>& paragraphs)
                      kMain.toUtf8() +
                      "\" xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><w:body>";
     appendParagraphsXml(out, paragraphs, 0, QStringLiteral("w"));
-    out += "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/>"
-           "<w:pgMar w:top=\"1134\" w:right=\"1134\" w:bottom=\"1134\" w:left=\"1134\" "
-           "w:header=\"709\" w:footer=\"709\" w:gutter=\"0\"/></w:sectPr></w:body></w:document>";
+    const Page page;
+    const auto n = [](int v) { return QByteArray::number(v); };
+    out += "<w:sectPr><w:pgSz w:w=\"" + n(page.width) + "\" w:h=\"" + n(page.height) + "\"/><w:pgMar w:top=\"" +
+           n(page.top) + "\" w:right=\"" + n(page.right) + "\" w:bottom=\"" + n(page.bottom) + "\" w:left=\"" +
+           n(page.left) + "\" w:header=\"709\" w:footer=\"709\" w:gutter=\"0\"/></w:sectPr></w:body></w:document>";
     return out;
 }
 

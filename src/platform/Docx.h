@@ -21,6 +21,17 @@ bool readZip(const QByteArray& bytes, QVector<Entry>& entries, QString* error = 
 // A zip of the entries, in order, deflated.
 std::optional<QByteArray> writeZip(const QVector<Entry>& entries, QString* error = nullptr);
 
+// The page of a document's last section, in twentieths of a point (twips), as Word keeps it.
+struct Page
+{
+    int width = 11906; // A4
+    int height = 16838;
+    int top = 1134; // 20 mm
+    int right = 1134;
+    int bottom = 1134;
+    int left = 1134;
+};
+
 // What a document's body holds and where typed paragraphs go into its XML.
 struct Body
 {
@@ -31,6 +42,7 @@ struct Body
     bool lastIsEmptyParagraph = false;     // the body's last block is a paragraph without runs
     int lastStart = -1, lastEnd = -1;      // that paragraph's span in xml
     bool lastBold = false;                 // direct bold at the end of the body's last paragraph
+    Page page;                             // as the body's section properties state it; the rest as Page
 };
 
 // Parses word/document.xml; false with the reason when it is not well formed or has no body.
@@ -41,7 +53,7 @@ bool parseBody(const QString& xml, Body& body, QString* error = nullptr);
 void appendParagraphsXml(QByteArray& out, const QVector<DocumentParagraph>& paragraphs, int from,
                          const QString& prefix);
 
-// word/document.xml of a plain A4 document holding the paragraphs.
+// word/document.xml of a plain document (the page of a default Page) holding the paragraphs.
 QByteArray plainDocumentXml(const QVector<DocumentParagraph>& paragraphs);
 // A plain package around that document part.
 QVector<Entry> plainPackage(const QByteArray& documentXml);

@@ -8,19 +8,31 @@
 
 #include <QDate>
 
-QVector<NewProgrammeRow> programmaDaIscrizioni(Connection& c, QString* error)
+QVector<NewProgrammeRow> programmaDaIscrizioni(Connection& c, const QString& dataSenzaData, QString* error)
 {
     QVector<NewProgrammeRow> out;
     Recordset r(QString(), &c);
+    // `datate`: per event key, the one date its dated entries share (n = 1) or not. Each entry
+    // then counts with its own date, that shared date, or the date given for none.
     // The bare columns of a MIN() group are those of the group's lowest ID.
     const QString sql = QStringLiteral(
-        "SELECT Gara, CodGaraKTL, SessoGara, CategoriaGara, AnnoGara, LivelloGara, DataGara, MIN(ID) FROM Iscrizioni "
+        "WITH datate AS (SELECT IFNULL(Gara, '') AS g, IFNULL(SessoGara, '') AS s, IFNULL(CategoriaGara, '') AS k, "
+        "IFNULL(AnnoGara, '') AS a, IFNULL(LivelloGara, '') AS l, MIN(DataGara) AS d, COUNT(DISTINCT DataGara) AS n "
+        "FROM Iscrizioni WHERE IFNULL(DataGara, '') <> '' "
+        "GROUP BY g COLLATE NOCASE, s COLLATE NOCASE, k COLLATE NOCASE, a COLLATE NOCASE, l COLLATE NOCASE), "
+        "voci AS (SELECT i.ID, i.Gara, i.CodGaraKTL, i.SessoGara, i.CategoriaGara, i.AnnoGara, i.LivelloGara, "
+        "CASE WHEN IFNULL(i.DataGara, '') <> '' THEN i.DataGara WHEN datate.n = 1 THEN datate.d ELSE ? END AS DataGara "
+        "FROM Iscrizioni i LEFT JOIN datate ON datate.g = IFNULL(i.Gara, '') COLLATE NOCASE "
+        "AND datate.s = IFNULL(i.SessoGara, '') COLLATE NOCASE "
+        "AND datate.k = IFNULL(i.CategoriaGara, '') COLLATE NOCASE "
+        "AND datate.a = IFNULL(i.AnnoGara, '') COLLATE NOCASE AND datate.l = IFNULL(i.LivelloGara, '') COLLATE NOCASE) "
+        "SELECT Gara, CodGaraKTL, SessoGara, CategoriaGara, AnnoGara, LivelloGara, DataGara, MIN(ID) FROM voci "
         "GROUP BY Gara COLLATE NOCASE, CodGaraKTL COLLATE NOCASE, SessoGara COLLATE NOCASE, "
         "CategoriaGara COLLATE NOCASE, AnnoGara COLLATE NOCASE, LivelloGara COLLATE NOCASE, DataGara COLLATE NOCASE "
         "ORDER BY substr(DataGara, 7, 4), substr(DataGara, 4, 2), substr(DataGara, 1, 2), DataGara COLLATE NOCASE, "
         "CodGaraKTL COLLATE NOCASE, Gara COLLATE NOCASE, SessoGara COLLATE NOCASE, CategoriaGara COLLATE NOCASE, "
         "AnnoGara COLLATE NOCASE, LivelloGara COLLATE NOCASE");
-    if (!r.open(sql)) {
+    if (!r.open(sql, {dataSenzaData})) {
         if (error)
             *error = r.lastError();
         return out;

@@ -17,8 +17,10 @@ struct NewProgrammeRow
 
 // One row per distinct event and date of the entries (letter case ignored, the first entry's
 // texts kept), by date (year, month, day), federation number, then the key; numbered 10, 20 ...
-// `error` is set when the database fails.
-QVector<NewProgrammeRow> programmaDaIscrizioni(Connection& c, QString* error);
+// An entry without a date (one typed by hand) counts with the date its event's dated entries
+// share, else with `dataSenzaData` (the date the seeding gives an event without one), so it
+// joins its event's row. `error` is set when the database fails.
+QVector<NewProgrammeRow> programmaDaIscrizioni(Connection& c, const QString& dataSenzaData, QString* error);
 
 // The rows of a portal programme file's lines (the first is its header): one per line of at
 // least 12 fields, numbered by its line. A file with no such line, or a line whose date (yyyymmdd)

@@ -30,6 +30,11 @@ int compareText(const QString& a, const QString& b)
 
 } // namespace
 
+QString dataGaraDaManifestazione(const QString& meetDate)
+{
+    return meetDate.left(6) + QStringLiteral("20") + meetDate.mid(6);
+}
+
 int corsiaPerPosizione(int lanes, int position)
 {
     static const int five[] = {3, 4, 2, 5, 1};
@@ -181,7 +186,7 @@ SeedingOutcome calcolaBatterie(Connection& c, const SeedingEvent& event, const S
 
     QString data = event.data;
     if (data.isEmpty()) {
-        data = options.meetDate.left(6) + QStringLiteral("20") + options.meetDate.mid(6);
+        data = dataGaraDaManifestazione(options.meetDate);
         out.dataDefault = data;
     }
     const QString listForm = QStringLiteral("  ");

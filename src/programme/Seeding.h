@@ -35,6 +35,9 @@ struct SeedingOutcome
     QString error;       // the database's error; the caller's transaction is to be rolled back
 };
 
+// The date an event without one is given: the meet date (dd/mm/yy) as dd/mm/20yy.
+QString dataGaraDaManifestazione(const QString& meetDate);
+
 // Lane of the k-th best-placed entry (from 1) of a heat in a pool of `lanes` lanes.
 int corsiaPerPosizione(int lanes, int position);
 

@@ -678,6 +678,7 @@ void frmProgrammaGare::showEvent(QShowEvent* e)
         cboFiltroTipoGara->setCurrentIndex(-1);
         // Results print by event until a print per heat asks otherwise.
         stampaPerBatterie = false;
+        caselleStampaIniziali();
         Form_Load();
     }
     // Fixed border, no minimise or maximise box.

@@ -192,6 +192,10 @@ private:
     void costruisci();
     void collega();
     void riempiModelli();
+    // The print frame's boxes as the window is laid out (lifesaving points apart, which follow
+    // the meet): every opening starts from them, so no tick of an earlier opening zeroes or
+    // rewrites stored points unasked.
+    void caselleStampaIniziali();
     void apriElenco();
     void legaGriglia();
     bool gestisciTasto(QKeyEvent* e);

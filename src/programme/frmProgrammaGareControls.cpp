@@ -193,8 +193,7 @@ void frmProgrammaGare::costruisci()
     chkStampaPunteggi = checkBox(frameStampa, "chkStampaPunteggi", QStringLiteral("Stampa punteggi"));
     chkAzzeraPunteggi = checkBox(frameStampa, "chkAzzeraPunteggi", QStringLiteral("Azzera punteggi"));
     chkSalvamento = checkBox(frameStampa, "chkSalvamento", QStringLiteral("Punteggi Salvam."));
-    chkPassaggi->setChecked(true);
-    chkPassaggiStaf->setChecked(true);
+    caselleStampaIniziali();
 
     // --- layout: the list on the left, the boxes of the current row on the right
     auto* boxes = new QGridLayout;
@@ -296,6 +295,18 @@ void frmProgrammaGare::costruisci()
     root->addLayout(top, 1);
     root->addWidget(frameStampa);
     root->addWidget(sbStato);
+    // A print empties the frame's caption; without its caption line the frame would shrink and
+    // everything above it would move. It keeps the height it has with a caption.
+    frameStampa->setMinimumHeight(frameStampa->sizeHint().height());
+}
+
+void frmProgrammaGare::caselleStampaIniziali()
+{
+    for (QCheckBox* b :
+         {chkOraGara, chkNumeroSerie, chkOrdinamentoKTL, chkAggPunteggi, chkStampaPunteggi, chkAzzeraPunteggi})
+        b->setChecked(false);
+    chkPassaggi->setChecked(true);
+    chkPassaggiStaf->setChecked(true);
 }
 
 void frmProgrammaGare::collega()

@@ -170,7 +170,9 @@ void frmProgrammaGare::cmdCaricaGare_Click()
     statoEditProgramma = CARICAMENTO;
     Connection& db = deOrvex::Manifestazione();
     QString error;
-    const QVector<NewProgrammeRow> rows = programmaDaIscrizioni(db, &error);
+    const QString meetDate = dataManifestazione.toText();
+    const QVector<NewProgrammeRow> rows =
+        programmaDaIscrizioni(db, meetDate.isEmpty() ? QString() : dataGaraDaManifestazione(meetDate), &error);
     if (error.isEmpty())
         error = sostituisciProgramma(db, rows);
     ricaricaTutto();

@@ -37,6 +37,8 @@ void mnuUltimiTempi_Click()
 void wireStartListMenus(frmMain& m)
 {
     m.wire(QStringLiteral("mnuUltimiTempi"), mnuUltimiTempi_Click);
+    // Lists are saved beside the meets they come from.
+    DocumentWindow::setSaveFolderSource([] { return dirManifestazioni.toText(); });
     m.wire(QStringLiteral("mnuStampeIsc"), [] {
         if (requireOpenMeet())
             frmStampaIscrizioni::mostra();

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPageLayout>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -306,6 +307,8 @@ TEST(Document, PdfHoldsTheTemplateAndTypedTextAndItsPages)
     EXPECT_LT(text->indexOf(QStringLiteral("INTESTAZIONE")), text->indexOf(QStringLiteral("VERDI")));
     // The page break puts the last line on a page of its own.
     EXPECT_GT(text->indexOf(QStringLiteral("seconda pagina")), text->indexOf(u'\f'));
+    // and there only.
+    EXPECT_EQ(text->count(QStringLiteral("seconda pagina")), 1);
 }
 
 TEST(Document, WordProcessorConvertsTheDocx)
@@ -345,4 +348,83 @@ TEST(Document, ShippedTemplateIsAPlainEmptyTemplate)
     ASSERT_TRUE(d);
     EXPECT_EQ(d->templateParagraphCount(), 0);
     EXPECT_FALSE(d->bold());
+}
+
+TEST(Document, PageAndMarginsComeFromTheTemplate)
+{
+    struct Case
+    {
+        const char* name;
+        QString section; // empty: a plain document
+        QSizeF size;     // points
+        QMarginsF margins;
+    };
+    const Case cases[] = {
+        {"lettera orizzontale",
+         "<w:sectPr><w:pgSz w:w=\"15840\" w:h=\"12240\" w:orient=\"landscape\"/>"
+         "<w:pgMar w:top=\"-720\" w:right=\"360\" w:bottom=\"720\" w:left=\"1440\" w:header=\"0\"/></w:sectPr>",
+         QSizeF(792, 612), QMarginsF(72, 36, 18, 36)},
+        {"solo pagina", "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>", QSizeF(595.3, 841.9),
+         QMarginsF(56.7, 56.7, 56.7, 56.7)},
+        {"senza sezione", "", QSizeF(595.3, 841.9), QMarginsF(56.7, 56.7, 56.7, 56.7)},
+        {"spedito", "*", QSizeF(595.3, 841.9), QMarginsF(22.7, 56.7, 22.7, 56.7)},
+        {"semplice", QString(), QSizeF(595.3, 841.9), QMarginsF(56.7, 56.7, 56.7, 56.7)},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        std::unique_ptr<Document> d;
+        if (c.section.isNull()) {
+            d = std::make_unique<Document>();
+        } else if (c.section == QLatin1String("*")) {
+            d = Document::fromTemplate(QStringLiteral(ORVEX_SOURCE_DIR "/data/Standard.dotx"));
+        } else {
+            const QString tpl = dir.filePath(QString::fromUtf8(c.name) + QStringLiteral(".dotx"));
+            DocumentFiles::writeTemplate(tpl, QStringLiteral("<w:p/>"), false, c.section);
+            d = Document::fromTemplate(tpl);
+        }
+        ASSERT_TRUE(d) << c.name;
+        const QPageLayout page = d->pageLayout();
+        const QSizeF size = page.fullRect(QPageLayout::Point).size();
+        EXPECT_NEAR(size.width(), c.size.width(), 0.5) << c.name;
+        EXPECT_NEAR(size.height(), c.size.height(), 0.5) << c.name;
+        const QMarginsF m = page.margins(QPageLayout::Point);
+        EXPECT_NEAR(m.left(), c.margins.left(), 0.1) << c.name;
+        EXPECT_NEAR(m.top(), c.margins.top(), 0.1) << c.name;
+        EXPECT_NEAR(m.right(), c.margins.right(), 0.1) << c.name;
+        EXPECT_NEAR(m.bottom(), c.margins.bottom(), 0.1) << c.name;
+    }
+}
+
+TEST(Document, PdfHasTheTemplatesPageSizeAndMargins)
+{
+    QTemporaryDir dir;
+    const QString tpl = QStringLiteral(ORVEX_SOURCE_DIR "/data/Standard.dotx");
+    const QString plainTpl = dir.filePath(QStringLiteral("margini20.dotx"));
+    DocumentFiles::writeTemplate(
+        plainTpl, QStringLiteral("<w:p/>"), false,
+        QStringLiteral("<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1134\" "
+                       "w:right=\"1134\" w:bottom=\"1134\" w:left=\"1134\"/></w:sectPr>"));
+    for (const QString& path : {tpl, plainTpl}) {
+        auto d = Document::fromTemplate(path);
+        ASSERT_TRUE(d);
+        const QPageLayout page = d->pageLayout();
+        const QRectF text = page.paintRect(QPageLayout::Point);
+        // A line as wide as the text width allows: its first and last marks show where the
+        // margins are.
+        d->setFontName(QStringLiteral("Courier New"));
+        d->setFontSize(10);
+        const int fits = int(text.width() / 6.0015) - 1;
+        d->typeText(QStringLiteral("L") + QString(fits - 2, u' ') + QStringLiteral("R"));
+        const auto words = DocumentFiles::savePdfAndReadWords(*d, dir.filePath(QStringLiteral("pagina.pdf")));
+        if (!words)
+            GTEST_SKIP() << "poppler-utils are not installed";
+        ASSERT_EQ(words->size(), 2) << path.toStdString();
+        const QRectF l = words->at(0).box, r = words->at(1).box;
+        EXPECT_NEAR(l.left(), text.left(), 0.5) << path.toStdString();
+        EXPECT_NEAR(l.top(), text.top(), 3) << path.toStdString();
+        // Still on the first line, within a character of the right margin.
+        EXPECT_NEAR(r.top(), l.top(), 0.5);
+        EXPECT_LE(r.right(), text.right() + 0.5);
+        EXPECT_GT(r.right(), text.right() - 2 * 6.0015);
+    }
 }

@@ -3,7 +3,9 @@
 #include "support/DocumentFiles.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -156,4 +158,48 @@ TEST_F(DocumentWindowTest, PrintGoesToTheChosenPrinter)
         GTEST_SKIP() << "pdftotext is not available";
     EXPECT_TRUE(text->contains(QStringLiteral("Meeting di prova")));
     EXPECT_TRUE(text->contains(QStringLiteral("Ultimi tempi")));
+}
+
+TEST_F(DocumentWindowTest, SaveProposesTheNamedFolderThenTheLastOneUsed)
+{
+    const QString meets = dir.filePath(QStringLiteral("manifestazioni"));
+    const QString other = dir.filePath(QStringLiteral("altrove"));
+    ASSERT_TRUE(QDir().mkpath(meets) && QDir().mkpath(other));
+    DocumentWindow::setSaveFolderSource([meets] { return meets; });
+    DocumentWindow* w = DocumentWindow::present(sampleDocument());
+    dialogs.answerSaveFile(QDir(other).filePath(QStringLiteral("lista.docx")));
+    dialogs.answerSaveFile(std::nullopt);
+    w->cmdSalva_Click();
+    w->cmdSalva_Click();
+    ASSERT_EQ(dialogs.records().size(), 2);
+    EXPECT_EQ(QFileInfo(dialogs.records()[0].prompt).absolutePath(), meets);
+    EXPECT_EQ(QFileInfo(dialogs.records()[1].prompt).absolutePath(), other);
+
+    // A named folder that is gone: the home folder.
+    DocumentWindow::setSaveFolderSource([this] { return dir.filePath(QStringLiteral("sparita")); });
+    EXPECT_EQ(DocumentWindow::saveFolder(), QDir::homePath());
+    DocumentWindow::setSaveFolderSource({});
+}
+
+TEST_F(DocumentWindowTest, PrintTakesTheTemplatesPageAndMargins)
+{
+    const QString tpl = dir.filePath(QStringLiteral("lettera.dotx"));
+    DocumentFiles::writeTemplate(tpl, QStringLiteral("<w:p/>"), false,
+                                 QStringLiteral("<w:sectPr><w:pgSz w:w=\"12240\" w:h=\"15840\"/><w:pgMar w:top=\"720\" "
+                                                "w:right=\"720\" w:bottom=\"720\" w:left=\"2880\"/></w:sectPr>"));
+    std::shared_ptr<Document> d = Document::fromTemplate(tpl);
+    ASSERT_TRUE(d);
+    d->typeText(QStringLiteral("Ultimi tempi"));
+    const QString pdf = dir.filePath(QStringLiteral("stampa.pdf"));
+    dialogs.answerPrinter(pdf);
+    DocumentWindow::present(d)->cmdStampa_Click();
+    const auto size = DocumentFiles::pdfPageSize(pdf);
+    const auto words = DocumentFiles::pdfWords(pdf);
+    if (!size || !words)
+        GTEST_SKIP() << "poppler-utils are not installed";
+    EXPECT_NEAR(size->width(), 612, 0.5);
+    EXPECT_NEAR(size->height(), 792, 0.5);
+    ASSERT_FALSE(words->isEmpty());
+    EXPECT_NEAR(words->first().box.left(), 144, 0.5);
+    EXPECT_NEAR(words->first().box.top(), 36, 3);
 }

@@ -89,6 +89,31 @@ TEST_F(ProgrammeBuild, FromTheEntriesOneRowPerEventAndDateInDateOrder)
     EXPECT_EQ(rows(QStringLiteral("SELECT NumeroIscrizioni FROM Programma WHERE Gara = 'SL100'")), (QStringList{"2"}));
 }
 
+TEST_F(ProgrammeBuild, EntriesWithoutADateJoinTheirEventsRow)
+{
+    dataManifestazione = TextOrNumber(QStringLiteral("04/07/25"));
+    // Imported entries carry their date; entries typed by hand carry none (empty or missing).
+    addEntry("SL100", "01", "F", "Ragazzi", "05/07/2025");
+    addEntry("SL100", "01", "F", "Ragazzi", "05/07/2025");
+    addEntry("SL100", "01", "F", "RAGAZZI", "");
+    addEntry("SL100", "01", "F", "Ragazzi", QString());
+    // Dated entries on two days: an undated one swims on the meet's day.
+    addEntry("DO50", "20", "M", "Cadetti", "05/07/2025");
+    addEntry("DO50", "20", "M", "Cadetti", "06/07/2025");
+    addEntry("DO50", "20", "M", "Cadetti", "");
+    // No dated entry at all: the meet's day.
+    addEntry("RA50", "30", "M", "Cadetti", "");
+    frmProgrammaGare& w = open();
+    dlg.answer(Dialogs::Answer::OK);
+    w.cmdCaricaGare_Click();
+    EXPECT_EQ(programme(), (QStringList{"10|DO50|20|M|Cadetti||04/07/2025||E1", "20|RA50|30|M|Cadetti||04/07/2025||E1",
+                                        "30|SL100|01|F|Ragazzi||05/07/2025||E1", "40|DO50|20|M|Cadetti||05/07/2025||E1",
+                                        "50|DO50|20|M|Cadetti||06/07/2025||E1"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT NumeroIscrizioni FROM Programma WHERE Gara = 'SL100'")), (QStringList{"4"}));
+    // The question only: no database error.
+    EXPECT_EQ(dlg.messageTexts().size(), 1);
+}
+
 TEST_F(ProgrammeBuild, FromThePortalFileOneRowPerLongEnoughLine)
 {
     addEvent(500, QStringLiteral("SL50"));

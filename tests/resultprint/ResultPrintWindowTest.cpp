@@ -239,3 +239,51 @@ TEST_F(ResultPrintWindowTest, FailureInsideAnOpenJobKeepsTheJobOpen)
     EXPECT_TRUE(w.cmdFineStampa->isVisible());
     EXPECT_TRUE(w.isEnabled());
 }
+
+TEST_F(ResultPrintWindowTest, PrintBoxesStartAsLaidOutAtEveryOpening)
+{
+    twoEvents();
+    ASSERT_GE(
+        deOrvex::Manifestazione().execute("UPDATE Iscrizioni SET Piazzamento = 1, Punteggio = 9 WHERE ID = ?", {dorso}),
+        0);
+    frmProgrammaGare& w = open();
+    QList<QCheckBox*> boxes{w.chkOraGara,        w.chkNumeroSerie, w.chkPassaggi,       w.chkPassaggiStaf,
+                            w.chkOrdinamentoKTL, w.chkAggPunteggi, w.chkStampaPunteggi, w.chkAzzeraPunteggi};
+    for (QCheckBox* b : boxes)
+        b->setChecked(!b->isChecked());
+    // A filter change reloads the list but is no new opening: the ticks stay.
+    click(w.cmdFiltroTutti);
+    EXPECT_FALSE(w.chkPassaggi->isChecked());
+    EXPECT_TRUE(w.chkAzzeraPunteggi->isChecked());
+
+    click(w.cmdEsci);
+    ASSERT_FALSE(w.isVisible());
+    open();
+    for (QCheckBox* b : boxes) {
+        const bool laidOut = b == w.chkPassaggi || b == w.chkPassaggiStaf;
+        EXPECT_EQ(b->isChecked(), laidOut) << b->objectName().toStdString();
+    }
+
+    // A result print after the reopening keeps the stored points.
+    select(w, 10);
+    click(w.cmdRisultatiSingolaGara);
+    EXPECT_DOUBLE_EQ(column(dorso, "Punteggio").toDouble(), 9);
+}
+
+TEST_F(ResultPrintWindowTest, WindowKeepsItsLayoutThroughAPrint)
+{
+    twoEvents();
+    frmProgrammaGare& w = open();
+    const auto geometries = [&w] {
+        QApplication::processEvents();
+        return QList<QRect>{w.frameStampa->geometry(), w.grdProgramma->geometry(), w.cmdCaricaGare->geometry()};
+    };
+    const QList<QRect> before = geometries();
+    select(w, 10);
+    click(w.cmdRisultatiSingolaGara);
+    // The buttons a print hides leave their places to the others; the rows stay where they were.
+    EXPECT_EQ(geometries().mid(0, 2), before.mid(0, 2));
+    click(w.cmdFineStampa);
+    EXPECT_EQ(w.frameStampa->title(), "");
+    EXPECT_EQ(geometries(), before);
+}

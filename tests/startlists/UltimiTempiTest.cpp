@@ -9,6 +9,7 @@
 #include "support/DocumentFiles.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 namespace {
 
@@ -146,4 +147,16 @@ TEST_F(UltimiTempiTest, MenuItemIsWiredUnderIscrizioni)
     run();
     EXPECT_TRUE(shown.isEmpty());
     EXPECT_EQ(dlg.messageTexts(), QStringList{QStringLiteral("Nessuna manifestazione aperta")});
+}
+
+TEST_F(UltimiTempiTest, SaveProposesTheMeetsFolderFirst)
+{
+    run();
+    ASSERT_EQ(shown.size(), 1);
+    DocumentWindow* w = DocumentWindow::windowOf(*shown.last());
+    ASSERT_NE(w, nullptr);
+    dlg.answerSaveFile(std::nullopt);
+    w->cmdSalva_Click();
+    ASSERT_EQ(dlg.records().size(), 1);
+    EXPECT_EQ(QFileInfo(dlg.records().last().prompt).absolutePath(), QFileInfo(ts.meetsFolder()).absolutePath());
 }

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPageLayout>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
@@ -45,7 +47,7 @@ QStringList docxLines(const QString& path)
     return out;
 }
 
-void writeTemplate(const QString& path, const QString& bodyXml, bool asDocument)
+void writeTemplate(const QString& path, const QString& bodyXml, bool asDocument, const QString& sectionXml)
 {
     const QByteArray type = asDocument
                                 ? "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"
@@ -54,7 +56,7 @@ void writeTemplate(const QString& path, const QString& bodyXml, bool asDocument)
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
                        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
                        "<w:body>") +
-        bodyXml + QStringLiteral("<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:body></w:document>");
+        bodyXml + sectionXml + QStringLiteral("</w:body></w:document>");
     QVector<Docx::Entry> entries = Docx::plainPackage(doc.toUtf8());
     for (auto& e : entries)
         if (e.name == QLatin1String("[Content_Types].xml"))
@@ -73,6 +75,72 @@ std::optional<QString> pdfText(const QString& path)
     if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return std::nullopt;
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+namespace {
+
+std::optional<QByteArray> runTool(const QString& tool, const QStringList& args)
+{
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return p.readAllStandardOutput();
+}
+
+} // namespace
+
+std::optional<QSizeF> pdfPageSize(const QString& path)
+{
+    const auto out = runTool(QStringLiteral("pdfinfo"), {path});
+    if (!out)
+        return std::nullopt;
+    // "Page size:      595.276 x 841.89 pts (A4)"
+    static const QRegularExpression re(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts"));
+    const auto m = re.match(QString::fromUtf8(*out));
+    if (!m.hasMatch())
+        return std::nullopt;
+    return QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+}
+
+std::optional<QVector<PdfWord>> pdfWords(const QString& path)
+{
+    const auto out = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    if (!out)
+        return std::nullopt;
+    QVector<PdfWord> words;
+    QXmlStreamReader r(*out);
+    int page = 0;
+    while (!r.atEnd()) {
+        if (r.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (r.name() == QLatin1String("page")) {
+            ++page;
+        } else if (r.name() == QLatin1String("word")) {
+            const auto a = r.attributes();
+            const auto v = [&a](const char* n) { return a.value(QLatin1String(n)).toDouble(); };
+            PdfWord w;
+            w.page = page;
+            w.box = QRectF(QPointF(v("xMin"), v("yMin")), QPointF(v("xMax"), v("yMax")));
+            w.text = r.readElementText();
+            words.append(w);
+        }
+    }
+    return words;
+}
+
+std::optional<QVector<PdfWord>> savePdfAndReadWords(const Document& d, const QString& path)
+{
+    QString error;
+    EXPECT_TRUE(d.savePdf(path, &error)) << error.toStdString();
+    const auto size = pdfPageSize(path);
+    const auto words = pdfWords(path);
+    if (!size || !words)
+        return std::nullopt;
+    const QRectF page = d.pageLayout().fullRect(QPageLayout::Point);
+    EXPECT_NEAR(size->width(), page.width(), 0.5);
+    EXPECT_NEAR(size->height(), page.height(), 0.5);
+    return words;
 }
 
 void deleteDocumentWindows()
