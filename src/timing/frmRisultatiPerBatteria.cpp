@@ -544,6 +544,12 @@ void frmRisultatiPerBatteria::cmdStampa_Click()
 
 void frmRisultatiPerBatteria::cmdStampaBatteria_Click()
 {
+    // Without a heat there is no finished heat to print (heat 0 holds the unseeded entries).
+    if (cboBatteria->currentText().trimmed().isEmpty()) {
+        Dialogs::msgBox(QStringLiteral("Scegliere la batteria da stampare nella casella Batteria"),
+                        Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+        return;
+    }
     flagStampaBatteria = true;
     ordinamentoIscrizioni = QStringLiteral("Tempo");
     salvaRiga();
@@ -588,7 +594,7 @@ void frmRisultatiPerBatteria::carica(int kind)
     const qint64 startId = m_rsCrono->value(QStringLiteral("ID")).toLongLong();
     QString error;
     if (!HeatQueries::loadStart(deOrvex::Manifestazione(), heat, m_rsCrono->text(QStringLiteral("TimeStamp")), startId,
-                                intervalloPassaggi, HeatQueries::LoadKind(kind), &error))
+                                intervalloPassaggi, HeatQueries::LoadKind(kind), tipoCronometraggio.toText(), &error))
         segnalaErrore(error);
     // The starts list shows the mark, still standing on the start.
     const int row = m_rsCrono->position();

@@ -19,6 +19,7 @@
 #include "support/FakeSerialLine.h"
 
 #include <QAction>
+#include <QDate>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -635,4 +636,94 @@ TEST_F(HeatWindowTest, GraficaShowsTheScoreboardControlWindowWithTheHeatChosen)
     EXPECT_EQ(c.cboBatteria->currentText(), QStringLiteral("2"));
     EXPECT_EQ(c.cboTipo->currentText(), QStringLiteral("Batteria"));
     frmMain::instance().closeChild(&c);
+}
+
+TEST_F(HeatWindowTest, ATouchGoesOnlyToTheEntrySeededInItsLane)
+{
+    const qint64 noLane = addEntry("1", 1, 0, {{"TempoConseguito", "00.59.00"}});
+    db().execute(QStringLiteral("UPDATE Iscrizioni SET Corsia = NULL WHERE ID = ?"), {noLane});
+    const qint64 lane2 = addEntry("2", 1, 2);
+    ASSERT_TRUE(TimingRecords::recordStart(
+        db(), "10:00.00", {{"00.28.00", 0, 1}, {"00.58.00", 0, 2}, {"00.30.00", 2, 1}, {"01.01.00", 2, 2}}));
+    open();
+    chooseEvent(0);
+    for (QPushButton* load : {w().cmdCaricaTempi, w().cmdCaricaTempiF}) {
+        SCOPED_TRACE(load->objectName().toStdString());
+        chooseStart(0);
+        load->click();
+        EXPECT_EQ(entry(noLane, "TempoConseguito, Passaggio1"), QStringLiteral("|"));
+        EXPECT_EQ(entry(lane2, "TempoConseguito"), QStringLiteral("01.01.00"));
+    }
+}
+
+TEST_F(HeatWindowTest, SheetsPrintTheResultStoredNowAfterAStartIsLoadedAgain)
+{
+    const qint64 a = addEntry("1", 1, 2);
+    const qint64 b = addEntry("2", 1, 3);
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "10:00.00", {{"00.30.17", 2, 1}, {"00.31.00", 3, 1}}));
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "10:05.00", {{"00.29.90", 3, 1}}));
+    ShownReports shown;
+    open();
+    chooseEvent(0);
+    chooseStart(0);
+    w().cmdCaricaTempi->click();
+    w().cmdStampaBatteria->click();
+    ASSERT_EQ(shown.groups.size(), 1);
+    EXPECT_EQ(shown.groups[0].mid(1), (QStringList{"2 | 1 | ROSSI | Ugo | NUOTO CLUB | -  1 - | 00.30.17",
+                                                   "3 | 2 | BIANCHI | Pio | NUOTO CLUB | -  2 - | 00.31.00"}));
+    // The second start has no touch in lane 2: that swimmer has no result now.
+    chooseStart(1);
+    w().cmdCaricaTempi->click();
+    EXPECT_EQ(entry(a, "TempoConseguito, TempoConseguitoForm"), QStringLiteral("|"));
+    EXPECT_EQ(entry(b, "TempoConseguito, TempoConseguitoForm"), QStringLiteral("00.29.90|00.29.90"));
+    w().cmdStampa->click();
+    ASSERT_EQ(shown.groups.size(), 2);
+    EXPECT_EQ(shown.groups[1].mid(1), (QStringList{"2 | 1 | ROSSI | Ugo | NUOTO CLUB",
+                                                   "3 | 2 | BIANCHI | Pio | NUOTO CLUB | 00.29.90"}));
+    w().cmdStampaBatteria->click();
+    ASSERT_EQ(shown.groups.size(), 3);
+    EXPECT_EQ(shown.groups[2].mid(1), (QStringList{"3 | 2 | BIANCHI | Pio | NUOTO CLUB | -  1 - | 00.29.90",
+                                                   "2 | 1 | ROSSI | Ugo | NUOTO CLUB | -  2 -"}));
+    EXPECT_TRUE(dlg.messageTexts().isEmpty());
+
+    // A copy left stale by any other writer never reaches a sheet; manual timing prints the tenth.
+    db().execute(QStringLiteral("UPDATE Iscrizioni SET TempoConseguitoForm = '00.31.00' WHERE ID = ?"), {b});
+    tipoCronometraggio = TextOrNumber(QStringLiteral("M"));
+    w().cmdStampa->click();
+    tipoCronometraggio = TextOrNumber();
+    ASSERT_EQ(shown.groups.size(), 4);
+    EXPECT_EQ(shown.groups[3].mid(1), (QStringList{"2 | 1 | ROSSI | Ugo | NUOTO CLUB",
+                                                   "3 | 2 | BIANCHI | Pio | NUOTO CLUB | 00.29.90"}));
+}
+
+TEST_F(HeatWindowTest, HeatPrintWithoutAHeatAsksForOne)
+{
+    addEntry("1", 1, 4);
+    const qint64 unseeded = addEntry("2", 0, 0, {}, "MX4X100");
+    ShownReports shown;
+    open();
+    chooseEvent(0);
+    chooseEvent(1);
+    ASSERT_EQ(w().cboBatteria->currentText(), QString());
+    ASSERT_TRUE(w().cmdStampaBatteria->isEnabled());
+    w().cmdStampaBatteria->click();
+    EXPECT_TRUE(shown.captions.isEmpty());
+    EXPECT_EQ(dlg.messageTexts(), QStringList{"Scegliere la batteria da stampare nella casella Batteria"});
+    EXPECT_EQ(entry(unseeded, "IFNULL(Note, '-'), IFNULL(TempoConseguitoForm, '-')"), QStringLiteral("-|-"));
+}
+
+TEST_F(HeatWindowTest, AggiornaCronoStandsOnTheLatestStartWhenSourcesMix)
+{
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "09:15.30"));
+    ASSERT_TRUE(TimingRecords::recordStart(db(), today + " 12:36:28"));
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "09:41:07"));
+    open();
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "13:05.10"));
+    w().cmdAggiorna->click();
+    EXPECT_EQ(w().start().text("TimeStamp"), QStringLiteral("13:05.10"));
+    QStringList listed;
+    for (int r = 0; r < w().grdCrono->model()->rowCount(); ++r)
+        listed.append(w().grdCrono->model()->data(w().grdCrono->model()->index(r, 1)).toString());
+    EXPECT_EQ(listed, (QStringList{"09:15.30", "09:41:07", today + " 12:36:28", "13:05.10"}));
 }
