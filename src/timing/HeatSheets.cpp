@@ -127,6 +127,9 @@ BandedReport report(const GroupedResult& data, const Request& r)
     BandedReport rep;
     rep.caption = QStringLiteral("Cartellini batteria");
     rep.fontFamily = QStringLiteral("Arial");
+    // One sheet per heat, its heading again on any further page of it.
+    rep.groupStartsPage = true;
+    rep.repeatGroupHeader = true;
 
     ReportBand& ph = rep.pageHeader;
     ph.height = 28;

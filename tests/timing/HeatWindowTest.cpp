@@ -16,6 +16,7 @@
 #include "timing/frmControlloGrafica.h"
 #include "timing/frmRilevazioneTempi.h"
 #include "timing/frmRisultatiPerBatteria.h"
+#include "support/DocumentFiles.h"
 #include "support/FakeSerialLine.h"
 
 #include <QAction>
@@ -25,12 +26,18 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPointer>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSet>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -726,4 +733,58 @@ TEST_F(HeatWindowTest, AggiornaCronoStandsOnTheLatestStartWhenSourcesMix)
     for (int r = 0; r < w().grdCrono->model()->rowCount(); ++r)
         listed.append(w().grdCrono->model()->data(w().grdCrono->model()->index(r, 1)).toString());
     EXPECT_EQ(listed, (QStringList{"09:15.30", "09:41:07", today + " 12:36:28", "13:05.10"}));
+}
+
+TEST_F(HeatWindowTest, HeatSheetsRenderedToPdfStartEveryHeatOnAPageOfItsOwn)
+{
+    // Three heats of six lanes and 22 unseeded entries (more than a page holds), each entry
+    // marked by its code: H<heat>L<lane or number>.
+    for (int heat = 1; heat <= 3; ++heat)
+        for (int lane = 1; lane <= 6; ++lane)
+            addEntry(QStringLiteral("H%1L%2").arg(heat).arg(lane).toLatin1().constData(), heat, lane);
+    for (int n = 1; n <= 22; ++n)
+        addEntry(QStringLiteral("H0L%1").arg(n).toLatin1().constData(), 0, 0);
+    std::optional<BandedReport> shown;
+    BandedReport::setHook([&](const BandedReport& r, const ReportLayout&) { shown = r; });
+    open();
+    chooseEvent(0);
+    w().cmdStampa->click();
+    BandedReport::setHook({});
+    ASSERT_TRUE(shown);
+
+    const QString pdf = ts.file(QStringLiteral("cartellini.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                                      QPageLayout::Millimeter));
+    shown->paint(printer, shown->layout(printer.pageLayout().paintRect(QPageLayout::Millimeter).size()));
+    const std::optional<QString> text = DocumentFiles::pdfText(pdf);
+    if (!text)
+        GTEST_SKIP() << "pdftotext is not available";
+    QStringList pages = text->split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+
+    static const QRegularExpression mark(QStringLiteral("\\bH(\\d)L(\\d+)\\b"));
+    QStringList heatOfPage;
+    QMap<int, int> entriesOfHeat;
+    for (const QString& page : pages) {
+        QSet<QString> heatsHere;
+        for (auto it = mark.globalMatch(page); it.hasNext();) {
+            const auto m = it.next();
+            heatsHere.insert(m.captured(1));
+            ++entriesOfHeat[m.captured(1).toInt()];
+        }
+        ASSERT_EQ(heatsHere.size(), 1) << page.toStdString();
+        heatOfPage.append(*heatsHere.begin());
+        // Every page of a heat carries the heat's heading.
+        EXPECT_TRUE(page.contains(QStringLiteral("Serie / Batteria"))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("SL100M"))) << page.toStdString();
+    }
+    EXPECT_EQ(heatOfPage, (QStringList{"0", "0", "1", "2", "3"}));
+    EXPECT_EQ(entriesOfHeat, (QMap<int, int>{{0, 22}, {1, 6}, {2, 6}, {3, 6}}));
+    // The referee's box closes each heat, on its last page.
+    for (int p = 0; p < pages.size(); ++p)
+        EXPECT_EQ(pages[p].count(QStringLiteral("Annotazioni")), p == 0 ? 0 : 1) << p;
 }
