@@ -341,6 +341,7 @@ void frmRisultatiPerBatteria::collega()
     connect(grdBatteria->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &frmRisultatiPerBatteria::grdBatteria_HeadClick);
     connect(m_modelIscrizioni, &RecordsetModel::commitFailed, this, &frmRisultatiPerBatteria::segnalaErrore);
+    connect(m_modelIscrizioni, &RecordsetModel::rowCommitted, this, &frmRisultatiPerBatteria::aggiornaTempoStampato);
     connect(cmdStampa, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdStampa_Click);
     connect(cmdStampaBatteria, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdStampaBatteria_Click);
     connect(cmdSalva, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdSalva_Click);
@@ -510,6 +511,24 @@ bool frmRisultatiPerBatteria::salvaRiga()
     if (QWidget* f = QApplication::focusWidget(); f && f != grdBatteria && grdBatteria->isAncestorOf(f))
         grdBatteria->setFocus();
     return m_modelIscrizioni->commitPending();
+}
+
+void frmRisultatiPerBatteria::aggiornaTempoStampato(int row)
+{
+    // A typed result takes its printed copy with it, as the loads and the heat print do.
+    if (row < 0 || row >= m_rsIscrizioni->recordCount())
+        return;
+    const QString stampato =
+        HeatSheets::printedResult(m_rsIscrizioni->valueAt(row, QStringLiteral("TempoConseguito")).toString(),
+                                  tipoCronometraggio.toText());
+    if (m_rsIscrizioni->valueAt(row, QStringLiteral("TempoConseguitoForm")).toString() == stampato)
+        return;
+    const int back = m_rsIscrizioni->position();
+    m_rsIscrizioni->setPosition(row);
+    m_rsIscrizioni->setValue(QStringLiteral("TempoConseguitoForm"), stampato);
+    if (!m_rsIscrizioni->update())
+        segnalaErrore(m_rsIscrizioni->lastError());
+    m_rsIscrizioni->setPosition(back);
 }
 
 void frmRisultatiPerBatteria::segnalaErrore(const QString& error)

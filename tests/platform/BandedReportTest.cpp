@@ -1,11 +1,10 @@
 #include "platform/BandedReport.h"
+#include "support/DocumentFiles.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QPrinter>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -209,24 +208,17 @@ TEST_F(BandedReportTest, ALongTextIsShortenedAtAWholeLetterAndNeverRunsIntoTheNe
                    << ReportItem::field({QStringLiteral("Atleta")}, {40, 0, 40, 5});
     r.setRows({QStringLiteral("Club"), QStringLiteral("Atleta")}, {{club, QStringLiteral("NEXT")}});
     const QString pdf = dir.filePath(QStringLiteral("fit.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                                      QPageLayout::Millimeter));
-    r.paint(printer, r.layout());
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    if (!text.waitForFinished(20000) || text.exitCode() != 0)
+    DocumentFiles::printReportPdf(r, pdf);
+    const std::optional<QString> out = DocumentFiles::pdfText(pdf, true);
+    if (!out)
         GTEST_SKIP() << "pdftotext is not available";
     // Every word with its left and right edge, in points.
-    const QString out = QString::fromUtf8(text.readAllStandardOutput());
     static const QRegularExpression word(
         QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
     const qreal mm = 72 / 25.4, clubRight = (10 + 10 + 30) * mm;
     QStringList clubWords;
     bool next = false;
-    for (auto it = word.globalMatch(out); it.hasNext();) {
+    for (auto it = word.globalMatch(*out); it.hasNext();) {
         const auto m = it.next();
         if (m.captured(3) == QLatin1String("NEXT")) {
             next = true;

@@ -1,10 +1,14 @@
 #include "support/DocumentFiles.h"
 
+#include "platform/BandedReport.h"
 #include "platform/DocumentWindow.h"
 #include "platform/Docx.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <QProcess>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -66,13 +70,25 @@ void writeTemplate(const QString& path, const QString& bodyXml, bool asDocument)
     f.write(*zip);
 }
 
-std::optional<QString> pdfText(const QString& path)
+std::optional<QString> pdfText(const QString& path, bool boxes)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"),
+            {boxes ? QStringLiteral("-bbox") : QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return std::nullopt;
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void printReportPdf(const BandedReport& report, const QString& path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    const QMarginsF margins(report.marginMm, report.marginMm, report.marginMm, report.marginMm);
+    printer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), report.orientation, margins, QPageLayout::Millimeter));
+    report.paint(printer, report.layout(printer.pageLayout().paintRect(QPageLayout::Millimeter).size()));
 }
 
 void deleteDocumentWindows()

@@ -2,6 +2,8 @@
 
 #include "platform/Document.h"
 
+class BandedReport;
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -18,8 +20,11 @@ QStringList docxLines(const QString& path);
 // Writes a template package whose body is `bodyXml` (paragraphs with the "w" prefix, before
 // the section properties), as a .dotx unless `asDocument`.
 void writeTemplate(const QString& path, const QString& bodyXml, bool asDocument = false);
-// The text pdftotext -layout gives, nothing when the tool is not installed.
-std::optional<QString> pdfText(const QString& path);
+// The text pdftotext -layout gives (pages end in a form feed), nothing when the tool is not
+// installed. With `boxes`, pdftotext -bbox: every word with its box in points.
+std::optional<QString> pdfText(const QString& path, bool boxes = false);
+// A banded report printed to a PDF file, on A4 pages with the report's margins.
+void printReportPdf(const BandedReport& report, const QString& path);
 // Deletes every document window still open, so that the next test starts without them.
 void deleteDocumentWindows();
 

@@ -26,10 +26,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPointer>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QSet>
 #include <QMdiSubWindow>
@@ -351,9 +348,9 @@ TEST_F(HeatWindowTest, TypedTimesAreCompletedAndWrittenAtOnce)
     open();
     chooseEvent(0);
     typeCell(0, 23, QStringLiteral("5987"));
-    EXPECT_EQ(entry(id, "TempoConseguito"), QStringLiteral("00.59.87"));
+    EXPECT_EQ(entry(id, "TempoConseguito, TempoConseguitoForm"), QStringLiteral("00.59.87|00.59.87"));
     typeCell(0, 23, QString());
-    EXPECT_EQ(entry(id, "TempoConseguito"), QStringLiteral("99.99.99"));
+    EXPECT_EQ(entry(id, "TempoConseguito, TempoConseguitoForm"), QStringLiteral("99.99.99|99.99.99"));
     typeCell(0, 25, QString());
     EXPECT_EQ(entry(id, "Passaggio1"), QString());
     typeCell(0, 1, QStringLiteral("77"));
@@ -753,12 +750,7 @@ TEST_F(HeatWindowTest, HeatSheetsRenderedToPdfStartEveryHeatOnAPageOfItsOwn)
     ASSERT_TRUE(shown);
 
     const QString pdf = ts.file(QStringLiteral("cartellini.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
-                                      QPageLayout::Millimeter));
-    shown->paint(printer, shown->layout(printer.pageLayout().paintRect(QPageLayout::Millimeter).size()));
+    DocumentFiles::printReportPdf(*shown, pdf);
     const std::optional<QString> text = DocumentFiles::pdfText(pdf);
     if (!text)
         GTEST_SKIP() << "pdftotext is not available";
