@@ -155,6 +155,9 @@ private:
         if (m_o.noise && rnd->bounded(2) == 0) {
             const char noise[] = {'\x00', '\x07', '\x1b', '\xff', '\x80'};
             bytes.insert(int(rnd->bounded(bytes.size())), noise[rnd->bounded(5)]);
+        } else if (m_o.noise && rnd->bounded(3) == 0) {
+            // Printable noise glued in front of a message.
+            bytes.prepend("~~~");
         }
         if (m_o.split && rnd->bounded(2) == 0) {
             // Half the time right between CR and LF.

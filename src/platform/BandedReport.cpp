@@ -1,7 +1,9 @@
 #include "platform/BandedReport.h"
 
 #include "platform/Dialogs.h"
+#include "platform/TextFit.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -187,11 +189,13 @@ ReportLayout BandedReport::layout(const QSizeF& printableMm) const
     const qreal footerHeight = pageFooter.isEmpty() ? 0 : pageFooter.height;
     qreal y = 0;
     bool pageHasBody = false;
+    bool pageHasGroup = false;
 
     auto startPage = [&]() {
         out.pages.append(ReportPage());
         y = 0;
         pageHasBody = false;
+        pageHasGroup = false;
         if (!pageHeader.isEmpty()) {
             out.pages.last().bands.append(PlacedBand{K::PageHeader, y, -1, -1, {}});
             y += pageHeader.height;
@@ -201,19 +205,29 @@ ReportLayout BandedReport::layout(const QSizeF& printableMm) const
         if (!pageFooter.isEmpty())
             out.pages.last().bands.append(PlacedBand{K::PageFooter, pageHeight - footerHeight, -1, -1, {}});
     };
+    auto append = [&](K kind, int group, int row) {
+        out.pages.last().bands.append(PlacedBand{kind, y, group, row, {}});
+        y += band(kind).height;
+        pageHasBody = true;
+        pageHasGroup = pageHasGroup || group >= 0;
+    };
     auto place = [&](K kind, int group, int row) {
         const ReportBand& b = band(kind);
         if (b.isEmpty())
             return;
+        const bool newGroupPage = kind == K::GroupHeader && groupStartsPage && pageHasGroup;
         // A band that does not fit goes whole to the next page (unless the page holds nothing
         // else: then it is cut by the page's edge rather than repeated forever).
-        if (y + b.height > pageHeight - footerHeight && pageHasBody) {
+        if (newGroupPage || (y + b.height > pageHeight - footerHeight && pageHasBody)) {
             endPage();
             startPage();
+            // The rest of a group is never left without its heading.
+            if (repeatGroupHeader && m_grouped && kind != K::GroupHeader && group >= 0 && !groupHeader.isEmpty()) {
+                const auto& rows = m_data.groups[group].rows;
+                append(K::GroupHeader, group, rows.isEmpty() ? -1 : rows.first());
+            }
         }
-        out.pages.last().bands.append(PlacedBand{kind, y, group, row, {}});
-        y += b.height;
-        pageHasBody = true;
+        append(kind, group, row);
     };
 
     startPage();
@@ -285,15 +299,20 @@ void BandedReport::paintBand(QPainter& p, const ReportBand& band, const PlacedBa
         font.setBold(item.bold);
         p.setFont(font);
         const QString text = placed.texts.value(i);
+        // A text wider than its place is shortened at a whole character: clipping would cut a
+        // letter through, and the cut-off part would still be in the page's text.
+        const QFontMetricsF metrics(font, p.device());
         switch (item.kind) {
         case ReportItem::Kind::Label:
         case ReportItem::Kind::Field:
-            p.drawText(r, int(item.alignment) | Qt::TextSingleLine, text);
+            p.drawText(r, int(item.alignment) | Qt::TextSingleLine, fitToWidth(text, metrics, r.width()));
             break;
-        case ReportItem::Kind::Box:
+        case ReportItem::Kind::Box: {
             p.drawRect(r);
-            p.drawText(r.adjusted(0.5 * scale, 0.3 * scale, 0, 0), int(item.alignment) | Qt::TextSingleLine, text);
+            const QRectF caption = r.adjusted(0.5 * scale, 0.3 * scale, 0, 0);
+            p.drawText(caption, int(item.alignment) | Qt::TextSingleLine, fitToWidth(text, metrics, caption.width()));
             break;
+        }
         case ReportItem::Kind::Rule:
             p.drawLine(r.topLeft(), r.topRight());
             break;

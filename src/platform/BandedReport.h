@@ -82,7 +82,7 @@ struct ReportLayout
 
 // A banded report: a report header on the first page, a page header and footer on every page,
 // a header and a footer for each group of the data and a detail band for each row. No band is
-// split across pages. Data come from a grouped command or as plain rows (no group bands).
+// split across pages, and no text is drawn beyond its place (a longer one is shortened). Data come from a grouped command or as plain rows (no group bands).
 class BandedReport
 {
 public:
@@ -93,6 +93,10 @@ public:
     QString fontFamily = QStringLiteral("Arial");
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     qreal marginMm = 10;
+    // Each group begins a page of its own.
+    bool groupStartsPage = false;
+    // A group running over a page break repeats its header at the top of the next page.
+    bool repeatGroupHeader = false;
 
     ReportBand reportHeader;
     ReportBand pageHeader;

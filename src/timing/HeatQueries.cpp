@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "results/ResultQueries.h"
+#include "timing/HeatSheets.h"
 #include "timing/TimingRecords.h"
 
 namespace HeatQueries {
@@ -16,10 +17,11 @@ QString splitColumn(int k)
     return QStringLiteral("Passaggio") + QString::number(k);
 }
 
-// SET fragment emptying the result and splits 1..lastSplit (fixed column names only).
+// SET fragment emptying the result, its printed copy and splits 1..lastSplit (fixed column names
+// only): a sheet must never print a result the heat no longer holds.
 QString clearing(int lastSplit)
 {
-    QString set = QStringLiteral("TempoConseguito = ''");
+    QString set = QStringLiteral("TempoConseguito = '', TempoConseguitoForm = ''");
     for (int k = 1; k <= lastSplit; ++k)
         set += QStringLiteral(", ") + splitColumn(k) + QStringLiteral(" = ''");
     return set;
@@ -79,7 +81,7 @@ bool openHeatEntries(Recordset& rs, const EventKey& key, const QString& batteria
 }
 
 bool loadStart(Connection& c, const QVector<EntryLane>& heat, const QString& timeStamp, qint64 startRowId,
-               const QString& splitInterval, LoadKind kind, QString* error)
+               const QString& splitInterval, LoadKind kind, const QString& tipoCronometraggio, QString* error)
 {
     Transaction t(c);
     if (heat.size() >= 1 && heat.size() <= 10) {
@@ -105,6 +107,9 @@ bool loadStart(Connection& c, const QVector<EntryLane>& heat, const QString& tim
     }
     for (touches.moveFirst(); !touches.eof() && !heat.isEmpty(); touches.moveNext()) {
         const int lane = touches.value(QStringLiteral("Corsia")).toInt();
+        // Lane 0 is no lane: an entry without a lane (read as 0) must not take such a touch.
+        if (lane < 1)
+            continue;
         const EntryLane* entry = nullptr;
         for (const EntryLane& e : heat)
             if (e.corsia == lane) {
@@ -124,8 +129,15 @@ bool loadStart(Connection& c, const QVector<EntryLane>& heat, const QString& tim
             column = k >= 1 && k <= 29 ? splitColumn(k) : QString();
         if (column.isEmpty())
             continue;
-        if (c.execute(QStringLiteral("UPDATE Iscrizioni SET ") + column + QStringLiteral(" = ? WHERE ID = ?"),
-                      {tempo, entry->id}) < 0)
+        QVariantList values{tempo};
+        // The result's printed copy goes with it.
+        if (column == QLatin1String("TempoConseguito")) {
+            column += QStringLiteral(" = ?, TempoConseguitoForm");
+            values.append(HeatSheets::printedResult(tempo, tipoCronometraggio));
+        }
+        values.append(entry->id);
+        if (c.execute(QStringLiteral("UPDATE Iscrizioni SET ") + column + QStringLiteral(" = ? WHERE ID = ?"), values) <
+            0)
             return fail(c, error);
     }
 

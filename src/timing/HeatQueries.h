@@ -45,10 +45,12 @@ enum class LoadKind {
 };
 
 // Copies the touches of a start into the heat: a list of 1 to 10 entries is cleared first, each
-// touch goes to the first entry of its lane, and the "Start" row startRowId is marked "OK"; all
-// in one transaction. splitInterval "100" puts the k-th touch into split 2k.
+// touch goes to the first entry of its lane (a touch of lane 0 goes nowhere), and the "Start" row
+// startRowId is marked "OK"; all in one transaction. splitInterval "100" puts the k-th touch into
+// split 2k. The printed copy of every result cleared or written follows it, by the timing type.
 bool loadStart(Connection& c, const QVector<EntryLane>& heat, const QString& timeStamp, qint64 startRowId,
-               const QString& splitInterval, LoadKind kind, QString* error = nullptr);
+               const QString& splitInterval, LoadKind kind, const QString& tipoCronometraggio,
+               QString* error = nullptr);
 
 // The lines of a start's records (CR LF after each), as the heat window lists them: a start's
 // heading, a reset's divider, one line per touch with the lane and length fields padded to 3 and

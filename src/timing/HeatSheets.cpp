@@ -63,11 +63,11 @@ bool storePrintedResults(Connection& c, const EventKey& key, const QString& batt
     }
     Transaction t(c);
     for (int row = 0; row < rs.recordCount(); ++row) {
-        const QString tempo = rs.valueAt(row, QStringLiteral("TempoConseguito")).toString();
-        if (tempo.isEmpty())
-            continue;
-        if (c.execute(QStringLiteral("UPDATE Iscrizioni SET TempoConseguitoForm = ? WHERE ID = ?"),
-                      {printedResult(tempo, crono), rs.valueAt(row, QStringLiteral("ID"))}) < 0) {
+        // Every row, so that a row without a result keeps no earlier printed time.
+        const QString printed = printedResult(rs.valueAt(row, QStringLiteral("TempoConseguito")).toString(), crono);
+        if (c.execute(QStringLiteral("UPDATE Iscrizioni SET TempoConseguitoForm = ? WHERE ID = ?"
+                                     " AND IFNULL(TempoConseguitoForm, '') <> ?"),
+                      {printed, rs.valueAt(row, QStringLiteral("ID")), printed}) < 0) {
             if (error)
                 *error = c.lastError();
             return false;
@@ -96,13 +96,19 @@ GroupedResult sheetData(Connection& c, const Request& r)
                    {QStringLiteral("Gara"), QStringLiteral("SessoGara"), QStringLiteral("CategoriaGara"),
                     QStringLiteral("AnnoGara"), QStringLiteral("LivelloGara"), QStringLiteral("Batteria")},
                    params);
-    if (!g.ok || !r.oneHeat)
+    if (!g.ok)
         return g;
-    // The positions live only in the printed rows.
     const int note = int(g.fields.indexOf(QStringLiteral("Note")));
     const int tempo = int(g.fields.indexOf(QStringLiteral("TempoConseguito")));
-    if (note < 0 || tempo < 0)
+    const int form = int(g.fields.indexOf(QStringLiteral("TempoConseguitoForm")));
+    if (note < 0 || tempo < 0 || form < 0)
         return g;
+    // Both sheets print the result stored now, whatever copy an earlier print or load left.
+    for (QVector<QVariant>& row : g.detail)
+        row[form] = printedResult(row[tempo].toString(), r.crono);
+    if (!r.oneHeat)
+        return g;
+    // The positions live only in the printed rows.
     for (const GroupedResult::Group& group : g.groups) {
         QStringList results, notes;
         for (int row : group.rows) {
@@ -121,6 +127,9 @@ BandedReport report(const GroupedResult& data, const Request& r)
     BandedReport rep;
     rep.caption = QStringLiteral("Cartellini batteria");
     rep.fontFamily = QStringLiteral("Arial");
+    // One sheet per heat, its heading again on any further page of it.
+    rep.groupStartsPage = true;
+    rep.repeatGroupHeader = true;
 
     ReportBand& ph = rep.pageHeader;
     ph.height = 28;

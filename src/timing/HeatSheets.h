@@ -27,12 +27,14 @@ QString printedResult(const QString& tempoConseguito, const QString& tipoCronome
 // to the one before; an entry that has a note keeps it and still takes its place.
 QStringList arrivalNotes(const QStringList& results, const QStringList& notes);
 
-// Stores the printed result of every entry of the heat that has one, in one transaction.
+// Stores the printed result of every entry of the heat (emptied where it has none), in one
+// transaction.
 bool storePrintedResults(Connection& c, const EventKey& key, const QString& batteria, const QString& crono,
                          QString* error = nullptr);
 
 // The grouped rows of the print: one group per heat, ascending (heat 0 first), entries by lane; or
 // the one heat by result with the arrival positions in its Note column (the table keeps its notes).
+// Their printed result is always the stored result by the timing type's rule.
 GroupedResult sheetData(Connection& c, const Request& r);
 
 // The report for the data: the relay layout when the event is a relay.

@@ -54,6 +54,14 @@ Message parse(const QString& body)
     return m;
 }
 
+qsizetype formStart(const QString& line)
+{
+    for (qsizetype p = qMax<qsizetype>(0, line.size() - kMaximumLength); p <= line.size() - kMinimumLength; ++p)
+        if (line.at(p + 3) == u' ' && parse(line.mid(p)).kind != Kind::Other)
+            return p;
+    return -1;
+}
+
 QByteArray startMessage(const QString& hhmmss)
 {
     return padded("104 00000 " + hhmmss.toLatin1());

@@ -14,6 +14,9 @@ namespace MasterProtocol {
 
 // Messages shorter than this (before their CR) are line noise and are ignored.
 constexpr int kMinimumLength = 25;
+// The console's messages are 25 characters; a line longer than this from where a message's form
+// begins is no message of the console and is dropped whole.
+constexpr int kMaximumLength = 32;
 
 enum class Kind { Start, Reset, Time, Other };
 
@@ -29,6 +32,12 @@ struct Message
 // Reads one message given without its CR and LF. A start or a time whose time positions are
 // not six digits is Other.
 Message parse(const QString& body);
+
+// Where a start, reset or time message begins in a line given without its CR: the first place
+// from which kMinimumLength to kMaximumLength characters up to the line's end read as one, its
+// code followed by a blank; -1 when there is none. What stands before it is line noise glued
+// onto the message.
+qsizetype formStart(const QString& line);
 
 // The PC's commands, with their line end.
 inline QByteArray command(const char* twoChars)

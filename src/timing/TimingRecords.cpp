@@ -2,6 +2,8 @@
 
 #include "platform/Database.h"
 
+#include <QDate>
+
 namespace TimingRecords {
 
 namespace {
@@ -62,7 +64,17 @@ bool markLoaded(Connection& c, qint64 id, QString* error)
 
 bool openStarts(Recordset& rs)
 {
-    return rs.open(QStringLiteral("SELECT * FROM Crono WHERE Tipo = 'Start' ORDER BY TimeStamp, ID"));
+    // The PC module's starts carry their date ("2026-12-14 12:36:28"), the console's and the ARES
+    // files' the time only ("09:15.30", "09:41:07"): a start without a date counts as today's, and
+    // the times compare as hh:mm:ss whatever their separators.
+    static const QString dated = QStringLiteral("TimeStamp GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] *'");
+    static const QString time = QStringLiteral("REPLACE(TRIM(CASE WHEN ") + dated +
+                                QStringLiteral(" THEN SUBSTR(TimeStamp, 12) ELSE TimeStamp END), '.', ':')");
+    return rs.open(QStringLiteral("SELECT * FROM Crono WHERE Tipo = 'Start' ORDER BY CASE WHEN ") + dated +
+                       QStringLiteral(" THEN SUBSTR(TimeStamp, 1, 10) ELSE ? END, CASE WHEN INSTR(") + time +
+                       QStringLiteral(", ':') = 2 THEN '0' || ") + time + QStringLiteral(" ELSE ") + time +
+                       QStringLiteral(" END, ID"),
+                   {QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
 }
 
 bool openRecordsOfStart(Recordset& rs, const QString& timeStamp)

@@ -33,7 +33,8 @@ bool deleteAll(Connection& c, QString* error = nullptr);
 bool markLoaded(Connection& c, qint64 id, QString* error = nullptr);
 
 // Selections, each opening the given recordset on its rows:
-// the starts ("Start" rows) by TimeStamp;
+// the starts ("Start" rows) in the order they were given: by date (a start without one is
+// today's), then by time of day;
 bool openStarts(Recordset& rs);
 // every row of one start, by time, rows without a time ("Start", "Reset") first;
 bool openRecordsOfStart(Recordset& rs, const QString& timeStamp);

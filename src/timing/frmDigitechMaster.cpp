@@ -410,6 +410,12 @@ void frmDigitechMaster::elaboraBuffer()
             m_lfAtteso = true;
         else if (bufferRicezione.front() == u'\n')
             bufferRicezione.remove(0, 1);
+        // Noise glued in front of a message would hide its code: the message starts where its own
+        // form does, and the noise only shows in the monitor.
+        if (const qsizetype inizio = MasterProtocol::formStart(messaggio); inizio > 0) {
+            scriviMonitor(messaggio.left(inizio) + kCrLf);
+            messaggio.remove(0, inizio);
+        }
         elaboraMessaggio();
     }
     if (lettura && !lettura->commit()) {
@@ -426,7 +432,8 @@ void frmDigitechMaster::elaboraBuffer()
 
 void frmDigitechMaster::elaboraMessaggio()
 {
-    if (messaggio.size() < MasterProtocol::kMinimumLength) {
+    // Too short, or longer than any message of the console: shown, nothing stored or sent.
+    if (messaggio.size() < MasterProtocol::kMinimumLength || messaggio.size() > MasterProtocol::kMaximumLength) {
         chiudiMessaggio();
         return;
     }

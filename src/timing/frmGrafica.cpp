@@ -2,11 +2,13 @@
 
 #include "platform/Database.h"
 #include "platform/Paths.h"
+#include "platform/TextFit.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
 
 #include <QBuffer>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,6 +42,13 @@ QLabel* etichetta(QWidget* parent, const QString& name, int left, int top, int w
     l->setAutoFillBackground(false);
     l->setAlignment(align | Qt::AlignVCenter);
     return l;
+}
+
+// A label's text shortened at a whole character to the label's width: the label itself would
+// cut the last letter through.
+void scriviAdattato(QLabel* l, const QString& text)
+{
+    l->setText(fitToWidth(text, QFontMetricsF(l->font()), l->contentsRect().width()));
 }
 
 } // namespace
@@ -151,8 +160,8 @@ void frmGrafica::aggiornaGrafica()
         const QStringList r = riga(linea);
         lblTempo[k]->move(px(r.at(2).isEmpty() ? 11000 : 15300), lblTempo[k]->y());
         lblProgressivo[k]->setText(arrivo && r.at(3) != tempoPrecedente ? r.at(0) : QString());
-        LblCognomeNome[k]->setText(didascalia.size() > 10 ? r.at(1).left(16) : r.at(1).mid(4, 16));
-        lblSocieta[k]->setText(r.at(2).left(16));
+        scriviAdattato(LblCognomeNome[k], didascalia.size() > 10 ? r.at(1).left(16) : r.at(1).mid(4, 16));
+        scriviAdattato(lblSocieta[k], r.at(2).left(16));
         lblTempo[k]->setText(r.at(3));
         tempoPrecedente = r.at(3);
     }

@@ -341,6 +341,7 @@ void frmRisultatiPerBatteria::collega()
     connect(grdBatteria->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &frmRisultatiPerBatteria::grdBatteria_HeadClick);
     connect(m_modelIscrizioni, &RecordsetModel::commitFailed, this, &frmRisultatiPerBatteria::segnalaErrore);
+    connect(m_modelIscrizioni, &RecordsetModel::rowCommitted, this, &frmRisultatiPerBatteria::aggiornaTempoStampato);
     connect(cmdStampa, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdStampa_Click);
     connect(cmdStampaBatteria, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdStampaBatteria_Click);
     connect(cmdSalva, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdSalva_Click);
@@ -512,6 +513,24 @@ bool frmRisultatiPerBatteria::salvaRiga()
     return m_modelIscrizioni->commitPending();
 }
 
+void frmRisultatiPerBatteria::aggiornaTempoStampato(int row)
+{
+    // A typed result takes its printed copy with it, as the loads and the heat print do.
+    if (row < 0 || row >= m_rsIscrizioni->recordCount())
+        return;
+    const QString stampato =
+        HeatSheets::printedResult(m_rsIscrizioni->valueAt(row, QStringLiteral("TempoConseguito")).toString(),
+                                  tipoCronometraggio.toText());
+    if (m_rsIscrizioni->valueAt(row, QStringLiteral("TempoConseguitoForm")).toString() == stampato)
+        return;
+    const int back = m_rsIscrizioni->position();
+    m_rsIscrizioni->setPosition(row);
+    m_rsIscrizioni->setValue(QStringLiteral("TempoConseguitoForm"), stampato);
+    if (!m_rsIscrizioni->update())
+        segnalaErrore(m_rsIscrizioni->lastError());
+    m_rsIscrizioni->setPosition(back);
+}
+
 void frmRisultatiPerBatteria::segnalaErrore(const QString& error)
 {
     Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + error, Dialogs::Buttons::OK,
@@ -544,6 +563,12 @@ void frmRisultatiPerBatteria::cmdStampa_Click()
 
 void frmRisultatiPerBatteria::cmdStampaBatteria_Click()
 {
+    // Without a heat there is no finished heat to print (heat 0 holds the unseeded entries).
+    if (cboBatteria->currentText().trimmed().isEmpty()) {
+        Dialogs::msgBox(QStringLiteral("Scegliere la batteria da stampare nella casella Batteria"),
+                        Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+        return;
+    }
     flagStampaBatteria = true;
     ordinamentoIscrizioni = QStringLiteral("Tempo");
     salvaRiga();
@@ -588,7 +613,7 @@ void frmRisultatiPerBatteria::carica(int kind)
     const qint64 startId = m_rsCrono->value(QStringLiteral("ID")).toLongLong();
     QString error;
     if (!HeatQueries::loadStart(deOrvex::Manifestazione(), heat, m_rsCrono->text(QStringLiteral("TimeStamp")), startId,
-                                intervalloPassaggi, HeatQueries::LoadKind(kind), &error))
+                                intervalloPassaggi, HeatQueries::LoadKind(kind), tipoCronometraggio.toText(), &error))
         segnalaErrore(error);
     // The starts list shows the mark, still standing on the start.
     const int row = m_rsCrono->position();

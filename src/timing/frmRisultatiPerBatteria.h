@@ -118,6 +118,7 @@ private:
     void carica(int kind);
     bool salvaRiga();
     void segnalaErrore(const QString& error);
+    void aggiornaTempoStampato(int row);
     void stampa();
 
     std::unique_ptr<Recordset> m_rsProgramma;

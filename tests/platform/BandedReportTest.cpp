@@ -1,10 +1,12 @@
 #include "platform/BandedReport.h"
+#include "support/DocumentFiles.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -167,4 +169,63 @@ TEST_F(BandedReportTest, PaintedPagesCarryTheBandTexts)
     const QString out = QString::fromUtf8(text.readAllStandardOutput()).simplified();
     for (const char* t : {"Titolo", "DELFINI", "ROSSI", "Totale", "pag . 1 di 1"})
         EXPECT_TRUE(out.contains(QString::fromUtf8(t))) << t << "\n" << out.toStdString();
+}
+
+TEST_F(BandedReportTest, GroupsCanStartAPageEachAndRepeatTheirHeaderOverABreak)
+{
+    add(QStringLiteral("DELFINI"), QStringLiteral("ROSSI"), 2);
+    for (int i = 0; i < 9; ++i)
+        add(QStringLiteral("SQUALI"), QStringLiteral("ATL%1").arg(i), 1);
+    add(QStringLiteral("TRITONI"), QStringLiteral("VERDI"), 1);
+    BandedReport r = clubReport();
+    r.groupStartsPage = true;
+    r.repeatGroupHeader = true;
+    r.setData(grouped());
+    // Room for the headings and eight rows: SQUALI runs over a break.
+    const ReportLayout l = r.layout(QSizeF(190, 6 + 7 + 8 * 5 + 6));
+    QStringList pages;
+    for (const ReportPage& p : l.pages)
+        pages.append(p.lines().join(QStringLiteral(" / ")));
+    const QStringList expected{
+        "Atleti / Titolo / DELFINI / ROSSI | 2 / Totale | 2 / pag .  1  di   4",
+        "Atleti / SQUALI / ATL0 | 1 / ATL1 | 1 / ATL2 | 1 / ATL3 | 1 / ATL4 | 1 / ATL5 | 1 / ATL6 | 1 / ATL7 | 1 / "
+        "pag .  2  di   4",
+        "Atleti / SQUALI / ATL8 | 1 / Totale | 9 / pag .  3  di   4",
+        "Atleti / TRITONI / VERDI | 1 / Totale | 1 / pag .  4  di   4"};
+    EXPECT_EQ(pages.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+    // Off (the default), groups follow one another on the page.
+    r.groupStartsPage = false;
+    r.repeatGroupHeader = false;
+    EXPECT_EQ(r.layout().pages.size(), 1);
+}
+
+TEST_F(BandedReportTest, ALongTextIsShortenedAtAWholeLetterAndNeverRunsIntoTheNextField)
+{
+    BandedReport r;
+    r.detail.height = 6;
+    const QString club = QStringLiteral("CANOTTIERI FIRENZE NUOTO ASSOCIAZIONE");
+    r.detail.items << ReportItem::field({QStringLiteral("Club")}, {10, 0, 30, 5})
+                   << ReportItem::field({QStringLiteral("Atleta")}, {40, 0, 40, 5});
+    r.setRows({QStringLiteral("Club"), QStringLiteral("Atleta")}, {{club, QStringLiteral("NEXT")}});
+    const QString pdf = dir.filePath(QStringLiteral("fit.pdf"));
+    DocumentFiles::printReportPdf(r, pdf);
+    const auto words = DocumentFiles::pdfWords(pdf);
+    if (!words)
+        GTEST_SKIP() << "pdftotext is not available";
+    const qreal mm = 72 / 25.4, clubRight = (10 + 10 + 30) * mm;
+    QStringList clubWords;
+    bool next = false;
+    for (const auto& w : *words) {
+        if (w.text == QLatin1String("NEXT")) {
+            next = true;
+            continue;
+        }
+        clubWords.append(w.text);
+        EXPECT_LE(w.box.right(), clubRight + 0.5) << w.text.toStdString();
+    }
+    EXPECT_TRUE(next);
+    const QString shown = clubWords.join(u' ');
+    EXPECT_TRUE(club.startsWith(shown)) << shown.toStdString();
+    EXPECT_GE(shown.size(), 10) << shown.toStdString();
+    EXPECT_LT(shown.size(), club.size());
 }

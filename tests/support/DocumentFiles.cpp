@@ -1,11 +1,14 @@
 #include "support/DocumentFiles.h"
 
+#include "platform/BandedReport.h"
 #include "platform/DocumentWindow.h"
 #include "platform/Docx.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
@@ -68,15 +71,6 @@ void writeTemplate(const QString& path, const QString& bodyXml, bool asDocument,
     f.write(*zip);
 }
 
-std::optional<QString> pdfText(const QString& path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 namespace {
 
 std::optional<QByteArray> runTool(const QString& tool, const QStringList& args)
@@ -89,6 +83,14 @@ std::optional<QByteArray> runTool(const QString& tool, const QStringList& args)
 }
 
 } // namespace
+
+std::optional<QString> pdfText(const QString& path)
+{
+    const auto out = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!out)
+        return std::nullopt;
+    return QString::fromUtf8(*out);
+}
 
 std::optional<QSizeF> pdfPageSize(const QString& path)
 {
@@ -141,6 +143,15 @@ std::optional<QVector<PdfWord>> savePdfAndReadWords(const Document& d, const QSt
     EXPECT_NEAR(size->width(), page.width(), 0.5);
     EXPECT_NEAR(size->height(), page.height(), 0.5);
     return words;
+void printReportPdf(const BandedReport& report, const QString& path)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    const QMarginsF margins(report.marginMm, report.marginMm, report.marginMm, report.marginMm);
+    printer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), report.orientation, margins, QPageLayout::Millimeter));
+    report.paint(printer, report.layout(printer.pageLayout().paintRect(QPageLayout::Millimeter).size()));
 }
 
 void deleteDocumentWindows()

@@ -9,6 +9,8 @@
 #include <QVector>
 #include <optional>
 
+class BandedReport;
+
 // Reading written documents back in tests, and making small templates.
 namespace DocumentFiles {
 
@@ -23,7 +25,8 @@ QStringList docxLines(const QString& path);
 inline const QString kA4Section = QStringLiteral("<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>");
 void writeTemplate(const QString& path, const QString& bodyXml, bool asDocument = false,
                    const QString& sectionXml = kA4Section);
-// The text pdftotext -layout gives, nothing when the tool is not installed.
+// The text pdftotext -layout gives (pages end in a form feed), nothing when the tool is not
+// installed.
 std::optional<QString> pdfText(const QString& path);
 // The page size in points that pdfinfo gives for the first page, nothing without the tool.
 std::optional<QSizeF> pdfPageSize(const QString& path);
@@ -41,6 +44,8 @@ std::optional<QVector<PdfWord>> pdfWords(const QString& path);
 // gives back its words; nothing (after the checks that could run) when the tools are missing.
 std::optional<QVector<PdfWord>> savePdfAndReadWords(const Document& d, const QString& path);
 
+// A banded report printed to a PDF file, on A4 pages with the report's margins.
+void printReportPdf(const BandedReport& report, const QString& path);
 // Deletes every document window still open, so that the next test starts without them.
 void deleteDocumentWindows();
 

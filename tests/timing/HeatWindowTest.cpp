@@ -16,20 +16,25 @@
 #include "timing/frmControlloGrafica.h"
 #include "timing/frmRilevazioneTempi.h"
 #include "timing/frmRisultatiPerBatteria.h"
+#include "support/DocumentFiles.h"
 #include "support/FakeSerialLine.h"
 
 #include <QAction>
+#include <QDate>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -343,9 +348,9 @@ TEST_F(HeatWindowTest, TypedTimesAreCompletedAndWrittenAtOnce)
     open();
     chooseEvent(0);
     typeCell(0, 23, QStringLiteral("5987"));
-    EXPECT_EQ(entry(id, "TempoConseguito"), QStringLiteral("00.59.87"));
+    EXPECT_EQ(entry(id, "TempoConseguito, TempoConseguitoForm"), QStringLiteral("00.59.87|00.59.87"));
     typeCell(0, 23, QString());
-    EXPECT_EQ(entry(id, "TempoConseguito"), QStringLiteral("99.99.99"));
+    EXPECT_EQ(entry(id, "TempoConseguito, TempoConseguitoForm"), QStringLiteral("99.99.99|99.99.99"));
     typeCell(0, 25, QString());
     EXPECT_EQ(entry(id, "Passaggio1"), QString());
     typeCell(0, 1, QStringLiteral("77"));
@@ -635,4 +640,143 @@ TEST_F(HeatWindowTest, GraficaShowsTheScoreboardControlWindowWithTheHeatChosen)
     EXPECT_EQ(c.cboBatteria->currentText(), QStringLiteral("2"));
     EXPECT_EQ(c.cboTipo->currentText(), QStringLiteral("Batteria"));
     frmMain::instance().closeChild(&c);
+}
+
+TEST_F(HeatWindowTest, ATouchGoesOnlyToTheEntrySeededInItsLane)
+{
+    const qint64 noLane = addEntry("1", 1, 0, {{"TempoConseguito", "00.59.00"}});
+    db().execute(QStringLiteral("UPDATE Iscrizioni SET Corsia = NULL WHERE ID = ?"), {noLane});
+    const qint64 lane2 = addEntry("2", 1, 2);
+    ASSERT_TRUE(TimingRecords::recordStart(
+        db(), "10:00.00", {{"00.28.00", 0, 1}, {"00.58.00", 0, 2}, {"00.30.00", 2, 1}, {"01.01.00", 2, 2}}));
+    open();
+    chooseEvent(0);
+    for (QPushButton* load : {w().cmdCaricaTempi, w().cmdCaricaTempiF}) {
+        SCOPED_TRACE(load->objectName().toStdString());
+        chooseStart(0);
+        load->click();
+        EXPECT_EQ(entry(noLane, "TempoConseguito, Passaggio1"), QStringLiteral("|"));
+        EXPECT_EQ(entry(lane2, "TempoConseguito"), QStringLiteral("01.01.00"));
+    }
+}
+
+TEST_F(HeatWindowTest, SheetsPrintTheResultStoredNowAfterAStartIsLoadedAgain)
+{
+    const qint64 a = addEntry("1", 1, 2);
+    const qint64 b = addEntry("2", 1, 3);
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "10:00.00", {{"00.30.17", 2, 1}, {"00.31.00", 3, 1}}));
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "10:05.00", {{"00.29.90", 3, 1}}));
+    ShownReports shown;
+    open();
+    chooseEvent(0);
+    chooseStart(0);
+    w().cmdCaricaTempi->click();
+    w().cmdStampaBatteria->click();
+    ASSERT_EQ(shown.groups.size(), 1);
+    EXPECT_EQ(shown.groups[0].mid(1), (QStringList{"2 | 1 | ROSSI | Ugo | NUOTO CLUB | -  1 - | 00.30.17",
+                                                   "3 | 2 | BIANCHI | Pio | NUOTO CLUB | -  2 - | 00.31.00"}));
+    // The second start has no touch in lane 2: that swimmer has no result now.
+    chooseStart(1);
+    w().cmdCaricaTempi->click();
+    EXPECT_EQ(entry(a, "TempoConseguito, TempoConseguitoForm"), QStringLiteral("|"));
+    EXPECT_EQ(entry(b, "TempoConseguito, TempoConseguitoForm"), QStringLiteral("00.29.90|00.29.90"));
+    w().cmdStampa->click();
+    ASSERT_EQ(shown.groups.size(), 2);
+    EXPECT_EQ(shown.groups[1].mid(1), (QStringList{"2 | 1 | ROSSI | Ugo | NUOTO CLUB",
+                                                   "3 | 2 | BIANCHI | Pio | NUOTO CLUB | 00.29.90"}));
+    w().cmdStampaBatteria->click();
+    ASSERT_EQ(shown.groups.size(), 3);
+    EXPECT_EQ(shown.groups[2].mid(1), (QStringList{"3 | 2 | BIANCHI | Pio | NUOTO CLUB | -  1 - | 00.29.90",
+                                                   "2 | 1 | ROSSI | Ugo | NUOTO CLUB | -  2 -"}));
+    EXPECT_TRUE(dlg.messageTexts().isEmpty());
+
+    // A copy left stale by any other writer never reaches a sheet; manual timing prints the tenth.
+    db().execute(QStringLiteral("UPDATE Iscrizioni SET TempoConseguitoForm = '00.31.00' WHERE ID = ?"), {b});
+    tipoCronometraggio = TextOrNumber(QStringLiteral("M"));
+    w().cmdStampa->click();
+    tipoCronometraggio = TextOrNumber();
+    ASSERT_EQ(shown.groups.size(), 4);
+    EXPECT_EQ(shown.groups[3].mid(1), (QStringList{"2 | 1 | ROSSI | Ugo | NUOTO CLUB",
+                                                   "3 | 2 | BIANCHI | Pio | NUOTO CLUB | 00.29.90"}));
+}
+
+TEST_F(HeatWindowTest, HeatPrintWithoutAHeatAsksForOne)
+{
+    addEntry("1", 1, 4);
+    const qint64 unseeded = addEntry("2", 0, 0, {}, "MX4X100");
+    ShownReports shown;
+    open();
+    chooseEvent(0);
+    chooseEvent(1);
+    ASSERT_EQ(w().cboBatteria->currentText(), QString());
+    ASSERT_TRUE(w().cmdStampaBatteria->isEnabled());
+    w().cmdStampaBatteria->click();
+    EXPECT_TRUE(shown.captions.isEmpty());
+    EXPECT_EQ(dlg.messageTexts(), QStringList{"Scegliere la batteria da stampare nella casella Batteria"});
+    EXPECT_EQ(entry(unseeded, "IFNULL(Note, '-'), IFNULL(TempoConseguitoForm, '-')"), QStringLiteral("-|-"));
+}
+
+TEST_F(HeatWindowTest, AggiornaCronoStandsOnTheLatestStartWhenSourcesMix)
+{
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "09:15.30"));
+    ASSERT_TRUE(TimingRecords::recordStart(db(), today + " 12:36:28"));
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "09:41:07"));
+    open();
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "13:05.10"));
+    w().cmdAggiorna->click();
+    EXPECT_EQ(w().start().text("TimeStamp"), QStringLiteral("13:05.10"));
+    QStringList listed;
+    for (int r = 0; r < w().grdCrono->model()->rowCount(); ++r)
+        listed.append(w().grdCrono->model()->data(w().grdCrono->model()->index(r, 1)).toString());
+    EXPECT_EQ(listed, (QStringList{"09:15.30", "09:41:07", today + " 12:36:28", "13:05.10"}));
+}
+
+TEST_F(HeatWindowTest, HeatSheetsRenderedToPdfStartEveryHeatOnAPageOfItsOwn)
+{
+    // Three heats of six lanes and 22 unseeded entries (more than a page holds), each entry
+    // marked by its code: H<heat>L<lane or number>.
+    for (int heat = 1; heat <= 3; ++heat)
+        for (int lane = 1; lane <= 6; ++lane)
+            addEntry(QStringLiteral("H%1L%2").arg(heat).arg(lane).toLatin1().constData(), heat, lane);
+    for (int n = 1; n <= 22; ++n)
+        addEntry(QStringLiteral("H0L%1").arg(n).toLatin1().constData(), 0, 0);
+    std::optional<BandedReport> shown;
+    BandedReport::setHook([&](const BandedReport& r, const ReportLayout&) { shown = r; });
+    open();
+    chooseEvent(0);
+    w().cmdStampa->click();
+    BandedReport::setHook({});
+    ASSERT_TRUE(shown);
+
+    const QString pdf = ts.file(QStringLiteral("cartellini.pdf"));
+    DocumentFiles::printReportPdf(*shown, pdf);
+    const std::optional<QString> text = DocumentFiles::pdfText(pdf);
+    if (!text)
+        GTEST_SKIP() << "pdftotext is not available";
+    QStringList pages = text->split(u'\f');
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+
+    static const QRegularExpression mark(QStringLiteral("\\bH(\\d)L(\\d+)\\b"));
+    QStringList heatOfPage;
+    QMap<int, int> entriesOfHeat;
+    for (const QString& page : pages) {
+        QSet<QString> heatsHere;
+        for (auto it = mark.globalMatch(page); it.hasNext();) {
+            const auto m = it.next();
+            heatsHere.insert(m.captured(1));
+            ++entriesOfHeat[m.captured(1).toInt()];
+        }
+        ASSERT_EQ(heatsHere.size(), 1) << page.toStdString();
+        heatOfPage.append(*heatsHere.begin());
+        // Every page of a heat carries the heat's heading.
+        EXPECT_TRUE(page.contains(QStringLiteral("Serie / Batteria"))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("SL100M"))) << page.toStdString();
+    }
+    EXPECT_EQ(heatOfPage, (QStringList{"0", "0", "1", "2", "3"}));
+    EXPECT_EQ(entriesOfHeat, (QMap<int, int>{{0, 22}, {1, 6}, {2, 6}, {3, 6}}));
+    // The referee's box closes each heat, on its last page.
+    for (int p = 0; p < pages.size(); ++p)
+        EXPECT_EQ(pages[p].count(QStringLiteral("Annotazioni")), p == 0 ? 0 : 1) << p;
 }

@@ -94,6 +94,52 @@ TEST_F(MasterLinkTest, NoiseAndSplitsOnTheWireStoreTheCleanStream)
               (QStringList{"Start|10:10.10|-|-|-|-", "Tempo|10:10.10|00.33.00|2|1|-", "Reset|10:10.10|-|-|-|-"}));
 }
 
+TEST_F(MasterLinkTest, LineNoiseNeverHidesAMessageNorMovesATouchToAnotherStart)
+{
+    openWindow();
+    console->read(2000, 4);
+    struct Sent
+    {
+        QByteArray noise, message;
+        QString record; // what the message stores, "" when nothing
+    };
+    const QVector<Sent> races{
+        {"~~~", startMessage("091530"), "Start|09:15.30|-|-|-|-"},
+        {"", timeMessage(1, 1, "003010"), "Tempo|09:15.30|00.30.10|1|1|-"},
+        {"~~~", timeMessage(2, 1, "003120"), "Tempo|09:15.30|00.31.20|2|1|-"},
+        {"~~~", resetMessage(), "Reset|09:15.30|-|-|-|-"},
+        {"~~~", startMessage("092000"), "Start|09:20.00|-|-|-|-"},
+        {"#~ 1", timeMessage(4, 1, "002950"), "Tempo|09:20.00|00.29.50|4|1|-"},
+        {"~~~\r\n", timeMessage(5, 1, "003300"), "Tempo|09:20.00|00.33.00|5|1|-"},
+        {"xx013", timeMessage(4, 2, "010200"), "Tempo|09:20.00|01.02.00|4|2|-"},
+        {"~~~~~~~", resetMessage(), "Reset|09:20.00|-|-|-|-"},
+        {"~~~", startMessage("093000"), "Start|09:30.00|-|-|-|-"},
+        {"-", timeMessage(1, 1, "003400"), "Tempo|09:30.00|00.34.00|1|1|-"},
+        {"?~", resetMessage(), "Reset|09:30.00|-|-|-|-"},
+    };
+    QByteArray wire;
+    QStringList expected;
+    for (const Sent& s : races) {
+        wire += s.noise + s.message;
+        if (!s.record.isEmpty())
+            expected.append(s.record);
+    }
+    // Every start and touch answers a poll; each reset after a start also sends "+C".
+    const QByteArray answers = console->write(wire) ? console->read(3000, 4 * 9 + 8 * 3) : QByteArray();
+    EXPECT_EQ(answers.count("+d\r\n"), 12);
+    EXPECT_EQ(answers.count("+C\r\n"), 3);
+    EXPECT_EQ(crono(), expected);
+    // The noise shows in the monitor; no event line is made of it.
+    EXPECT_TRUE(w().testoMonitor().contains("~~~~~~~\r\n013 "));
+    for (const QString& line : eventLines())
+        EXPECT_FALSE(line.contains(u'~')) << line.toStdString();
+
+    // A line longer than any message of the console is dropped whole: nothing stored or answered.
+    const QByteArray tooLong = startMessage("094000").left(25) + QByteArray(10, '~') + "\r\n";
+    EXPECT_EQ(say(tooLong, 1, 300), "");
+    EXPECT_EQ(crono(), expected);
+}
+
 TEST_F(MasterLinkTest, AConsoleThatGoesAwayLeavesTheWindowUpAndComesBackAtATick)
 {
     openWindow();

@@ -45,3 +45,28 @@ TEST(MasterProtocol, ReadsEachKindOfMessageByPosition)
         EXPECT_EQ(m.vasca, c.vasca) << c.body;
     }
 }
+
+TEST(MasterProtocol, AMessageStartsWhereItsOwnFormBegins)
+{
+    const QString start = QString::fromLatin1(startMessage("091530").left(25));
+    const QString time = QString::fromLatin1(timeMessage(3, 5, "012345").left(25));
+    const QString reset = QString::fromLatin1(resetMessage().left(25));
+    struct Case
+    {
+        QString line;
+        qsizetype expected;
+    } cases[] = {
+        {start, 0},
+        {"~~~" + start, 3},
+        {"~~~" + time, 3},
+        {"~" + reset, 1},
+        {QString(40, u'~') + "12" + start, 42},
+        {"xx013" + time, 5},                 // a code needs its blank
+        {start + "~~~", 0},                  // noise at its end is still within a message's length
+        {start + "~~~~~~~~", -1},            // longer than any message of the console
+        {"~~~" + start.left(24), -1},        // too short from its form
+        {"~~~105 00000 091530         ", -1}, // an unknown code
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(formStart(c.line), c.expected) << c.line.toStdString();
+}

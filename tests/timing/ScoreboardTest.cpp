@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
@@ -87,6 +88,17 @@ protected:
         return out;
     }
     static QStringList empties(int n) { return QStringList(n, QStringLiteral("|||")); }
+    // The label shows the longest whole-character start of `full` that its width holds.
+    static void expectFitted(QLabel* l, const QString& full)
+    {
+        const QString shown = l->text();
+        const QFontMetricsF m(l->font());
+        const qreal width = l->contentsRect().width();
+        EXPECT_TRUE(full.startsWith(shown)) << shown.toStdString() << " / " << full.toStdString();
+        EXPECT_LE(m.horizontalAdvance(shown), width) << shown.toStdString();
+        if (shown.size() < full.size())
+            EXPECT_GT(m.horizontalAdvance(full.left(shown.size() + 1)), width) << shown.toStdString();
+    }
 };
 
 const QString kClub1 = QStringLiteral("NUOTO CLUB SOCIETA SPORTI");
@@ -125,7 +137,7 @@ TEST_F(Scoreboard, HeatArrivalOrderWritesTimesThenNotesAndSetsTheFlag)
     EXPECT_EQ(b.lblCorsia->text(), QStringLiteral("Arrivo       Corsia"));
     EXPECT_EQ(board(0).mid(0, 4), (QStringList{"1", "2", "-", ""}));
     EXPECT_EQ(board(1).at(0), QStringLiteral(" 10  NERI E."));
-    EXPECT_EQ(board(2).at(0), QStringLiteral("NUOTO CLUB SOCIE"));
+    expectFitted(b.lblSocieta[0], QStringLiteral("NUOTO CLUB SOCIE"));
     EXPECT_EQ(b.lblTempo[0]->x(), 15300 / 15);
     EXPECT_EQ(b.lblTempo[4]->x(), 11000 / 15);
     EXPECT_EQ(b.Timer1->interval(), 2000);
@@ -252,6 +264,27 @@ TEST_F(Scoreboard, ThirteenLinesAlternatePagesAndTiesHideThePosition)
     b.Timer1_Timer();
     EXPECT_EQ(board(0).at(0), QStringLiteral("1"));
     EXPECT_EQ(board(1).at(0), QStringLiteral("   1  A01 Z."));
+}
+
+TEST_F(Scoreboard, LongNamesAndClubsAreShortenedAtAWholeLetter)
+{
+    addClub(QStringLiteral("000003"), QStringLiteral("CANOTTIERI FIRENZE"));
+    athlete(QStringLiteral("1"), QStringLiteral("LOMBARDI SANTORO"), QStringLiteral("Maria"));
+    athlete(QStringLiteral("2"), QStringLiteral("WWWWWWWWWWWWWWWW"), QStringLiteral("Mia"));
+    entry(QStringLiteral("1"), QStringLiteral("000003"), 2, 4, QStringLiteral("01.08.40"));
+    entry(QStringLiteral("2"), QStringLiteral("000003"), 2, 5, QStringLiteral("01.09.40"));
+    chooseHeat();
+    QTest::mouseClick(ctl().cmdVisualizzaGara, Qt::LeftButton);
+    frmGrafica::mostra();
+    frmGrafica& b = frmGrafica::instance();
+    const QStringList g = grafica();
+    for (int k = 0; k < 2; ++k) {
+        const QStringList line = g.at(k + 1).split(u'|');
+        expectFitted(b.LblCognomeNome[k], line.at(1).left(16));
+        expectFitted(b.lblSocieta[k], line.at(2).left(16));
+    }
+    // The long name does not fit whole: it is shortened, never cut through a letter.
+    EXPECT_LT(board(1).at(1).size(), g.at(2).split(u'|').at(1).left(16).size());
 }
 
 TEST_F(Scoreboard, EmptyHeaderRefreshesEveryThreeSeconds)

@@ -4,6 +4,8 @@
 #include "shell/deOrvex.h"
 #include "timing/TimingRecords.h"
 
+#include <QDate>
+
 using TimingRecords::Touch;
 
 namespace {
@@ -81,4 +83,21 @@ TEST_F(TimingTest, SelectionsGiveTheRowsAndOrderEachReaderNeeds)
     EXPECT_EQ(crono().value(2), "Start|09:15.30|-|-|-|OK");
     ASSERT_TRUE(TimingRecords::deleteAll(c));
     EXPECT_TRUE(crono().isEmpty());
+}
+
+TEST_F(TimingTest, StartsOfEverySourceListInTheOrderTheyWereGiven)
+{
+    Connection& c = deOrvex::Manifestazione();
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString yesterday = QDate::currentDate().addDays(-1).toString("yyyy-MM-dd");
+    // Console "hh:mm.ss", ARES "hh:mm:ss" as cut from the file, the PC module with its date.
+    for (const QString& ts : {today + " 12:36:28", QString("13:05.10"), QString("09:41:07"), yesterday + " 23:00:00",
+                              QString("09:15.30"), QString("09:15:29"), QString(" 9:20:00"), today + " 09:16:00"})
+        ASSERT_TRUE(TimingRecords::recordStart(c, ts));
+    Recordset rs(QString(), &c);
+    ASSERT_TRUE(TimingRecords::openStarts(rs));
+    EXPECT_EQ(column(rs, "Tipo", "TimeStamp"),
+              (QStringList{"Start/" + yesterday + " 23:00:00", "Start/09:15:29", "Start/09:15.30",
+                           "Start/" + today + " 09:16:00", "Start/ 9:20:00", "Start/09:41:07",
+                           "Start/" + today + " 12:36:28", "Start/13:05.10"}));
 }
