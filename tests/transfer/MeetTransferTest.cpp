@@ -4,6 +4,10 @@
 #include "transfer/MeetTransfer.h"
 #include "transfer/TransferLists.h"
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using TransferLists::Target;
 
 namespace {
@@ -360,6 +364,57 @@ TEST_F(TransferJobs, AWriteFailureMidJobLeavesBothMeetsAsTheyWere)
     EXPECT_EQ(entries(gara1()), before1);
     for (const char* table : {"Societa", "Atleti", "Iscrizioni"})
         EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM ") + QString::fromUtf8(table)), 0) << table;
+}
+
+TEST_F(TransferJobs, AMoveStoppedBeforeItsCommitLeavesBothMeetsAsBefore)
+{
+    addEntry(gara1(), entry(QStringLiteral("0012345"), QStringLiteral("SL100")));
+    addEntry(gara1(), entry(QStringLiteral("0012346"), QStringLiteral("DO50")));
+    fourTeams();
+    const QString all = QStringLiteral("SELECT * FROM Iscrizioni ORDER BY ID");
+    const QStringList before = rows(gara1(), all);
+    ASSERT_EQ(before.size(), 6);
+    TransferRequest request;
+    request.spostamento = true;
+    request.items.append({QStringLiteral("000789 - club"), QStringLiteral("000789"), true});
+
+    // The job fails once both meets' rows are written, in this process ...
+    request.beforeCommit = [] { return false; };
+    EXPECT_FALSE(runTransfer(gara1(), gara2(), request).ok);
+    EXPECT_EQ(rows(gara1(), all), before);
+    for (const char* table : {"Societa", "Atleti", "Iscrizioni"})
+        EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM ") + QString::fromUtf8(table)), 0) << table;
+
+    // ... or a process of its own is killed there: the next reader finds both files as before.
+    const QString path1 = gara1().dataSource();
+    const pid_t child = fork();
+    if (child == 0) {
+        Connection open(QStringLiteral("killedOpen"));
+        Connection other(QStringLiteral("killedOther"));
+        if (open.openFile(path1) && other.openFile(gara2Path)) {
+            request.beforeCommit = [] {
+                ::kill(::getpid(), SIGKILL);
+                return true;
+            };
+            runTransfer(open, other, request);
+        }
+        _exit(3);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(rows(gara1(), all), before);
+    for (const char* table : {"Societa", "Atleti", "Iscrizioni"})
+        EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM ") + QString::fromUtf8(table)), 0) << table;
+
+    // Both files keep their rollback journal, and the move then goes through whole.
+    for (Connection* c : {&gara1(), &gara2()})
+        EXPECT_EQ(c->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    request.beforeCommit = {};
+    ASSERT_TRUE(runTransfer(gara1(), gara2(), request).ok);
+    EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
+    EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 6);
 }
 
 TEST_F(TransferJobs, ProgrammeCopyReplacesTheOtherProgrammeWithElevenColumns)
