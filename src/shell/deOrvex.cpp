@@ -1,6 +1,7 @@
 #include "shell/deOrvex.h"
 
 #include "platform/Paths.h"
+#include "shell/FirstRowJoins.h"
 
 #include <QHash>
 #include <map>
@@ -59,9 +60,12 @@ QVector<Command> definitions()
       crlf({"SELECT Atleti.*, Societa.Societa, societa.regione",
             "FROM Atleti LEFT JOIN Societa ON Atleti.CodSoc = Societa.CodSoc ORDER BY Cognome, Nome"}));
     q("trasfSocietaMan", "trasfManif", QStringLiteral("select * from societa ORDER BY Societa"));
+    // The import walks these rows: an athlete or club listed twice must not bring an entry twice.
     q("trasfIscrizioni", "trasfManif",
-      QStringLiteral("SELECT Iscrizioni.*, Atleti.Cognome, Atleti.nome,  Atleti.Anno, Societa.societa\r\n") +
-          kIscrizioniJoin + QStringLiteral(" ORDER BY Societa, Cognome, Nome"));
+      QStringLiteral("SELECT Iscrizioni.*, Atleti.Cognome, Atleti.nome,  Atleti.Anno, Societa.societa\r\nFROM "
+                     "Iscrizioni") +
+          FirstRowJoins::atleta(QStringLiteral("Iscrizioni")) + FirstRowJoins::societa(QStringLiteral("Iscrizioni")) +
+          QStringLiteral(" ORDER BY Societa, Cognome, Nome"));
     t("trasfInfGenMan", "trasfManif", "InfGenMan", false);
     q("trasfProgrammaGare", "trasfManif", QStringLiteral("Select * from programma order by progressivogara"));
     g("IscrizioniPerSocieta_Grouping", "ManifestazioneStampa",

@@ -322,6 +322,24 @@ TEST_F(TransferJobs, TheImportAddsEveryTeamOfOneKeyAndASecondImportNothing)
     EXPECT_EQ(teams(gara1()), all);
 }
 
+TEST_F(TransferJobs, AnAthleteAndAClubListedTwiceThereBringTheirEntryOnce)
+{
+    for (int i = 0; i < 2; ++i) {
+        addClub(gara2(), QStringLiteral("000555"), QStringLiteral("DOPPIA"));
+        addAthlete(gara2(), QStringLiteral("0055555"), QStringLiteral("VERDI"), QStringLiteral("Ugo"),
+                   QStringLiteral("000555"));
+    }
+    addEntry(gara2(), with(entry(QStringLiteral("0055555"), QStringLiteral("SL50")),
+                           {{"CodSoc", QStringLiteral("000555")}, {"TempoConseguito", QStringLiteral("00.30.00")}}));
+    for (int run = 0; run < 2; ++run) {
+        const ImportOutcome in = runImport(gara1(), gara2());
+        ASSERT_TRUE(in.ok) << in.error.toStdString();
+        EXPECT_EQ(in.log.ok.filter(QStringLiteral("SL50 ")).size(), run == 0 ? 1 : 0);
+        EXPECT_EQ(in.log.ko.filter(QStringLiteral("SL50 ")).size(), run == 0 ? 0 : 1);
+        EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 1);
+    }
+}
+
 TEST_F(TransferJobs, MovingOneGatheringCodeKeepsEntriesWithAResult)
 {
     addEntry(gara1(), entry(QStringLiteral("0012345"), QStringLiteral("SL100"), QStringLiteral("G2")));
