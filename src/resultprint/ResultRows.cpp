@@ -1,6 +1,7 @@
 #include "resultprint/ResultRows.h"
 
 #include "platform/Database.h"
+#include "shell/FirstRowJoins.h"
 
 namespace {
 
@@ -91,10 +92,11 @@ std::optional<QVector<ResultRow>> eventRows(Connection& c, const EventKey& key, 
             ", COALESCE(NULLIF(i.TempoConseguito, ''), '99.99.99') AS TempoNorm, "
             "COALESCE(i.Note, '') AS NoteNorm, COALESCE(a.Cognome, '') AS Cognome, COALESCE(a.Nome, '') AS Nome, "
             "a.Anno AS Anno, COALESCE(s.Societa, '') AS Societa "
-            "FROM Iscrizioni i "
-            "LEFT JOIN Atleti a ON a.ID = (SELECT MIN(x.ID) FROM Atleti x WHERE x.CodAtl = i.CodAtl) "
-            "LEFT JOIN Societa s ON s.ID = (SELECT MIN(y.ID) FROM Societa y WHERE y.CodSoc = i.CodSoc) "
-            "WHERE (COALESCE(i.TempoConseguito, '') NOT IN ('99.99.99', '') OR COALESCE(i.Note, '') <> '')");
+            "FROM Iscrizioni i") +
+        FirstRowJoins::atleta(QStringLiteral("i"), QStringLiteral("a")) +
+        FirstRowJoins::societa(QStringLiteral("i"), QStringLiteral("s")) +
+        QStringLiteral(
+            " WHERE (COALESCE(i.TempoConseguito, '') NOT IN ('99.99.99', '') OR COALESCE(i.Note, '') <> '')");
     QVariantList params;
     keyCondition(sql, params, "Gara", key.gara);
     keyCondition(sql, params, "SessoGara", key.sesso);

@@ -1,6 +1,7 @@
 #include "shell/deOrvex.h"
 
 #include "platform/Paths.h"
+#include "shell/FirstRowJoins.h"
 
 #include <QHash>
 #include <map>
@@ -24,6 +25,10 @@ QString crlf(std::initializer_list<const char*> lines, bool trailing = false)
 const QString kIscrizioniJoin = QStringLiteral(
     "FROM (Iscrizioni LEFT JOIN Atleti ON Iscrizioni.CodAtl = Atleti.CodAtl) LEFT JOIN Societa ON Iscrizioni.CodSoc "
     "= Societa.CodSoc");
+// The same, with the first athlete and club row of each code: an entry is never read twice.
+const QString kIscrizioniFirstRows = QStringLiteral("FROM Iscrizioni") +
+                                     FirstRowJoins::atleta(QStringLiteral("Iscrizioni")) +
+                                     FirstRowJoins::societa(QStringLiteral("Iscrizioni"));
 const QString kIscrizioniSelect = QStringLiteral(
     "SELECT Iscrizioni.*, Atleti.Cognome, Atleti.nome,  Atleti.Anno,  Atleti.sesso, Societa.societa");
 
@@ -59,9 +64,10 @@ QVector<Command> definitions()
       crlf({"SELECT Atleti.*, Societa.Societa, societa.regione",
             "FROM Atleti LEFT JOIN Societa ON Atleti.CodSoc = Societa.CodSoc ORDER BY Cognome, Nome"}));
     q("trasfSocietaMan", "trasfManif", QStringLiteral("select * from societa ORDER BY Societa"));
+    // The import walks these rows: an athlete or club listed twice must not bring an entry twice.
     q("trasfIscrizioni", "trasfManif",
       QStringLiteral("SELECT Iscrizioni.*, Atleti.Cognome, Atleti.nome,  Atleti.Anno, Societa.societa\r\n") +
-          kIscrizioniJoin + QStringLiteral(" ORDER BY Societa, Cognome, Nome"));
+          kIscrizioniFirstRows + QStringLiteral(" ORDER BY Societa, Cognome, Nome"));
     t("trasfInfGenMan", "trasfManif", "InfGenMan", false);
     q("trasfProgrammaGare", "trasfManif", QStringLiteral("Select * from programma order by progressivogara"));
     g("IscrizioniPerSocieta_Grouping", "ManifestazioneStampa",
@@ -71,7 +77,8 @@ QVector<Command> definitions()
     q("TempiLimite", "Manifestazione", QStringLiteral("SELECT * FROM Tempilimite"));
     q("Punteggi", "Manifestazione", QStringLiteral("select * from punteggi\r\n"));
     g("PunteggiPerSoc_Grouping", "ManifestazioneStampa",
-      kIscrizioniSelect + u' ' + kIscrizioniJoin + QStringLiteral(" WHERE Punteggio > 0 ORDER BY societa, gara, sesso"),
+      kIscrizioniSelect + u' ' + kIscrizioniFirstRows +
+          QStringLiteral(" WHERE Punteggio > 0 ORDER BY societa, gara, sesso"),
       {QStringLiteral("societa"), QStringLiteral("CodSoc")}, "PunteggiPerSoc");
     q("Grafica", "Manifestazione", QStringLiteral("select * from Grafica"));
     q("tempGare", "Manifestazione",

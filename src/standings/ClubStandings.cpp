@@ -5,6 +5,7 @@
 #include "platform/Numbers.h"
 #include "platform/Progress.h"
 #include "platform/Spreadsheet.h"
+#include "shell/FirstRowJoins.h"
 
 #include <cmath>
 
@@ -75,9 +76,12 @@ std::optional<QVector<Totale>> totali(Connection& c, const QString& sql, const Q
     return out;
 }
 
-const QString kEntriesJoin =
-    QStringLiteral(" FROM (Iscrizioni LEFT JOIN Atleti ON Iscrizioni.CodAtl = Atleti.CodAtl) LEFT JOIN Societa ON "
-                   "Iscrizioni.CodSoc = Societa.CodSoc");
+// Every query of the standings reads an entry with the first athlete and club row of its codes.
+QString daIscrizioni()
+{
+    return QStringLiteral(" FROM Iscrizioni") + FirstRowJoins::atleta(QStringLiteral("Iscrizioni")) +
+           FirstRowJoins::societa(QStringLiteral("Iscrizioni"));
+}
 
 QString punti(const QVariant& v)
 {
@@ -208,9 +212,9 @@ QString nomeFoglio(const Filtri& f)
 std::optional<QStringList> societaConPunti(Connection& meet, QString* error)
 {
     return nomi(meet,
-                QStringLiteral("SELECT Societa.Societa FROM Iscrizioni INNER JOIN Societa ON "
-                               "Iscrizioni.CodSoc = Societa.CodSoc WHERE Punteggio > 0 GROUP BY Societa.Societa "
-                               "ORDER BY Societa.Societa"),
+                QStringLiteral("SELECT Societa.Societa") + daIscrizioni() +
+                    QStringLiteral(" WHERE Societa.ID IS NOT NULL AND Iscrizioni.Punteggio > 0 GROUP BY "
+                                   "Societa.Societa ORDER BY Societa.Societa"),
                 error);
 }
 
@@ -223,9 +227,8 @@ std::optional<QStringList> societaAggregate(Connection& classifiche, QString* er
 std::optional<QVector<Totale>> totaliPerNome(Connection& meet, const Filtri& f, QString* error)
 {
     QVariantList params;
-    const QString sql = QStringLiteral("SELECT Societa.Societa AS Societa, SUM(Iscrizioni.Punteggio) AS Totale "
-                                       "FROM Iscrizioni INNER JOIN Societa ON Iscrizioni.CodSoc = Societa.CodSoc "
-                                       "WHERE 1 = 1") +
+    const QString sql = QStringLiteral("SELECT Societa.Societa AS Societa, SUM(Iscrizioni.Punteggio) AS Totale") +
+                        daIscrizioni() + QStringLiteral(" WHERE Societa.ID IS NOT NULL") +
                         condizioni(f, QStringLiteral("Iscrizioni."), params) +
                         QStringLiteral(" GROUP BY Societa.Societa");
     return totali(meet, sql, params, false, error);
@@ -236,8 +239,8 @@ std::optional<QVector<Totale>> totaliPerCodice(Connection& meet, const Filtri& f
     QVariantList params;
     const QString sql =
         QStringLiteral("SELECT Iscrizioni.CodSoc AS CodSoc, Societa.Societa AS Societa, SUM(Iscrizioni.Punteggio) "
-                       "AS Totale FROM Iscrizioni INNER JOIN Societa ON Iscrizioni.CodSoc = Societa.CodSoc "
-                       "WHERE 1 = 1") +
+                       "AS Totale") +
+        daIscrizioni() + QStringLiteral(" WHERE Societa.ID IS NOT NULL") +
         condizioni(f, QStringLiteral("Iscrizioni."), params) +
         QStringLiteral(" GROUP BY Iscrizioni.CodSoc, Societa.Societa");
     return totali(meet, sql, params, true, error);
@@ -351,7 +354,7 @@ GroupedResult dettaglioPunteggi(Connection& meet, const Filtri& f, const QString
     QVariantList params;
     QString sql = QStringLiteral("SELECT Iscrizioni.*, Atleti.Cognome, Atleti.Nome AS nome, Atleti.Anno, "
                                  "Atleti.Sesso AS sesso, Societa.Societa AS societa") +
-                  kEntriesJoin + QStringLiteral(" WHERE Iscrizioni.Punteggio > 0");
+                  daIscrizioni() + QStringLiteral(" WHERE Iscrizioni.Punteggio > 0");
     if (!societa.isEmpty() && societa != QLatin1String("Tutte")) {
         sql += QStringLiteral(" AND Societa.Societa = ?");
         params << societa;
@@ -391,7 +394,7 @@ std::optional<int> aggiornaAggregata(Connection& meet, Connection& classifiche, 
     const QString sql = QStringLiteral("SELECT Iscrizioni.*, Atleti.Cognome AS CognomeAtleta, Atleti.Nome AS "
                                        "NomeAtleta, Atleti.Anno AS AnnoAtleta, Atleti.Sesso AS SessoAtleta, "
                                        "Societa.Societa AS NomeSocieta") +
-                        kEntriesJoin + QStringLiteral(" WHERE Iscrizioni.Punteggio > 0") +
+                        daIscrizioni() + QStringLiteral(" WHERE Iscrizioni.Punteggio > 0") +
                         condizioni(f, QStringLiteral("Iscrizioni."), params) +
                         QStringLiteral(" ORDER BY Iscrizioni.ID");
     Recordset rs(QString(), &meet);

@@ -79,8 +79,11 @@ bool MeetImport::copiaSocieta()
         return fail(m_other);
     for (clubs.moveFirst(); !clubs.eof(); clubs.moveNext()) {
         const QString code = clubs.text(QStringLiteral("CodSoc"));
+        QVariantList params;
         Recordset here(QString(), &m_open);
-        if (!here.open(QStringLiteral("SELECT Societa FROM Societa WHERE IFNULL(CodSoc, '') = ? ORDER BY ID"), {code}))
+        if (!here.open(QStringLiteral("SELECT Societa FROM Societa WHERE ") +
+                           TransferKeys::equal(QStringLiteral("CodSoc"), code, params) + QStringLiteral(" ORDER BY ID"),
+                       params))
             return fail(m_open);
         const QString start = QStringLiteral("Società    ") + code + u' ';
         if (here.recordCount() > 0) {
@@ -108,8 +111,7 @@ bool MeetImport::copiaAtleti()
             QStringLiteral("Atleta ") + code + u' ' +
             Columns::fixed(athletes.text(QStringLiteral("Cognome")) + u' ' + athletes.text(QStringLiteral("Nome")),
                               20);
-        const int found =
-            TransferKeys::count(m_open, QStringLiteral("Atleti"), QStringLiteral("IFNULL(CodAtl, '') = ?"), {code});
+        const int found = TransferKeys::count(m_open, QStringLiteral("Atleti"), QStringLiteral("CodAtl"), code);
         if (found < 0)
             return fail(m_open);
         if (found > 0) {
@@ -129,20 +131,25 @@ bool MeetImport::copiaRisultati()
     Recordset entries(QString(), &m_other);
     if (!entries.open(deOrvex::command(QStringLiteral("trasfIscrizioni")).text))
         return fail(m_other);
+    // Each entry of the other meet finds a row of its own here, or is added as one.
+    TransferKeys::EntryMatcher here(m_open, QStringLiteral("Iscrizioni"));
     for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
         const QString text =
             testoIscrizione(entries.text(QStringLiteral("Gara")), entries.text(QStringLiteral("societa")),
                             entries.text(QStringLiteral("FlagStaffetta")) == QLatin1String("A"),
                             entries.text(QStringLiteral("Cognome")), entries.text(QStringLiteral("nome")));
-        const std::optional<qint64> here = TransferKeys::findEntry(m_open, entries);
-        if (!here)
+        const std::optional<qint64> found = here.find(entries);
+        if (!found)
             return fail(m_open);
-        if (*here > 0) {
+        if (*found > 0) {
             m_log.ko.append(text + QStringLiteral(" già presente"));
             continue;
         }
-        if (!TransferKeys::insertRow(m_open, QStringLiteral("Iscrizioni"), kImportedEntryColumns, entries))
+        const std::optional<qint64> added =
+            TransferKeys::insertRow(m_open, QStringLiteral("Iscrizioni"), kImportedEntryColumns, entries);
+        if (!added)
             return fail(m_open);
+        here.take(*added);
         m_log.ok.append(text + QStringLiteral("  inserita"));
     }
     return true;

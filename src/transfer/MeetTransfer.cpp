@@ -2,8 +2,10 @@
 
 #include "platform/Columns.h"
 #include "platform/Database.h"
+#include "platform/Paths.h"
 #include "transfer/TransferKeys.h"
 
+#include <QFileInfo>
 #include <optional>
 
 namespace {
@@ -69,18 +71,20 @@ QString MeetTransfer::rigaSocieta(const QString& codSoc, const QString& nome)
     return QStringLiteral("Società    ") + codSoc + u' ' + Columns::fixed(nome, 20);
 }
 
-bool MeetTransfer::fail(Connection& c)
+bool MeetTransfer::fail()
 {
-    m_error = c.lastError();
+    m_error = m_c.lastError();
     return false;
 }
 
 MeetTransfer::Club MeetTransfer::copiaSocieta(const QString& tempCodSoc)
 {
-    Recordset club(QString(), &m_open);
-    if (!club.open(QStringLiteral("SELECT * FROM Societa WHERE TRIM(IFNULL(CodSoc, '')) = ? ORDER BY ID"),
-                   {tempCodSoc.trimmed()})) {
-        fail(m_open);
+    QVariantList params;
+    const QString where = TransferKeys::clubCode(QStringLiteral("CodSoc"), tempCodSoc, params);
+    Recordset club(QString(), &m_c);
+    if (!club.open(QStringLiteral("SELECT * FROM main.Societa WHERE ") + where + QStringLiteral(" ORDER BY ID"),
+                   params)) {
+        fail();
         return Club::Failed;
     }
     if (club.recordCount() == 0) {
@@ -91,9 +95,13 @@ MeetTransfer::Club MeetTransfer::copiaSocieta(const QString& tempCodSoc)
     const QString code = club.text(QStringLiteral("CodSoc"));
     const QString name = club.text(QStringLiteral("Societa"));
 
-    Recordset there(QString(), &m_other);
-    if (!there.open(QStringLiteral("SELECT CodSoc FROM Societa WHERE IFNULL(CodSoc, '') = ? ORDER BY ID"), {code})) {
-        fail(m_other);
+    QVariantList thereParams;
+    Recordset there(QString(), &m_c);
+    if (!there.open(QStringLiteral("SELECT CodSoc FROM ") + in(QStringLiteral("Societa")) + QStringLiteral(" WHERE ") +
+                        TransferKeys::equal(QStringLiteral("CodSoc"), code, thereParams) +
+                        QStringLiteral(" ORDER BY ID"),
+                    thereParams)) {
+        fail();
         return Club::Failed;
     }
     if (there.recordCount() > 0) {
@@ -102,10 +110,11 @@ MeetTransfer::Club MeetTransfer::copiaSocieta(const QString& tempCodSoc)
                         QStringLiteral("          già presente "));
         return Club::Copied;
     }
-    if (m_other.execute(QStringLiteral("INSERT INTO Societa (CodSoc, Societa, Regione) VALUES (?, ?, ?)"),
-                        {club.value(QStringLiteral("CodSoc")), club.value(QStringLiteral("Societa")),
-                         club.value(QStringLiteral("Regione"))}) != 1) {
-        fail(m_other);
+    if (m_c.execute(QStringLiteral("INSERT INTO ") + in(QStringLiteral("Societa")) +
+                        QStringLiteral(" (CodSoc, Societa, Regione) VALUES (?, ?, ?)"),
+                    {club.value(QStringLiteral("CodSoc")), club.value(QStringLiteral("Societa")),
+                     club.value(QStringLiteral("Regione"))}) != 1) {
+        fail();
         return Club::Failed;
     }
     m_log.ok.append(rigaSocieta(code, name) + QStringLiteral("     inserita"));
@@ -114,24 +123,25 @@ MeetTransfer::Club MeetTransfer::copiaSocieta(const QString& tempCodSoc)
 
 bool MeetTransfer::copiaAtleti(const QString& tempCodSoc)
 {
-    Recordset athletes(QString(), &m_open);
-    if (!athletes.open(QStringLiteral("SELECT * FROM Atleti WHERE TRIM(IFNULL(CodSoc, '')) = ? ORDER BY ID"),
-                       {tempCodSoc.trimmed()}))
-        return fail(m_open);
+    QVariantList params;
+    const QString where = TransferKeys::clubCode(QStringLiteral("CodSoc"), tempCodSoc, params);
+    Recordset athletes(QString(), &m_c);
+    if (!athletes.open(QStringLiteral("SELECT * FROM main.Atleti WHERE ") + where + QStringLiteral(" ORDER BY ID"),
+                       params))
+        return fail();
     for (athletes.moveFirst(); !athletes.eof(); athletes.moveNext()) {
         const QString code = athletes.text(QStringLiteral("CodAtl"));
         const QString field =
             campoAtleta(code, athletes.text(QStringLiteral("Cognome")), athletes.text(QStringLiteral("Nome")));
-        const int found =
-            TransferKeys::count(m_other, QStringLiteral("Atleti"), QStringLiteral("IFNULL(CodAtl, '') = ?"), {code});
+        const int found = TransferKeys::count(m_c, in(QStringLiteral("Atleti")), QStringLiteral("CodAtl"), code);
         if (found < 0)
-            return fail(m_other);
+            return fail();
         if (found > 0) {
             m_log.ko.append(field + QStringLiteral(" già presente"));
             continue;
         }
-        if (!TransferKeys::insertRow(m_other, QStringLiteral("Atleti"), kCopiedAthleteColumns, athletes))
-            return fail(m_other);
+        if (!TransferKeys::insertRow(m_c, in(QStringLiteral("Atleti")), kCopiedAthleteColumns, athletes))
+            return fail();
         m_log.ok.append(field + QStringLiteral("  inserito"));
     }
     m_log.ok.append(QString());
@@ -141,28 +151,33 @@ bool MeetTransfer::copiaAtleti(const QString& tempCodSoc)
 
 bool MeetTransfer::copiaIscrizioni(bool tempSpostamento, const QString& tempCodSoc, const QString& concentramento)
 {
-    QString sql = QStringLiteral("SELECT * FROM Iscrizioni WHERE TRIM(IFNULL(CodSoc, '')) = ?");
-    QVariantList params{tempCodSoc.trimmed()};
+    QVariantList params;
+    QString sql = QStringLiteral("SELECT * FROM main.Iscrizioni WHERE ") +
+                  TransferKeys::clubCode(QStringLiteral("CodSoc"), tempCodSoc, params);
     if (!concentramento.isEmpty()) {
         sql += QStringLiteral(" AND Concentramento = ?");
         params.append(concentramento);
     }
-    Recordset entries(QString(), &m_open);
+    Recordset entries(QString(), &m_c);
     if (!entries.open(sql + QStringLiteral(" ORDER BY ID"), params))
-        return fail(m_open);
+        return fail();
+    const QString target = in(QStringLiteral("Iscrizioni"));
     for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
         const QString field =
             campoIscrizione(entries.text(QStringLiteral("CodAtl")), entries.text(QStringLiteral("Gara")));
-        const std::optional<qint64> there = TransferKeys::findEntry(m_other, entries);
+        const std::optional<qint64> there = m_entries.find(entries);
         if (!there)
-            return fail(m_other);
+            return fail();
         const bool update = *there > 0;
-        const bool written =
-            update
-                ? TransferKeys::updateRow(m_other, QStringLiteral("Iscrizioni"), kCopiedEntryColumns, entries, *there)
-                : TransferKeys::insertRow(m_other, QStringLiteral("Iscrizioni"), kCopiedEntryColumns, entries);
-        if (!written)
-            return fail(m_other);
+        if (update) {
+            if (!TransferKeys::updateRow(m_c, target, kCopiedEntryColumns, entries, *there))
+                return fail();
+        } else {
+            const std::optional<qint64> added = TransferKeys::insertRow(m_c, target, kCopiedEntryColumns, entries);
+            if (!added)
+                return fail();
+            m_entries.take(*added);
+        }
         m_log.ok.append(field + (update ? QStringLiteral(" aggiornata") : QStringLiteral("  inserita")));
         if (!tempSpostamento)
             continue;
@@ -171,46 +186,79 @@ bool MeetTransfer::copiaIscrizioni(bool tempSpostamento, const QString& tempCodS
             m_log.ko.append(field + QStringLiteral(" non spostata: ha un risultato"));
             continue;
         }
-        if (m_open.execute(QStringLiteral("DELETE FROM Iscrizioni WHERE ID = ?"),
-                           {entries.value(QStringLiteral("ID"))}) < 0)
-            return fail(m_open);
+        if (m_c.execute(QStringLiteral("DELETE FROM main.Iscrizioni WHERE ID = ?"),
+                        {entries.value(QStringLiteral("ID"))}) < 0)
+            return fail();
     }
     return true;
 }
 
 bool MeetTransfer::copiaProgrammaGare()
 {
-    Recordset programme(QString(), &m_open);
-    if (!programme.open(QStringLiteral("SELECT * FROM Programma ORDER BY ProgressivoGara")))
-        return fail(m_open);
-    if (m_other.execute(QStringLiteral("DELETE FROM Programma")) < 0)
-        return fail(m_other);
+    Recordset programme(QString(), &m_c);
+    if (!programme.open(QStringLiteral("SELECT * FROM main.Programma ORDER BY ProgressivoGara")))
+        return fail();
+    if (m_c.execute(QStringLiteral("DELETE FROM ") + in(QStringLiteral("Programma"))) < 0)
+        return fail();
     for (programme.moveFirst(); !programme.eof(); programme.moveNext())
-        if (!TransferKeys::insertRow(m_other, QStringLiteral("Programma"), kCopiedProgrammeColumns, programme))
-            return fail(m_other);
+        if (!TransferKeys::insertRow(m_c, in(QStringLiteral("Programma")), kCopiedProgrammeColumns, programme))
+            return fail();
     return true;
 }
+
+namespace {
+
+// The other meet's file attached to the open meet's connection for as long as the guard lives.
+class AttachedMeet
+{
+public:
+    static constexpr const char* kSchema = "altra";
+
+    AttachedMeet(Connection& c, const QString& path) : m_c(c)
+    {
+        // The file name is bound like any value; the schema name is fixed.
+        m_ok = c.execute(QStringLiteral("ATTACH DATABASE ? AS ") + QLatin1String(kSchema), {path}) >= 0;
+    }
+    ~AttachedMeet()
+    {
+        if (m_ok)
+            m_c.execute(QStringLiteral("DETACH DATABASE ") + QLatin1String(kSchema));
+    }
+    AttachedMeet(const AttachedMeet&) = delete;
+    AttachedMeet& operator=(const AttachedMeet&) = delete;
+
+    bool ok() const { return m_ok; }
+
+private:
+    Connection& m_c;
+    bool m_ok = false;
+};
+
+} // namespace
 
 TransferOutcome runTransfer(Connection& open, Connection& other, const TransferRequest& request)
 {
     using TransferLists::Target;
     TransferOutcome out;
-    Transaction otherTx(other);
-    if (!otherTx.isActive()) {
-        out.error = other.lastError();
+    const QString path = Paths::resolve(other.dataSource());
+    if (!open.isOpen() || !other.isOpen() || !QFileInfo(path).isFile()) {
+        out.error = QStringLiteral("Impossibile aprire il file ") + other.dataSource();
         return out;
     }
-    const bool moving = request.kind == Target::Iscrizioni && request.spostamento;
-    std::optional<Transaction> openTx;
-    if (moving) {
-        openTx.emplace(open);
-        if (!openTx->isActive()) {
-            out.error = open.lastError();
-            return out;
-        }
+    // In rollback-journal mode SQLite commits a transaction over attached files in every file or
+    // in none, even when the program dies halfway through the commit.
+    const AttachedMeet attached(open, path);
+    if (!attached.ok()) {
+        out.error = open.lastError();
+        return out;
+    }
+    Transaction tx(open);
+    if (!tx.isActive()) {
+        out.error = open.lastError();
+        return out;
     }
 
-    MeetTransfer job(open, other);
+    MeetTransfer job(open, QLatin1String(AttachedMeet::kSchema));
     bool ok = true;
     if (request.kind == Target::Programma) {
         ok = job.copiaProgrammaGare();
@@ -242,16 +290,15 @@ TransferOutcome runTransfer(Connection& open, Connection& other, const TransferR
         out.error = job.error();
         return out;
     }
-    if (!otherTx.commit()) {
-        out.error = other.lastError();
+    if (request.beforeCommit && !request.beforeCommit()) {
+        out.error = QStringLiteral("Trasferimento interrotto");
         return out;
     }
-    out.log = job.log();
-    if (openTx && !openTx->commit()) {
-        out.copiedNotRemoved = true;
+    if (!tx.commit()) {
         out.error = open.lastError();
         return out;
     }
+    out.log = job.log();
     out.ok = true;
     return out;
 }

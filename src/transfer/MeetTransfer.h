@@ -1,5 +1,6 @@
 #pragma once
 
+#include "transfer/TransferKeys.h"
 #include "transfer/TransferLists.h"
 
 #include <QString>
@@ -18,12 +19,14 @@ struct TransferLog
 };
 
 // Carries data of the open meet into another meet database: clubs, athletes, entries (copied or
-// moved) and the programme. Each operation appends its log lines; a write error stops it with
-// false and error() says why. The caller holds the transactions (see runTransfer).
+// moved) and the programme. It works on the open meet's connection with the other meet attached
+// under the schema name `other`, so one transaction holds both files. Each operation appends its
+// log lines; a write error stops it with false and error() says why. The caller holds the
+// transaction (see runTransfer).
 class MeetTransfer
 {
 public:
-    MeetTransfer(Connection& open, Connection& other) : m_open(open), m_other(other) {}
+    MeetTransfer(Connection& open, const QString& other) : m_c(open), m_other(other), m_entries(open, in(QStringLiteral("Iscrizioni"))) {}
 
     enum class Club { Copied, Missing, Failed };
     // Adds the club to the other meet unless it holds its code already. Missing: the open meet no
@@ -34,7 +37,8 @@ public:
     bool copiaAtleti(const QString& tempCodSoc);
     // Adds or updates the club's entries (of one gathering code when `concentramento` is not
     // empty) in the other meet; moving also deletes them from the open meet, except entries that
-    // hold a result, which stay.
+    // hold a result, which stay. An entry updates only the row that holds the same entry, never one
+    // another entry of the same job has found or written (see TransferKeys::EntryMatcher).
     bool copiaIscrizioni(bool tempSpostamento, const QString& tempCodSoc, const QString& concentramento);
     // Replaces the other meet's programme by the open meet's.
     bool copiaProgrammaGare();
@@ -49,10 +53,13 @@ public:
     static QString rigaSocieta(const QString& codSoc, const QString& nome);
 
 private:
-    bool fail(Connection& c);
+    bool fail();
+    // A table of the other meet.
+    QString in(const QString& table) const { return m_other + u'.' + table; }
 
-    Connection& m_open;
-    Connection& m_other;
+    Connection& m_c;
+    QString m_other;
+    TransferKeys::EntryMatcher m_entries;
     TransferLog m_log;
     QString m_error;
 };
@@ -71,17 +78,19 @@ struct TransferRequest
     QString concentramento;
     QVector<Choice> items; // in list order; unused for the programme
     std::function<void(const QString&)> visiting;
+    // Called once every row of the job is written in both meets, before the one commit; false
+    // abandons the job as a write error would.
+    std::function<bool()> beforeCommit;
 };
 
 struct TransferOutcome
 {
     bool ok = false;
-    // The other meet got the entries but the open meet kept them: nothing was lost.
-    bool copiedNotRemoved = false;
     QString error;
     TransferLog log;
 };
 
-// Runs a job as one transaction on the other meet; with a move the deletions are one
-// transaction on the open meet, committed only after the other meet's.
+// Runs a job on the open meet's connection with the file of `other` attached (and detached
+// after), as one transaction across both files: the other meet's rows and, with a move, the
+// open meet's deletions commit together or not at all.
 TransferOutcome runTransfer(Connection& open, Connection& other, const TransferRequest& request);

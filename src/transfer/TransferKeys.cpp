@@ -6,42 +6,97 @@
 
 namespace TransferKeys {
 
-int count(Connection& c, const QString& table, const QString& where, const QVariantList& params)
+namespace {
+
+const char* const kLegs[] = {"CodAtl", "CodAtl1", "CodAtl2", "CodAtl3"};
+
+} // namespace
+
+QString equal(const QString& column, const QString& value, QVariantList& params, bool ignoreCase)
 {
-    // Only fixed table names and conditions reach the statement; every value is bound.
-    Recordset r(QString(), &c);
-    if (!r.open(QStringLiteral("SELECT ID FROM ") + table + QStringLiteral(" WHERE ") + where, params))
-        return -1;
-    return r.recordCount();
+    // Two plain forms rather than IFNULL(column, '') = ?, which no index can serve.
+    if (value.isEmpty())
+        return u'(' + column + QStringLiteral(" IS NULL OR ") + column + QStringLiteral(" = '')");
+    params << value;
+    return column + (ignoreCase ? QStringLiteral(" = ? COLLATE NOCASE") : QStringLiteral(" = ?"));
 }
 
-std::optional<qint64> findEntry(Connection& c, const Recordset& entry)
+QString clubCode(const QString& column, const QString& code, QVariantList& params)
+{
+    const QString trimmed = code.trimmed();
+    if (trimmed.isEmpty())
+        return u'(' + column + QStringLiteral(" IS NULL OR TRIM(") + column + QStringLiteral(") = '')");
+    // The code followed by blanks sorts below the code followed by "!", and a code with blanks in
+    // front sorts below "!": two ranges of the column's index, then the exact test.
+    params << trimmed << trimmed + u'!' << trimmed;
+    return QStringLiteral("((") + column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?) OR (") +
+           column + QStringLiteral(" >= ' ' AND ") + column + QStringLiteral(" < '!')) AND TRIM(") + column +
+           QStringLiteral(") = ?");
+}
+
+int count(Connection& c, const QString& table, const QString& column, const QString& value)
+{
+    // Only fixed table and column names reach the statement; the value is bound.
+    QVariantList params;
+    const QString where = equal(column, value, params);
+    const QVariant n =
+        c.scalar(QStringLiteral("SELECT count(*) FROM ") + table + QStringLiteral(" WHERE ") + where, params);
+    return n.isNull() ? -1 : n.toInt();
+}
+
+std::optional<qint64> EntryMatcher::find(const Recordset& entry)
 {
     const bool individual = entry.text(QStringLiteral("FlagStaffetta")) == QLatin1String("A");
-    QString where;
     QVariantList params;
+    QString where;
     if (individual) {
-        where = QStringLiteral("IFNULL(CodAtl, '') = ?");
-        params << entry.text(QStringLiteral("CodAtl"));
+        where = equal(QStringLiteral("CodAtl"), entry.text(QStringLiteral("CodAtl")), params);
     } else {
-        where = QStringLiteral("IFNULL(CodSoc, '') = ? AND IFNULL(ProgrStaf, '') = ?");
-        params << entry.text(QStringLiteral("CodSoc")) << entry.text(QStringLiteral("ProgrStaf"));
+        // One statement each: the values are appended in the order of their conditions.
+        where = equal(QStringLiteral("CodSoc"), entry.text(QStringLiteral("CodSoc")), params);
+        where += QStringLiteral(" AND ") + equal(QStringLiteral("ProgrStaf"), entry.text(QStringLiteral("ProgrStaf")), params);
     }
-    for (const char* col : {"Gara", "SessoGara", "CategoriaGara", "AnnoGara", "LivelloGara"}) {
-        const QString name = QString::fromLatin1(col);
-        where += QStringLiteral(" AND IFNULL(") + name + QStringLiteral(", '') = ? COLLATE NOCASE");
-        params << entry.text(name);
+    // An athlete's entries or a club's teams in an event are few: the event columns that no index
+    // starting with the athlete or the club holds are kept off the index choice ("+").
+    struct Col
+    {
+        const char* name;
+        bool indexed;
+    };
+    const Col event[] = {{"Gara", !individual},
+                         {"SessoGara", !individual},
+                         {"CategoriaGara", !individual},
+                         {"AnnoGara", false},
+                         {"LivelloGara", false}};
+    for (const Col& col : event) {
+        const QString name = QString::fromLatin1(col.name);
+        where += QStringLiteral(" AND ") +
+                 equal(col.indexed ? name : u'+' + name, entry.text(name), params, true);
     }
-    Recordset r(QString(), &c);
-    if (!r.open(QStringLiteral("SELECT ID FROM Iscrizioni WHERE ") + where + QStringLiteral(" ORDER BY ID"), params))
+    Recordset r(QString(), &m_c);
+    if (!r.open(QStringLiteral("SELECT ID, CodAtl, CodAtl1, CodAtl2, CodAtl3 FROM ") + m_table +
+                    QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ID"),
+                params))
         return std::nullopt;
-    if (r.recordCount() == 0)
-        return qint64(0);
-    r.moveFirst();
-    return r.value(QStringLiteral("ID")).toLongLong();
+    for (int row = 0; row < r.recordCount(); ++row) {
+        const qint64 id = r.valueAt(row, QStringLiteral("ID")).toLongLong();
+        if (m_taken.contains(id))
+            continue;
+        bool sameTeam = true;
+        if (!individual)
+            for (const char* leg : kLegs)
+                sameTeam = sameTeam && r.valueAt(row, QString::fromLatin1(leg)).toString() ==
+                                           entry.text(QString::fromLatin1(leg));
+        if (!sameTeam)
+            continue;
+        m_taken.insert(id);
+        return id;
+    }
+    return qint64(0);
 }
 
-bool insertRow(Connection& c, const QString& table, std::span<const QString> columns, const Recordset& from)
+std::optional<qint64> insertRow(Connection& c, const QString& table, std::span<const QString> columns,
+                                const Recordset& from)
 {
     QStringList names;
     QStringList marks;
@@ -51,9 +106,11 @@ bool insertRow(Connection& c, const QString& table, std::span<const QString> col
         marks << QStringLiteral("?");
         values << from.value(col);
     }
-    return c.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
-                         QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')',
-                     values) == 1;
+    if (c.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                      QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')',
+                  values) != 1)
+        return std::nullopt;
+    return c.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
 
 bool updateRow(Connection& c, const QString& table, std::span<const QString> columns, const Recordset& from, qint64 id)

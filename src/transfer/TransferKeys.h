@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <optional>
@@ -8,21 +9,45 @@
 class Connection;
 class Recordset;
 
-// The row look-ups and writes that the transfers and the import share.
+// The row look-ups and writes that the transfers and the import share. Every look-up is a
+// condition an index of the meet file serves, so a job costs the same per row at any size.
 namespace TransferKeys {
 
-// Rows of `table` that meet `where` (values bound); -1 on error.
-int count(Connection& c, const QString& table, const QString& where, const QVariantList& params);
+// `column` equal to `value` (appended to `params`); an empty value matches an empty column or one
+// without a value. With `ignoreCase` letter case does not count.
+QString equal(const QString& column, const QString& value, QVariantList& params, bool ignoreCase = false);
+// `column` holding the club code `code` once blanks around either are dropped (the window hands a
+// code on with a blank after it).
+QString clubCode(const QString& column, const QString& code, QVariantList& params);
 
-// The entry of `c` with the same key as the current row of `entry`: for an individual entry
-// ("A") the athlete, for any other the club and team number, and the event key compared without
-// regard to letter case. Columns without a value compare as empty text. 0 when there is none,
-// nothing on error.
-std::optional<qint64> findEntry(Connection& c, const Recordset& entry);
+// Rows of `table` whose `column` equals `value` (as equal() compares); -1 on error.
+int count(Connection& c, const QString& table, const QString& column, const QString& value);
 
-// Writes the named columns of the current row of `from` as a new row of `table`, or over the row
-// `id`; false on error (the connection's lastError says why).
-bool insertRow(Connection& c, const QString& table, std::span<const QString> columns, const Recordset& from);
+// Finds, for each entry of one job, the row of `table` that holds the same entry: for an
+// individual entry ("A") the athlete, for any other the club and team number, and the event key
+// without regard to letter case; a relay team is also told apart by its four swimmers. A row that
+// an entry of this job has found or written is never found again, so two entries with one key
+// keep a row each and no row receives two entries of one job.
+class EntryMatcher
+{
+public:
+    EntryMatcher(Connection& c, const QString& table) : m_c(c), m_table(table) {}
+
+    // The lowest-ID such row not yet taken, and takes it; 0 when there is none, nothing on error.
+    std::optional<qint64> find(const Recordset& entry);
+    // A row the job has just written: no later entry of the job finds it.
+    void take(qint64 id) { m_taken.insert(id); }
+
+private:
+    Connection& m_c;
+    QString m_table;
+    QSet<qint64> m_taken;
+};
+
+// Writes the named columns of the current row of `from` as a new row of `table` and returns its
+// ID, or over the row `id`; nothing / false on error (the connection's lastError says why).
+std::optional<qint64> insertRow(Connection& c, const QString& table, std::span<const QString> columns,
+                                const Recordset& from);
 bool updateRow(Connection& c, const QString& table, std::span<const QString> columns, const Recordset& from, qint64 id);
 
 } // namespace TransferKeys

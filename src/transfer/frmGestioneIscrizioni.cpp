@@ -343,12 +343,7 @@ void frmGestioneIscrizioni::cmdSalva_Click()
     QApplication::restoreOverrideCursor();
     setEnabled(true);
 
-    if (out.copiedNotRemoved) {
-        Dialogs::msgBox(QStringLiteral("Le iscrizioni sono state copiate, ma non è stato possibile toglierle dalla "
-                                       "manifestazione aperta.\r\n\r\n") +
-                            out.error,
-                        Dialogs::Buttons::OK, Dialogs::Icon::Critical);
-    } else if (!out.ok) {
+    if (!out.ok) {
         Dialogs::msgBox(QStringLiteral("Trasferimento non riuscito: nessun dato è stato copiato.\r\n\r\n") + out.error,
                         Dialogs::Buttons::OK, Dialogs::Icon::Critical);
     } else if (kind != Target::Programma) {

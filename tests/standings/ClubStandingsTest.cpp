@@ -404,6 +404,47 @@ TEST_F(ClubStandingsWindow, DetailReportGroupSumsEqualTheClubTotals)
     EXPECT_EQ(groups(), (QVector<QPair<QString, QString>>{{"CARPI NUOTO", "10.12"}}));
 }
 
+TEST_F(ClubStandingsWindow, ACodeHeldTwiceCountsEachScoredEntryOnce)
+{
+    // A registry file that lists a club and an athlete twice.
+    club(QStringLiteral("000001"), QStringLiteral("DELFINI NUOTO SSD"));
+    athlete(QStringLiteral("0054321"), QStringLiteral("BIANCHI"), QStringLiteral("M"));
+    frmStampaClassificaSocieta& w = open();
+    EXPECT_EQ(comboItems(w.cboSocieta), (QStringList{"Tutte", "AQUILE", "CARPI NUOTO", "DELFINI NUOTO"}));
+
+    const QStringList totals{line("  1. ", "AQUILE", "   40.5"), line("     ", "DELFINI NUOTO", "   40.5"),
+                             line("  3. ", "CARPI NUOTO", "   10.12"), "", line("     ", "ZERO", "    0")};
+    run(w.optClassificaSocietaWord);
+    EXPECT_EQ(typed().mid(2), totals);
+
+    run(w.optClassificaSocietaExcel);
+    const XlsxSheet x = lastSheet();
+    ASSERT_TRUE(x.ok);
+    EXPECT_EQ(x.row(2, u'C'), (QStringList{"000002", "AQUILE", "40.5"}));
+    EXPECT_EQ(x.row(3, u'C'), (QStringList{"000001", "DELFINI NUOTO", "40.5"}));
+    EXPECT_FALSE(x.values.contains(QStringLiteral("A6")));
+
+    // Every scored entry is one detail line, and each group adds up to the document's total.
+    run(w.optDettaglioPunteggi);
+    EXPECT_EQ(groups(), (QVector<QPair<QString, QString>>{
+                            {"AQUILE", "40.5"}, {"CARPI NUOTO", "10.12"}, {"DELFINI NUOTO", "40.5"}}));
+    int details = 0;
+    for (const ReportPage& p : layouts.last().pages)
+        for (const PlacedBand& b : p.bands)
+            details += b.kind == PlacedBand::Kind::Detail;
+    EXPECT_EQ(details, 7);
+
+    run(w.optAggiornaAggregata);
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("Inseriti o aggiornati n.  7 punteggi")});
+    EXPECT_EQ(stored().size(), 7);
+    EXPECT_EQ(stored(QStringLiteral("SELECT DISTINCT Societa FROM PunteggiAgg WHERE CodSoc = '000001'")),
+              QStringList{"DELFINI NUOTO"});
+    run(w.optClassificaAggregataWord);
+    EXPECT_EQ(typed().mid(typed().size() - 3),
+              (QStringList{line("  1. ", "AQUILE", "   40.5"), line("     ", "DELFINI NUOTO", "   40.5"),
+                           line("  3. ", "CARPI NUOTO", "   10.12")}));
+}
+
 TEST_F(ClubStandingsWindow, StoringAMeetTwiceKeepsOneCopyAndReportsTheCount)
 {
     frmStampaClassificaSocieta& w = open();

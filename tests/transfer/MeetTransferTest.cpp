@@ -4,6 +4,10 @@
 #include "transfer/MeetTransfer.h"
 #include "transfer/TransferLists.h"
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using TransferLists::Target;
 
 namespace {
@@ -33,6 +37,19 @@ QVariantMap with(QVariantMap m, std::initializer_list<std::pair<const char*, QVa
     return m;
 }
 
+// A relay team of the club in SL4X50: its number (QVariant() for none), its four swimmers (the
+// first's code tells the teams apart in the checks) and its entry time.
+QVariantMap team(const QVariant& number, const QString& first, const QString& time,
+                 const QString& gathering = QString())
+{
+    return with(entry(first, QStringLiteral("SL4X50"), gathering), {{"FlagStaffetta", QStringLiteral("S")},
+                                                                     {"ProgrStaf", number},
+                                                                     {"CodAtl1", first + QStringLiteral("1")},
+                                                                     {"CodAtl2", first + QStringLiteral("2")},
+                                                                     {"CodAtl3", first + QStringLiteral("3")},
+                                                                     {"TempoIscrizione", time}});
+}
+
 class TransferJobs : public TransferTest
 {
 protected:
@@ -55,6 +72,28 @@ protected:
         for (const QString& c : codes)
             r.items.append({c + QStringLiteral(" - club"), c, true});
         return runTransfer(gara1(), gara2(), r);
+    }
+    // The club's four teams of one event key: two without a number, two numbered "1".
+    void fourTeams()
+    {
+        addEntry(gara1(), team(QVariant(), QStringLiteral("A"), QStringLiteral("02.01.00")));
+        addEntry(gara1(), team(QString(), QStringLiteral("B"), QStringLiteral("02.02.00")));
+        addEntry(gara1(), team(QStringLiteral("1"), QStringLiteral("C"), QStringLiteral("02.03.00")));
+        addEntry(gara1(), team(QStringLiteral("1"), QStringLiteral("D"), QStringLiteral("02.04.00")));
+    }
+    // Each team with its number, swimmers and entry time.
+    QStringList teams(Connection& c)
+    {
+        return rows(c, QStringLiteral("SELECT IFNULL(ProgrStaf, ''), CodAtl, CodAtl1, CodAtl2, CodAtl3, "
+                                      "TempoIscrizione FROM Iscrizioni ORDER BY CodAtl"));
+    }
+    QStringList words(const TransferLog& log)
+    {
+        QStringList out;
+        for (const QString& l : log.ok)
+            if (l.startsWith(QLatin1String("Iscrizione")))
+                out << l.mid(50);
+        return out;
     }
     QStringList entries(Connection& c)
     {
@@ -211,6 +250,96 @@ TEST_F(TransferJobs, RelayTeamsAreMatchedByClubTeamNumberAndEventKey)
               (QStringList{QStringLiteral("1|0012346|ROSSI Mario"), QStringLiteral("2|0012346|<null>")}));
 }
 
+TEST_F(TransferJobs, TeamsOfOneKeyKeepARowEachThroughCopiesAndAMove)
+{
+    fourTeams();
+    const QStringList all = teams(gara1());
+    ASSERT_EQ(all.size(), 4);
+    const QStringList inserted(4, QStringLiteral("  inserita"));
+    const QStringList updated(4, QStringLiteral(" aggiornata"));
+
+    TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")});
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(words(out.log), inserted);
+    EXPECT_EQ(teams(gara1()), all);
+    EXPECT_EQ(teams(gara2()), all);
+
+    // The same copy again adds nothing and finds each team's own row.
+    exec(gara1(), QStringLiteral("UPDATE Iscrizioni SET TempoIscrizione = '01.59.00' WHERE CodAtl = 'D'"));
+    out = run(Target::Iscrizioni, {QStringLiteral("000789")});
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(words(out.log), updated);
+    EXPECT_EQ(teams(gara2()), teams(gara1()));
+
+    out = run(Target::Iscrizioni, {QStringLiteral("000789")}, true);
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(words(out.log), updated);
+    EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
+    EXPECT_EQ(teams(gara2()).size(), 4);
+    EXPECT_EQ(teams(gara2()).value(3), QStringLiteral("1|D|D1|D2|D3|01.59.00"));
+}
+
+TEST_F(TransferJobs, TeamsOfOneKeyMovedAtOnceOrOneGatheringAfterTheOtherAllArrive)
+{
+    fourTeams();
+    const QStringList all = teams(gara1());
+    TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")}, true);
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(words(out.log), QStringList(4, QStringLiteral("  inserita")));
+    EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
+    EXPECT_EQ(teams(gara2()), all);
+
+    // Team E leaves with gathering G1, then team F, of the same key, with G2.
+    addEntry(gara1(), team(QVariant(), QStringLiteral("E"), QStringLiteral("02.05.00"), QStringLiteral("G1")));
+    addEntry(gara1(), team(QVariant(), QStringLiteral("F"), QStringLiteral("02.06.00"), QStringLiteral("G2")));
+    for (const char* gathering : {"G1", "G2"}) {
+        out = run(Target::Iscrizioni, {QStringLiteral("000789")}, true, QString::fromLatin1(gathering));
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        EXPECT_EQ(words(out.log), QStringList{QStringLiteral("  inserita")}) << gathering;
+    }
+    EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
+    EXPECT_EQ(teams(gara2()).mid(4), (QStringList{QStringLiteral("|E|E1|E2|E3|02.05.00"),
+                                                  QStringLiteral("|F|F1|F2|F3|02.06.00")}));
+}
+
+TEST_F(TransferJobs, TheImportAddsEveryTeamOfOneKeyAndASecondImportNothing)
+{
+    // The teams are the other meet's now; the open meet has none.
+    fourTeams();
+    const QStringList all = teams(gara1());
+    ASSERT_TRUE(run(Target::Iscrizioni, {QStringLiteral("000789")}, true).ok);
+    ASSERT_EQ(teams(gara2()), all);
+
+    ImportOutcome in = runImport(gara1(), gara2());
+    ASSERT_TRUE(in.ok) << in.error.toStdString();
+    EXPECT_EQ(in.log.ok.filter(QStringLiteral("SL4X50")).size(), 4);
+    EXPECT_EQ(teams(gara1()), all);
+
+    in = runImport(gara1(), gara2());
+    ASSERT_TRUE(in.ok) << in.error.toStdString();
+    EXPECT_EQ(in.log.ko.filter(QStringLiteral("SL4X50")).size(), 4);
+    EXPECT_TRUE(in.log.ok.filter(QStringLiteral("SL4X50")).isEmpty());
+    EXPECT_EQ(teams(gara1()), all);
+}
+
+TEST_F(TransferJobs, AnAthleteAndAClubListedTwiceThereBringTheirEntryOnce)
+{
+    for (int i = 0; i < 2; ++i) {
+        addClub(gara2(), QStringLiteral("000555"), QStringLiteral("DOPPIA"));
+        addAthlete(gara2(), QStringLiteral("0055555"), QStringLiteral("VERDI"), QStringLiteral("Ugo"),
+                   QStringLiteral("000555"));
+    }
+    addEntry(gara2(), with(entry(QStringLiteral("0055555"), QStringLiteral("SL50")),
+                           {{"CodSoc", QStringLiteral("000555")}, {"TempoConseguito", QStringLiteral("00.30.00")}}));
+    for (int run = 0; run < 2; ++run) {
+        const ImportOutcome in = runImport(gara1(), gara2());
+        ASSERT_TRUE(in.ok) << in.error.toStdString();
+        EXPECT_EQ(in.log.ok.filter(QStringLiteral("SL50 ")).size(), run == 0 ? 1 : 0);
+        EXPECT_EQ(in.log.ko.filter(QStringLiteral("SL50 ")).size(), run == 0 ? 0 : 1);
+        EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 1);
+    }
+}
+
 TEST_F(TransferJobs, MovingOneGatheringCodeKeepsEntriesWithAResult)
 {
     addEntry(gara1(), entry(QStringLiteral("0012345"), QStringLiteral("SL100"), QStringLiteral("G2")));
@@ -249,11 +378,61 @@ TEST_F(TransferJobs, AWriteFailureMidJobLeavesBothMeetsAsTheyWere)
     const QStringList before1 = entries(gara1());
     const TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000790"), QStringLiteral("000789")}, true);
     EXPECT_FALSE(out.ok);
-    EXPECT_FALSE(out.copiedNotRemoved);
     EXPECT_TRUE(out.error.contains(QLatin1String("disco pieno"))) << out.error.toStdString();
     EXPECT_EQ(entries(gara1()), before1);
     for (const char* table : {"Societa", "Atleti", "Iscrizioni"})
         EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM ") + QString::fromUtf8(table)), 0) << table;
+}
+
+TEST_F(TransferJobs, AMoveStoppedBeforeItsCommitLeavesBothMeetsAsBefore)
+{
+    addEntry(gara1(), entry(QStringLiteral("0012345"), QStringLiteral("SL100")));
+    addEntry(gara1(), entry(QStringLiteral("0012346"), QStringLiteral("DO50")));
+    fourTeams();
+    const QString all = QStringLiteral("SELECT * FROM Iscrizioni ORDER BY ID");
+    const QStringList before = rows(gara1(), all);
+    ASSERT_EQ(before.size(), 6);
+    TransferRequest request;
+    request.spostamento = true;
+    request.items.append({QStringLiteral("000789 - club"), QStringLiteral("000789"), true});
+
+    // The job fails once both meets' rows are written, in this process ...
+    request.beforeCommit = [] { return false; };
+    EXPECT_FALSE(runTransfer(gara1(), gara2(), request).ok);
+    EXPECT_EQ(rows(gara1(), all), before);
+    for (const char* table : {"Societa", "Atleti", "Iscrizioni"})
+        EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM ") + QString::fromUtf8(table)), 0) << table;
+
+    // ... or a process of its own is killed there: the next reader finds both files as before.
+    const QString path1 = gara1().dataSource();
+    const pid_t child = fork();
+    if (child == 0) {
+        Connection open(QStringLiteral("killedOpen"));
+        Connection other(QStringLiteral("killedOther"));
+        if (open.openFile(path1) && other.openFile(gara2Path)) {
+            request.beforeCommit = [] {
+                ::kill(::getpid(), SIGKILL);
+                return true;
+            };
+            runTransfer(open, other, request);
+        }
+        _exit(3);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(rows(gara1(), all), before);
+    for (const char* table : {"Societa", "Atleti", "Iscrizioni"})
+        EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM ") + QString::fromUtf8(table)), 0) << table;
+
+    // Both files keep their rollback journal, and the move then goes through whole.
+    for (Connection* c : {&gara1(), &gara2()})
+        EXPECT_EQ(c->scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("delete"));
+    request.beforeCommit = {};
+    ASSERT_TRUE(runTransfer(gara1(), gara2(), request).ok);
+    EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
+    EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 6);
 }
 
 TEST_F(TransferJobs, ProgrammeCopyReplacesTheOtherProgrammeWithElevenColumns)

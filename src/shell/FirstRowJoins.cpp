@@ -1,0 +1,27 @@
+#include "shell/FirstRowJoins.h"
+
+namespace FirstRowJoins {
+
+namespace {
+
+// The inner table is named apart from the outer one, so its code column never reads the entry's.
+QString join(const QString& table, const QString& alias, const QString& code, const QString& entries)
+{
+    return QStringLiteral(" LEFT JOIN ") + table + u' ' + alias + QStringLiteral(" ON ") + alias +
+           QStringLiteral(".ID = (SELECT min(f.ID) FROM ") + table + QStringLiteral(" f WHERE f.") + code +
+           QStringLiteral(" = ") + entries + u'.' + code + u')';
+}
+
+} // namespace
+
+QString atleta(const QString& entries, const QString& alias)
+{
+    return join(QStringLiteral("Atleti"), alias, QStringLiteral("CodAtl"), entries);
+}
+
+QString societa(const QString& entries, const QString& alias)
+{
+    return join(QStringLiteral("Societa"), alias, QStringLiteral("CodSoc"), entries);
+}
+
+} // namespace FirstRowJoins

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The athlete and the club an entry names, each joined on the first row (lowest ID) that holds the
+// code: a code the meet holds twice never lists, counts or stores an entry twice. Every query that
+// reads entries with their athlete or club joins them through here.
+namespace FirstRowJoins {
+
+// " LEFT JOIN Atleti <alias> ON <alias>.ID = (first Atleti row whose CodAtl is <entries>.CodAtl)"
+QString atleta(const QString& entries, const QString& alias = QStringLiteral("Atleti"));
+// " LEFT JOIN Societa <alias> ON <alias>.ID = (first Societa row whose CodSoc is <entries>.CodSoc)"
+QString societa(const QString& entries, const QString& alias = QStringLiteral("Societa"));
+
+} // namespace FirstRowJoins
