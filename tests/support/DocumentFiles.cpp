@@ -143,6 +143,8 @@ std::optional<QVector<PdfWord>> savePdfAndReadWords(const Document& d, const QSt
     EXPECT_NEAR(size->width(), page.width(), 0.5);
     EXPECT_NEAR(size->height(), page.height(), 0.5);
     return words;
+}
+
 void printReportPdf(const BandedReport& report, const QString& path)
 {
     QPrinter printer(QPrinter::HighResolution);
