@@ -291,6 +291,35 @@ TEST_F(EntryWindow, ChangedEntryMatchingAnotherRowIsADuplicate)
     EXPECT_EQ(w.statoEdit(), QStringLiteral("EDIT"));
 }
 
+TEST_F(EntryWindow, AnEntryDifferingOnlyInLetterCaseIsADuplicate)
+{
+    // As the regrouping by category writes it.
+    const qint64 id = addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    deOrvex::Manifestazione().execute(
+        QStringLiteral("UPDATE Iscrizioni SET CategoriaGara = 'ESORDIENTI A', Gara = 'sl50' WHERE ID = ?"), {id});
+    frmIscrizioneAtleti& w = open();
+    w.cmdNuovo_Click();
+    pick(QStringLiteral("ROSSI"));
+    choose(w.cboGara, QStringLiteral("SL50"));
+    choose(w.cboCategoriaGara, QStringLiteral("Esordienti A"));
+    w.cmdSalva_Click();
+    EXPECT_EQ(panel(2), QStringLiteral("Gara già in archivio"));
+    EXPECT_EQ(entries().size(), 1);
+}
+
+TEST_F(EntryWindow, NamesWithAndWithoutCapitalsAreListedAsInADictionary)
+{
+    addAthlete(QStringLiteral("0000030"), QStringLiteral("de Rossi"), QStringLiteral("Ugo"), QStringLiteral("M"),
+               QStringLiteral("000001"), QString());
+    addAthlete(QStringLiteral("0000040"), QStringLiteral("ZANETTI"), QStringLiteral("Ivo"), QStringLiteral("M"),
+               QStringLiteral("000001"), QString());
+    addEntry(QStringLiteral("0000040"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    addEntry(QStringLiteral("0000030"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    addEntry(QStringLiteral("0000020"), QStringLiteral("000002"), QStringLiteral("SL50"));
+    open();
+    EXPECT_EQ(listedEvents(), (QStringList{"0000020 SL50", "0000030 SL50", "0000040 SL50"}));
+}
+
 TEST_F(EntryWindow, EntryWhoseAthleteIsGoneKeepsItsClubAndCategoryAndAddsNothing)
 {
     const qint64 id = addEntry(QStringLiteral("0000099"), QStringLiteral("000077"), QStringLiteral("SL50"));
