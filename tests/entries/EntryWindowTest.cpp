@@ -584,3 +584,18 @@ TEST_F(EntryWindow, AnotherMeetOpenedUnderTheWindowDropsTheTypedEntryAndListsThe
     w.cmdSalva_Click();
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Iscrizioni")), QStringList{"2"}) << "nothing written";
 }
+
+TEST_F(EntryWindow, NoGridHeadingIsCut)
+{
+    frmIscrizioneAtleti& w = open();
+    for (QTableView* grid : {w.grdIscrizioni, w.grdIscrizioniStaf}) {
+        QAbstractItemModel* m = grid->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (grid->isColumnHidden(c))
+                continue;
+            const QString heading = m->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 12)
+                << heading.toStdString();
+        }
+    }
+}
