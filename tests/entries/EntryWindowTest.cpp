@@ -10,6 +10,7 @@
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/BoxProbe.h"
 #include "support/TypeText.h"
 
 #include <QApplication>
@@ -598,4 +599,21 @@ TEST_F(EntryWindow, NoGridHeadingIsCut)
                 << heading.toStdString();
         }
     }
+}
+
+TEST_F(EntryWindow, AFailedSaveEndsItsWritesBeforeTheBox)
+{
+    Connection& db = deOrvex::Manifestazione();
+    ASSERT_TRUE(db.executeScript(QStringLiteral(
+        "CREATE TRIGGER no_entry BEFORE INSERT ON Iscrizioni BEGIN SELECT RAISE(ABORT, 'bloccato'); END")));
+    frmIscrizioneAtleti& w = open();
+    w.cmdNuovo_Click();
+    pick(QStringLiteral("ROSSI"));
+    choose(w.cboGara, QStringLiteral("SL50"));
+    const BoxesShown shown = boxesWhile([&] { w.cmdSalva_Click(); }, [&] { return !db.inTransaction(); }, dlg);
+    ASSERT_EQ(shown.texts.size(), 1);
+    EXPECT_TRUE(shown.texts.first().startsWith(QStringLiteral("Impossibile salvare i dati: ")));
+    EXPECT_TRUE(shown.heldAtEveryBox) << "no write open behind the box";
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
+    EXPECT_TRUE(entries().isEmpty());
 }

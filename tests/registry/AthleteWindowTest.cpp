@@ -9,6 +9,7 @@
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/BoxProbe.h"
 #include "support/TypeText.h"
 
 #include <QApplication>
@@ -561,30 +562,14 @@ TEST_F(AthleteWindow, AFailedSaveSaysWhyInItalianAndChangesNothing)
         frmAtletiMan& w = open();
         w.cmdNuovo_Click();
         fillValid(w, QStringLiteral("77"));
-        bool writeOpenAtTheBox = true;
-        QStringList said;
-        {
-            // Looks at the file while the box is on screen.
-            struct Probe : ScriptedDialogs
-            {
-                std::function<void()> look;
-                Dialogs::Answer message(const Dialogs::Message& m) override
-                {
-                    look();
-                    return ScriptedDialogs::message(m);
-                }
-            } probe;
-            probe.look = [&] { writeOpenAtTheBox = db.inTransaction(); };
-            w.cmdSalva_Click();
-            said = probe.messageTexts();
-        }
-        Dialogs::setService(&dlg);
+        const BoxesShown shown =
+            boxesWhile([&] { w.cmdSalva_Click(); }, [&] { return !db.inTransaction(); }, dlg);
         const QString expected = QStringLiteral("Impossibile salvare i dati: ") +
                                  (cause == Cause::DiskFull ? QStringLiteral("il disco che contiene il file ")
                                                            : QStringLiteral("il file ")) +
                                  path + why;
-        EXPECT_EQ(said, QStringList{expected});
-        EXPECT_FALSE(writeOpenAtTheBox);
+        EXPECT_EQ(shown.texts, QStringList{expected});
+        EXPECT_TRUE(shown.heldAtEveryBox) << "no write open behind the box";
         EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
         other.close();
         EXPECT_EQ(athletes(), before);
