@@ -253,6 +253,55 @@ QString failureText(sqlite3* db)
     }
 }
 
+// LIKE with the same letter rule as every other comparison ("CANTÙ" LIKE "cantù%"): "%" any run,
+// "_" one character, the optional escape character takes the next one as it is.
+bool likeMatches(QStringView text, QStringView pattern, QChar escape)
+{
+    qsizetype t = 0, p = 0, starP = -1, starT = 0;
+    while (t < text.size()) {
+        if (p < pattern.size()) {
+            QChar pc = pattern[p];
+            if (pc == u'%' && pc != escape) {
+                starP = ++p;
+                starT = t;
+                continue;
+            }
+            bool literal = false;
+            if (!escape.isNull() && pc == escape && p + 1 < pattern.size()) {
+                pc = pattern[p + 1];
+                literal = true;
+            }
+            if ((!literal && pc == u'_') || pc.toCaseFolded() == text[t].toCaseFolded()) {
+                p += literal ? 2 : 1;
+                ++t;
+                continue;
+            }
+        }
+        if (starP < 0)
+            return false;
+        p = starP;
+        t = ++starT;
+    }
+    while (p < pattern.size() && pattern[p] == u'%' && pattern[p] != escape)
+        ++p;
+    return p == pattern.size();
+}
+
+void jetLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    // like(pattern, text[, escape]), as SQLite calls it for "text LIKE pattern".
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    QChar escape;
+    if (argc > 2) {
+        const QString e = text16(argv[2]);
+        if (e.size() != 1)
+            return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+        escape = e[0];
+    }
+    sqlite3_result_int(ctx, likeMatches(text16(argv[1]), text16(argv[0]), escape) ? 1 : 0);
+}
+
 QString quoteIdent(const QString& s)
 {
     QString q = s;
@@ -384,6 +433,9 @@ bool Connection::open()
     sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
     registerJetFunctions(db);
     sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, caseFreeCollation, nullptr);
+    for (int args : {2, 3})
+        sqlite3_create_function_v2(db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, jetLike, nullptr,
+                                   nullptr, nullptr);
     m_db = db;
     m_lastError.clear();
     return true;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <tuple>
 
 namespace {
 
@@ -333,6 +334,15 @@ TEST_F(DatabaseTest, QueriesCompareAndSortTextAsADictionary)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT ? = ? COLLATE NOCASE"), {QStringLiteral("CANTÙ"), QStringLiteral("Cantù")})
                   .toInt(),
               1);
+    // LIKE follows the same rule.
+    const std::tuple<QString, QString, int> likes[] = {
+        {QStringLiteral("CANTÙ"), QStringLiteral("cantù%"), 1}, {"de Rossi", "D%", 1},     {"Rossi", "r_ss_", 1},
+        {QStringLiteral("Cantù"), "Cantu", 0},                 {"ROSSI", "%SS%", 1},       {"50%", "50\\%", 1},
+        {"500", "50\\%", 0},                                   {"ab", "a", 0},             {"", "%", 1},
+    };
+    for (const auto& [text, pattern, match] : likes)
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"), {text, pattern}).toInt(), match)
+            << text.toStdString() << " LIKE " << pattern.toStdString();
     // Numbers still order as numbers.
     ASSERT_TRUE(r.open(QStringLiteral("SELECT Anno FROM Atleti ORDER BY Anno DESC")));
     EXPECT_EQ(r.valueAt(0, 0).toInt(), 2012);
