@@ -47,11 +47,13 @@ QStringList surnamesOfAthletes(Connection& c)
 qint64 firstSameEntry(Connection& c, const QString& codAtl, const QString& gara, const QString& categoriaGara,
                       const QString& livelloGara, const QString& annoGara)
 {
-    // An empty value matches an empty or missing one.
+    // An empty value matches an empty or missing one; letter case never counts ("ESORDIENTI A", as
+    // the regrouping writes it, is the category typed "Esordienti A").
     Recordset r(QString(), &c);
-    if (!r.open(QStringLiteral("SELECT ID FROM Iscrizioni WHERE ifnull(CodAtl, '') = ? AND ifnull(Gara, '') = ? AND "
-                               "ifnull(CategoriaGara, '') = ? AND ifnull(LivelloGara, '') = ? AND "
-                               "ifnull(AnnoGara, '') = ? ORDER BY ID LIMIT 1"),
+    if (!r.open(QStringLiteral("SELECT ID FROM Iscrizioni WHERE ifnull(CodAtl, '') = ? COLLATE NOCASE AND "
+                               "ifnull(Gara, '') = ? COLLATE NOCASE AND ifnull(CategoriaGara, '') = ? COLLATE NOCASE "
+                               "AND ifnull(LivelloGara, '') = ? COLLATE NOCASE AND "
+                               "ifnull(AnnoGara, '') = ? COLLATE NOCASE ORDER BY ID LIMIT 1"),
                 {codAtl, gara, categoriaGara, livelloGara, annoGara}))
         return -1;
     if (r.recordCount() == 0)

@@ -18,6 +18,7 @@
 #include "shell/Routines.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "shell/GridColumns.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -219,10 +220,7 @@ QWidget* frmIscrizioneAtleti::buildIndividualTab()
     grdIscrizioni->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdIscrizioni->verticalHeader()->setDefaultSectionSize(20);
     grdIscrizioni->setMinimumSize(700, 220);
-    const int widths[] = {70, 120, 100, 40, 45, 150, 60, 30, 85, 45, 80, 70, 40, 45, 0};
-    for (int i = 0; i < 15; ++i)
-        grdIscrizioni->setColumnWidth(i, widths[i]);
-    grdIscrizioni->setColumnHidden(14, true);
+    fitColumns(grdIscrizioni, {70, 120, 100, 40, 45, 150, 60, 30, 85, 45, 80, 70, 40, 45, 0});
     connect(grdIscrizioni->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) {
                 if (m_syncingGrid || !cur.isValid() || m_statoEdit != kLeggo || cur.row() == m_lista.position())

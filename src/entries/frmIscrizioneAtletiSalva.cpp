@@ -22,9 +22,14 @@ const QString kNuovo = QStringLiteral("NUOVO");
 const QString kEdit = QStringLiteral("EDIT");
 const QString kLeggo = QStringLiteral("LEGGO");
 
-void erroreDatabase(Connection& db)
+// The save's writes are rolled back before the box is shown: a box left open must not keep the
+// file locked against every other program.
+void erroreDatabase(Connection& db, Transaction* scrittura = nullptr)
 {
-    Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + db.lastError(), Dialogs::Buttons::OK,
+    const QString error = db.lastError();
+    if (scrittura)
+        scrittura->rollback();
+    Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + error, Dialogs::Buttons::OK,
                     Dialogs::Icon::Critical);
 }
 } // namespace
@@ -89,12 +94,12 @@ void frmIscrizioneAtleti::salvaIscrizione()
         bool ok = true;
         const auto club = ClubQueries::clubByCode(db, lblCodSoc->text(), &ok);
         if (!ok) {
-            erroreDatabase(db);
+            erroreDatabase(db, &t);
             return;
         }
         if (!club) {
             if (ClubQueries::addClub(db, lblCodSoc->text(), lblSocieta->text()) == 0) {
-                erroreDatabase(db);
+                erroreDatabase(db, &t);
                 return;
             }
             clubAggiunto = true;
@@ -104,7 +109,7 @@ void frmIscrizioneAtleti::salvaIscrizione()
         bool ok = true;
         const auto athlete = AthleteQueries::athleteByCode(db, codAtl, &ok);
         if (!ok) {
-            erroreDatabase(db);
+            erroreDatabase(db, &t);
             return;
         }
         if (!athlete) {
@@ -117,7 +122,7 @@ void frmIscrizioneAtleti::salvaIscrizione()
                 a.anno = lblAnno->text().toLongLong();
             a.codSoc = lblCodSoc->text();
             if (AthleteQueries::addAthlete(db, a) == 0) {
-                erroreDatabase(db);
+                erroreDatabase(db, &t);
                 return;
             }
         }
@@ -150,7 +155,7 @@ void frmIscrizioneAtleti::salvaIscrizione()
     e.livelloGara = cboLivelloGara->currentText();
     const qint64 id = nuovo ? EntryQueries::addIndividual(db, e) : (EntryQueries::updateIndividual(db, self, e) ? self : 0);
     if (id == 0 || !t.commit()) {
-        erroreDatabase(db);
+        erroreDatabase(db, &t);
         return;
     }
     if (clubAggiunto)

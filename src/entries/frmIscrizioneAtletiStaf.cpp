@@ -12,6 +12,7 @@
 #include "shell/KeyFilters.h"
 #include "shell/Routines.h"
 #include "shell/deOrvex.h"
+#include "shell/GridColumns.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,6 +50,11 @@ QWidget* frmIscrizioneAtleti::buildRelayTab()
     grdIscrizioniStaf = new QTableView(tab);
     grdIscrizioniStaf->setObjectName(QStringLiteral("grdIscrizioniStaf"));
     m_modelStaf = new RecordsetModel(this);
+    // Heat and lane as numbers, 0 when there is none (an imported team has no value at all).
+    const auto numero = [](const QVariant& v) {
+        return QString::number(v.toString().trimmed().isEmpty() ? 0 : v.toLongLong());
+    };
+    // "TipoGara", "Cognome", "nome" and "Anno" name no column of the relay list: they stay empty.
     m_modelStaf->setColumns({{QStringLiteral("CodSoc"), QStringLiteral("Cod. Società"), {}},
                              {QStringLiteral("Societa"), QStringLiteral("Società"), {}},
                              {QStringLiteral("ProgrStaf"), QString(), {}},
@@ -57,21 +63,24 @@ QWidget* frmIscrizioneAtleti::buildRelayTab()
                              {QStringLiteral("CategoriaGara"), QStringLiteral("Categoria"), {}},
                              {QStringLiteral("AnnoGara"), QString(), {}},
                              {QStringLiteral("LivelloGara"), QStringLiteral("Livello"), {}},
-                             {QStringLiteral("Batteria"), QStringLiteral("Batteria"), {}},
-                             {QStringLiteral("Corsia"), QStringLiteral("Corsia"), {}},
+                             {QStringLiteral("Batteria"), QStringLiteral("Batteria"), numero},
+                             {QStringLiteral("Corsia"), QStringLiteral("Corsia"), numero},
+                             {QStringLiteral("TipoGara"), QStringLiteral("TipoGara"), {}},
                              {QStringLiteral("TempoIscrizioneForm"), QStringLiteral("Tempo"), {}},
                              {QStringLiteral("codatl1"), QStringLiteral("codatl1"), {}},
                              {QStringLiteral("codatl2"), QStringLiteral("codatl2"), {}},
-                             {QStringLiteral("codatl3"), QStringLiteral("codatl3"), {}}});
+                             {QStringLiteral("codatl3"), QStringLiteral("codatl3"), {}},
+                             {QStringLiteral("Cognome"), QStringLiteral("Cognome"), {}},
+                             {QStringLiteral("nome"), QStringLiteral("nome"), {}},
+                             {QStringLiteral("Anno"), QStringLiteral("Anno"), {}},
+                             {QStringLiteral("societa"), QStringLiteral("societa"), {}}});
     m_modelStaf->setRecordset(&m_listaStaf);
     grdIscrizioniStaf->setModel(m_modelStaf);
     grdIscrizioniStaf->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdIscrizioniStaf->setSelectionMode(QAbstractItemView::SingleSelection);
     grdIscrizioniStaf->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdIscrizioniStaf->verticalHeader()->setDefaultSectionSize(20);
-    const int widths[] = {75, 170, 30, 75, 45, 90, 45, 80, 60, 50, 70, 65, 65, 65};
-    for (int i = 0; i < 14; ++i)
-        grdIscrizioniStaf->setColumnWidth(i, widths[i]);
+    fitColumns(grdIscrizioniStaf, {75, 170, 30, 75, 45, 90, 45, 80, 60, 50, 65, 70, 65, 65, 65, 80, 70, 45, 170});
     connect(grdIscrizioniStaf->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& cur) {
                 if (m_syncingGrid || !cur.isValid() || m_statoEdit != kLeggo || cur.row() == m_listaStaf.position())

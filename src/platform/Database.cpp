@@ -2,8 +2,10 @@
 
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
+#include "platform/TextCase.h"
 
 #include <QAtomicInt>
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -141,6 +143,165 @@ void registerJetFunctions(sqlite3* db)
                                    nullptr, f.fn, nullptr, nullptr, nullptr);
 }
 
+// The text rule of the program in place of SQLite's NOCASE, which folds only A-Z: every
+// "COLLATE NOCASE" of a query, and every index a meet file declares with it, follows it.
+int caseFreeCollation(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    const auto* a = static_cast<const unsigned char*>(p1);
+    const auto* b = static_cast<const unsigned char*>(p2);
+    const int n = std::min(n1, n2);
+    // Plain ASCII, the common case, without decoding: the same order as SQLite's own NOCASE.
+    int i = 0;
+    for (; i < n && a[i] < 0x80 && b[i] < 0x80; ++i) {
+        const int x = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];
+        const int y = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : b[i];
+        if (x != y)
+            return x - y;
+    }
+    if (i == n)
+        return n1 - n2;
+    return TextCase::compare(QString::fromUtf8(reinterpret_cast<const char*>(a), n1),
+                             QString::fromUtf8(reinterpret_cast<const char*>(b), n2));
+}
+
+struct SqlToken
+{
+    qsizetype start, end; // [start, end) in the text
+    int depth;             // parentheses around it (a parenthesis counts as outside itself)
+    QString word;          // an identifier or keyword in capitals; "(" ")" "," ";" for those; else empty
+    bool number = false;
+};
+
+// Splits a statement into tokens, skipping quoted texts, quoted names and comments.
+QVector<SqlToken> sqlTokens(const QString& sql)
+{
+    QVector<SqlToken> out;
+    int depth = 0;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'.'; };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            const qsizetype start = i++;
+            while (i < n) {
+                if (sql[i] == close) {
+                    if (close != u']' && i + 1 < n && sql[i + 1] == close) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            out.append({start, i, depth, QString()});
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype e = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = e < 0 ? n : e + 2;
+        } else if (c == u'(') {
+            out.append({i, i + 1, depth, QStringLiteral("(")});
+            ++depth;
+            ++i;
+        } else if (c == u')') {
+            --depth;
+            out.append({i, i + 1, depth, QStringLiteral(")")});
+            ++i;
+        } else if (c == u',' || c == u';') {
+            out.append({i, i + 1, depth, QString(c)});
+            ++i;
+        } else if (isWordChar(c)) {
+            const qsizetype start = i;
+            while (i < n && isWordChar(sql[i]))
+                ++i;
+            const QString w = sql.mid(start, i - start);
+            bool isNumber = false;
+            w.toDouble(&isNumber);
+            out.append({start, i, depth, w.toUpper(), isNumber});
+        } else {
+            out.append({i, i + 1, depth, QString()});
+            ++i;
+        }
+    }
+    return out;
+}
+
+// The last failure of a connection as the operator reads it: the common causes in Italian with
+// the file's path, any other in the database's own words.
+QString failureText(sqlite3* db)
+{
+    const QString path = QDir::toNativeSeparators(QString::fromUtf8(sqlite3_db_filename(db, "main")));
+    switch (sqlite3_errcode(db)) {
+    case SQLITE_READONLY:
+        return QStringLiteral("il file ") + path + QStringLiteral(" è di sola lettura e non può essere modificato");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("il file ") + path +
+               QStringLiteral(" è in uso da un altro programma; riprovare quando l'altro programma ha finito");
+    case SQLITE_FULL:
+        return QStringLiteral("il disco che contiene il file ") + path + QStringLiteral(" è pieno");
+    case SQLITE_IOERR:
+        return QStringLiteral("errore di lettura o scrittura sul file ") + path;
+    default:
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    }
+}
+
+// LIKE with the same letter rule as every other comparison ("CANTÙ" LIKE "cantù%"): "%" any run,
+// "_" one character, the optional escape character takes the next one as it is.
+bool likeMatches(QStringView text, QStringView pattern, QChar escape)
+{
+    qsizetype t = 0, p = 0, starP = -1, starT = 0;
+    while (t < text.size()) {
+        if (p < pattern.size()) {
+            QChar pc = pattern[p];
+            if (pc == u'%' && pc != escape) {
+                starP = ++p;
+                starT = t;
+                continue;
+            }
+            bool literal = false;
+            if (!escape.isNull() && pc == escape && p + 1 < pattern.size()) {
+                pc = pattern[p + 1];
+                literal = true;
+            }
+            if ((!literal && pc == u'_') || pc.toCaseFolded() == text[t].toCaseFolded()) {
+                p += literal ? 2 : 1;
+                ++t;
+                continue;
+            }
+        }
+        if (starP < 0)
+            return false;
+        p = starP;
+        t = ++starT;
+    }
+    while (p < pattern.size() && pattern[p] == u'%' && pattern[p] != escape)
+        ++p;
+    return p == pattern.size();
+}
+
+void jetLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    // like(pattern, text[, escape]), as SQLite calls it for "text LIKE pattern".
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    QChar escape;
+    if (argc > 2) {
+        const QString e = text16(argv[2]);
+        if (e.size() != 1)
+            return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+        escape = e[0];
+    }
+    sqlite3_result_int(ctx, likeMatches(text16(argv[1]), text16(argv[0]), escape) ? 1 : 0);
+}
+
 QString quoteIdent(const QString& s)
 {
     QString q = s;
@@ -151,6 +312,52 @@ QString quoteIdent(const QString& s)
 QAtomicInt g_savepointCounter;
 
 } // namespace
+
+QString Connection::orderIgnoringCase(const QString& sql)
+{
+    if (!sql.contains(QLatin1String("BY"), Qt::CaseInsensitive))
+        return sql;
+    static const QStringList kClauseEnd{QStringLiteral("LIMIT"),  QStringLiteral("OFFSET"), QStringLiteral("HAVING"),
+                                        QStringLiteral("WINDOW"), QStringLiteral("UNION"),  QStringLiteral("EXCEPT"),
+                                        QStringLiteral("INTERSECT"), QStringLiteral("ORDER"), QStringLiteral(";")};
+    static const QStringList kModifiers{QStringLiteral("ASC"), QStringLiteral("DESC"), QStringLiteral("NULLS"),
+                                        QStringLiteral("FIRST"), QStringLiteral("LAST")};
+    const QVector<SqlToken> t = sqlTokens(sql);
+    QVector<qsizetype> inserts;
+    for (int k = 0; k + 1 < t.size(); ++k) {
+        if ((t[k].word != QLatin1String("ORDER") && t[k].word != QLatin1String("GROUP")) ||
+            t[k + 1].word != QLatin1String("BY"))
+            continue;
+        const int depth = t[k].depth;
+        int j = k + 2;
+        bool clauseEnds = false;
+        while (!clauseEnds) {
+            // One term: up to a comma, or to the end of the clause, at the clause's depth.
+            const int first = j;
+            while (j < t.size() && !(t[j].depth == depth && t[j].word == QLatin1String(",")) &&
+                   !(t[j].depth < depth) && !(t[j].depth == depth && kClauseEnd.contains(t[j].word)))
+                ++j;
+            clauseEnds = j >= t.size() || t[j].word != QLatin1String(",");
+            int last = j - 1;
+            while (last >= first && t[last].depth == depth && kModifiers.contains(t[last].word))
+                --last;
+            bool hasCollation = false;
+            for (int m = first; m <= last; ++m)
+                hasCollation = hasCollation || (t[m].depth == depth && t[m].word == QLatin1String("COLLATE"));
+            // A bare number names a result column; a collation would make it a constant.
+            const bool columnNumber = last == first && t[first].number;
+            if (last >= first && !hasCollation && !columnNumber)
+                inserts.append(t[last].end);
+            if (!clauseEnds)
+                ++j;
+        }
+        k = j - 1;
+    }
+    QString out = sql;
+    for (auto it = inserts.crbegin(); it != inserts.crend(); ++it)
+        out.insert(*it, QStringLiteral(" COLLATE NOCASE"));
+    return out;
+}
 
 // ---------------------------------------------------------------- Connection
 
@@ -206,20 +413,29 @@ bool Connection::open()
     }
     sqlite3* db = nullptr;
     const QByteArray p = path.toUtf8();
-    if (sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    // A file marked read-only stays unwritten even for a user the system would let write it.
+    const bool markedReadOnly = !(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
+    if (sqlite3_open_v2(p.constData(), &db, markedReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
+                        nullptr) != SQLITE_OK) {
         m_lastError = QStringLiteral("Impossibile aprire il file ") + given;
         sqlite3_close(db);
         return false;
     }
     // Opening is lazy: reading the schema tells a database from any other file.
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        m_lastError = QStringLiteral("Impossibile aprire il file ") + given;
+        const int code = sqlite3_errcode(db);
+        m_lastError = (code == SQLITE_BUSY || code == SQLITE_LOCKED) ? failureText(db)
+                                                                      : QStringLiteral("Impossibile aprire il file ") + given;
         sqlite3_close(db);
         return false;
     }
     sqlite3_busy_timeout(db, 5000);
     sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
     registerJetFunctions(db);
+    sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, caseFreeCollation, nullptr);
+    for (int args : {2, 3})
+        sqlite3_create_function_v2(db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, jetLike, nullptr,
+                                   nullptr, nullptr);
     m_db = db;
     m_lastError.clear();
     return true;
@@ -268,9 +484,9 @@ sqlite3_stmt* Connection::prepare(const QString& sql)
         return it.value();
     }
     sqlite3_stmt* stmt = nullptr;
-    const QByteArray utf8 = sql.toUtf8();
+    const QByteArray utf8 = orderIgnoringCase(sql).toUtf8();
     if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
-        m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+        m_lastError = failureText(m_db);
         sqlite3_finalize(stmt);
         return nullptr;
     }
@@ -352,7 +568,7 @@ int Connection::execute(const QString& sql, const QVariantList& params)
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
-        m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+        m_lastError = failureText(m_db);
         sqlite3_reset(stmt);
         return -1;
     }
@@ -371,7 +587,7 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params)
     if (rc == SQLITE_ROW)
         out = columnValue(stmt, 0);
     else if (rc != SQLITE_DONE)
-        m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+        m_lastError = failureText(m_db);
     sqlite3_reset(stmt);
     return out;
 }
@@ -390,7 +606,7 @@ int Connection::executeUncached(const QString& sql)
         }
     }
     if (rc != SQLITE_DONE && rc != SQLITE_OK)
-        m_lastError = QString::fromUtf8(sqlite3_errmsg(m_db));
+        m_lastError = failureText(m_db);
     sqlite3_finalize(stmt);
     return rc == SQLITE_DONE ? sqlite3_changes(m_db) : -1;
 }
@@ -399,10 +615,8 @@ bool Connection::executeScript(const QString& sql)
 {
     if (!m_db)
         return false;
-    char* err = nullptr;
-    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        m_lastError = QString::fromUtf8(err ? err : "error");
-        sqlite3_free(err);
+    if (sqlite3_exec(m_db, orderIgnoringCase(sql).toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        m_lastError = failureText(m_db);
         return false;
     }
     return true;
@@ -527,7 +741,7 @@ bool Recordset::open()
         rows->append(std::move(r));
     }
     if (rc != SQLITE_DONE) {
-        m_lastError = QString::fromUtf8(sqlite3_errmsg(m_conn->handle()));
+        m_lastError = failureText(m_conn->handle());
         sqlite3_reset(stmt);
         emit rowsReset();
         return false;
@@ -574,7 +788,7 @@ void Recordset::applySort()
     std::stable_sort(m_rows->begin(), m_rows->end(), [col, asc](const Row& a, const Row& b) {
         const QVariant& x = a[col];
         const QVariant& y = b[col];
-        // NULL first, as the database orders them; numbers by value, texts by code points.
+        // NULL first, as the database orders them; numbers by value, texts by the program's text rule.
         const int c = QVariant::compare(x, y) == QPartialOrdering::Less      ? -1
                       : QVariant::compare(x, y) == QPartialOrdering::Greater ? 1
                                                                              : 0;
@@ -584,7 +798,7 @@ void Recordset::applySort()
         else if (x.isNull())
             cmp = 0;
         else if (x.typeId() == QMetaType::QString || y.typeId() == QMetaType::QString)
-            cmp = x.toString().compare(y.toString());
+            cmp = TextCase::compare(x.toString(), y.toString());
         return asc ? cmp < 0 : cmp > 0;
     });
 }
@@ -931,7 +1145,8 @@ GroupedResult runGrouped(Connection& c, const QString& innerSql, const QStringLi
         for (int kc : keyCols) {
             const QVariant v = rs.valueAt(r, kc);
             keys.append(v);
-            signature += (v.isNull() ? QStringLiteral("\x01") : v.toString()) + QChar(0x1F);
+            // Groups, as every comparison, ignore letter case.
+            signature += (v.isNull() ? QStringLiteral("\x01") : TextCase::key(v.toString())) + QChar(0x1F);
         }
         QVector<QVariant> row(out.fields.size());
         for (int i = 0; i < out.fields.size(); ++i)

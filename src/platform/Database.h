@@ -64,6 +64,12 @@ public:
     static QVariant columnValue(sqlite3_stmt* stmt, int col);
     void setError(const QString& message) { m_lastError = message; }
 
+    // Letter case never counts when the program compares or orders text: every term of an ORDER
+    // BY or GROUP BY that names no collation of its own gets the program's text rule, which every
+    // connection registers as NOCASE (numbers still order as numbers). Every statement passes
+    // through here, so no query has to remember it.
+    static QString orderIgnoringCase(const QString& sql);
+
     // Builds a Jet-style connection text for a file.
     static QString textForFile(const QString& path);
 

@@ -386,16 +386,25 @@ void RecordFrame::cmdSalva_Click()
 
 bool RecordFrame::salvaRiga()
 {
+    QString err;
+    if (scriviInArchivio(err))
+        return true;
+    if (!err.isEmpty())
+        Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + err, Dialogs::Buttons::OK,
+                        Dialogs::Icon::Critical);
+    return false;
+}
+
+bool RecordFrame::scriviInArchivio(QString& error)
+{
     if (m_statoEdit == NUOVO)
         m_lista.addNew();
     else if (!m_lista.hasCurrent())
         return false;
     scriviRiga(m_lista);
     if (!m_lista.update()) {
-        const QString err = m_lista.lastError();
+        error = m_lista.lastError();
         m_lista.cancelUpdate();
-        Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + err, Dialogs::Buttons::OK,
-                        Dialogs::Icon::Critical);
         return false;
     }
     return true;

@@ -124,6 +124,9 @@ protected:
     virtual void scriviRiga(Recordset& r) = 0;
     // Stores the new or changed row; false keeps the mode (the message is shown here).
     virtual bool salvaRiga();
+    // Writes the fields into the current (or a new) row, showing nothing: false with the
+    // database's message in `error` (empty when there was no row to write).
+    bool scriviInArchivio(QString& error);
     // Deletes the current row and makes its neighbour current.
     virtual bool cancellaRiga();
     // After the deletion question, whatever the answer (true: a row was deleted).

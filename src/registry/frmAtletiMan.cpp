@@ -10,6 +10,7 @@
 #include "shell/KeyFilters.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "shell/GridColumns.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -161,9 +162,7 @@ void frmAtletiMan::build()
     for (const char* c : {"ID", "CodAtl", "Cognome", "Nome", "Sesso", "Anno", "CodSoc", "Societa", "AnnoTesseramento"})
         columns.append({QString::fromUtf8(c), QString::fromUtf8(c), {}});
     setGrid(grdAtleti, columns);
-    const int widths[] = {45, 70, 140, 120, 45, 50, 65, 200, 60};
-    for (int i = 0; i < 9; ++i)
-        grdAtleti->setColumnWidth(i, widths[i]);
+    fitColumns(grdAtleti, {45, 70, 140, 120, 45, 50, 65, 200, 60});
     grdAtleti->setMinimumSize(620, 300);
     connect(grdAtleti, &QTableView::doubleClicked, this, [this] { grdAtleti_DblClick(); });
     assemble(fields);
@@ -368,27 +367,39 @@ void frmAtletiMan::scriviRiga(Recordset& r)
 bool frmAtletiMan::salvaRiga()
 {
     Connection& db = deOrvex::Manifestazione();
-    // The athlete and the club of his entries change together or not at all.
-    Transaction t(db);
-    const QString code = RegistryRules::padCode(txtCodAtl->text(), kCodeWidth);
-    if (AthleteQueries::moveEntriesToClub(db, code, cboCodSoc->currentText()) < 0) {
-        Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + db.lastError(), Dialogs::Buttons::OK,
+    QString error;
+    qint64 id = 0;
+    bool written = false;
+    {
+        // The athlete and the club of his entries change together or not at all. The writes end
+        // here, rolled back on a failure, before any box: a box must not keep the file locked.
+        Transaction t(db);
+        const QString code = RegistryRules::padCode(txtCodAtl->text(), kCodeWidth);
+        if (AthleteQueries::moveEntriesToClub(db, code, cboCodSoc->currentText()) < 0) {
+            error = db.lastError();
+        } else if (!scriviInArchivio(error)) {
+            if (error.isEmpty())
+                return false; // no row to write
+        } else {
+            written = true;
+            id = lista().value(QStringLiteral("ID")).toLongLong();
+            if (!t.commit())
+                error = db.lastError();
+        }
+    }
+    if (!error.isEmpty()) {
+        Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + error, Dialogs::Buttons::OK,
                         Dialogs::Icon::Critical);
+        // The list may show the row the rollback took back.
+        if (written)
+            aggiornaElenco();
         return false;
     }
-    if (!RecordFrame::salvaRiga())
-        return false;
-    const qint64 id = lista().value(QStringLiteral("ID")).toLongLong();
-    const bool committed = t.commit();
-    if (!committed)
-        Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + db.lastError(), Dialogs::Buttons::OK,
-                        Dialogs::Icon::Critical);
-    else
-        idSalvato = id;
+    idSalvato = id;
     aggiornaElenco();
-    if (committed && !lista().findId(id))
+    if (!lista().findId(id))
         lista().moveFirst();
-    return committed;
+    return true;
 }
 
 // ------------------------------------------------------------------------------ deleting

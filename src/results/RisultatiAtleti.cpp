@@ -425,4 +425,8 @@ void frmRisultatiPerCodice::salvaRisultato()
     sbStato->setPanel(2, QString());
     if (m_statoEdit == NUOVO)
         cmdFineInserimento->setVisible(true);
+    else
+        // The locked boxes would hand the focus on to a delete button, where the next Space or
+        // Enter would ask to delete; it goes where the next result is typed instead.
+        txtProgressivo->setFocus();
 }

@@ -7,6 +7,7 @@
 #include "results/TimeCellDelegate.h"
 #include "shell/Boxes.h"
 #include "shell/KeyFilters.h"
+#include "shell/GridColumns.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -124,9 +125,7 @@ void frmRisultatiPerCodice::costruisciAtleti(QWidget* page)
     grdRisultati->verticalHeader()->setFixedWidth(22);
     grdRisultati->horizontalHeader()->setSectionsClickable(true);
     grdRisultati->horizontalHeader()->setHighlightSections(false);
-    const int widths[] = {68, 100, 80, 38, 42, 120, 52, 22, 74, 40, 66, 64, 62, 44, 44};
-    for (int i = 0; i < 15; ++i)
-        grdRisultati->setColumnWidth(i, widths[i]);
+    fitColumns(grdRisultati, {68, 100, 80, 38, 42, 120, 52, 22, 74, 40, 66, 64, 62, 44, 44});
     m_timeDelegate = new TimeCellDelegate(kNoTime, grdRisultati, true);
     grdRisultati->setItemDelegateForColumn(kColTempo, m_timeDelegate);
     grdRisultati->setMinimumHeight(200);

@@ -15,6 +15,7 @@
 #include "shell/KeyFilters.h"
 #include "shell/SwimTimes.h"
 #include "shell/deOrvex.h"
+#include "shell/GridColumns.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -146,13 +147,7 @@ void frmRisultatiPerCodice::costruisciStaffette(QWidget* page)
     grdRisultatiStaf->verticalHeader()->setFixedWidth(22);
     grdRisultatiStaf->horizontalHeader()->setSectionsClickable(true);
     grdRisultatiStaf->horizontalHeader()->setHighlightSections(false);
-    const int widths[] = {72, 220, 26, 70, 40, 90, 40, 80, 0, 0, 0, 64, 62, 44, 44, 70, 0, 0, 0};
-    for (int i = 0; i < 19; ++i) {
-        if (widths[i] == 0)
-            grdRisultatiStaf->setColumnHidden(i, true);
-        else
-            grdRisultatiStaf->setColumnWidth(i, widths[i]);
-    }
+    fitColumns(grdRisultatiStaf, {72, 220, 26, 70, 40, 90, 40, 80, 0, 0, 0, 64, 62, 44, 44, 70, 0, 0, 0});
     m_timeDelegateStaf = new TimeCellDelegate(kNoTime, grdRisultatiStaf, true);
     grdRisultatiStaf->setItemDelegateForColumn(kColTempo, m_timeDelegateStaf);
     grdRisultatiStaf->setItemDelegateForColumn(kColPunti, new PointsDelegate(grdRisultatiStaf));

@@ -72,7 +72,11 @@ bool LineEditKeyFilter::eventFilter(QObject* watched, QEvent* event)
     const int code = keyCodeOf(*key);
     if (code < 0)
         return false;
-    const KeyVerdict v = decide(code, m_box->text());
+    // Typing over a selection replaces it: the rule applies to the text that results.
+    QString text = m_box->text();
+    if (m_box->hasSelectedText())
+        text.remove(m_box->selectionStart(), m_box->selectedText().size());
+    const KeyVerdict v = decide(code, text);
     if (v.beep)
         Dialogs::beep();
     if (!v.keep)
@@ -110,5 +114,9 @@ TimeKeyFilter* TimeKeyFilter::install(QLineEdit* box)
 
 KeyVerdict TimeKeyFilter::decide(int keyCode, const QString& boxText) const
 {
+    // Ctrl+A selects the whole time, so that what is typed next replaces it.
+    constexpr int kCtrlA = 1;
+    if (keyCode == kCtrlA)
+        return {};
     return tastoTempo(keyCode, boxText);
 }

@@ -10,7 +10,9 @@
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 
+#include <QDir>
 #include <QFile>
+#include <sqlite3.h>
 
 namespace Startup {
 
@@ -210,6 +212,12 @@ void apriManifestazione(const QString& nomeFile)
                      dataManifestazione.toText());
     m.sbStato()->setPanel(1, dirManifestazioni.toText());
     m.sbStato()->setPanel(2, nomeFile);
+    // Said now rather than at the first save: the meet still serves to look up and to print.
+    if (sqlite3_db_readonly(deOrvex::Manifestazione().handle(), "main") == 1)
+        Dialogs::msgBox(QStringLiteral("Il file ") + QDir::toNativeSeparators(path) +
+                            QStringLiteral(" è di sola lettura: la manifestazione si può consultare e stampare, "
+                                           "ma non modificare."),
+                        Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
 }
 
 bool Main()

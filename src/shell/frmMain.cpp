@@ -12,13 +12,17 @@
 
 namespace {
 frmMain* g_main = nullptr;
+// Whether the window's loading steps ran since it was made or last unloaded.
+bool g_loaded = false;
 const char* const kMeetMenus[] = {"mnuAnagrafeMan", "mnuIscrizioni", "mnuProgrammaGare"};
 } // namespace
 
 frmMain& frmMain::instance()
 {
-    if (!g_main) {
+    if (!g_main)
         g_main = new frmMain();
+    if (!g_loaded) {
+        g_loaded = true;
         // Loading the window: menus from the open meet, then the status panels.
         g_main->ImpostaMenuMain();
         g_main->m_sbStato->setPanel(1, dirManifestazioni.toText());
@@ -29,7 +33,16 @@ frmMain& frmMain::instance()
 
 bool frmMain::exists()
 {
-    return g_main != nullptr;
+    return g_main != nullptr && g_loaded;
+}
+
+void frmMain::unload()
+{
+    if (!exists())
+        return;
+    g_main->hide();
+    g_main->setWindowTitle(QString());
+    g_loaded = false;
 }
 
 frmMain::frmMain()

@@ -19,6 +19,10 @@ class frmMain : public QMainWindow
 public:
     static frmMain& instance();
     static bool exists();
+    // Hides the window and forgets what its loading showed (caption, menus, status panels), so
+    // the next instance() loads it again from the process-wide values, as at start-up. The
+    // object and its child windows stay: other windows keep pointers to them.
+    static void unload();
 
     // Enables the meet menus only while a meet is open; with none, the caption says so.
     void ImpostaMenuMain();

@@ -276,9 +276,12 @@ bool svuota(Connection& db)
     return db.execute(QStringLiteral("UPDATE Grafica SET progressivo = '', cognomenome = '', societa = '', tempo = ''")) >= 0;
 }
 
-void segnalaErrore(Connection& db)
+// The writes are rolled back first: a box left open must not keep the file locked.
+void segnalaErrore(Connection& db, Transaction& t)
 {
-    Dialogs::msgBox(QStringLiteral("Errore nella scrittura della tabella Grafica: ") + db.lastError(),
+    const QString error = db.lastError();
+    t.rollback();
+    Dialogs::msgBox(QStringLiteral("Errore nella scrittura della tabella Grafica: ") + error,
                     Dialogs::Buttons::OK, Dialogs::Icon::Critical);
 }
 
@@ -291,7 +294,7 @@ bool frmControlloGrafica::pulisciGrafica()
     bool ok = false;
     righeGrafica(db, ok);
     if (!ok || !svuota(db) || !t.commit()) {
-        segnalaErrore(db);
+        segnalaErrore(db, t);
         return false;
     }
     return true;
@@ -393,7 +396,7 @@ void frmControlloGrafica::cmdVisualizzaGara_Click()
     sel.close();
 
     if (!ok || !t.commit()) {
-        segnalaErrore(db);
+        segnalaErrore(db, t);
         return;
     }
     flagChiusuraGrafica = -1;

@@ -10,6 +10,7 @@
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/BoxProbe.h"
 #include "support/TypeText.h"
 
 #include <QApplication>
@@ -291,6 +292,35 @@ TEST_F(EntryWindow, ChangedEntryMatchingAnotherRowIsADuplicate)
     EXPECT_EQ(w.statoEdit(), QStringLiteral("EDIT"));
 }
 
+TEST_F(EntryWindow, AnEntryDifferingOnlyInLetterCaseIsADuplicate)
+{
+    // As the regrouping by category writes it.
+    const qint64 id = addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    deOrvex::Manifestazione().execute(
+        QStringLiteral("UPDATE Iscrizioni SET CategoriaGara = 'ESORDIENTI A', Gara = 'sl50' WHERE ID = ?"), {id});
+    frmIscrizioneAtleti& w = open();
+    w.cmdNuovo_Click();
+    pick(QStringLiteral("ROSSI"));
+    choose(w.cboGara, QStringLiteral("SL50"));
+    choose(w.cboCategoriaGara, QStringLiteral("Esordienti A"));
+    w.cmdSalva_Click();
+    EXPECT_EQ(panel(2), QStringLiteral("Gara già in archivio"));
+    EXPECT_EQ(entries().size(), 1);
+}
+
+TEST_F(EntryWindow, NamesWithAndWithoutCapitalsAreListedAsInADictionary)
+{
+    addAthlete(QStringLiteral("0000030"), QStringLiteral("de Rossi"), QStringLiteral("Ugo"), QStringLiteral("M"),
+               QStringLiteral("000001"), QString());
+    addAthlete(QStringLiteral("0000040"), QStringLiteral("ZANETTI"), QStringLiteral("Ivo"), QStringLiteral("M"),
+               QStringLiteral("000001"), QString());
+    addEntry(QStringLiteral("0000040"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    addEntry(QStringLiteral("0000030"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    addEntry(QStringLiteral("0000020"), QStringLiteral("000002"), QStringLiteral("SL50"));
+    open();
+    EXPECT_EQ(listedEvents(), (QStringList{"0000020 SL50", "0000030 SL50", "0000040 SL50"}));
+}
+
 TEST_F(EntryWindow, EntryWhoseAthleteIsGoneKeepsItsClubAndCategoryAndAddsNothing)
 {
     const qint64 id = addEntry(QStringLiteral("0000099"), QStringLiteral("000077"), QStringLiteral("SL50"));
@@ -554,4 +584,36 @@ TEST_F(EntryWindow, AnotherMeetOpenedUnderTheWindowDropsTheTypedEntryAndListsThe
     EXPECT_EQ(panel(1), QStringLiteral("Iscrizione 1 di 2"));
     w.cmdSalva_Click();
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Iscrizioni")), QStringList{"2"}) << "nothing written";
+}
+
+TEST_F(EntryWindow, NoGridHeadingIsCut)
+{
+    frmIscrizioneAtleti& w = open();
+    for (QTableView* grid : {w.grdIscrizioni, w.grdIscrizioniStaf}) {
+        QAbstractItemModel* m = grid->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (grid->isColumnHidden(c))
+                continue;
+            const QString heading = m->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->fontMetrics().horizontalAdvance(heading) + 12)
+                << heading.toStdString();
+        }
+    }
+}
+
+TEST_F(EntryWindow, AFailedSaveEndsItsWritesBeforeTheBox)
+{
+    Connection& db = deOrvex::Manifestazione();
+    ASSERT_TRUE(db.executeScript(QStringLiteral(
+        "CREATE TRIGGER no_entry BEFORE INSERT ON Iscrizioni BEGIN SELECT RAISE(ABORT, 'bloccato'); END")));
+    frmIscrizioneAtleti& w = open();
+    w.cmdNuovo_Click();
+    pick(QStringLiteral("ROSSI"));
+    choose(w.cboGara, QStringLiteral("SL50"));
+    const BoxesShown shown = boxesWhile([&] { w.cmdSalva_Click(); }, [&] { return !db.inTransaction(); }, dlg);
+    ASSERT_EQ(shown.texts.size(), 1);
+    EXPECT_TRUE(shown.texts.first().startsWith(QStringLiteral("Impossibile salvare i dati: ")));
+    EXPECT_TRUE(shown.heldAtEveryBox) << "no write open behind the box";
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
+    EXPECT_TRUE(entries().isEmpty());
 }

@@ -318,3 +318,34 @@ TEST_F(RelayTab, HeaderClickOnTheClubSortsBySexFirstAndTeamNumbersAsText)
     EXPECT_EQ(order, (QStringList{"F 000020 2", "M 000020 10", "M 000020 2", "M 000010 10"}));
     EXPECT_EQ(panel(1), QStringLiteral("Iscrizione 1 di 4"));
 }
+
+TEST_F(RelayTab, GridShowsItsNineteenColumnsWithHeatAndLaneAsNumbers)
+{
+    Connection& db = deOrvex::Manifestazione();
+    // An imported team has no heat or lane at all; a typed one has 0.
+    db.execute(QStringLiteral("INSERT INTO Iscrizioni (CodSoc, SessoGara, ProgrStaf, Gara, FlagStaffetta) "
+                              "VALUES ('000020', 'M', '1', 'SL4X50', 'S')"));
+    db.execute(QStringLiteral("INSERT INTO Iscrizioni (CodSoc, SessoGara, ProgrStaf, Gara, FlagStaffetta, Batteria, "
+                              "Corsia) VALUES ('000010', 'M', '1', 'SL4X50', 'S', 3, 0)"));
+    frmIscrizioneAtleti& w = openRelays();
+    QAbstractItemModel* m = w.grdIscrizioniStaf->model();
+    QStringList headings;
+    for (int c = 0; c < m->columnCount(); ++c)
+        headings.append(m->headerData(c, Qt::Horizontal).toString());
+    EXPECT_EQ(headings, (QStringList{"Cod. Società", "Società", "", "Staffetta", "Sesso", "Categoria", "", "Livello",
+                                     "Batteria", "Corsia", "TipoGara", "Tempo", "codatl1", "codatl2", "codatl3",
+                                     "Cognome", "nome", "Anno", "societa"}));
+    QStringList rowsShown;
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList cells;
+        for (int c : {0, 8, 9, 10, 15, 16, 17, 18})
+            cells.append(m->index(r, c).data().toString());
+        rowsShown.append(cells.join(u'|'));
+    }
+    EXPECT_EQ(rowsShown, (QStringList{"000020|0|0|||||ASD NUOTO CLUB", "000010|3|0|||||POLISPORTIVA NUOTATORI"}));
+    // No heading is cut.
+    for (int c = 0; c < m->columnCount(); ++c)
+        EXPECT_GE(w.grdIscrizioniStaf->columnWidth(c),
+                  w.grdIscrizioniStaf->horizontalHeader()->fontMetrics().horizontalAdvance(headings[c]))
+            << headings[c].toStdString();
+}

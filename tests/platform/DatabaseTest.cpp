@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <tuple>
 
 namespace {
 
@@ -297,4 +299,108 @@ TEST_F(DatabaseTest, GridModelShowsAndSortsByRawValue)
     EXPECT_EQ(m.data(m.index(2, 0)).toString(), QStringLiteral("c"));
     a.close();
     EXPECT_EQ(m.rowCount(), 0);
+}
+
+TEST(Connection, OrderAndGroupTermsIgnoreLetterCaseUnlessTheyNameACollation)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"SELECT * FROM Atleti ORDER BY Cognome, Nome", "SELECT * FROM Atleti ORDER BY Cognome COLLATE NOCASE, Nome COLLATE NOCASE"},
+        {"SELECT * FROM t ORDER BY Gara DESC, ID LIMIT 1",
+         "SELECT * FROM t ORDER BY Gara COLLATE NOCASE DESC, ID COLLATE NOCASE LIMIT 1"},
+        {"SELECT a FROM t GROUP BY a COLLATE BINARY ORDER BY 1", "SELECT a FROM t GROUP BY a COLLATE BINARY ORDER BY 1"},
+        {"SELECT a, count(*) FROM t GROUP BY a HAVING count(*) > 1",
+         "SELECT a, count(*) FROM t GROUP BY a COLLATE NOCASE HAVING count(*) > 1"},
+        {"SELECT (SELECT x FROM u ORDER BY u.ID LIMIT 1) AS y FROM t ORDER BY substr(d, 7, 4), +i.Gara",
+         "SELECT (SELECT x FROM u ORDER BY u.ID COLLATE NOCASE LIMIT 1) AS y FROM t ORDER BY substr(d, 7, 4) COLLATE "
+         "NOCASE, +i.Gara COLLATE NOCASE"},
+        {"SELECT * FROM t WHERE n = 'ORDER BY x' ORDER BY CASE WHEN a = '' THEN 'z' ELSE a END",
+         "SELECT * FROM t WHERE n = 'ORDER BY x' ORDER BY CASE WHEN a = '' THEN 'z' ELSE a END COLLATE NOCASE"},
+        {"SELECT * FROM t WHERE Gara = ?", "SELECT * FROM t WHERE Gara = ?"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(Connection::orderIgnoringCase(in), out) << in.toStdString();
+}
+
+TEST_F(DatabaseTest, QueriesCompareAndSortTextAsADictionary)
+{
+    db().execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Anno) VALUES ('1', 'Zanetti', 2010), "
+                                "('2', 'de Rossi', 2011), ('3', 'ÀLVARO', 2012), ('4', 'BIANCHI', 2009)"));
+    Recordset r(QString(), &db());
+    ASSERT_TRUE(r.open(QStringLiteral("SELECT Cognome FROM Atleti ORDER BY Cognome")));
+    QStringList order;
+    for (int i = 0; i < r.recordCount(); ++i)
+        order << r.valueAt(i, 0).toString();
+    EXPECT_EQ(order, (QStringList{QStringLiteral("ÀLVARO"), "BIANCHI", "de Rossi", "Zanetti"}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ? = ? COLLATE NOCASE"), {QStringLiteral("CANTÙ"), QStringLiteral("Cantù")})
+                  .toInt(),
+              1);
+    // LIKE follows the same rule.
+    const std::tuple<QString, QString, int> likes[] = {
+        {QStringLiteral("CANTÙ"), QStringLiteral("cantù%"), 1}, {"de Rossi", "D%", 1},     {"Rossi", "r_ss_", 1},
+        {QStringLiteral("Cantù"), "Cantu", 0},                 {"ROSSI", "%SS%", 1},       {"50%", "50\\%", 1},
+        {"500", "50\\%", 0},                                   {"ab", "a", 0},             {"", "%", 1},
+    };
+    for (const auto& [text, pattern, match] : likes)
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"), {text, pattern}).toInt(), match)
+            << text.toStdString() << " LIKE " << pattern.toStdString();
+    // Numbers still order as numbers.
+    ASSERT_TRUE(r.open(QStringLiteral("SELECT Anno FROM Atleti ORDER BY Anno DESC")));
+    EXPECT_EQ(r.valueAt(0, 0).toInt(), 2012);
+    // The grid's own sort and the grouped commands follow the same rule.
+    ASSERT_TRUE(r.open(QStringLiteral("SELECT Cognome FROM Atleti")));
+    r.setSort(QStringLiteral("Cognome"));
+    EXPECT_EQ(r.valueAt(2, 0).toString(), QStringLiteral("de Rossi"));
+    const GroupedResult g = runGrouped(db(), QStringLiteral("SELECT 'Cantù' AS S UNION ALL SELECT 'CANTÙ'"),
+                                       {QStringLiteral("S")});
+    EXPECT_EQ(g.groups.size(), 1);
+}
+
+// A meet file written before the text rule: its event index was built by SQLite's own NOCASE.
+TEST_F(DatabaseTest, AMeetFileMadeBeforeTheTextRuleGivesTheSameAnswers)
+{
+    const QString oldPath = startup.file(QStringLiteral("old.mdb"));
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(oldPath.toUtf8().constData(), &raw), SQLITE_OK);
+        QFile schema(QStringLiteral(":/data/meet.sql"));
+        ASSERT_TRUE(schema.open(QIODevice::ReadOnly));
+        ASSERT_EQ(sqlite3_exec(raw, schema.readAll().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    const char* fill = "INSERT INTO Iscrizioni (CodAtl, Gara, SessoGara, CategoriaGara, AnnoGara, LivelloGara) VALUES "
+                       "('1', 'SL50', 'M', 'ESORDIENTI A', '', ''), ('2', 'sl50', 'm', 'Esordienti A', '', ''), "
+                       "('3', 'DO50', 'M', 'Esordienti A', '', ''), ('4', 'SL50', 'F', 'esordienti a', '', '')";
+    auto answers = [&](Connection& c) {
+        QStringList out;
+        out << c.scalar(QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE Gara = ? COLLATE NOCASE AND SessoGara = ? "
+                                       "COLLATE NOCASE AND CategoriaGara = ? COLLATE NOCASE"),
+                        {QStringLiteral("Sl50"), QStringLiteral("M"), QStringLiteral("ESORDIENTI a")})
+                   .toString();
+        Recordset r(QString(), &c);
+        r.open(QStringLiteral("SELECT CodAtl FROM Iscrizioni ORDER BY Gara, SessoGara, CodAtl"));
+        for (int i = 0; i < r.recordCount(); ++i)
+            out << r.valueAt(i, 0).toString();
+        return out;
+    };
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(oldPath.toUtf8().constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, fill, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    QFile before(oldPath);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+    db().execute(QString::fromUtf8(fill));
+    Connection old(QStringLiteral("old"));
+    ASSERT_TRUE(old.openFile(oldPath));
+    const QStringList fresh = answers(db());
+    EXPECT_EQ(fresh, (QStringList{"2", "3", "4", "1", "2"}));
+    EXPECT_EQ(answers(old), fresh);
+    EXPECT_EQ(old.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    old.close();
+    QFile after(oldPath);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes) << "opening and reading leave the file as it was";
 }

@@ -6,12 +6,17 @@
 #include "registry/frmSocietaMan.h"
 #include "shell/FieldColours.h"
 #include "shell/Globals.h"
+#include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/BoxProbe.h"
 #include "support/TypeText.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -511,4 +516,67 @@ TEST_F(AthleteWindow, HeaderClicksSortByCodeSurnameOrClub)
     EXPECT_EQ(w.ordinamento, QStringLiteral("Societa"));
     clickHeader(2);
     EXPECT_EQ(listedSurnames(), (QStringList{"ARDITI", "BRUNI", "CORTI"}));
+}
+
+// The common database failures are told in Italian with the file's path, change nothing, and
+// come once the save's writes have ended, so the box itself never keeps the file locked.
+TEST_F(AthleteWindow, AFailedSaveSaysWhyInItalianAndChangesNothing)
+{
+    enum class Cause { ReadOnly, Locked, DiskFull };
+    const std::pair<Cause, QString> cases[] = {
+        {Cause::ReadOnly, QStringLiteral(" è di sola lettura e non può essere modificato")},
+        {Cause::Locked, QStringLiteral(" è in uso da un altro programma; riprovare quando l'altro programma ha finito")},
+        {Cause::DiskFull, QStringLiteral(" è pieno")},
+    };
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    addAthlete(QStringLiteral("0000010"), QStringLiteral("ROSSI"), QStringLiteral("Mario"), QStringLiteral("M"),
+               QStringLiteral("000001"));
+    const QString path = QDir::toNativeSeparators(meetPath);
+    for (const auto& [cause, why] : cases) {
+        SCOPED_TRACE(why.toStdString());
+        Connection other(QStringLiteral("other"));
+        Connection& db = deOrvex::Manifestazione();
+        if (cause == Cause::ReadOnly) {
+            ASSERT_TRUE(QFile::setPermissions(meetPath, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+            dlg.clear();
+            Startup::apriManifestazione(QFileInfo(meetPath).fileName());
+            ASSERT_TRUE(meetIsOpen()) << "the meet still opens, to look up and to print";
+            ASSERT_EQ(dlg.messageTexts(),
+                      QStringList{QStringLiteral("Il file ") + path +
+                                  QStringLiteral(" è di sola lettura: la manifestazione si può consultare e stampare, "
+                                                 "ma non modificare.")});
+        } else if (cause == Cause::Locked) {
+            ASSERT_TRUE(other.openFile(meetPath));
+            ASSERT_TRUE(other.executeScript(QStringLiteral("BEGIN IMMEDIATE; DELETE FROM Crono;")));
+            db.execute(QStringLiteral("PRAGMA busy_timeout = 50"));
+        } else {
+            db.execute(QStringLiteral("PRAGMA max_page_count = ") +
+                       db.scalar(QStringLiteral("PRAGMA page_count")).toString());
+            // Fill the pages the file may have, so the next athlete needs one more.
+            for (int i = 0; i < 100000 && db.execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, CodSoc) "
+                                                                    "VALUES ('9', 'RIEMPITIVO', '000001')")) == 1;
+                 ++i) {
+            }
+        }
+        const QStringList before = athletes();
+        frmAtletiMan& w = open();
+        w.cmdNuovo_Click();
+        fillValid(w, QStringLiteral("77"));
+        const BoxesShown shown =
+            boxesWhile([&] { w.cmdSalva_Click(); }, [&] { return !db.inTransaction(); }, dlg);
+        const QString expected = QStringLiteral("Impossibile salvare i dati: ") +
+                                 (cause == Cause::DiskFull ? QStringLiteral("il disco che contiene il file ")
+                                                           : QStringLiteral("il file ")) +
+                                 path + why;
+        EXPECT_EQ(shown.texts, QStringList{expected});
+        EXPECT_TRUE(shown.heldAtEveryBox) << "no write open behind the box";
+        EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
+        other.close();
+        EXPECT_EQ(athletes(), before);
+        w.cmdAnnulla_Click();
+        if (cause == Cause::ReadOnly) {
+            ASSERT_TRUE(QFile::setPermissions(meetPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            Startup::apriManifestazione(QFileInfo(meetPath).fileName());
+        }
+    }
 }

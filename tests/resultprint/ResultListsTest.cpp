@@ -157,6 +157,27 @@ TEST_F(ResultPrintTest, AthleteLineHasPlacingNameYearAndClubThenTheRowEnd)
                            "9:" + b(6) + "   31.10", "7:  9"}));
 }
 
+TEST_F(ResultPrintTest, EqualTimesListNamesAsADictionaryAccentsIncluded)
+{
+    addProgramme(1, kFA50, QStringLiteral("B "));
+    addResult(kFA50, QStringLiteral("ZANETTI"), QStringLiteral("00.31.10"));
+    addResult(kFA50, QStringLiteral("BIANCHI"), QStringLiteral("00.31.10"));
+    addResult(kFA50, QStringLiteral("de Rossi"), QStringLiteral("00.31.10"));
+    addResult(kFA50, QString::fromUtf8("ÀLVARO"), QStringLiteral("00.31.10"));
+    ASSERT_TRUE(print());
+    const auto line = [this](const QString& name) {
+        const auto& ps = doc->paragraphs();
+        for (int i = doc->templateParagraphCount(); i < ps.size(); ++i)
+            if (ps[i].text().contains(name + QStringLiteral(" Anna")))
+                return i;
+        return -1;
+    };
+    ASSERT_GE(line(QString::fromUtf8("ÀLVARO")), 0);
+    EXPECT_LT(line(QString::fromUtf8("ÀLVARO")), line(QStringLiteral("BIANCHI")));
+    EXPECT_LT(line(QStringLiteral("BIANCHI")), line(QStringLiteral("de Rossi")));
+    EXPECT_LT(line(QStringLiteral("de Rossi")), line(QStringLiteral("ZANETTI")));
+}
+
 TEST_F(ResultPrintTest, DisqualifiedSwimmerGetsTheTimeSwumOnALineOfItsOwn)
 {
     const struct

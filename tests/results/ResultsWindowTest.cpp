@@ -354,8 +354,20 @@ TEST_F(ResultsWindow, RunningNumberOpensTheRow)
     EXPECT_EQ(tempoOf(QStringLiteral("000003")), QStringLiteral("00.25.12"));
     EXPECT_EQ(w().txtCodAtl->text(), QStringLiteral("000003"));
     EXPECT_EQ(w().txtTempo->text(), QStringLiteral("00.25.12"));
+    EXPECT_EQ(QApplication::focusWidget(), w().txtProgressivo) << "the next result, never a delete button";
+    // The same after "Salva": a Space or an Enter next asks nothing.
+    w().txtProgressivo->clear();
+    type(QStringLiteral("2"));
+    press(Qt::Key_Return);
+    type(QStringLiteral("3000"));
+    QTest::mouseClick(w().cmdSalva, Qt::LeftButton);
+    EXPECT_EQ(tempoOf(QStringLiteral("000002")), QStringLiteral("00.30.00"));
+    EXPECT_EQ(QApplication::focusWidget(), w().txtProgressivo);
+    press(Qt::Key_Space);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(dlg.messageTexts().isEmpty());
 
-    w().txtProgressivo->setFocus();
+    w().txtProgressivo->clear();
     type(QStringLiteral("9"));
     const int beeps = dlg.beeps();
     press(Qt::Key_Return);

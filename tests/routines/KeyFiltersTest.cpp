@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 
 namespace {
@@ -237,4 +238,41 @@ TEST(KeyFilters, AnotherFilterOnTheTimeBoxSeesEachDigitOnce)
     for (const char* d : {"1", "2", "3", "4", "5", "6"})
         EXPECT_EQ(counter.seen[QString::fromLatin1(d)], 1) << d;
     EXPECT_EQ(counter.seen[QStringLiteral(".")], 2); // the typed-in dots are keys like the others
+}
+
+// A full box is corrected by selecting its text: what is typed then replaces the selection and
+// the dots follow the text that results.
+TEST(KeyFilters, TypingOverASelectedTimeReplacesIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(QLineEdit&)> select;
+        const char* typed;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"Ctrl+A then Backspace", [](QLineEdit& b) {
+             QTest::keyClick(&b, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(&b, Qt::Key_Backspace);
+         }, "3150", QStringLiteral("31.50.")},
+        {"Ctrl+A", [](QLineEdit& b) { QTest::keyClick(&b, Qt::Key_A, Qt::ControlModifier); }, "3150",
+         QStringLiteral("31.50.")},
+        {"Shift+Home", [](QLineEdit& b) {
+             b.end(false);
+             QTest::keyClick(&b, Qt::Key_Home, Qt::ShiftModifier);
+         }, "123456", QStringLiteral("12.34.56")},
+        {"the mouse, on the hundredths", [](QLineEdit& b) { b.setSelection(6, 2); }, "7", QStringLiteral("00.36.7")},
+    };
+    for (const Case& c : cases) {
+        ScriptedDialogs dialogs;
+        QLineEdit box;
+        box.setMaxLength(8);
+        TimeKeyFilter::install(&box);
+        box.setText(QStringLiteral("00.36.40"));
+        c.select(box);
+        QTest::keyClicks(&box, c.typed);
+        EXPECT_EQ(box.text(), c.expected) << c.name;
+        EXPECT_EQ(dialogs.beeps(), 0) << c.name;
+    }
 }

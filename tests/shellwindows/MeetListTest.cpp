@@ -94,10 +94,11 @@ TEST(MeetList, RebuildListsCurrentAndOldFilesAndSkipsLongNames)
     EXPECT_EQ(r.valueAt(0, QStringLiteral("dataman")).toString(), QStringLiteral("01/02/26"));
     EXPECT_EQ(r.valueAt(0, QStringLiteral("luogoman")).toString(), QStringLiteral("PISA"));
     EXPECT_EQ(r.valueAt(0, QStringLiteral("passaggi")).toString(), QStringLiteral("*"));
-    EXPECT_EQ(r.valueAt(1, QStringLiteral("codman")).toString(), QStringLiteral("QX-VECCHIA"));
+    // A file that is no database is listed unmarked, with its name as the file gives it (and in
+    // its place whatever its letter case).
+    EXPECT_EQ(r.valueAt(1, QStringLiteral("codman")).toString(), QStringLiteral("qx-rotto"));
     EXPECT_TRUE(r.valueAt(1, QStringLiteral("passaggi")).isNull());
-    // A file that is no database is listed unmarked, with its name as the file gives it.
-    EXPECT_EQ(r.valueAt(2, QStringLiteral("codman")).toString(), QStringLiteral("qx-rotto"));
+    EXPECT_EQ(r.valueAt(2, QStringLiteral("codman")).toString(), QStringLiteral("QX-VECCHIA"));
     EXPECT_TRUE(r.valueAt(2, QStringLiteral("passaggi")).isNull());
 }
 

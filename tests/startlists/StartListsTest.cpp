@@ -246,6 +246,20 @@ TEST_F(ListTest, E1ListsByEntryTimeNumberingUp)
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE TempoIscrizione = '99.99.99'")).toInt(), 1);
 }
 
+TEST_F(ListTest, EqualTimesListNamesAsADictionary)
+{
+    addProgramme(10, kDorso, QStringLiteral("E1"));
+    addAthlete(QStringLiteral("1000003"), QStringLiteral("ZANETTI"), QStringLiteral("Ada"), 2011, QStringLiteral("000001"));
+    addAthlete(QStringLiteral("1000004"), QStringLiteral("de Rossi"), QStringLiteral("Eva"), 2011, QStringLiteral("000001"));
+    for (const char* code : {"1000003", "1000004"})
+        addEntry(kDorso, seeded(QString::fromUtf8(code), QStringLiteral("000001"), 0, 0, QStringLiteral("01.02.50")));
+    print(10);
+    const QStringList lines = doc.lines();
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("   1.  de Rossi Eva"))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("   2.  ZANETTI Ada"))) << lines[3].toStdString();
+}
+
 TEST_F(ListTest, E2CountsDownToOne)
 {
     addProgramme(10, kDorso, QStringLiteral("E2"));

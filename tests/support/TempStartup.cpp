@@ -5,6 +5,7 @@
 #include "shell/MeetDatabases.h"
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
+#include "shell/frmMain.h"
 
 #include <QFileInfo>
 
@@ -22,6 +23,8 @@ TempStartup::TempStartup()
 
 TempStartup::~TempStartup()
 {
+    // The main window shows what the last test opened; the next test loads it afresh.
+    frmMain::unload();
     deOrvex::reset();
     resetProcessWideValues();
     QDir::setCurrent(m_oldCwd);

@@ -554,6 +554,22 @@ TEST_F(HeatWindowTest, HeatPrintNumbersArrivalsOnTheSheetOnly)
     tipoCronometraggio = TextOrNumber();
 }
 
+TEST_F(HeatWindowTest, EqualTimesOnAHeatSheetListNamesAsADictionary)
+{
+    db().execute(QStringLiteral("UPDATE Atleti SET Cognome = 'ZANETTI' WHERE CodAtl = '1'"));
+    db().execute(QStringLiteral("UPDATE Atleti SET Cognome = 'de Rossi' WHERE CodAtl = '2'"));
+    addEntry("1", 1, 4, {{"TempoConseguito", "00.41.27"}});
+    addEntry("2", 1, 5, {{"TempoConseguito", "00.41.27"}});
+    ShownReports shown;
+    open();
+    chooseEvent(0);
+    w().cmdStampaBatteria->click();
+    ASSERT_EQ(shown.groups.size(), 1);
+    ASSERT_EQ(shown.groups[0].size(), 3);
+    EXPECT_TRUE(shown.groups[0][1].contains(QStringLiteral("| de Rossi |"))) << shown.groups[0][1].toStdString();
+    EXPECT_TRUE(shown.groups[0][2].contains(QStringLiteral("| ZANETTI |"))) << shown.groups[0][2].toStdString();
+}
+
 TEST_F(HeatWindowTest, EventPrintListsEveryHeatByLaneRelayLayoutForRelays)
 {
     addEntry("1", 2, 4);

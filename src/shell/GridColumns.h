@@ -1,0 +1,9 @@
+#pragma once
+
+#include <initializer_list>
+
+class QTableView;
+
+// Gives the grid's columns their widths in order, each at least as wide as its heading so that
+// no heading is cut; a width of 0 hides its column.
+void fitColumns(QTableView* grid, std::initializer_list<int> widths);
