@@ -34,14 +34,16 @@ QStringList column(Connection& c, const QString& sql)
 
 QStringList clubNamesOfEntries(Connection& c)
 {
-    return column(c, QStringLiteral("SELECT DISTINCT Societa.Societa FROM Iscrizioni INNER JOIN Societa ON "
+    // Grouped rather than DISTINCT: grouping follows the meet's letter rule, so a name written in
+    // two cases is listed once.
+    return column(c, QStringLiteral("SELECT Societa.Societa FROM Iscrizioni INNER JOIN Societa ON "
                                     "Iscrizioni.CodSoc = Societa.CodSoc WHERE Societa.Societa <> '' "
-                                    "ORDER BY Societa.Societa"));
+                                    "GROUP BY Societa.Societa ORDER BY Societa.Societa"));
 }
 
 QStringList surnamesOfAthletes(Connection& c)
 {
-    return column(c, QStringLiteral("SELECT DISTINCT Cognome FROM Atleti WHERE Cognome <> '' ORDER BY Cognome"));
+    return column(c, QStringLiteral("SELECT Cognome FROM Atleti WHERE Cognome <> '' GROUP BY Cognome ORDER BY Cognome"));
 }
 
 qint64 firstSameEntry(Connection& c, const QString& codAtl, const QString& gara, const QString& categoriaGara,

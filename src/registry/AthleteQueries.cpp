@@ -15,9 +15,10 @@ QString athleteList()
 QStringList clubNamesOfAthletes(Connection& c, bool* ok)
 {
     Recordset r(QString(), &c);
-    const bool opened = r.open(QStringLiteral("SELECT DISTINCT Societa.Societa FROM Atleti LEFT JOIN Societa ON "
+    // Grouped, so a club name written in two cases is listed once (grouping ignores case).
+    const bool opened = r.open(QStringLiteral("SELECT Societa.Societa FROM Atleti LEFT JOIN Societa ON "
                                               "Atleti.CodSoc = Societa.CodSoc WHERE Societa.Societa <> '' "
-                                              "ORDER BY Societa.Societa"));
+                                              "GROUP BY Societa.Societa ORDER BY Societa.Societa"));
     if (ok)
         *ok = opened;
     QStringList out;

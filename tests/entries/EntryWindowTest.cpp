@@ -321,6 +321,25 @@ TEST_F(EntryWindow, NamesWithAndWithoutCapitalsAreListedAsInADictionary)
     EXPECT_EQ(listedEvents(), (QStringList{"0000020 SL50", "0000030 SL50", "0000040 SL50"}));
 }
 
+TEST_F(EntryWindow, ASurnameOrClubWrittenInTwoCasesIsListedOnceInTheFilters)
+{
+    addAthlete(QStringLiteral("0000030"), QStringLiteral("Rossi"), QStringLiteral("Ugo"), QStringLiteral("M"),
+               QStringLiteral("000003"), QString());
+    addClub(QStringLiteral("000003"), QStringLiteral("Nuoto Cantù"));
+    deOrvex::Manifestazione().execute(
+        QStringLiteral("UPDATE Societa SET Societa = 'NUOTO CANTÙ' WHERE CodSoc = '000001'"));
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    addEntry(QStringLiteral("0000030"), QStringLiteral("000003"), QStringLiteral("SL50"));
+    frmIscrizioneAtleti& w = open();
+    QStringList surnames, clubs;
+    for (int i = 0; i < w.cboFiltroCognome->count(); ++i)
+        surnames << w.cboFiltroCognome->itemText(i);
+    for (int i = 0; i < w.cboFiltroSocieta->count(); ++i)
+        clubs << w.cboFiltroSocieta->itemText(i);
+    EXPECT_EQ(surnames.filter(QStringLiteral("rossi"), Qt::CaseInsensitive).size(), 1) << surnames.join(u'|').toStdString();
+    EXPECT_EQ(clubs.filter(QStringLiteral("cantù"), Qt::CaseInsensitive).size(), 1) << clubs.join(u'|').toStdString();
+}
+
 TEST_F(EntryWindow, EntryWhoseAthleteIsGoneKeepsItsClubAndCategoryAndAddsNothing)
 {
     const qint64 id = addEntry(QStringLiteral("0000099"), QStringLiteral("000077"), QStringLiteral("SL50"));
