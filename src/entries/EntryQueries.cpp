@@ -1,23 +1,23 @@
 #include "entries/EntryQueries.h"
 
 #include "platform/Database.h"
+#include "shell/FirstRowJoins.h"
 
 namespace EntryQueries {
 
 QString entryList()
 {
     // Joined on the first row of each code, so that a code held twice never shows an entry twice.
-    return QStringLiteral(
-        "SELECT Iscrizioni.*, Atleti.Cognome, Atleti.Nome, Atleti.Anno, Atleti.Sesso, Societa.Societa "
-        "FROM (Iscrizioni LEFT JOIN Atleti ON Atleti.ID = "
-        "(SELECT min(a.ID) FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl)) "
-        "LEFT JOIN Societa ON Societa.ID = (SELECT min(s.ID) FROM Societa s WHERE s.CodSoc = Iscrizioni.CodSoc)");
+    const QString entries = QStringLiteral("Iscrizioni");
+    return QStringLiteral("SELECT Iscrizioni.*, Atleti.Cognome, Atleti.Nome, Atleti.Anno, Atleti.Sesso, "
+                          "Societa.Societa FROM Iscrizioni") +
+           FirstRowJoins::atleta(entries) + FirstRowJoins::societa(entries);
 }
 
 QString relayList()
 {
-    return QStringLiteral("SELECT Iscrizioni.*, Societa.Societa FROM Iscrizioni LEFT JOIN Societa ON Societa.ID = "
-                          "(SELECT min(s.ID) FROM Societa s WHERE s.CodSoc = Iscrizioni.CodSoc)");
+    return QStringLiteral("SELECT Iscrizioni.*, Societa.Societa FROM Iscrizioni") +
+           FirstRowJoins::societa(QStringLiteral("Iscrizioni"));
 }
 
 namespace {
@@ -43,7 +43,8 @@ QStringList clubNamesOfEntries(Connection& c)
 
 QStringList surnamesOfAthletes(Connection& c)
 {
-    return column(c, QStringLiteral("SELECT Cognome FROM Atleti WHERE Cognome <> '' GROUP BY Cognome ORDER BY Cognome"));
+    return column(c,
+                  QStringLiteral("SELECT Cognome FROM Atleti WHERE Cognome <> '' GROUP BY Cognome ORDER BY Cognome"));
 }
 
 qint64 firstSameEntry(Connection& c, const QString& codAtl, const QString& gara, const QString& categoriaGara,

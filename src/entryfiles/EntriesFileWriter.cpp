@@ -7,6 +7,7 @@
 #include "platform/Progress.h"
 #include "shell/Categories.h"
 #include "shell/Events.h"
+#include "shell/FirstRowJoins.h"
 
 #include <QHash>
 #include <QStringList>
@@ -18,16 +19,19 @@ namespace {
 // Entries with the athlete and the club they name. An athlete or club missing from the meet
 // leaves its columns without a value; a code the meet holds twice gives its first row, so an
 // entry is never written twice.
-const char* const kEntries =
-    "SELECT i.Gara, i.SessoGara, i.CategoriaGara, i.TempoIscrizione, i.CodAtl, i.CodAtl1, i.CodAtl2, "
-    "i.CodAtl3, i.CodSoc, i.ProgrStaf, i.numerocartellino, i.CodParte, i.DataGara, i.OraGara, "
-    "a.Cognome, a.Nome, a.Sesso, a.DataNascita, a.Categoria, s.Societa "
-    "FROM Iscrizioni i "
-    "LEFT JOIN Atleti a ON a.ID = (SELECT min(ID) FROM Atleti WHERE CodAtl = i.CodAtl) "
-    "LEFT JOIN Societa s ON s.ID = (SELECT min(ID) FROM Societa WHERE CodSoc = i.CodSoc) "
-    "WHERE i.FlagStaffetta = ?1 "
-    // "+" keeps the event index out: sorting in memory beats reading the table in index order.
-    "ORDER BY +i.Gara, a.Sesso, i.TempoIscrizione, i.ID";
+QString entriesQuery()
+{
+    return QStringLiteral("SELECT i.Gara, i.SessoGara, i.CategoriaGara, i.TempoIscrizione, i.CodAtl, i.CodAtl1, "
+                          "i.CodAtl2, i.CodAtl3, i.CodSoc, i.ProgrStaf, i.numerocartellino, i.CodParte, i.DataGara, "
+                          "i.OraGara, a.Cognome, a.Nome, a.Sesso, a.DataNascita, a.Categoria, s.Societa "
+                          "FROM Iscrizioni i") +
+           FirstRowJoins::atleta(QStringLiteral("i"), QStringLiteral("a")) +
+           FirstRowJoins::societa(QStringLiteral("i"), QStringLiteral("s")) +
+           QStringLiteral(" WHERE i.FlagStaffetta = ?1 "
+                          // "+" keeps the event index out: sorting in memory beats reading the table in
+                          // index order.
+                          "ORDER BY +i.Gara, a.Sesso, i.TempoIscrizione, i.ID");
+}
 
 struct Athlete
 {
@@ -35,7 +39,7 @@ struct Athlete
     QVariant categoria;
 };
 
-// The columns of kEntries, in the order the query lists them.
+// The columns of entriesQuery(), in the order the query lists them.
 enum EntryColumn : int {
     cGara,
     cSessoGara,
@@ -239,7 +243,7 @@ EntriesFileWriter::Outcome EntriesFileWriter::write(Connection& db, const QStrin
     QStringList lines{L::headerLine()};
     for (const bool relay : {false, true}) {
         Recordset r(QString(), &db);
-        if (!r.open(QString::fromLatin1(kEntries), {relay ? QStringLiteral("S") : QStringLiteral("A")}))
+        if (!r.open(entriesQuery(), {relay ? QStringLiteral("S") : QStringLiteral("A")}))
             return databaseFailure(r.lastError());
         const int count = r.recordCount();
         lines.reserve(lines.size() + count);

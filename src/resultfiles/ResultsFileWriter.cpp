@@ -7,6 +7,7 @@
 #include "platform/Progress.h"
 #include "resultfiles/ResultsFileLayout.h"
 #include "shell/Events.h"
+#include "shell/FirstRowJoins.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -18,23 +19,27 @@ namespace {
 
 // Entries with a result, or with no time and a disqualification note, with the athlete (a relay's
 // first swimmer) and the club they name; a code the meet holds twice gives its first row.
-const char* const kEntries =
-    "SELECT i.ID, i.Gara, i.SessoGara, i.CategoriaGara, i.AnnoGara, i.LivelloGara, i.CodAtl, i.CodAtl1, "
-    "i.CodAtl2, i.CodAtl3, i.CodSoc, i.ProgrStaf, i.TempoConseguito, i.temposqual, i.Note, i.DataGara, "
-    "i.OraGara, i.numerocartellino, a.Cognome, a.Nome, s.Societa, "
-    "i.Passaggio1, i.Passaggio2, i.Passaggio3, i.Passaggio4, i.Passaggio5, i.Passaggio6, i.Passaggio7, "
-    "i.Passaggio8, i.Passaggio9, i.Passaggio10, i.Passaggio11, i.Passaggio12, i.Passaggio13, i.Passaggio14, "
-    "i.Passaggio15, i.Passaggio16, i.Passaggio17, i.Passaggio18, i.Passaggio19, i.Passaggio20, i.Passaggio21, "
-    "i.Passaggio22, i.Passaggio23, i.Passaggio24, i.Passaggio25, i.Passaggio26, i.Passaggio27, i.Passaggio28, "
-    "i.Passaggio29 "
-    "FROM Iscrizioni i "
-    "LEFT JOIN Atleti a ON a.ID = (SELECT min(ID) FROM Atleti WHERE CodAtl = i.CodAtl) "
-    "LEFT JOIN Societa s ON s.ID = (SELECT min(ID) FROM Societa WHERE CodSoc = i.CodSoc) "
-    "WHERE i.FlagStaffetta = ?1 AND ((i.TempoConseguito > '' AND i.TempoConseguito <> '99.99.99') OR "
-    "(i.TempoConseguito = '99.99.99' AND upper(substr(i.Note, 1, 2)) = 'SQ')) "
-    "ORDER BY +i.Gara, a.Sesso, i.TempoConseguito, i.ID";
+QString entriesQuery()
+{
+    return QStringLiteral(
+        "SELECT i.ID, i.Gara, i.SessoGara, i.CategoriaGara, i.AnnoGara, i.LivelloGara, i.CodAtl, i.CodAtl1, "
+        "i.CodAtl2, i.CodAtl3, i.CodSoc, i.ProgrStaf, i.TempoConseguito, i.temposqual, i.Note, i.DataGara, "
+        "i.OraGara, i.numerocartellino, a.Cognome, a.Nome, s.Societa, "
+        "i.Passaggio1, i.Passaggio2, i.Passaggio3, i.Passaggio4, i.Passaggio5, i.Passaggio6, i.Passaggio7, "
+        "i.Passaggio8, i.Passaggio9, i.Passaggio10, i.Passaggio11, i.Passaggio12, i.Passaggio13, i.Passaggio14, "
+        "i.Passaggio15, i.Passaggio16, i.Passaggio17, i.Passaggio18, i.Passaggio19, i.Passaggio20, i.Passaggio21, "
+        "i.Passaggio22, i.Passaggio23, i.Passaggio24, i.Passaggio25, i.Passaggio26, i.Passaggio27, i.Passaggio28, "
+        "i.Passaggio29 "
+        "FROM Iscrizioni i") +
+           FirstRowJoins::atleta(QStringLiteral("i"), QStringLiteral("a")) +
+           FirstRowJoins::societa(QStringLiteral("i"), QStringLiteral("s")) +
+           QStringLiteral(
+               " WHERE i.FlagStaffetta = ?1 AND ((i.TempoConseguito > '' AND i.TempoConseguito <> '99.99.99') OR "
+               "(i.TempoConseguito = '99.99.99' AND upper(substr(i.Note, 1, 2)) = 'SQ')) "
+               "ORDER BY +i.Gara, a.Sesso, i.TempoConseguito, i.ID");
+}
 
-// The columns of kEntries, in the order the query lists them; the splits follow from cSplit1.
+// The columns of entriesQuery(), in the order the query lists them; the splits follow from cSplit1.
 enum Col : int {
     cID,
     cGara,
@@ -225,7 +230,7 @@ void Export::common(Line& l, const Recordset& r, int row, const QString& number,
 bool Export::pass(bool relay, Progress& progress)
 {
     Recordset r(QString(), &m_db);
-    if (!r.open(QString::fromLatin1(kEntries), {relay ? QStringLiteral("S") : QStringLiteral("A")})) {
+    if (!r.open(entriesQuery(), {relay ? QStringLiteral("S") : QStringLiteral("A")})) {
         m_error = r.lastError();
         return false;
     }
