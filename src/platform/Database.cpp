@@ -433,6 +433,8 @@ bool Connection::open()
     sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
     registerJetFunctions(db);
     sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, caseFreeCollation, nullptr);
+    // The letter rule under a name of its own, for the filters and lists that compare names.
+    sqlite3_create_collation_v2(db, "CASEFREE", SQLITE_UTF8, nullptr, caseFreeCollation, nullptr);
     for (int args : {2, 3})
         sqlite3_create_function_v2(db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, jetLike, nullptr,
                                    nullptr, nullptr);
