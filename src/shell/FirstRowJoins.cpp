@@ -24,4 +24,11 @@ QString societa(const QString& entries, const QString& alias)
     return join(QStringLiteral("Societa"), alias, QStringLiteral("CodSoc"), entries);
 }
 
+QString clubNamesOfEntries()
+{
+    return QStringLiteral("SELECT Societa.Societa FROM Iscrizioni") + societa(QStringLiteral("Iscrizioni")) +
+           QStringLiteral(" WHERE Societa.Societa <> '' GROUP BY Societa.Societa COLLATE CASEFREE "
+                          "ORDER BY Societa.Societa COLLATE CASEFREE");
+}
+
 } // namespace FirstRowJoins

@@ -12,4 +12,9 @@ QString atleta(const QString& entries, const QString& alias = QStringLiteral("At
 // " LEFT JOIN Societa <alias> ON <alias>.ID = (first Societa row whose CodSoc is <entries>.CodSoc)"
 QString societa(const QString& entries, const QString& alias = QStringLiteral("Societa"));
 
+// "SELECT Societa.Societa ...": the names of the clubs that entries name (first club row of each
+// code), each name once by the letter rule ("NUOTO CANTÙ" is "Nuoto Cantù") and in dictionary
+// order; empty names are left out. A filter on a listed name compares with "COLLATE CASEFREE".
+QString clubNamesOfEntries();
+
 } // namespace FirstRowJoins
