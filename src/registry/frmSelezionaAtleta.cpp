@@ -137,9 +137,11 @@ void frmSelezionaAtleta::elencaAtleti()
         // The main registry holds athletes only: no club names to join.
         sql = QStringLiteral("SELECT Atleti.*, NULL AS Societa FROM Atleti WHERE Atleti.CodSoc = ?");
     } else {
-        // The first club row of the code: a club code held twice never lists an athlete twice.
+        // A code is picked: one line per athlete code, from its first row, with the first club row
+        // of its club code.
         sql = QStringLiteral("SELECT Atleti.*, Societa.Societa FROM Atleti") +
-              FirstRowJoins::societa(QStringLiteral("Atleti")) + QStringLiteral(" WHERE Atleti.CodSoc = ?");
+              FirstRowJoins::societa(QStringLiteral("Atleti")) + QStringLiteral(" WHERE Atleti.CodSoc = ? AND ") +
+              FirstRowJoins::firstAthleteRow();
     }
     QVariantList params{selCodSoc.toText()};
     if (!ambiSessi) {
