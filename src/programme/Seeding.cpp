@@ -98,13 +98,13 @@ QVector<Place> piazzaBatterie(int n, int lanes, int rotation)
 QString queryIscrizioniGara()
 {
     // The first athlete and club row of each code: a code held twice never counts an entry twice.
-    return QStringLiteral("SELECT Iscrizioni.ID, Iscrizioni.TempoIscrizione, Iscrizioni.Gara, Iscrizioni.CategoriaGara, "
-                          "Iscrizioni.OraGara, Atleti.Cognome, Atleti.Nome, Societa.Societa FROM Iscrizioni") +
+    return QStringLiteral(
+               "SELECT Iscrizioni.ID, Iscrizioni.TempoIscrizione, Iscrizioni.Gara, Iscrizioni.CategoriaGara, "
+               "Iscrizioni.OraGara, Atleti.Cognome, Atleti.Nome, Societa.Societa FROM Iscrizioni") +
            FirstRowJoins::atleta(QStringLiteral("Iscrizioni")) + FirstRowJoins::societa(QStringLiteral("Iscrizioni")) +
-           QStringLiteral(
-        " WHERE Iscrizioni.Gara = ? COLLATE NOCASE AND Iscrizioni.SessoGara = ? COLLATE NOCASE "
-        "AND Iscrizioni.CategoriaGara = ? COLLATE NOCASE AND Iscrizioni.AnnoGara = ? COLLATE NOCASE "
-        "AND Iscrizioni.LivelloGara = ? COLLATE NOCASE");
+           QStringLiteral(" WHERE Iscrizioni.Gara = ? COLLATE NOCASE AND Iscrizioni.SessoGara = ? COLLATE NOCASE "
+                          "AND Iscrizioni.CategoriaGara = ? COLLATE NOCASE AND Iscrizioni.AnnoGara = ? COLLATE NOCASE "
+                          "AND Iscrizioni.LivelloGara = ? COLLATE NOCASE");
 }
 
 SeedingOutcome calcolaBatterie(Connection& c, const SeedingEvent& event, const SeedingOptions& options)

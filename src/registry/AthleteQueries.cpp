@@ -18,10 +18,10 @@ QStringList clubNamesOfAthletes(Connection& c, bool* ok)
 {
     Recordset r(QString(), &c);
     // Grouped by the letter rule, so a club name written in two cases is listed once.
-    const bool opened = r.open(QStringLiteral("SELECT Societa.Societa FROM Atleti") +
-                               FirstRowJoins::societa(QStringLiteral("Atleti")) +
-                               QStringLiteral(" WHERE Societa.Societa <> '' GROUP BY Societa.Societa COLLATE CASEFREE "
-                                              "ORDER BY Societa.Societa COLLATE CASEFREE"));
+    const bool opened =
+        r.open(QStringLiteral("SELECT Societa.Societa FROM Atleti") + FirstRowJoins::societa(QStringLiteral("Atleti")) +
+               QStringLiteral(" WHERE Societa.Societa <> '' GROUP BY Societa.Societa COLLATE CASEFREE "
+                              "ORDER BY Societa.Societa COLLATE CASEFREE"));
     if (ok)
         *ok = opened;
     QStringList out;

@@ -38,16 +38,15 @@ QVector<Command> definitions()
     q("AtletiMan", "Manifestazione", kAtletiFirstRows + QStringLiteral(";\r\n"));
     t("InfGenMan", "Manifestazione", "InfGenMan", true);
     q("SocietaMan", "Manifestazione", QStringLiteral("select * from societa"));
-    q("Iscrizioni", "Manifestazione", kIscrizioniSelect + QStringLiteral("\r\n") + kIscrizioniFirstRows + u';' +
-                                          QStringLiteral("\r\n"));
+    q("Iscrizioni", "Manifestazione",
+      kIscrizioniSelect + QStringLiteral("\r\n") + kIscrizioniFirstRows + u';' + QStringLiteral("\r\n"));
     q("SelInfGen", "conSelManif", QStringLiteral("Select * from InfGenMan"));
     q("IscrizioniStaf", "Manifestazione",
       QStringLiteral("SELECT Iscrizioni.*, Societa.Societa\r\nFROM Iscrizioni") +
           FirstRowJoins::societa(QStringLiteral("Iscrizioni")) + QStringLiteral("\r\nWHERE flagstaffetta = 'A'"));
     q("ProgrammaGare", "Manifestazione", QStringLiteral("Select * from programma order by progressivogara"));
     q("tempIscrizioni", "Manifestazione", QStringLiteral("SELECT * from tempiscrizioni"));
-    q("trasfAtletiMan", "trasfManif",
-      kAtletiFirstRows + QStringLiteral(" ORDER BY Cognome, Nome"));
+    q("trasfAtletiMan", "trasfManif", kAtletiFirstRows + QStringLiteral(" ORDER BY Cognome, Nome"));
     q("trasfSocietaMan", "trasfManif", QStringLiteral("select * from societa ORDER BY Societa"));
     // The import walks these rows: an athlete or club listed twice must not bring an entry twice.
     q("trasfIscrizioni", "trasfManif",

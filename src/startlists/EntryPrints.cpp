@@ -145,11 +145,10 @@ bool stampaSintesiIscrizioni(Document& d, Connection& c, const QString& nomeMani
 {
     // Conditional counts stand for the crosstab's "A" and "S" columns; a missing column counts 0.
     Recordset rs(QString(), &c);
-    if (!rs.open(QStringLiteral(
-            "SELECT Iscrizioni.CodSoc, Societa.Societa, "
-            "SUM(CASE WHEN Iscrizioni.FlagStaffetta = 'A' THEN 1 ELSE 0 END) AS A, "
-            "SUM(CASE WHEN Iscrizioni.FlagStaffetta = 'S' THEN 1 ELSE 0 END) AS S "
-            "FROM Iscrizioni") +
+    if (!rs.open(QStringLiteral("SELECT Iscrizioni.CodSoc, Societa.Societa, "
+                                "SUM(CASE WHEN Iscrizioni.FlagStaffetta = 'A' THEN 1 ELSE 0 END) AS A, "
+                                "SUM(CASE WHEN Iscrizioni.FlagStaffetta = 'S' THEN 1 ELSE 0 END) AS S "
+                                "FROM Iscrizioni") +
                  societa() +
                  QStringLiteral(" GROUP BY Iscrizioni.CodSoc, Societa.Societa ORDER BY Societa.Societa COLLATE "
                                 "CASEFREE, Iscrizioni.CodSoc"))) {
@@ -299,8 +298,9 @@ namespace {
 // Every entry with its athlete's names, year and sex and its club's name.
 QString entriesWithNames()
 {
-    return QStringLiteral("SELECT Iscrizioni.*, Atleti.Cognome, Atleti.Nome, Atleti.Anno, Atleti.Sesso, Societa.Societa "
-                          "FROM Iscrizioni") +
+    return QStringLiteral(
+               "SELECT Iscrizioni.*, Atleti.Cognome, Atleti.Nome, Atleti.Anno, Atleti.Sesso, Societa.Societa "
+               "FROM Iscrizioni") +
            atleta() + societa();
 }
 

@@ -71,7 +71,8 @@ std::optional<QVector<StartEntry>> entries(Connection& c, const EventKey& key, b
                        " Iscrizioni.LivelloGara, Iscrizioni.CodAtl, Iscrizioni.CodAtl1, Iscrizioni.CodAtl2,"
                        " Iscrizioni.CodAtl3"
                        " FROM Iscrizioni") +
-        firstRows() + QStringLiteral(" WHERE ") + eventCondition() + (withHeatOnly ? QStringLiteral(" AND Iscrizioni.Batteria > 0 ") : QString()) + orderBy;
+        firstRows() + QStringLiteral(" WHERE ") + eventCondition() +
+        (withHeatOnly ? QStringLiteral(" AND Iscrizioni.Batteria > 0 ") : QString()) + orderBy;
     sqlite3_stmt* st = c.prepare(sql);
     if (!st) {
         if (error)
@@ -112,8 +113,8 @@ std::optional<QString> lastEntryTime(Connection& c, const EventKey& key, QString
 {
     // The running order reversed, so the last entrant is the first row.
     sqlite3_stmt* st = c.prepare(
-        QStringLiteral("SELECT Iscrizioni.TempoIscrizione FROM Iscrizioni") + firstRows() +
-        QStringLiteral(" WHERE ") + eventCondition() +
+        QStringLiteral("SELECT Iscrizioni.TempoIscrizione FROM Iscrizioni") + firstRows() + QStringLiteral(" WHERE ") +
+        eventCondition() +
         QStringLiteral(" ORDER BY Iscrizioni.Progr DESC, Iscrizioni.TempoIscrizione DESC, Atleti.Cognome DESC, "
                        "Atleti.Nome DESC LIMIT 1"));
     if (!st) {

@@ -321,10 +321,9 @@ void frmControlloGrafica::cmdVisualizzaGara_Click()
         QStringLiteral("SELECT I.Corsia, I.TempoConseguito, I.Note, A.Cognome, A.Nome, S.Societa FROM Iscrizioni I") +
         FirstRowJoins::atleta(QStringLiteral("I"), QStringLiteral("A")) +
         FirstRowJoins::societa(QStringLiteral("I"), QStringLiteral("S")) +
-        QStringLiteral(
-        " WHERE IFNULL(CAST(I.Gara AS TEXT), '') = ? AND IFNULL(CAST(I.SessoGara AS TEXT), '') = ? "
-        "AND IFNULL(CAST(I.CategoriaGara AS TEXT), '') = ? AND IFNULL(CAST(I.AnnoGara AS TEXT), '') = ? "
-        "AND IFNULL(CAST(I.LivelloGara AS TEXT), '') = ?");
+        QStringLiteral(" WHERE IFNULL(CAST(I.Gara AS TEXT), '') = ? AND IFNULL(CAST(I.SessoGara AS TEXT), '') = ? "
+                       "AND IFNULL(CAST(I.CategoriaGara AS TEXT), '') = ? AND IFNULL(CAST(I.AnnoGara AS TEXT), '') = ? "
+                       "AND IFNULL(CAST(I.LivelloGara AS TEXT), '') = ?");
     QVariantList params{gara, cboSessoGara->currentText(), cboCategoriaGara->currentText(),
                         cboAnnoGara->currentText(), cboLivelloGara->currentText()};
     if (conBatteria) {

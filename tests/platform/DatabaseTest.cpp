@@ -185,8 +185,10 @@ TEST_F(DatabaseTest, NamedCommandsReadAnEntryOfCodesHeldTwiceOnce)
     ASSERT_TRUE(deOrvex::trasfManif().repoint(Connection::textForFile(meet)));
     // The command and the rows it must give: one per entry, one per athlete row (the code is held
     // by two rows, and the club code by two).
-    const std::pair<const char*, int> cases[] = {{"Iscrizioni", 1},     {"IscrizioniStaf", 1},
-                                                 {"AtletiMan", 2},      {"trasfAtletiMan", 2},
+    const std::pair<const char*, int> cases[] = {{"Iscrizioni", 1},
+                                                 {"IscrizioniStaf", 1},
+                                                 {"AtletiMan", 2},
+                                                 {"trasfAtletiMan", 2},
                                                  {"IscrizioniPerSocieta_Grouping", 1},
                                                  {"IscrizioniPerBatteria_Grouping", 1}};
     for (const auto& [name, count] : cases) {

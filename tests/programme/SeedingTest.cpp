@@ -274,14 +274,18 @@ TEST_F(SeedingWindow, TwoEntryHeatOnSixLanesTakesLanesThreeAndFourWhenCodesAreHe
 {
     Connection& db = deOrvex::Manifestazione();
     CodesHeldTwice::addCodesHeldTwice(db);
-    for (const auto& [codAtl, tempo] : {std::pair{CodesHeldTwice::kAthlete, "00.30.00"}, {QStringLiteral("R2"), "00.31.00"}})
+    for (const auto& [codAtl, tempo] :
+         {std::pair{CodesHeldTwice::kAthlete, "00.30.00"}, {QStringLiteral("R2"), "00.31.00"}})
         ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodSoc, Gara, SessoGara, CategoriaGara, "
                                             "AnnoGara, LivelloGara, FlagStaffetta, TempoIscrizione) "
                                             "VALUES (?, ?, 'SL50', 'M', '', '', '', 'A', ?)"),
                              {codAtl, CodesHeldTwice::kClub, QString::fromLatin1(tempo)}),
                   1);
     const SeedingEvent event{{QStringLiteral("SL50"), QStringLiteral("M"), QString(), QString(), QString()},
-                             QStringLiteral("B "), 1, QStringLiteral("15/03/2026"), QStringLiteral("10.00")};
+                             QStringLiteral("B "),
+                             1,
+                             QStringLiteral("15/03/2026"),
+                             QStringLiteral("10.00")};
     const SeedingOutcome out = calcolaBatterie(db, event, SeedingOptions{6, 3, QStringLiteral("15/03/26")});
     EXPECT_TRUE(out.error.isEmpty()) << out.error.toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT CodAtl, Batteria, Corsia, Progr FROM Iscrizioni ORDER BY TempoIscrizione")),
@@ -314,7 +318,10 @@ TEST_F(SeedingWindow, EqualTimesGoInDictionaryOrder)
                                   QString::fromLatin1(c.gara), QString::fromLatin1(c.flag)}),
                       1);
         const SeedingEvent event{{QString::fromLatin1(c.gara), QStringLiteral("M"), QString(), QString(), QString()},
-                                 QStringLiteral("E1"), 1, QStringLiteral("15/03/2026"), QStringLiteral("10.00")};
+                                 QStringLiteral("E1"),
+                                 1,
+                                 QStringLiteral("15/03/2026"),
+                                 QStringLiteral("10.00")};
         EXPECT_TRUE(calcolaBatterie(db, event, SeedingOptions{6, 3, QStringLiteral("15/03/26")}).error.isEmpty());
         EXPECT_EQ(rows(relay ? QStringLiteral("SELECT CodSoc FROM Iscrizioni WHERE Gara = ? ORDER BY Progr")
                              : QStringLiteral("SELECT CodAtl FROM Iscrizioni WHERE Gara = ? ORDER BY Progr"),

@@ -135,8 +135,13 @@ TEST_F(ResultsSpreadsheet, EntriesWithoutResultTakeNoRow)
 TEST_F(ResultsSpreadsheet, AResultWhoseAthleteAndClubCodesAreHeldTwiceTakesOneRow)
 {
     CodesHeldTwice::addCodesHeldTwice(deOrvex::Manifestazione());
-    addEntry({{"CodAtl", CodesHeldTwice::kAthlete}, {"CodSoc", CodesHeldTwice::kClub}, {"FlagStaffetta", "A"},
-              {"Gara", "FA50"}, {"SessoGara", "F"}, {"CategoriaGara", "Ragazzi"}, {"TempoConseguito", "00.34.12"},
+    addEntry({{"CodAtl", CodesHeldTwice::kAthlete},
+              {"CodSoc", CodesHeldTwice::kClub},
+              {"FlagStaffetta", "A"},
+              {"Gara", "FA50"},
+              {"SessoGara", "F"},
+              {"CategoriaGara", "Ragazzi"},
+              {"TempoConseguito", "00.34.12"},
               {"Punteggio", 6.5}});
     const XlsxSheet x = export_();
     ASSERT_TRUE(x.ok);

@@ -274,11 +274,11 @@ TEST_F(EntryPrintWindow, EveryPrintShowsAnEntryOfCodesHeldTwiceOnce)
         const char* text;
         int times;
     } cases[] = {
-        {0, nullptr, "NUOTO DOPPIO", 1},                       // club list
-        {1, nullptr, " 1         1         2", 1},             // summary: one entry and one team
-        {2, "  RAGAZZI         F   2011", "ROSSI Mario", 2},   // trial list and its sheet
-        {3, nullptr, "ROSSI", 2},                              // entries per club: the entry and the team
-        {4, " 20 ", "ROSSI", 1},                               // race cards
+        {0, nullptr, "NUOTO DOPPIO", 1},                     // club list
+        {1, nullptr, " 1         1         2", 1},           // summary: one entry and one team
+        {2, "  RAGAZZI         F   2011", "ROSSI Mario", 2}, // trial list and its sheet
+        {3, nullptr, "ROSSI", 2},                            // entries per club: the entry and the team
+        {4, " 20 ", "ROSSI", 1},                             // race cards
     };
     for (const auto& c : cases) {
         choose(w, c.tipo);
@@ -319,7 +319,8 @@ TEST_F(EntryPrintWindow, AClubNameInTwoCasesIsListedOnceAndChoosesBothClubs)
     EXPECT_EQ(details().filter(QStringLiteral("BIANCHI")).size(), 1);
     EXPECT_EQ(details().filter(QStringLiteral("GALLI")).size(), 1);
     const QStringList lines = layouts.last().pages.value(0).lines();
-    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^00002[12] \\| "))).size(), 2) << lines.join(u'\n').toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^00002[12] \\| "))).size(), 2)
+        << lines.join(u'\n').toStdString();
     choose(w, 4);
     tick(w, QStringLiteral(" 20 "));
     w.cmdStampa->click();
