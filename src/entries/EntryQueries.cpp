@@ -34,17 +34,14 @@ QStringList column(Connection& c, const QString& sql)
 
 QStringList clubNamesOfEntries(Connection& c)
 {
-    // Grouped rather than DISTINCT: grouping follows the meet's letter rule, so a name written in
-    // two cases is listed once.
-    return column(c, QStringLiteral("SELECT Societa.Societa FROM Iscrizioni INNER JOIN Societa ON "
-                                    "Iscrizioni.CodSoc = Societa.CodSoc WHERE Societa.Societa <> '' "
-                                    "GROUP BY Societa.Societa ORDER BY Societa.Societa"));
+    return column(c, FirstRowJoins::clubNamesOfEntries());
 }
 
 QStringList surnamesOfAthletes(Connection& c)
 {
-    return column(c,
-                  QStringLiteral("SELECT Cognome FROM Atleti WHERE Cognome <> '' GROUP BY Cognome ORDER BY Cognome"));
+    // Grouped by the letter rule, so a surname written in two cases is listed once.
+    return column(c, QStringLiteral("SELECT Cognome FROM Atleti WHERE Cognome <> '' GROUP BY Cognome COLLATE CASEFREE "
+                                    "ORDER BY Cognome COLLATE CASEFREE"));
 }
 
 qint64 firstSameEntry(Connection& c, const QString& codAtl, const QString& gara, const QString& categoriaGara,

@@ -423,7 +423,8 @@ void frmIscrizioneAtleti::aggiornaElenco()
         params.append(txtCodAtl->text());
     } else {
         if (cboFiltroSocieta->currentIndex() > 0) {
-            where.append(QStringLiteral("Societa.Societa = ?"));
+            // The listed name stands for every club of that name by the letter rule.
+            where.append(QStringLiteral("Societa.Societa = ? COLLATE CASEFREE"));
             params.append(cboFiltroSocieta->currentText());
         }
         if (!cboFiltroCognome->currentText().isEmpty()) {

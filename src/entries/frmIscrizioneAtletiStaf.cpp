@@ -293,7 +293,7 @@ void frmIscrizioneAtleti::aggiornaElencoStaf()
         params.append(cboCodSocStaf->currentText());
     } else {
         if (cboFiltroSocieta->currentIndex() > 0) {
-            where.append(QStringLiteral("Societa.Societa = ?"));
+            where.append(QStringLiteral("Societa.Societa = ? COLLATE CASEFREE"));
             params.append(cboFiltroSocieta->currentText());
         }
         if (chkSenzaRisultatoStaf->isChecked())

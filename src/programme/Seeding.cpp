@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "platform/TextCase.h"
 #include "shell/Events.h"
+#include "shell/FirstRowJoins.h"
 
 #include <algorithm>
 
@@ -23,9 +24,10 @@ struct Entry
     int progr = 0;
 };
 
+// Ties by name follow the program's letter rule, as every list of names does.
 int compareText(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive);
+    return TextCase::compare(a, b);
 }
 
 } // namespace
@@ -95,14 +97,14 @@ QVector<Place> piazzaBatterie(int n, int lanes, int rotation)
 
 QString queryIscrizioniGara()
 {
+    // The first athlete and club row of each code: a code held twice never counts an entry twice.
     return QStringLiteral(
-        "SELECT Iscrizioni.ID, Iscrizioni.TempoIscrizione, Iscrizioni.Gara, Iscrizioni.CategoriaGara, "
-        "Iscrizioni.OraGara, Atleti.Cognome, Atleti.Nome, Societa.Societa FROM Iscrizioni "
-        "LEFT JOIN Atleti ON Atleti.CodAtl = Iscrizioni.CodAtl "
-        "LEFT JOIN Societa ON Societa.CodSoc = Iscrizioni.CodSoc "
-        "WHERE Iscrizioni.Gara = ? COLLATE NOCASE AND Iscrizioni.SessoGara = ? COLLATE NOCASE "
-        "AND Iscrizioni.CategoriaGara = ? COLLATE NOCASE AND Iscrizioni.AnnoGara = ? COLLATE NOCASE "
-        "AND Iscrizioni.LivelloGara = ? COLLATE NOCASE");
+               "SELECT Iscrizioni.ID, Iscrizioni.TempoIscrizione, Iscrizioni.Gara, Iscrizioni.CategoriaGara, "
+               "Iscrizioni.OraGara, Atleti.Cognome, Atleti.Nome, Societa.Societa FROM Iscrizioni") +
+           FirstRowJoins::atleta(QStringLiteral("Iscrizioni")) + FirstRowJoins::societa(QStringLiteral("Iscrizioni")) +
+           QStringLiteral(" WHERE Iscrizioni.Gara = ? COLLATE NOCASE AND Iscrizioni.SessoGara = ? COLLATE NOCASE "
+                          "AND Iscrizioni.CategoriaGara = ? COLLATE NOCASE AND Iscrizioni.AnnoGara = ? COLLATE NOCASE "
+                          "AND Iscrizioni.LivelloGara = ? COLLATE NOCASE");
 }
 
 SeedingOutcome calcolaBatterie(Connection& c, const SeedingEvent& event, const SeedingOptions& options)

@@ -1,6 +1,7 @@
 #include "registry/AthleteQueries.h"
 
 #include "platform/Database.h"
+#include "shell/FirstRowJoins.h"
 
 #include <QStringList>
 
@@ -8,17 +9,19 @@ namespace AthleteQueries {
 
 QString athleteList()
 {
-    return QStringLiteral("SELECT Atleti.*, Societa.Societa, Societa.Regione FROM Atleti LEFT JOIN Societa ON "
-                          "Atleti.CodSoc = Societa.CodSoc");
+    // The first club row of the athlete's code: a club code held twice never lists an athlete twice.
+    return QStringLiteral("SELECT Atleti.*, Societa.Societa, Societa.Regione FROM Atleti") +
+           FirstRowJoins::societa(QStringLiteral("Atleti"));
 }
 
 QStringList clubNamesOfAthletes(Connection& c, bool* ok)
 {
     Recordset r(QString(), &c);
-    // Grouped, so a club name written in two cases is listed once (grouping ignores case).
-    const bool opened = r.open(QStringLiteral("SELECT Societa.Societa FROM Atleti LEFT JOIN Societa ON "
-                                              "Atleti.CodSoc = Societa.CodSoc WHERE Societa.Societa <> '' "
-                                              "GROUP BY Societa.Societa ORDER BY Societa.Societa"));
+    // Grouped by the letter rule, so a club name written in two cases is listed once.
+    const bool opened =
+        r.open(QStringLiteral("SELECT Societa.Societa FROM Atleti") + FirstRowJoins::societa(QStringLiteral("Atleti")) +
+               QStringLiteral(" WHERE Societa.Societa <> '' GROUP BY Societa.Societa COLLATE CASEFREE "
+                              "ORDER BY Societa.Societa COLLATE CASEFREE"));
     if (ok)
         *ok = opened;
     QStringList out;

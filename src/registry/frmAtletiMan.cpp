@@ -198,7 +198,8 @@ void frmAtletiMan::condizioniExtra(QStringList& where, QVariantList& params) con
     const QString club = cboFiltroSoc->currentText();
     if (club.isEmpty() || club == kTutte)
         return;
-    where.append(QStringLiteral("Societa.Societa = ?"));
+    // The listed name stands for every club of that name by the letter rule.
+    where.append(QStringLiteral("Societa.Societa = ? COLLATE CASEFREE"));
     params.append(club);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 #include "platform/RecordsetModel.h"
+#include "shell/FirstRowJoins.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
 
@@ -136,8 +137,11 @@ void frmSelezionaAtleta::elencaAtleti()
         // The main registry holds athletes only: no club names to join.
         sql = QStringLiteral("SELECT Atleti.*, NULL AS Societa FROM Atleti WHERE Atleti.CodSoc = ?");
     } else {
-        sql = QStringLiteral("SELECT Atleti.*, Societa.Societa FROM Atleti LEFT JOIN Societa ON "
-                             "Atleti.CodSoc = Societa.CodSoc WHERE Atleti.CodSoc = ?");
+        // A code is picked: one line per athlete code, from its first row, with the first club row
+        // of its club code.
+        sql = QStringLiteral("SELECT Atleti.*, Societa.Societa FROM Atleti") +
+              FirstRowJoins::societa(QStringLiteral("Atleti")) + QStringLiteral(" WHERE Atleti.CodSoc = ? AND ") +
+              FirstRowJoins::firstAthleteRow();
     }
     QVariantList params{selCodSoc.toText()};
     if (!ambiSessi) {

@@ -5,18 +5,20 @@
 #include "platform/Numbers.h"
 #include "platform/Spreadsheet.h"
 #include "shell/Categories.h"
+#include "shell/FirstRowJoins.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
 
 namespace {
 
-const QString kEntries = QStringLiteral(
-    "SELECT Iscrizioni.*, Atleti.Cognome, Atleti.nome, Atleti.anno, Atleti.sesso, Societa.societa "
-    "FROM (Iscrizioni LEFT JOIN Atleti ON Iscrizioni.CodAtl = Atleti.CodAtl) "
-    "LEFT JOIN Societa ON Iscrizioni.CodSoc = Societa.CodSoc "
-    "ORDER BY gara, sesso, tempoconseguito ");
+// The first athlete and club row of each code: a code held twice never writes a result twice.
+const QString kEntries = QStringLiteral("SELECT Iscrizioni.*, Atleti.Cognome, Atleti.nome, Atleti.anno, Atleti.sesso, "
+                                        "Societa.societa FROM Iscrizioni") +
+                         FirstRowJoins::atleta(QStringLiteral("Iscrizioni")) +
+                         FirstRowJoins::societa(QStringLiteral("Iscrizioni")) +
+                         QStringLiteral(" ORDER BY gara, sesso, tempoconseguito ");
 
-const QString kAthlete = QStringLiteral("SELECT * FROM Atleti WHERE CodAtl = ?");
+const QString kAthlete = QStringLiteral("SELECT * FROM Atleti WHERE CodAtl = ? ORDER BY ID LIMIT 1");
 
 // A text made of pieces is left empty when one piece is missing.
 QVariant nome(const QVariant& cognome, const QVariant& nome)

@@ -11,26 +11,15 @@ namespace deOrvex {
 
 namespace {
 
-QString crlf(std::initializer_list<const char*> lines, bool trailing = false)
-{
-    QStringList parts;
-    for (const char* l : lines)
-        parts.append(QString::fromUtf8(l));
-    QString s = parts.join(QStringLiteral("\r\n"));
-    if (trailing)
-        s += QStringLiteral("\r\n");
-    return s;
-}
-
-const QString kIscrizioniJoin = QStringLiteral(
-    "FROM (Iscrizioni LEFT JOIN Atleti ON Iscrizioni.CodAtl = Atleti.CodAtl) LEFT JOIN Societa ON Iscrizioni.CodSoc "
-    "= Societa.CodSoc");
-// The same, with the first athlete and club row of each code: an entry is never read twice.
+// Entries with the first athlete and club row of each code: an entry is never read twice.
 const QString kIscrizioniFirstRows = QStringLiteral("FROM Iscrizioni") +
                                      FirstRowJoins::atleta(QStringLiteral("Iscrizioni")) +
                                      FirstRowJoins::societa(QStringLiteral("Iscrizioni"));
 const QString kIscrizioniSelect = QStringLiteral(
     "SELECT Iscrizioni.*, Atleti.Cognome, Atleti.nome,  Atleti.Anno,  Atleti.sesso, Societa.societa");
+// Athletes with the first club row of their code: an athlete is never listed twice.
+const QString kAtletiFirstRows = QStringLiteral("SELECT Atleti.*, Societa.Societa, societa.regione\r\nFROM Atleti") +
+                                 FirstRowJoins::societa(QStringLiteral("Atleti"));
 
 QVector<Command> definitions()
 {
@@ -46,23 +35,18 @@ QVector<Command> definitions()
         c.append(Command{QString::fromUtf8(name), QString::fromUtf8(conn), Kind::Grouped, false, inner, by,
                          QString::fromUtf8(child)});
     };
-    q("AtletiMan", "Manifestazione",
-      crlf({"SELECT Atleti.*, Societa.Societa, societa.regione",
-            "FROM Atleti LEFT JOIN Societa ON Atleti.CodSoc = Societa.CodSoc;"},
-           true));
+    q("AtletiMan", "Manifestazione", kAtletiFirstRows + QStringLiteral(";\r\n"));
     t("InfGenMan", "Manifestazione", "InfGenMan", true);
     q("SocietaMan", "Manifestazione", QStringLiteral("select * from societa"));
-    q("Iscrizioni", "Manifestazione", kIscrizioniSelect + QStringLiteral("\r\n") + kIscrizioniJoin + u';' +
-                                          QStringLiteral("\r\n"));
+    q("Iscrizioni", "Manifestazione",
+      kIscrizioniSelect + QStringLiteral("\r\n") + kIscrizioniFirstRows + u';' + QStringLiteral("\r\n"));
     q("SelInfGen", "conSelManif", QStringLiteral("Select * from InfGenMan"));
     q("IscrizioniStaf", "Manifestazione",
-      crlf({"SELECT Iscrizioni.*, Societa.Societa", "FROM Iscrizioni",
-            "LEFT JOIN Societa ON Iscrizioni.CodSoc = Societa.CodSoc", "WHERE flagstaffetta = 'A'"}));
+      QStringLiteral("SELECT Iscrizioni.*, Societa.Societa\r\nFROM Iscrizioni") +
+          FirstRowJoins::societa(QStringLiteral("Iscrizioni")) + QStringLiteral("\r\nWHERE flagstaffetta = 'A'"));
     q("ProgrammaGare", "Manifestazione", QStringLiteral("Select * from programma order by progressivogara"));
     q("tempIscrizioni", "Manifestazione", QStringLiteral("SELECT * from tempiscrizioni"));
-    q("trasfAtletiMan", "trasfManif",
-      crlf({"SELECT Atleti.*, Societa.Societa, societa.regione",
-            "FROM Atleti LEFT JOIN Societa ON Atleti.CodSoc = Societa.CodSoc ORDER BY Cognome, Nome"}));
+    q("trasfAtletiMan", "trasfManif", kAtletiFirstRows + QStringLiteral(" ORDER BY Cognome, Nome"));
     q("trasfSocietaMan", "trasfManif", QStringLiteral("select * from societa ORDER BY Societa"));
     // The import walks these rows: an athlete or club listed twice must not bring an entry twice.
     q("trasfIscrizioni", "trasfManif",
@@ -71,7 +55,7 @@ QVector<Command> definitions()
     t("trasfInfGenMan", "trasfManif", "InfGenMan", false);
     q("trasfProgrammaGare", "trasfManif", QStringLiteral("Select * from programma order by progressivogara"));
     g("IscrizioniPerSocieta_Grouping", "ManifestazioneStampa",
-      kIscrizioniSelect + u' ' + kIscrizioniJoin + QStringLiteral(" ORDER BY  Cognome, Nome"),
+      kIscrizioniSelect + u' ' + kIscrizioniFirstRows + QStringLiteral(" ORDER BY  Cognome, Nome"),
       {QStringLiteral("CodSoc"), QStringLiteral("societa")}, "IscrizioniPerSocieta");
     q("tempRisultati", "Manifestazione", QStringLiteral("SELECT * FROM tempRisultati"));
     q("TempiLimite", "Manifestazione", QStringLiteral("SELECT * FROM Tempilimite"));
@@ -86,7 +70,7 @@ QVector<Command> definitions()
     q("Crono", "Manifestazione", QStringLiteral("SELECT * FROM Crono"));
     q("CronoRS232", "Manifestazione", QStringLiteral("select * from crono"));
     g("IscrizioniPerBatteria_Grouping", "ManifestazioneStampa",
-      kIscrizioniSelect + u' ' + kIscrizioniJoin + QStringLiteral(" ORDER BY corsia"),
+      kIscrizioniSelect + u' ' + kIscrizioniFirstRows + QStringLiteral(" ORDER BY corsia"),
       {QStringLiteral("Gara"), QStringLiteral("SessoGara"), QStringLiteral("CategoriaGara"), QStringLiteral("AnnoGara"),
        QStringLiteral("LivelloGara"), QStringLiteral("Batteria")},
       "IscrizioniPerBatteria");

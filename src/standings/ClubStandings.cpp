@@ -5,6 +5,7 @@
 #include "platform/Numbers.h"
 #include "platform/Progress.h"
 #include "platform/Spreadsheet.h"
+#include "platform/TextCase.h"
 #include "shell/FirstRowJoins.h"
 
 #include <cmath>
@@ -48,7 +49,7 @@ std::optional<QStringList> nomi(Connection& c, const QString& sql, QString* erro
 }
 
 // Totals rounded before they are ordered, so sums that differ only in the last bit tie; ties
-// by name, then code.
+// by name in dictionary order (the letter rule), then code.
 std::optional<QVector<Totale>> totali(Connection& c, const QString& sql, const QVariantList& params, bool conCodice,
                                       QString* error)
 {
@@ -69,8 +70,8 @@ std::optional<QVector<Totale>> totali(Connection& c, const QString& sql, const Q
     std::stable_sort(out.begin(), out.end(), [](const Totale& a, const Totale& b) {
         if (a.totale != b.totale)
             return a.totale > b.totale;
-        if (a.societa != b.societa)
-            return a.societa < b.societa;
+        if (const int n = TextCase::compare(a.societa, b.societa); n != 0)
+            return n < 0;
         return a.codice < b.codice;
     });
     return out;
@@ -81,6 +82,20 @@ QString daIscrizioni()
 {
     return QStringLiteral(" FROM Iscrizioni") + FirstRowJoins::atleta(QStringLiteral("Iscrizioni")) +
            FirstRowJoins::societa(QStringLiteral("Iscrizioni"));
+}
+
+// A list of club names: each name once by the letter rule, in dictionary order.
+QString perNome(const QString& colonna = QStringLiteral("Societa.Societa"))
+{
+    return QStringLiteral(" GROUP BY ") + colonna + QStringLiteral(" COLLATE CASEFREE ORDER BY ") + colonna +
+           QStringLiteral(" COLLATE CASEFREE");
+}
+
+// A club name chosen from such a list selects every club of that name, as the list and the
+// standings' lines by name group them.
+QString stessoNome(const QString& colonna)
+{
+    return colonna + QStringLiteral(" = ? COLLATE CASEFREE");
 }
 
 QString punti(const QVariant& v)
@@ -213,14 +228,13 @@ std::optional<QStringList> societaConPunti(Connection& meet, QString* error)
 {
     return nomi(meet,
                 QStringLiteral("SELECT Societa.Societa") + daIscrizioni() +
-                    QStringLiteral(" WHERE Societa.ID IS NOT NULL AND Iscrizioni.Punteggio > 0 GROUP BY "
-                                   "Societa.Societa ORDER BY Societa.Societa"),
+                    QStringLiteral(" WHERE Societa.ID IS NOT NULL AND Iscrizioni.Punteggio > 0") + perNome(),
                 error);
 }
 
 std::optional<QStringList> societaAggregate(Connection& classifiche, QString* error)
 {
-    return nomi(classifiche, QStringLiteral("SELECT Societa FROM PunteggiAgg GROUP BY Societa ORDER BY Societa"),
+    return nomi(classifiche, QStringLiteral("SELECT Societa FROM PunteggiAgg") + perNome(QStringLiteral("Societa")),
                 error);
 }
 
@@ -230,7 +244,7 @@ std::optional<QVector<Totale>> totaliPerNome(Connection& meet, const Filtri& f, 
     const QString sql = QStringLiteral("SELECT Societa.Societa AS Societa, SUM(Iscrizioni.Punteggio) AS Totale") +
                         daIscrizioni() + QStringLiteral(" WHERE Societa.ID IS NOT NULL") +
                         condizioni(f, QStringLiteral("Iscrizioni."), params) +
-                        QStringLiteral(" GROUP BY Societa.Societa");
+                        QStringLiteral(" GROUP BY Societa.Societa COLLATE CASEFREE");
     return totali(meet, sql, params, false, error);
 }
 
@@ -242,7 +256,7 @@ std::optional<QVector<Totale>> totaliPerCodice(Connection& meet, const Filtri& f
                        "AS Totale") +
         daIscrizioni() + QStringLiteral(" WHERE Societa.ID IS NOT NULL") +
         condizioni(f, QStringLiteral("Iscrizioni."), params) +
-        QStringLiteral(" GROUP BY Iscrizioni.CodSoc, Societa.Societa");
+        QStringLiteral(" GROUP BY Iscrizioni.CodSoc, Societa.Societa COLLATE CASEFREE");
     return totali(meet, sql, params, true, error);
 }
 
@@ -251,7 +265,7 @@ std::optional<QVector<Totale>> totaliAggregati(Connection& classifiche, const Fi
     QVariantList params;
     const QString sql = QStringLiteral("SELECT CodSoc, Societa, SUM(Punteggio) AS Totale FROM PunteggiAgg "
                                        "WHERE 1 = 1") +
-                        condizioni(f, QString(), params) + QStringLiteral(" GROUP BY CodSoc, Societa");
+                        condizioni(f, QString(), params) + QStringLiteral(" GROUP BY CodSoc, Societa COLLATE CASEFREE");
     return totali(classifiche, sql, params, true, error);
 }
 
@@ -356,11 +370,12 @@ GroupedResult dettaglioPunteggi(Connection& meet, const Filtri& f, const QString
                                  "Atleti.Sesso AS sesso, Societa.Societa AS societa") +
                   daIscrizioni() + QStringLiteral(" WHERE Iscrizioni.Punteggio > 0");
     if (!societa.isEmpty() && societa != QLatin1String("Tutte")) {
-        sql += QStringLiteral(" AND Societa.Societa = ?");
+        sql += QStringLiteral(" AND ") + stessoNome(QStringLiteral("Societa.Societa"));
         params << societa;
     }
     sql += condizioni(f, QStringLiteral("Iscrizioni."), params);
-    sql += QStringLiteral(" ORDER BY Societa.Societa, Iscrizioni.CodSoc, Iscrizioni.Gara, Atleti.Sesso");
+    sql += QStringLiteral(" ORDER BY Societa.Societa COLLATE CASEFREE, Iscrizioni.CodSoc, Iscrizioni.Gara, "
+                          "Atleti.Sesso");
     return runGrouped(meet, sql, {QStringLiteral("societa"), QStringLiteral("CodSoc")}, params);
 }
 
@@ -369,11 +384,11 @@ GroupedResult dettaglioPunteggiAgg(Connection& classifiche, const Filtri& f, con
     QVariantList params;
     QString sql = QStringLiteral("SELECT * FROM PunteggiAgg WHERE Punteggio > 0");
     if (!societa.isEmpty() && societa != QLatin1String("Tutte")) {
-        sql += QStringLiteral(" AND Societa = ?");
+        sql += QStringLiteral(" AND ") + stessoNome(QStringLiteral("Societa"));
         params << societa;
     }
     sql += condizioni(f, QString(), params);
-    sql += QStringLiteral(" ORDER BY Societa, CodSoc, Gara, Sesso");
+    sql += QStringLiteral(" ORDER BY Societa COLLATE CASEFREE, CodSoc, Gara, Sesso");
     return runGrouped(classifiche, sql, {QStringLiteral("Societa"), QStringLiteral("CodSoc")}, params);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/Document.h"
 #include "platform/Numbers.h"
+#include "shell/FirstRowJoins.h"
 
 #include <QSet>
 #include <algorithm>
@@ -24,6 +25,18 @@ void fail(QString* error, const QString& why)
 {
     if (error)
         *error = why;
+}
+
+// The athlete and the club of each entry, from the first row of each code: a code held twice never
+// lists or counts an entry twice.
+QString atleta()
+{
+    return FirstRowJoins::atleta(QStringLiteral("Iscrizioni"));
+}
+
+QString societa()
+{
+    return FirstRowJoins::societa(QStringLiteral("Iscrizioni"));
 }
 
 void meetTitle(Document& d, const QString& nome)
@@ -77,9 +90,7 @@ QStringList clubNames(Connection& c)
 {
     Recordset rs(QString(), &c);
     QStringList out;
-    if (!rs.open(QStringLiteral("SELECT DISTINCT Societa.Societa FROM Iscrizioni INNER JOIN Societa ON "
-                                "Societa.CodSoc = Iscrizioni.CodSoc WHERE IFNULL(Societa.Societa, '') <> '' "
-                                "ORDER BY Societa.Societa")))
+    if (!rs.open(FirstRowJoins::clubNamesOfEntries()))
         return out;
     for (int r = 0; r < rs.recordCount(); ++r)
         out << rs.valueAt(r, 0).toString();
@@ -89,9 +100,9 @@ QStringList clubNames(Connection& c)
 std::optional<QVector<AthleteGroup>> athleteGroups(Connection& c, QString* error)
 {
     Recordset rs(QString(), &c);
-    if (!rs.open(QStringLiteral("SELECT DISTINCT Atleti.Sesso, Atleti.Anno, Atleti.Categoria FROM Iscrizioni "
-                                "INNER JOIN Atleti ON Atleti.CodAtl = Iscrizioni.CodAtl "
-                                "WHERE Iscrizioni.FlagStaffetta = 'A' "
+    if (!rs.open(QStringLiteral("SELECT DISTINCT Atleti.Sesso, Atleti.Anno, Atleti.Categoria FROM Iscrizioni") +
+                 atleta() +
+                 QStringLiteral(" WHERE Atleti.ID IS NOT NULL AND Iscrizioni.FlagStaffetta = 'A' "
                                 "ORDER BY Atleti.Categoria, Atleti.Sesso, Atleti.Anno"))) {
         fail(error, rs.lastError());
         return std::nullopt;
@@ -106,8 +117,7 @@ std::optional<QVector<AthleteGroup>> athleteGroups(Connection& c, QString* error
 bool stampaElencoSocieta(Document& d, Connection& c, const QString& nomeManifestazione, QString* error)
 {
     Recordset rs(QString(), &c);
-    if (!rs.open(QStringLiteral("SELECT DISTINCT Societa.Societa FROM Iscrizioni INNER JOIN Societa ON "
-                                "Societa.CodSoc = Iscrizioni.CodSoc ORDER BY Societa.Societa"))) {
+    if (!rs.open(FirstRowJoins::clubNamesOfEntries())) {
         fail(error, rs.lastError());
         return false;
     }
@@ -135,12 +145,13 @@ bool stampaSintesiIscrizioni(Document& d, Connection& c, const QString& nomeMani
 {
     // Conditional counts stand for the crosstab's "A" and "S" columns; a missing column counts 0.
     Recordset rs(QString(), &c);
-    if (!rs.open(QStringLiteral(
-            "SELECT Iscrizioni.CodSoc, Societa.Societa, "
-            "SUM(CASE WHEN Iscrizioni.FlagStaffetta = 'A' THEN 1 ELSE 0 END) AS A, "
-            "SUM(CASE WHEN Iscrizioni.FlagStaffetta = 'S' THEN 1 ELSE 0 END) AS S "
-            "FROM Iscrizioni LEFT JOIN Societa ON Societa.CodSoc = Iscrizioni.CodSoc "
-            "GROUP BY Iscrizioni.CodSoc, Societa.Societa ORDER BY Societa.Societa, Iscrizioni.CodSoc"))) {
+    if (!rs.open(QStringLiteral("SELECT Iscrizioni.CodSoc, Societa.Societa, "
+                                "SUM(CASE WHEN Iscrizioni.FlagStaffetta = 'A' THEN 1 ELSE 0 END) AS A, "
+                                "SUM(CASE WHEN Iscrizioni.FlagStaffetta = 'S' THEN 1 ELSE 0 END) AS S "
+                                "FROM Iscrizioni") +
+                 societa() +
+                 QStringLiteral(" GROUP BY Iscrizioni.CodSoc, Societa.Societa ORDER BY Societa.Societa COLLATE "
+                                "CASEFREE, Iscrizioni.CodSoc"))) {
         fail(error, rs.lastError());
         return false;
     }
@@ -194,10 +205,10 @@ bool stampaElencoAtleti(Document& d, Connection& c, const QVector<QPair<QString,
         seen.insert(key);
         Recordset rs(QString(), &c);
         if (!rs.open(QStringLiteral("SELECT DISTINCT Iscrizioni.CodAtl, Atleti.Cognome, Atleti.Nome, Atleti.Anno, "
-                                    "Atleti.Sesso, Atleti.CodSoc, Atleti.Categoria, Societa.Societa FROM Iscrizioni "
-                                    "INNER JOIN Atleti ON Atleti.CodAtl = Iscrizioni.CodAtl "
-                                    "LEFT JOIN Societa ON Societa.CodSoc = Iscrizioni.CodSoc "
-                                    "WHERE Iscrizioni.FlagStaffetta = 'A' AND Atleti.Sesso = ? AND Atleti.Anno = ?"),
+                                    "Atleti.Sesso, Atleti.CodSoc, Atleti.Categoria, Societa.Societa FROM Iscrizioni") +
+                         atleta() + societa() +
+                         QStringLiteral(" WHERE Atleti.ID IS NOT NULL AND Iscrizioni.FlagStaffetta = 'A' AND "
+                                        "Atleti.Sesso = ? AND Atleti.Anno = ?"),
                      {g.first, g.second})) {
             fail(error, rs.lastError());
             return false;
@@ -285,22 +296,29 @@ bool stampaElencoAtleti(Document& d, Connection& c, const QVector<QPair<QString,
 namespace {
 
 // Every entry with its athlete's names, year and sex and its club's name.
-const QString kEntriesWithNames =
-    QStringLiteral("SELECT Iscrizioni.*, Atleti.Cognome, Atleti.Nome, Atleti.Anno, Atleti.Sesso, Societa.Societa "
-                   "FROM Iscrizioni LEFT JOIN Atleti ON Atleti.CodAtl = Iscrizioni.CodAtl "
-                   "LEFT JOIN Societa ON Societa.CodSoc = Iscrizioni.CodSoc");
+QString entriesWithNames()
+{
+    return QStringLiteral(
+               "SELECT Iscrizioni.*, Atleti.Cognome, Atleti.Nome, Atleti.Anno, Atleti.Sesso, Societa.Societa "
+               "FROM Iscrizioni") +
+           atleta() + societa();
+}
+
+// The club filter: the chosen name selects every club of that name by the letter rule.
+const QString kClubNamed = QStringLiteral("Societa.Societa = ? COLLATE CASEFREE");
 
 } // namespace
 
 GroupedResult iscrizioniPerSocieta(Connection& c, const QString& societa)
 {
-    QString sql = kEntriesWithNames;
+    QString sql = entriesWithNames();
     QVariantList params;
     if (societa.trimmed() > QString()) {
-        sql += QStringLiteral(" WHERE Societa.Societa = ?");
+        sql += QStringLiteral(" WHERE ") + kClubNamed;
         params << societa;
     }
-    sql += QStringLiteral(" ORDER BY Societa.Societa, Iscrizioni.CodSoc, Iscrizioni.FlagStaffetta, Atleti.Cognome, "
+    sql += QStringLiteral(" ORDER BY Societa.Societa COLLATE CASEFREE, Iscrizioni.CodSoc, Iscrizioni.FlagStaffetta, "
+                          "Atleti.Cognome, "
                           "Atleti.Nome");
     return runGrouped(c, sql, {QStringLiteral("CodSoc"), QStringLiteral("Societa")}, params);
 }
@@ -369,10 +387,10 @@ bool stampaProgressivi(Connection& c, const QVector<qint64>& programmeIds, QStri
 
 GroupedResult cartellini(Connection& c, const QString& societa, QString* error)
 {
-    QString sql = kEntriesWithNames + QStringLiteral(" WHERE Iscrizioni.ProgressivoStampa > 0");
+    QString sql = entriesWithNames() + QStringLiteral(" WHERE Iscrizioni.ProgressivoStampa > 0");
     QVariantList params;
     if (!societa.isEmpty()) {
-        sql += QStringLiteral(" AND Societa.Societa = ?");
+        sql += QStringLiteral(" AND ") + kClubNamed;
         params << societa;
     }
     sql += QStringLiteral(" ORDER BY Iscrizioni.ProgressivoStampa, Iscrizioni.Gara, Iscrizioni.SessoGara, "

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "programme/Seeding.h"
+#include "shell/FirstRowJoins.h"
 #include "shell/deOrvex.h"
 
 #include <sqlite3.h>
@@ -25,6 +26,12 @@ namespace {
 QString eventCondition()
 {
     return QStringLiteral("Iscrizioni.ID IN (SELECT ID FROM (") + queryIscrizioniGara() + QStringLiteral("))");
+}
+
+// The athlete and club of each entry, from the first row of each code: an entry is listed once.
+QString firstRows()
+{
+    return FirstRowJoins::atleta(QStringLiteral("Iscrizioni")) + FirstRowJoins::societa(QStringLiteral("Iscrizioni"));
 }
 
 QVariantList keyParams(const EventKey& k)
@@ -63,9 +70,9 @@ std::optional<QVector<StartEntry>> entries(Connection& c, const EventKey& key, b
                        " Iscrizioni.TempoIscrizione, Iscrizioni.Batteria, Iscrizioni.Corsia, Iscrizioni.Progr,"
                        " Iscrizioni.LivelloGara, Iscrizioni.CodAtl, Iscrizioni.CodAtl1, Iscrizioni.CodAtl2,"
                        " Iscrizioni.CodAtl3"
-                       " FROM (Iscrizioni LEFT JOIN Atleti ON Iscrizioni.CodAtl = Atleti.CodAtl)"
-                       " LEFT JOIN Societa ON Iscrizioni.CodSoc = Societa.CodSoc WHERE ") +
-        eventCondition() + (withHeatOnly ? QStringLiteral(" AND Iscrizioni.Batteria > 0 ") : QString()) + orderBy;
+                       " FROM Iscrizioni") +
+        firstRows() + QStringLiteral(" WHERE ") + eventCondition() +
+        (withHeatOnly ? QStringLiteral(" AND Iscrizioni.Batteria > 0 ") : QString()) + orderBy;
     sqlite3_stmt* st = c.prepare(sql);
     if (!st) {
         if (error)
@@ -106,8 +113,7 @@ std::optional<QString> lastEntryTime(Connection& c, const EventKey& key, QString
 {
     // The running order reversed, so the last entrant is the first row.
     sqlite3_stmt* st = c.prepare(
-        QStringLiteral("SELECT Iscrizioni.TempoIscrizione FROM (Iscrizioni LEFT JOIN Atleti ON Iscrizioni.CodAtl = "
-                       "Atleti.CodAtl) LEFT JOIN Societa ON Iscrizioni.CodSoc = Societa.CodSoc WHERE ") +
+        QStringLiteral("SELECT Iscrizioni.TempoIscrizione FROM Iscrizioni") + firstRows() + QStringLiteral(" WHERE ") +
         eventCondition() +
         QStringLiteral(" ORDER BY Iscrizioni.Progr DESC, Iscrizioni.TempoIscrizione DESC, Atleti.Cognome DESC, "
                        "Atleti.Nome DESC LIMIT 1"));

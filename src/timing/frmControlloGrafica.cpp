@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "shell/Events.h"
+#include "shell/FirstRowJoins.h"
 #include "shell/Globals.h"
 #include "shell/SwimTimes.h"
 #include "shell/deOrvex.h"
@@ -315,12 +316,14 @@ void frmControlloGrafica::cmdVisualizzaGara_Click()
     const bool staffetta = gara.mid(3, 1) == u"X";
 
     // 1. Selection. A missing result counts as no result: taken only with a note, after every time.
-    QString sql = QStringLiteral(
-        "SELECT I.Corsia, I.TempoConseguito, I.Note, A.Cognome, A.Nome, S.Societa "
-        "FROM Iscrizioni I LEFT JOIN Atleti A ON A.CodAtl = I.CodAtl LEFT JOIN Societa S ON S.CodSoc = I.CodSoc "
-        "WHERE IFNULL(CAST(I.Gara AS TEXT), '') = ? AND IFNULL(CAST(I.SessoGara AS TEXT), '') = ? "
-        "AND IFNULL(CAST(I.CategoriaGara AS TEXT), '') = ? AND IFNULL(CAST(I.AnnoGara AS TEXT), '') = ? "
-        "AND IFNULL(CAST(I.LivelloGara AS TEXT), '') = ?");
+    // The first athlete and club row of each code, so a code held twice never shows a swimmer twice.
+    QString sql =
+        QStringLiteral("SELECT I.Corsia, I.TempoConseguito, I.Note, A.Cognome, A.Nome, S.Societa FROM Iscrizioni I") +
+        FirstRowJoins::atleta(QStringLiteral("I"), QStringLiteral("A")) +
+        FirstRowJoins::societa(QStringLiteral("I"), QStringLiteral("S")) +
+        QStringLiteral(" WHERE IFNULL(CAST(I.Gara AS TEXT), '') = ? AND IFNULL(CAST(I.SessoGara AS TEXT), '') = ? "
+                       "AND IFNULL(CAST(I.CategoriaGara AS TEXT), '') = ? AND IFNULL(CAST(I.AnnoGara AS TEXT), '') = ? "
+                       "AND IFNULL(CAST(I.LivelloGara AS TEXT), '') = ?");
     QVariantList params{gara, cboSessoGara->currentText(), cboCategoriaGara->currentText(),
                         cboAnnoGara->currentText(), cboLivelloGara->currentText()};
     if (conBatteria) {

@@ -3,6 +3,7 @@
 #include "entries/frmIscrizioneAtleti.h"
 #include "platform/Database.h"
 #include "platform/StatusPanels.h"
+#include "platform/TextCase.h"
 #include "registry/frmAtletiMan.h"
 #include "registry/frmAtletiManNew.h"
 #include "shell/FieldColours.h"
@@ -11,6 +12,7 @@
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "support/BoxProbe.h"
+#include "support/CodesHeldTwice.h"
 #include "support/TypeText.h"
 
 #include <QApplication>
@@ -338,6 +340,33 @@ TEST_F(EntryWindow, ASurnameOrClubWrittenInTwoCasesIsListedOnceInTheFilters)
         clubs << w.cboFiltroSocieta->itemText(i);
     EXPECT_EQ(surnames.filter(QStringLiteral("rossi"), Qt::CaseInsensitive).size(), 1) << surnames.join(u'|').toStdString();
     EXPECT_EQ(clubs.filter(QStringLiteral("cantù"), Qt::CaseInsensitive).size(), 1) << clubs.join(u'|').toStdString();
+}
+
+TEST_F(EntryWindow, AClubNameInTwoCasesShowsBothClubsEntriesOnBothTabs)
+{
+    Connection& db = deOrvex::Manifestazione();
+    CodesHeldTwice::addClubsDifferingInCase(db);
+    addEntry(CodesHeldTwice::kBianchi, CodesHeldTwice::kCantu, QStringLiteral("SL50"));
+    addEntry(CodesHeldTwice::kGalli, CodesHeldTwice::kCantuCapitals, QStringLiteral("SL50"));
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    for (const QString& club : {CodesHeldTwice::kCantu, CodesHeldTwice::kCantuCapitals, QStringLiteral("000001")})
+        addEntry(QString(), club, QStringLiteral("SL4X50"), QStringLiteral("S"));
+    frmIscrizioneAtleti& w = open();
+    int listed = -1;
+    for (int i = 1; i < w.cboFiltroSocieta->count(); ++i)
+        if (TextCase::compare(w.cboFiltroSocieta->itemText(i), CodesHeldTwice::kCantuName) == 0) {
+            EXPECT_EQ(listed, -1) << "the name is listed once";
+            listed = i;
+        }
+    ASSERT_GT(listed, 0);
+    w.cboFiltroSocieta->setCurrentIndex(listed);
+    w.cboFiltroSocieta_Click();
+    EXPECT_EQ(listedEvents(), (QStringList{"0000221 SL50", "0000222 SL50"}));
+    QStringList teams;
+    for (int i = 0; i < w.listaStaf().recordCount(); ++i)
+        teams << w.listaStaf().valueAt(i, QStringLiteral("CodSoc")).toString();
+    teams.sort();
+    EXPECT_EQ(teams, (QStringList{"000021", "000022"}));
 }
 
 TEST_F(EntryWindow, EntryWhoseAthleteIsGoneKeepsItsClubAndCategoryAndAddsNothing)

@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 #include "platform/RecordsetModel.h"
 #include "shell/deOrvex.h"
+#include "support/CodesHeldTwice.h"
 #include "support/TempStartup.h"
 
 #include <QDir>
@@ -172,6 +173,38 @@ TEST_F(DatabaseTest, GroupedCommandGivesGroupsInInnerOrderWithTheirRows)
     ASSERT_EQ(g.groups[1].rows.size(), 2);
     EXPECT_EQ(g.value(g.groups[1].rows[0], QStringLiteral("Cognome")).toString(), QStringLiteral("ROSSI"));
     EXPECT_EQ(g.value(g.groups[1].rows[1], QStringLiteral("Cognome")).toString(), QStringLiteral("VERDI"));
+}
+
+TEST_F(DatabaseTest, NamedCommandsReadAnEntryOfCodesHeldTwiceOnce)
+{
+    CodesHeldTwice::addCodesHeldTwice(db());
+    ASSERT_EQ(db().execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodSoc, Gara, FlagStaffetta, Batteria) "
+                                          "VALUES (?, ?, 'SL50', 'A', 1)"),
+                           {CodesHeldTwice::kAthlete, CodesHeldTwice::kClub}),
+              1);
+    ASSERT_TRUE(deOrvex::trasfManif().repoint(Connection::textForFile(meet)));
+    // The command and the rows it must give: one per entry, one per athlete row (the code is held
+    // by two rows, and the club code by two).
+    const std::pair<const char*, int> cases[] = {{"Iscrizioni", 1},
+                                                 {"IscrizioniStaf", 1},
+                                                 {"AtletiMan", 2},
+                                                 {"trasfAtletiMan", 2},
+                                                 {"IscrizioniPerSocieta_Grouping", 1},
+                                                 {"IscrizioniPerBatteria_Grouping", 1}};
+    for (const auto& [name, count] : cases) {
+        const QString command = QString::fromUtf8(name);
+        if (command.endsWith(QLatin1String("_Grouping"))) {
+            const GroupedResult g = deOrvex::grouped(command);
+            ASSERT_TRUE(g.ok) << name << ": " << g.error.toStdString();
+            EXPECT_EQ(g.detail.size(), count) << name;
+            EXPECT_EQ(g.groups.size(), 1) << name;
+        } else {
+            ASSERT_TRUE(deOrvex::execute(command)) << name;
+            Recordset& r = deOrvex::rs(QStringLiteral("rs") + command);
+            EXPECT_EQ(r.recordCount(), count) << name;
+            EXPECT_EQ(r.text(QStringLiteral("Societa")), CodesHeldTwice::kClubName) << name;
+        }
+    }
 }
 
 TEST_F(DatabaseTest, AFailureHalfWayThroughATransactionLeavesTheFileAsItWas)

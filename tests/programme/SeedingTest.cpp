@@ -6,6 +6,7 @@
 #include "programme/frmProgrammaGare.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
+#include "support/CodesHeldTwice.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -267,4 +268,65 @@ TEST_F(SeedingWindow, EqualTimesGoByClubInARelayAndByNameOtherwise)
               (QStringList{"8", "9"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT CodAtl FROM Iscrizioni WHERE Gara = 'SL50' ORDER BY Progr")),
               (QStringList{"3", "2", "1"}));
+}
+
+TEST_F(SeedingWindow, TwoEntryHeatOnSixLanesTakesLanesThreeAndFourWhenCodesAreHeldTwice)
+{
+    Connection& db = deOrvex::Manifestazione();
+    CodesHeldTwice::addCodesHeldTwice(db);
+    for (const auto& [codAtl, tempo] :
+         {std::pair{CodesHeldTwice::kAthlete, "00.30.00"}, {QStringLiteral("R2"), "00.31.00"}})
+        ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodSoc, Gara, SessoGara, CategoriaGara, "
+                                            "AnnoGara, LivelloGara, FlagStaffetta, TempoIscrizione) "
+                                            "VALUES (?, ?, 'SL50', 'M', '', '', '', 'A', ?)"),
+                             {codAtl, CodesHeldTwice::kClub, QString::fromLatin1(tempo)}),
+                  1);
+    const SeedingEvent event{{QStringLiteral("SL50"), QStringLiteral("M"), QString(), QString(), QString()},
+                             QStringLiteral("B "),
+                             1,
+                             QStringLiteral("15/03/2026"),
+                             QStringLiteral("10.00")};
+    const SeedingOutcome out = calcolaBatterie(db, event, SeedingOptions{6, 3, QStringLiteral("15/03/26")});
+    EXPECT_TRUE(out.error.isEmpty()) << out.error.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodAtl, Batteria, Corsia, Progr FROM Iscrizioni ORDER BY TempoIscrizione")),
+              (QStringList{CodesHeldTwice::kAthlete + QStringLiteral("|1|3|1"), QStringLiteral("R2|1|4|2")}));
+}
+
+TEST_F(SeedingWindow, EqualTimesGoInDictionaryOrder)
+{
+    Connection& db = deOrvex::Manifestazione();
+    ASSERT_GE(db.execute(QStringLiteral("INSERT INTO Societa (CodSoc, Societa) VALUES ('000001', 'ZETA NUOTO'), "
+                                        "('000002', 'de Rossi Nuoto'), ('000003', 'Àlfa Nuoto')")),
+              0);
+    ASSERT_GE(db.execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome) VALUES ('1', 'ZANETTI', 'Ugo'), "
+                                        "('2', 'de Rossi', 'Ugo'), ('3', 'ÀLVARO', 'Ugo')")),
+              0);
+    // The event, then the codes in the order the ties must come out (the entries go in reversed).
+    const struct
+    {
+        const char* gara;
+        const char* flag;
+        QStringList order;
+    } cases[] = {{"SL50", "A", {"3", "2", "1"}}, {"SL4X50", "S", {"000003", "000002", "000001"}}};
+    for (const auto& c : cases) {
+        const bool relay = QLatin1String(c.flag) == QLatin1String("S");
+        for (int i = 2; i >= 0; --i)
+            ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodSoc, Gara, SessoGara, "
+                                                "CategoriaGara, AnnoGara, LivelloGara, FlagStaffetta, "
+                                                "TempoIscrizione) VALUES (?, ?, ?, 'M', '', '', '', ?, '00.30.00')"),
+                                 {relay ? QString() : QString::number(i + 1), QStringLiteral("00000%1").arg(i + 1),
+                                  QString::fromLatin1(c.gara), QString::fromLatin1(c.flag)}),
+                      1);
+        const SeedingEvent event{{QString::fromLatin1(c.gara), QStringLiteral("M"), QString(), QString(), QString()},
+                                 QStringLiteral("E1"),
+                                 1,
+                                 QStringLiteral("15/03/2026"),
+                                 QStringLiteral("10.00")};
+        EXPECT_TRUE(calcolaBatterie(db, event, SeedingOptions{6, 3, QStringLiteral("15/03/26")}).error.isEmpty());
+        EXPECT_EQ(rows(relay ? QStringLiteral("SELECT CodSoc FROM Iscrizioni WHERE Gara = ? ORDER BY Progr")
+                             : QStringLiteral("SELECT CodAtl FROM Iscrizioni WHERE Gara = ? ORDER BY Progr"),
+                       {QString::fromLatin1(c.gara)}),
+                  c.order)
+            << c.gara;
+    }
 }

@@ -10,6 +10,7 @@
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "support/BoxProbe.h"
+#include "support/CodesHeldTwice.h"
 #include "support/TypeText.h"
 
 #include <QApplication>
@@ -376,6 +377,28 @@ TEST_F(AthleteWindow, ClubFilterListsOneClubAndIsLockedWhileARowIsTyped)
     // The club boxes offer every club, the ones without athletes too.
     EXPECT_EQ(w.cboCodSoc->count(), 3);
     EXPECT_NE(w.cboSocieta->findText(QStringLiteral("SENZA ATLETI")), -1);
+}
+
+TEST_F(AthleteWindow, EachRowIsListedOnceAndAClubNameInTwoCasesFiltersBothClubs)
+{
+    Connection& db = deOrvex::Manifestazione();
+    CodesHeldTwice::addCodesHeldTwice(db);
+    CodesHeldTwice::addClubsDifferingInCase(db);
+    frmAtletiMan& w = open();
+    // The athlete's code is held by two rows, his club's by two: each athlete row shows once.
+    EXPECT_EQ(listedSurnames(), (QStringList{"BIANCHI", "GALLI", "ROSSI", "ROSSI"}));
+    QStringList filter;
+    for (int i = 0; i < w.cboFiltroSoc->count(); ++i)
+        filter.append(w.cboFiltroSoc->itemText(i));
+    EXPECT_EQ(filter.filter(QStringLiteral("cantù"), Qt::CaseInsensitive).size(), 1) << filter.join(u'|').toStdString();
+    EXPECT_EQ(filter.filter(CodesHeldTwice::kClubName).size(), 1);
+
+    w.cboFiltroSoc->setCurrentIndex(w.cboFiltroSoc->findText(CodesHeldTwice::kCantuName, Qt::MatchFixedString));
+    w.cboFiltroSoc_Click();
+    EXPECT_EQ(listedSurnames(), (QStringList{"BIANCHI", "GALLI"}));
+    w.cboFiltroSoc->setCurrentIndex(w.cboFiltroSoc->findText(CodesHeldTwice::kClubName));
+    w.cboFiltroSoc_Click();
+    EXPECT_EQ(listedSurnames(), (QStringList{"ROSSI", "ROSSI"}));
 }
 
 TEST_F(AthleteWindow, ClubListsHoldEveryClubWhateverTheClubWindowShows)

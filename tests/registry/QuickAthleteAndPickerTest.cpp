@@ -7,6 +7,7 @@
 #include "shell/Globals.h"
 #include "shell/MeetDatabases.h"
 #include "shell/deOrvex.h"
+#include "support/CodesHeldTwice.h"
 #include "support/TypeText.h"
 
 #include <QApplication>
@@ -212,6 +213,16 @@ TEST_F(AthletePicker, ListsOneClubOfTheChosenSexBySurnameThenName)
     prepare(QStringLiteral("M"));
     frmSelezionaAtleta w;
     EXPECT_EQ(listed(w), (QStringList{"BIANCHI Aldo", "ROSSI Mario"}));
+}
+
+TEST_F(AthletePicker, AnAthleteWhoseCodeAndClubCodeAreHeldTwiceIsListedOnce)
+{
+    CodesHeldTwice::addCodesHeldTwice(deOrvex::Manifestazione());
+    prepare(QStringLiteral("X"));
+    selCodSoc = TextOrNumber(CodesHeldTwice::kClub);
+    frmSelezionaAtleta w;
+    EXPECT_EQ(listed(w), QStringList{"ROSSI Mario"});
+    EXPECT_EQ(w.elenco().valueAt(0, QStringLiteral("Societa")).toString(), CodesHeldTwice::kClubName);
 }
 
 TEST_F(AthletePicker, PickFromTheMeetHandsBackTheCodeAndClearsTheNames)

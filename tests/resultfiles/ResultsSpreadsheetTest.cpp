@@ -7,6 +7,7 @@
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/CodesHeldTwice.h"
 #include "support/XlsxFiles.h"
 
 #include <QDir>
@@ -129,6 +130,24 @@ TEST_F(ResultsSpreadsheet, EntriesWithoutResultTakeNoRow)
     EXPECT_EQ(x.value("H3").toString(), QStringLiteral("SL50"));
     EXPECT_EQ(x.value("I3").toString(), QStringLiteral("1'05\"33"));
     EXPECT_FALSE(x.values.contains("A4"));
+}
+
+TEST_F(ResultsSpreadsheet, AResultWhoseAthleteAndClubCodesAreHeldTwiceTakesOneRow)
+{
+    CodesHeldTwice::addCodesHeldTwice(deOrvex::Manifestazione());
+    addEntry({{"CodAtl", CodesHeldTwice::kAthlete},
+              {"CodSoc", CodesHeldTwice::kClub},
+              {"FlagStaffetta", "A"},
+              {"Gara", "FA50"},
+              {"SessoGara", "F"},
+              {"CategoriaGara", "Ragazzi"},
+              {"TempoConseguito", "00.34.12"},
+              {"Punteggio", 6.5}});
+    const XlsxSheet x = export_();
+    ASSERT_TRUE(x.ok);
+    EXPECT_EQ(x.row(2, u'H'), (QStringList{CodesHeldTwice::kAthlete, "ROSSI Mario", "F", "RAG", "2011",
+                                           CodesHeldTwice::kClub, CodesHeldTwice::kClubName, "FA50"}));
+    EXPECT_FALSE(x.values.contains("A3"));
 }
 
 TEST_F(ResultsSpreadsheet, RelayWithFirstSwimmerGetsAFirstLegRow)

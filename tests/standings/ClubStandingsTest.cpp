@@ -13,6 +13,7 @@
 #include "shell/frmMain.h"
 #include "standings/ClubStandings.h"
 #include "standings/frmStampaClassificaSocieta.h"
+#include "support/CodesHeldTwice.h"
 #include "support/DocumentFiles.h"
 #include "support/MainWindow.h"
 #include "support/ScriptedDialogs.h"
@@ -443,6 +444,63 @@ TEST_F(ClubStandingsWindow, ACodeHeldTwiceCountsEachScoredEntryOnce)
     EXPECT_EQ(typed().mid(typed().size() - 3),
               (QStringList{line("  1. ", "AQUILE", "   40.5"), line("     ", "DELFINI NUOTO", "   40.5"),
                            line("  3. ", "CARPI NUOTO", "   10.12")}));
+}
+
+TEST_F(ClubStandingsWindow, AClubNameInTwoCasesIsListedOnceAndItsDetailSumsToTheDocumentsLine)
+{
+    CodesHeldTwice::addClubsDifferingInCase(Rows::db());
+    entry("0000221", "000021", "SL50", "F", "Ragazzi", 10);
+    entry("0000222", "000022", "DO50", "F", "Ragazzi", 6);
+    frmStampaClassificaSocieta& w = open();
+    EXPECT_EQ(comboItems(w.cboSocieta).filter(QStringLiteral("cantù"), Qt::CaseInsensitive).size(), 1);
+
+    // The meet document adds the two clubs of one name on one line.
+    run(w.optClassificaSocietaWord);
+    const QStringList meetLine = typed().filter(QStringLiteral("cantù"), Qt::CaseInsensitive);
+    ASSERT_EQ(meetLine.size(), 1);
+    EXPECT_EQ(meetLine[0].mid(35).trimmed(), QStringLiteral("16"));
+    // Its detail shows both clubs' rows, each club under its code, and they add up to that line.
+    w.cboSocieta->setCurrentIndex(w.cboSocieta->findText(CodesHeldTwice::kCantuName, Qt::MatchFixedString));
+    run(w.optDettaglioPunteggi);
+    QStringList sums;
+    for (const auto& [club, sum] : groups())
+        sums << sum;
+    EXPECT_EQ(sums, (QStringList{"10", "6"}));
+
+    // The cumulative standings keep the codes apart; the listed name's detail has both lines' rows.
+    run(w.optAggiornaAggregata);
+    ASSERT_EQ(comboItems(w.cboSocietaAgg).filter(QStringLiteral("cantù"), Qt::CaseInsensitive).size(), 1);
+    run(w.optClassificaAggregataWord);
+    QStringList lines;
+    for (const QString& l : typed().filter(QStringLiteral("cantù"), Qt::CaseInsensitive))
+        lines << l.mid(32).trimmed();
+    EXPECT_EQ(lines, (QStringList{"10", "6"}));
+    w.cboSocietaAgg->setCurrentIndex(w.cboSocietaAgg->findText(CodesHeldTwice::kCantuName, Qt::MatchFixedString));
+    run(w.optDettaglioPunteggiAgg);
+    sums.clear();
+    for (const auto& [club, sum] : groups())
+        sums << sum;
+    EXPECT_EQ(sums, lines);
+}
+
+TEST_F(ClubStandingsWindow, ClubsTiedOnPointsComeInDictionaryOrder)
+{
+    club(QStringLiteral("000011"), QStringLiteral("ZETA NUOTO"));
+    club(QStringLiteral("000012"), QStringLiteral("de Rossi Nuoto"));
+    club(QStringLiteral("000013"), QStringLiteral("Àlfa Nuoto"));
+    for (const char* soc : {"000011", "000012", "000013"})
+        entry("0054321", soc, "SL100", "M", "Cadetti", 7);
+    frmStampaClassificaSocieta& w = open();
+    run(w.optAggiornaAggregata);
+    const QStringList tied{"Àlfa Nuoto", "de Rossi Nuoto", "ZETA NUOTO"};
+    for (QRadioButton* option : {w.optClassificaSocietaWord, w.optClassificaAggregataWord}) {
+        run(option);
+        QStringList order;
+        for (const QString& l : typed())
+            if (l.endsWith(QStringLiteral("    7")))
+                order << l.mid(5, 30).trimmed();
+        EXPECT_EQ(order, tied) << option->text().toStdString();
+    }
 }
 
 TEST_F(ClubStandingsWindow, StoringAMeetTwiceKeepsOneCopyAndReportsTheCount)

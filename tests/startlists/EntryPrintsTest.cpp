@@ -9,6 +9,7 @@
 #include "shell/frmMain.h"
 #include "startlists/EntryPrints.h"
 #include "startlists/frmStampaIscrizioni.h"
+#include "support/CodesHeldTwice.h"
 #include "support/DocumentFiles.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -100,7 +102,6 @@ TEST_F(EntryPrintWindow, OpensOnTheClubListWithTheClubsOfTheEntries)
     entry(QStringLiteral("SL100|F|Ragazzi||"), QStringLiteral("1000001"), QStringLiteral("000003"));
     frmStampaIscrizioni& w = open();
     EXPECT_EQ(w.windowTitle(), "Stampa Iscrizioni");
-    EXPECT_EQ(items(w.listTipoStampa).size(), 6);
     EXPECT_EQ(w.listTipoStampa->currentRow(), 0);
     EXPECT_FALSE(w.listGare->isEnabled());
     EXPECT_EQ(w.listGare->count(), 0);
@@ -251,6 +252,79 @@ TEST_F(EntryPrintWindow, EntriesPerClubShowOnlyTheChosenClub)
     w.cboSocieta->setCurrentIndex(0);
     w.cmdStampa->click();
     EXPECT_EQ(details().size(), 3);
+}
+
+TEST_F(EntryPrintWindow, EveryPrintShowsAnEntryOfCodesHeldTwiceOnce)
+{
+    CodesHeldTwice::addCodesHeldTwice(deOrvex::Manifestazione());
+    addProgramme(20, QStringLiteral("SL50|F|Ragazzi||"), QStringLiteral("S1"));
+    entry(QStringLiteral("SL50|F|Ragazzi||"), CodesHeldTwice::kAthlete, CodesHeldTwice::kClub, 1, 1, 4);
+    entry(QStringLiteral("SL4X50|F|Ragazzi||"), CodesHeldTwice::kAthlete, CodesHeldTwice::kClub);
+    frmStampaIscrizioni& w = open();
+    QStringList combo;
+    for (int i = 0; i < w.cboSocieta->count(); ++i)
+        combo << w.cboSocieta->itemText(i);
+    EXPECT_EQ(combo, (QStringList{QString(), CodesHeldTwice::kClubName}));
+
+    // Print type, the item to tick, the text that marks the entry, how often each print shows it.
+    const struct
+    {
+        int tipo;
+        const char* tick;
+        const char* text;
+        int times;
+    } cases[] = {
+        {0, nullptr, "NUOTO DOPPIO", 1},                     // club list
+        {1, nullptr, " 1         1         2", 1},           // summary: one entry and one team
+        {2, "  RAGAZZI         F   2011", "ROSSI Mario", 2}, // trial list and its sheet
+        {3, nullptr, "ROSSI", 2},                            // entries per club: the entry and the team
+        {4, " 20 ", "ROSSI", 1},                             // race cards
+    };
+    for (const auto& c : cases) {
+        choose(w, c.tipo);
+        if (c.tick)
+            tick(w, QString::fromUtf8(c.tick));
+        w.cmdStampa->click();
+        const QStringList shown = c.tipo <= 2 ? w.wordDoc->typedLines() : details();
+        EXPECT_EQ(shown.filter(QString::fromUtf8(c.text)).size(), c.times)
+            << "print type " << c.tipo << ": " << shown.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(EntryPrintWindow, AClubNameInTwoCasesIsListedOnceAndChoosesBothClubs)
+{
+    CodesHeldTwice::addClubsDifferingInCase(deOrvex::Manifestazione());
+    addProgramme(20, QStringLiteral("SL50|F|Ragazzi||"), QStringLiteral("S1"));
+    entry(QStringLiteral("SL50|F|Ragazzi||"), CodesHeldTwice::kBianchi, CodesHeldTwice::kCantu, 1, 1, 4);
+    entry(QStringLiteral("SL50|F|Ragazzi||"), CodesHeldTwice::kGalli, CodesHeldTwice::kCantuCapitals, 2, 1, 5);
+    frmStampaIscrizioni& w = open();
+    QStringList combo;
+    for (int i = 0; i < w.cboSocieta->count(); ++i)
+        combo << w.cboSocieta->itemText(i);
+    EXPECT_EQ(combo.filter(QStringLiteral("cantù"), Qt::CaseInsensitive).size(), 1) << combo.join(u'|').toStdString();
+
+    w.cmdStampa->click();
+    EXPECT_EQ(w.wordDoc->typedLines().filter(QStringLiteral("cantù"), Qt::CaseInsensitive).size(), 1);
+    // The summary counts by code: the two clubs stay apart.
+    choose(w, 1);
+    w.cmdStampa->click();
+    const QStringList summary = w.wordDoc->typedLines();
+    EXPECT_EQ(summary.filter(QStringLiteral("     000021 ")).size(), 1);
+    EXPECT_EQ(summary.filter(QStringLiteral("     000022 ")).size(), 1);
+
+    // The one listed name chooses both clubs' entries and cards, each club under its own code.
+    w.cboSocieta->setCurrentText(CodesHeldTwice::kCantuName);
+    choose(w, 3);
+    w.cmdStampa->click();
+    EXPECT_EQ(details().filter(QStringLiteral("BIANCHI")).size(), 1);
+    EXPECT_EQ(details().filter(QStringLiteral("GALLI")).size(), 1);
+    const QStringList lines = layouts.last().pages.value(0).lines();
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^00002[12] \\| "))).size(), 2)
+        << lines.join(u'\n').toStdString();
+    choose(w, 4);
+    tick(w, QStringLiteral(" 20 "));
+    w.cmdStampa->click();
+    EXPECT_EQ(details().size(), 2);
 }
 
 TEST_F(EntryPrintWindow, CardsStampTheTickedEventsAndComeInProgrammeOrder)

@@ -5,6 +5,7 @@
 #include "shell/Routines.h"
 #include "shell/deOrvex.h"
 #include "startlists/StartLists.h"
+#include "support/CodesHeldTwice.h"
 
 namespace {
 
@@ -258,6 +259,20 @@ TEST_F(ListTest, EqualTimesListNamesAsADictionary)
     ASSERT_GE(lines.size(), 4);
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("   1.  de Rossi Eva"))) << lines[2].toStdString();
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("   2.  ZANETTI Ada"))) << lines[3].toStdString();
+}
+
+TEST_F(ListTest, AnEntryWhoseAthleteAndClubCodesAreHeldTwiceIsListedOnce)
+{
+    CodesHeldTwice::addCodesHeldTwice(deOrvex::Manifestazione());
+    addProgramme(10, kDorso, QStringLiteral("E1"));
+    addEntry(kDorso, seeded(CodesHeldTwice::kAthlete, CodesHeldTwice::kClub, 0, 0, QStringLiteral("00.40.00")));
+    addEntry(kDorso, seeded(QStringLiteral("1000001"), QStringLiteral("000001"), 0, 0, QStringLiteral("00.50.00")));
+    print(10);
+    const QStringList lines = doc.lines();
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[2], QStringLiteral("   1.  ROSSI Mario                 2011  NUOTO DOPPIO                  40.00"));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("   2.  VERDI Anna"))) << lines[3].toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("ROSSI")).size(), 1);
 }
 
 TEST_F(ListTest, E2CountsDownToOne)

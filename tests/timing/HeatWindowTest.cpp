@@ -554,6 +554,21 @@ TEST_F(HeatWindowTest, HeatPrintNumbersArrivalsOnTheSheetOnly)
     tipoCronometraggio = TextOrNumber();
 }
 
+TEST_F(HeatWindowTest, AHeatSheetShowsAnEntryOfCodesHeldTwiceOnce)
+{
+    // The athlete and the club each held by a second row.
+    db().execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, CodSoc) VALUES "
+                                "('1', 'ROSSI', 'Ugo', 'M', '01')"));
+    db().execute(QStringLiteral("INSERT INTO Societa (CodSoc, Societa) VALUES ('01', 'NUOTO CLUB')"));
+    addEntry("1", 1, 4, {{"TempoConseguito", "00.41.27"}});
+    ShownReports shown;
+    open();
+    chooseEvent(0);
+    w().cmdStampaBatteria->click();
+    ASSERT_EQ(shown.groups.size(), 1);
+    EXPECT_EQ(shown.groups[0].size(), 2) << shown.groups[0].join(u'\n').toStdString();
+}
+
 TEST_F(HeatWindowTest, EqualTimesOnAHeatSheetListNamesAsADictionary)
 {
     db().execute(QStringLiteral("UPDATE Atleti SET Cognome = 'ZANETTI' WHERE CodAtl = '1'"));

@@ -4,6 +4,7 @@
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/CodesHeldTwice.h"
 #include "timing/frmControlloGrafica.h"
 #include "timing/frmGrafica.h"
 
@@ -165,6 +166,20 @@ TEST_F(Scoreboard, CompositionWritesTheHeatByLaneWithoutTimes)
     EXPECT_EQ(frmGrafica::instance().lblCorsia->text(), QString(13, u' ') + QStringLiteral("Corsia"));
     EXPECT_EQ(board(0), QStringList(10, QString()));
     EXPECT_EQ(board(1).at(0), QStringLiteral("   3  VERDI A."));
+}
+
+TEST_F(Scoreboard, ASwimmerWhoseAthleteAndClubCodesAreHeldTwiceIsShownOnce)
+{
+    CodesHeldTwice::addCodesHeldTwice(deOrvex::Manifestazione());
+    entry(CodesHeldTwice::kAthlete, CodesHeldTwice::kClub, 2, 4, QStringLiteral("01.08.40"));
+    chooseHeat();
+    // The line-up by lane and the heat's arrival order.
+    for (QPushButton* button : {ctl().cmdBatteria, ctl().cmdVisualizzaGara}) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        const QStringList g = grafica();
+        EXPECT_EQ(g.filter(QStringLiteral("ROSSI M.")).size(), 1) << g.join(u'\n').toStdString();
+        EXPECT_EQ(g.mid(2), empties(19)) << button->objectName().toStdString();
+    }
 }
 
 TEST_F(Scoreboard, EventArrivalOrderEmptiesTheHeatAndUsesIntervalThree)
