@@ -359,7 +359,11 @@ void frmProgrammaGare::collega()
     connect(cboFiltroTipoGara, &QComboBox::activated, this, [this] { cboFiltroTipoGara_Click(); });
     connect(grdProgramma->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& cur) { onGridRowChanged(cur.isValid() ? cur.row() : -1); });
-    connect(&rsProgrammaGare(), &Recordset::currentChanged, this, [this] { highlightCurrentRow(); });
+    // A row the operator picked in the list is highlighted already, in the cell he clicked.
+    connect(&rsProgrammaGare(), &Recordset::currentChanged, this, [this](int row) {
+        if (grdProgramma->currentIndex().row() != row)
+            highlightCurrentRow();
+    });
     connect(grdProgramma->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this] { grdProgramma_HeaderClick(); });
     connect(grdProgramma, &QTableView::doubleClicked, this, [this] { grdProgramma_DblClick(); });

@@ -351,6 +351,8 @@ TEST_F(ResultPrintWindowTest, SingleEventPrintsActOnTheRowTheListHighlightsAfter
     const QRect cell = w.grdProgramma->visualRect(w.grdProgramma->model()->index(4, 2));
     QTest::mouseClick(w.grdProgramma->viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_EQ(highlighted(), 4);
+    // The clicked cell stays current (a double click from the Gara column on opens the results).
+    EXPECT_EQ(w.grdProgramma->currentIndex().column(), 2);
     click(w.cmdRisultatiSingolaGara);
     EXPECT_EQ(titles(*shown.last()), (QStringList{"50 m Stile libero Femmine", "100 m Stile libero Maschi"}));
     EXPECT_EQ(column(winners[4], "Piazzamento").toInt(), 1);
