@@ -14,6 +14,12 @@
 #include <QTextDocument>
 #include <QTextFrame>
 
+// The resolution a text document's lengths are given in: the layout scales margins from it to its
+// paint device (as it does fonts from points), so a length in points is points * this / 72.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT int qt_defaultDpiY();
+QT_END_NAMESPACE
+
 namespace {
 
 int g_lastNumber = 0;
@@ -222,15 +228,16 @@ bool Document::saveDocx(const QString& path, QString* error) const
     return true;
 }
 
-void Document::render(QTextDocument& target, double dpi) const
+void Document::render(QTextDocument& target) const
 {
+    const double pixelsPerPoint = qt_defaultDpiY() / 72.0;
     target.clear();
     QTextCursor c(&target);
     bool breakBefore = false;
     bool first = true;
     for (const DocumentParagraph& p : m_paragraphs) {
         QTextBlockFormat bf;
-        bf.setBottomMargin(p.spaceAfter.value_or(0) * dpi / 72.0);
+        bf.setBottomMargin(p.spaceAfter.value_or(0) * pixelsPerPoint);
         auto startBlock = [&] {
             if (breakBefore)
                 bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -279,7 +286,7 @@ void Document::layOut(QTextDocument& target, QPagedPaintDevice& device) const
     // Laid out on the device's own pages, so nothing is added (no page numbers) and sizes in
     // points come out as points.
     target.documentLayout()->setPaintDevice(&device);
-    render(target, device.logicalDpiY());
+    render(target);
     // The page's margins are the only ones at the sides, so a line has the whole text width. A
     // line that begins right on a page's edge would be drawn (clipped) on the page before too:
     // one device dot above and below keeps each page's lines on their own page.

@@ -106,9 +106,9 @@ public:
     // Fills and lays out `target` on the device's pages as print() draws them: a line wider
     // than the device's text width wraps there.
     void layOut(QTextDocument& target, QPagedPaintDevice& device) const;
-    // Fills a rich-text document with the paragraphs (for viewing and printing); `dpi` is the
-    // resolution of the device the document is laid out for.
-    void render(QTextDocument& target, double dpi = 96) const;
+    // Fills a rich-text document with the paragraphs (for viewing and printing), sizes and
+    // spacing in points whatever device it is laid out for.
+    void render(QTextDocument& target) const;
 
 private:
     struct TemplateData;

@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QTimer>
 
@@ -332,9 +333,17 @@ void frmProgrammaGare::aggiornaCampi()
 {
     if (statoEditProgramma != NUOVO)
         impostaCampi();
-    // The list follows the current row.
+    highlightCurrentRow();
+}
+
+void frmProgrammaGare::highlightCurrentRow()
+{
+    // The list is bound to the programme: the row it highlights is the one the next single-event
+    // job or print acts on, also after a whole-programme print or another window moved it.
     Recordset& rs = rsProgrammaGare();
-    m_syncingGrid = true;
+    if (m_model->recordset() != &rs)
+        return;
+    const QScopedValueRollback<bool> syncing(m_syncingGrid, true);
     if (rs.hasCurrent()) {
         const QModelIndex idx = m_model->index(rs.position(), 0);
         grdProgramma->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect |
@@ -343,7 +352,6 @@ void frmProgrammaGare::aggiornaCampi()
     } else {
         grdProgramma->selectionModel()->clear();
     }
-    m_syncingGrid = false;
 }
 
 bool frmProgrammaGare::inModifica() const
@@ -679,6 +687,7 @@ void frmProgrammaGare::showEvent(QShowEvent* e)
         // Results print by event until a print per heat asks otherwise.
         stampaPerBatterie = false;
         caselleStampaIniziali();
+        showPrintFrameState(QStringLiteral("Stampe"), false);
         Form_Load();
     }
     // Fixed border, no minimise or maximise box.

@@ -182,6 +182,9 @@ public:
     bool isRosso(QWidget* field) const { return m_colours.isRed(field); }
     // The file chosen in listTipoDocumento ("" when the folder holds none).
     QString modelloScelto() const;
+    // The "Stampe" frame's caption, on yellow while a single-event print is open. An empty caption
+    // moves none of the frame's controls.
+    void showPrintFrameState(const QString& caption, bool printOpen);
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -200,6 +203,8 @@ private:
     void legaGriglia();
     bool gestisciTasto(QKeyEvent* e);
     void onGridRowChanged(int row);
+    // Highlights the programme's current row in the list, whatever moved it.
+    void highlightCurrentRow();
     void aggiornaBottoneRisultati();
     void scriviCampi(Recordset& r);
     bool controllaProgressivo();
@@ -216,5 +221,8 @@ private:
     KeyPreview* m_keys = nullptr;
     bool m_loaded = false;
     bool m_syncingGrid = false;
+    // The frame's top margins with a caption: the group box's own and its layout's.
+    int m_captionedFrameTop = 0;
+    int m_printLayoutTop = 0;
     bool m_reloadPending = false;
 };

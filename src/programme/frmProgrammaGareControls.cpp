@@ -7,6 +7,7 @@
 #include "shell/Globals.h"
 #include "shell/KeyFilters.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -298,6 +299,24 @@ void frmProgrammaGare::costruisci()
     // A print empties the frame's caption; without its caption line the frame would shrink and
     // everything above it would move. It keeps the height it has with a caption.
     frameStampa->setMinimumHeight(frameStampa->sizeHint().height());
+    m_captionedFrameTop = frameStampa->contentsMargins().top();
+    m_printLayoutTop = print->contentsMargins().top();
+}
+
+void frmProgrammaGare::showPrintFrameState(const QString& caption, bool printOpen)
+{
+    if (!frameStampa->title().isEmpty())
+        m_captionedFrameTop = frameStampa->contentsMargins().top();
+    frameStampa->setTitle(caption);
+    // Without a caption the group box gives its line to the controls; the layout keeps it empty,
+    // so that no control moves.
+    QLayout* l = frameStampa->layout();
+    QMargins m = l->contentsMargins();
+    m.setTop(m_printLayoutTop + std::max(0, m_captionedFrameTop - frameStampa->contentsMargins().top()));
+    l->setContentsMargins(m);
+    QPalette p = frameStampa->palette();
+    p.setColor(QPalette::Window, printOpen ? QColor(255, 255, 0) : QApplication::palette().color(QPalette::Button));
+    frameStampa->setPalette(p);
 }
 
 void frmProgrammaGare::caselleStampaIniziali()
@@ -340,6 +359,11 @@ void frmProgrammaGare::collega()
     connect(cboFiltroTipoGara, &QComboBox::activated, this, [this] { cboFiltroTipoGara_Click(); });
     connect(grdProgramma->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& cur) { onGridRowChanged(cur.isValid() ? cur.row() : -1); });
+    // A row the operator picked in the list is highlighted already, in the cell he clicked.
+    connect(&rsProgrammaGare(), &Recordset::currentChanged, this, [this](int row) {
+        if (grdProgramma->currentIndex().row() != row)
+            highlightCurrentRow();
+    });
     connect(grdProgramma->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this] { grdProgramma_HeaderClick(); });
     connect(grdProgramma, &QTableView::doubleClicked, this, [this] { grdProgramma_DblClick(); });

@@ -61,13 +61,11 @@ namespace {
 const QString kLeggo = QStringLiteral("LEGGO");
 const QString kStampa = QStringLiteral("STAMPA");
 
-// The frame shows, on yellow, that a single-event print is open.
+// The frame shows, on yellow, that a single-event print is open; its caption is empty after one.
 void segnalaStampaAperta(frmProgrammaGare& w, bool aperta)
 {
-    w.frameStampa->setTitle(aperta ? QStringLiteral("Stampa in corso - 'Fine stampa' per terminare ") : QString());
-    QPalette p = w.frameStampa->palette();
-    p.setColor(QPalette::Window, aperta ? QColor(255, 255, 0) : QApplication::palette().color(QPalette::Button));
-    w.frameStampa->setPalette(p);
+    w.showPrintFrameState(aperta ? QStringLiteral("Stampa in corso - 'Fine stampa' per terminare ") : QString(),
+                          aperta);
 }
 
 StartListOptions opzioni(const frmProgrammaGare& w)
@@ -113,6 +111,8 @@ void stampaTutto(frmProgrammaGare& w, bool elenco)
         }
         w.StampaElenco = false;
         w.statoEditProgramma = kLeggo;
+        // The boxes show the first row, which the list highlights.
+        w.aggiornaCampi();
         w.sbStato->setPanel(2, ok ? QStringLiteral("Stampa completata") : QString());
     }
     if (!ok && !error.isEmpty())

@@ -38,16 +38,22 @@ QStringList arrivalNotes(const QStringList& results, const QStringList& notes)
 {
     QStringList out;
     QString previous;
+    int position = 0;
     for (int i = 0; i < results.size(); ++i) {
-        const QString r = results[i].isEmpty() ? HeatQueries::kNoTime : results[i];
         const QString note = notes.value(i);
+        // A swimmer without a result did not finish: the signed sheet ranks him nowhere.
+        if (results[i].isEmpty() || results[i] == HeatQueries::kNoTime) {
+            out.append(note);
+            continue;
+        }
+        ++position;
         if (!note.isEmpty())
             out.append(note);
-        else if (r != previous)
-            out.append(QStringLiteral("- ") + QLatin1Char(' ') + QString::number(i + 1) + QStringLiteral(" -"));
+        else if (results[i] != previous)
+            out.append(QStringLiteral("- ") + QLatin1Char(' ') + QString::number(position) + QStringLiteral(" -"));
         else
             out.append(QStringLiteral("-    -"));
-        previous = r;
+        previous = results[i];
     }
     return out;
 }

@@ -367,7 +367,7 @@ TEST(Document, PageAndMarginsComeFromTheTemplate)
         {"solo pagina", "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr>", QSizeF(595.3, 841.9),
          QMarginsF(56.7, 56.7, 56.7, 56.7)},
         {"senza sezione", "", QSizeF(595.3, 841.9), QMarginsF(56.7, 56.7, 56.7, 56.7)},
-        {"spedito", "*", QSizeF(595.3, 841.9), QMarginsF(22.7, 56.7, 22.7, 56.7)},
+        {"spedito", "*", QSizeF(595.3, 841.9), QMarginsF(17.0, 56.7, 17.0, 56.7)},
         {"semplice", QString(), QSizeF(595.3, 841.9), QMarginsF(56.7, 56.7, 56.7, 56.7)},
     };
     QTemporaryDir dir;

@@ -2,6 +2,9 @@
 
 #include "platform/Database.h"
 #include "shell/deOrvex.h"
+#include "support/DocumentFiles.h"
+
+#include <QTemporaryDir>
 
 namespace {
 
@@ -56,11 +59,13 @@ protected:
         options.stampaPunteggi = true;
     }
 
-    // A fresh list of one event: BIANCHI ANNALISA (2011, RARI NANTES TORINO) with these columns,
-    // and below her ZETA, without time, splits or disqualified time.
+    // A fresh list of one event, in a document from the shipped template: BIANCHI ANNALISA (2011,
+    // RARI NANTES TORINO) with these columns, and below her ZETA, without time, splits or
+    // disqualified time.
     void printList(const QString& event, const QVariantMap& values, bool passaggi)
     {
-        doc = std::make_unique<Document>();
+        doc = Document::fromTemplate(QStringLiteral(ORVEX_SOURCE_DIR "/data/Standard.dotx"));
+        ASSERT_TRUE(doc);
         for (const char* table : {"Iscrizioni", "Programma", "Atleti"})
             ASSERT_GE(deOrvex::Manifestazione().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table)), 0);
         addProgramme(1, event, QStringLiteral("B "));
@@ -230,6 +235,32 @@ TEST_F(LongDistanceTest, EightHundredAndFifteenHundredSpaceOutTheLinesUnderTheir
         for (int k = i; k < i + c.spaceAfter.size(); ++k)
             seen << doc->paragraphs()[k].spaceAfter.value_or(0);
         EXPECT_EQ(seen, c.spaceAfter) << c.event;
+
+        // On the .pdf page each spaced line stands that much further from the next than the line
+        // step. Every line of the swimmer holds 7-point words (year, slots or laps), whose bottoms
+        // give the lines' places.
+        QTemporaryDir dir;
+        const auto words = DocumentFiles::savePdfAndReadWords(*doc, dir.filePath(QStringLiteral("lista.pdf")));
+        if (!words)
+            GTEST_SKIP() << "poppler-utils are not installed";
+        double athlete = -1;
+        for (const DocumentFiles::PdfWord& w : *words)
+            if (w.text == QLatin1String("BIANCHI"))
+                athlete = w.box.bottom();
+        ASSERT_GT(athlete, 0) << c.event;
+        QVector<double> lines;
+        for (const DocumentFiles::PdfWord& w : *words) {
+            const bool sevenPoints = w.box.height() > 7.5 && w.box.height() < 8.5;
+            if (w.page == 1 && sevenPoints && w.box.bottom() > athlete - 5 &&
+                (lines.isEmpty() || w.box.bottom() > lines.last() + 1))
+                lines << w.box.bottom();
+        }
+        ASSERT_GE(lines.size(), c.spaceAfter.size() - 1) << c.event;
+        // Lines 3 and 4 are alike and have no space after the first of them.
+        const double step = lines[3] - lines[2];
+        for (int k = 0; k + 2 < c.spaceAfter.size(); ++k)
+            EXPECT_NEAR(lines[k + 1] - lines[k] - step, c.spaceAfter[k], 1)
+                << c.event << ", from line " << k + 1 << " (line step " << step << " pt)";
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QMap>
 #include <QPageLayout>
 #include <QPdfWriter>
 #include <QRegularExpression>
@@ -18,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <algorithm>
 #include <functional>
 
 // Every list a meet prints, typed with the shipped template, keeps each line on one line of the
@@ -85,11 +87,8 @@ protected:
                 v.insert(QStringLiteral("CodSoc"), clubs[i % 2]);
                 v.insert(QStringLiteral("Batteria"), 1 + i / 10);
                 v.insert(QStringLiteral("Corsia"), 1 + i % 10);
-                if (i == 7) {
-                    v.insert(QStringLiteral("TempoConseguito"), QStringLiteral("99.99.99"));
-                    v.insert(QStringLiteral("Note"), QStringLiteral("Squal. R"));
-                    v.insert(QStringLiteral("temposqual"), tempo(3000 * e.laps));
-                }
+                v.insert(QStringLiteral("Punteggio"), punti(i));
+                unplaced(v, i, 3000 * e.laps);
                 addEntry(key, v);
             }
         }
@@ -106,13 +105,38 @@ protected:
                 v.insert(QStringLiteral("CodSoc"), clubs[i % 2]);
                 v.insert(QStringLiteral("Batteria"), 1 + i / 10);
                 v.insert(QStringLiteral("Corsia"), 1 + i % 10);
+                v.insert(QStringLiteral("Punteggio"), punti(i));
+                unplaced(v, i, 2900 * 8);
                 addEntry(key, v);
             }
         }
         options.passaggi = true;
         options.passaggiStaf = true;
         options.stampaPunteggi = true;
-        options.aggPunteggi = true;
+        // The points print as stored: up to five characters, as the shared points of a tie give.
+        options.aggPunteggi = false;
+    }
+
+    // 12.75, 12.25 ... 6.75: points of four and five characters on every scored line.
+    static double punti(int i) { return 12.75 - 0.5 * i; }
+
+    // Swimmer 8 of every event is disqualified, swimmer 10 (in lane 10) did not start: both
+    // print the longest notes of the note list in place of the time.
+    static void unplaced(QVariantMap& v, int i, int squalificato)
+    {
+        if (i == 7 || i == 9)
+            v.insert(QStringLiteral("Punteggio"), 0);
+        if (i == 7) {
+            v.insert(QStringLiteral("TempoConseguito"), QStringLiteral("99.99.99"));
+            v.insert(QStringLiteral("Note"), QStringLiteral("Squal. R"));
+            v.insert(QStringLiteral("temposqual"), tempo(squalificato));
+        } else if (i == 9) {
+            for (auto it = v.begin(); it != v.end(); ++it)
+                if (it.key().startsWith(QLatin1String("Passaggio"), Qt::CaseInsensitive))
+                    it.value() = QString();
+            v.insert(QStringLiteral("TempoConseguito"), QString());
+            v.insert(QStringLiteral("Note"), QStringLiteral("Non part."));
+        }
     }
 
     std::unique_ptr<Document> typed(const std::function<void(Document&)>& type)
@@ -151,6 +175,22 @@ protected:
                                                 nullptr, &error);
     }
 };
+
+// How many lines the pages of a .pdf show: words whose baselines agree stand on one line. A
+// Courier word's box is 1.133 of its size high, 0.300 of the size below the baseline.
+int pdfLines(const QVector<DocumentFiles::PdfWord>& words)
+{
+    QMap<int, QVector<double>> baselines;
+    for (const DocumentFiles::PdfWord& w : words)
+        baselines[w.page] << w.box.bottom() - w.box.height() * 0.3003 / 1.1328;
+    int lines = 0;
+    for (QVector<double>& page : baselines) {
+        std::sort(page.begin(), page.end());
+        for (int i = 0; i < page.size(); ++i)
+            lines += i == 0 || page[i] - page[i - 1] > 1;
+    }
+    return lines;
+}
 
 // How wide each typed line is, in points, with the fonts and sizes it is typed in.
 double lineWidth(const DocumentParagraph& p, QPaintDevice& device)
@@ -236,7 +276,7 @@ TEST_F(PageFit, EveryListKeepsEachLineWithinTheTemplatesTextWidth)
         }
         EXPECT_GT(lines, 5) << name;
         EXPECT_TRUE(tooWide.isEmpty()) << name << " (text width " << textWidth << " pt):\n"
-                                       << tooWide.mid(0, 5).join(u'\n').toStdString();
+                                       << tooWide.mid(0, 50).join(u'\n').toStdString();
 
         // The same lines laid out on the template's page as the .pdf and the printer draw them.
         QTextDocument page;
@@ -245,6 +285,16 @@ TEST_F(PageFit, EveryListKeepsEachLineWithinTheTemplatesTextWidth)
         for (QTextBlock b = page.begin(); b.isValid(); b = b.next())
             wrapped += b.layout() && b.layout()->lineCount() > 1;
         EXPECT_EQ(wrapped, 0) << name << ", widest line " << widest << " pt";
+
+        // And on the pages of the saved .pdf: one line of print for every line that shows text.
+        QTemporaryDir dir;
+        const auto words = DocumentFiles::savePdfAndReadWords(*d, dir.filePath(QStringLiteral("lista.pdf")));
+        if (!words)
+            continue;
+        int shown = 0;
+        for (int i = d->templateParagraphCount(); i < d->paragraphs().size(); ++i)
+            shown += !d->paragraphs()[i].text().trimmed().isEmpty();
+        EXPECT_EQ(pdfLines(*words), shown) << name << ": lines on the pages against lines typed";
     }
 }
 

@@ -278,7 +278,25 @@ TEST_F(ResultPrintWindowTest, WindowKeepsItsLayoutThroughAPrint)
         QApplication::processEvents();
         return QList<QRect>{w.frameStampa->geometry(), w.grdProgramma->geometry(), w.cmdCaricaGare->geometry()};
     };
+    // Where each shown control of the "Stampe" frame stands.
+    const auto frameControls = [&w] {
+        QApplication::processEvents();
+        QStringList out;
+        for (QWidget* c : w.frameStampa->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect g = c->geometry();
+            if (c->isVisible())
+                out << QStringLiteral("%1 %2,%3 %4x%5")
+                           .arg(c->objectName())
+                           .arg(g.x())
+                           .arg(g.y())
+                           .arg(g.width())
+                           .arg(g.height());
+        }
+        return out;
+    };
     const QList<QRect> before = geometries();
+    const QStringList controlsBefore = frameControls();
+    ASSERT_GE(controlsBefore.size(), 15);
     select(w, 10);
     click(w.cmdRisultatiSingolaGara);
     // The buttons a print hides leave their places to the others; the rows stay where they were.
@@ -286,4 +304,57 @@ TEST_F(ResultPrintWindowTest, WindowKeepsItsLayoutThroughAPrint)
     click(w.cmdFineStampa);
     EXPECT_EQ(w.frameStampa->title(), "");
     EXPECT_EQ(geometries(), before);
+    // The empty caption moves no control of the frame.
+    EXPECT_EQ(frameControls(), controlsBefore);
+
+    // Every opening shows the frame's caption again, on the window's colour.
+    click(w.cmdEsci);
+    ASSERT_FALSE(w.isVisible());
+    open();
+    EXPECT_EQ(w.frameStampa->title(), "Stampe");
+    EXPECT_EQ(w.frameStampa->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+    EXPECT_EQ(frameControls(), controlsBefore);
+}
+
+TEST_F(ResultPrintWindowTest, SingleEventPrintsActOnTheRowTheListHighlightsAfterAWholeProgrammePrint)
+{
+    const QStringList events{"SL50|F|||", "DO50|F|||", "RA50|F|||", "FA50|F|||", "SL100|M|||"};
+    QVector<qint64> winners;
+    for (int i = 0; i < events.size(); ++i) {
+        addProgramme(10 * (i + 1), events[i], QStringLiteral("B "));
+        winners << addResult(events[i], QStringLiteral("PRIMA%1").arg(i + 1), "01.00.00");
+        addResult(events[i], QStringLiteral("SECONDA%1").arg(i + 1), "01.01.00");
+    }
+    frmProgrammaGare& w = open();
+    Recordset& rs = frmProgrammaGare::rsProgrammaGare();
+    const auto highlighted = [&w] {
+        const QModelIndexList rows = w.grdProgramma->selectionModel()->selectedRows();
+        return rows.size() == 1 && rows.first().row() == w.grdProgramma->currentIndex().row() ? rows.first().row() : -1;
+    };
+    select(w, 50);
+    ASSERT_EQ(highlighted(), 4);
+
+    click(w.cmdElencoGare);
+    // The whole-programme print leaves the programme on its first row: the list highlights it.
+    EXPECT_EQ(rs.position(), 0);
+    EXPECT_EQ(highlighted(), 0);
+    EXPECT_EQ(w.sbStato->panel(1).trimmed(), "50 m Stile libero Femmine");
+
+    w.chkAggPunteggi->setChecked(true);
+    click(w.cmdRisultatiSingolaGara);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(titles(*shown.last()), QStringList{"50 m Stile libero Femmine"});
+    for (int i = 0; i < events.size(); ++i)
+        EXPECT_EQ(column(winners[i], "Piazzamento").toInt(), i == 0 ? 1 : 0) << events[i].toStdString();
+
+    // The operator highlights row 5 again: the next list and its placings are that event's.
+    const QRect cell = w.grdProgramma->visualRect(w.grdProgramma->model()->index(4, 2));
+    QTest::mouseClick(w.grdProgramma->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_EQ(highlighted(), 4);
+    // The clicked cell stays current (a double click from the Gara column on opens the results).
+    EXPECT_EQ(w.grdProgramma->currentIndex().column(), 2);
+    click(w.cmdRisultatiSingolaGara);
+    EXPECT_EQ(titles(*shown.last()), (QStringList{"50 m Stile libero Femmine", "100 m Stile libero Maschi"}));
+    EXPECT_EQ(column(winners[4], "Piazzamento").toInt(), 1);
+    EXPECT_EQ(column(winners[3], "Piazzamento").toInt(), 0);
 }

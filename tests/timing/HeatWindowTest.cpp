@@ -474,7 +474,7 @@ TEST_F(HeatWindowTest, ProgrammeGridFollowsTheProgrammeSelection)
               QStringLiteral("MX4X100"));
 }
 
-TEST(HeatSheets, ArrivalNotesCountEveryRowAndShareEqualResults)
+TEST(HeatSheets, ArrivalNotesCountTheRowsWithAResultAndShareEqualResults)
 {
     struct Case
     {
@@ -483,7 +483,12 @@ TEST(HeatSheets, ArrivalNotesCountEveryRowAndShareEqualResults)
     const Case cases[] = {
         {{"00.41.27", "00.41.27", "00.43.00"}, {"", "", ""}, {"-  1 -", "-    -", "-  3 -"}},
         {{"00.30.10", "00.30.20", "00.31.00"}, {"", "Squal. V", ""}, {"-  1 -", "Squal. V", "-  3 -"}},
-        {{"00.30.10", "", "99.99.99"}, {"", "", ""}, {"-  1 -", "-  2 -", "-    -"}},
+        // Without a result: no position, no tie mark, the note as it is.
+        {{"00.30.10", "", "99.99.99"}, {"", "", ""}, {"-  1 -", "", ""}},
+        {{"00.30.10", "00.30.10", "99.99.99", "99.99.99"},
+         {"", "", "Non part.", ""},
+         {"-  1 -", "-    -", "Non part.", ""}},
+        {{"", "99.99.99"}, {"Squal. V", ""}, {"Squal. V", ""}},
         {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
          {},
          {"-  1 -", "-  2 -", "-  3 -", "-  4 -", "-  5 -", "-  6 -", "-  7 -", "-  8 -", "-  9 -", "-  10 -"}}};
@@ -544,8 +549,7 @@ TEST_F(HeatWindowTest, HeatPrintNumbersArrivalsOnTheSheetOnly)
     EXPECT_EQ(shown.groups[0],
               (QStringList{shown.groups[0].first(), "5 | 2 | BIANCHI | Pio | NUOTO CLUB | - vedi giudice | 00.41.20",
                            "4 | 1 | ROSSI | Ugo | NUOTO CLUB | -    - | 00.41.20",
-                           "3 | 3 | VERDI | Ivo | NUOTO CLUB | -  3 - | 00.43.00",
-                           "6 | 4 | NERI | Leo | NUOTO CLUB | -  4 -"}));
+                           "3 | 3 | VERDI | Ivo | NUOTO CLUB | -  3 - | 00.43.00", "6 | 4 | NERI | Leo | NUOTO CLUB"}));
     EXPECT_EQ(entry(a, "IFNULL(Note, '-'), TempoConseguitoForm"), QStringLiteral("-|00.41.20"));
     EXPECT_EQ(entry(b, "Note, TempoConseguitoForm"), QStringLiteral("- vedi giudice|00.41.20"));
     EXPECT_EQ(entry(c, "TempoConseguitoForm"), QStringLiteral("00.43.00"));
@@ -567,6 +571,32 @@ TEST_F(HeatWindowTest, AHeatSheetShowsAnEntryOfCodesHeldTwiceOnce)
     w().cmdStampaBatteria->click();
     ASSERT_EQ(shown.groups.size(), 1);
     EXPECT_EQ(shown.groups[0].size(), 2) << shown.groups[0].join(u'\n').toStdString();
+}
+
+TEST_F(HeatWindowTest, HeatSheetRanksOnlyTheSwimmersWithAResult)
+{
+    db().execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, CodSoc) VALUES"
+                                " ('5', 'GIALLI', 'Ada', 'M', '01'), ('6', 'ROSA', 'Eva', 'M', '01'),"
+                                " ('7', 'BLU', 'Ida', 'M', '01'), ('8', 'VIOLA', 'Ugo', 'M', '01')"));
+    // Eight lanes: six finish, lane 2 has no result at all and lane 7 the "no time" result.
+    const char* const results[] = {"00.59.10", "",         "00.58.20", "00.57.30",
+                                   "00.57.90", "01.00.00", "99.99.99", "00.59.40"};
+    for (int lane = 1; lane <= 8; ++lane) {
+        const QByteArray code = QByteArray::number(lane);
+        addEntry(code.constData(), 1, lane, {{"TempoConseguito", results[lane - 1]}});
+    }
+    ShownReports shown;
+    open();
+    chooseEvent(0);
+    w().cmdStampaBatteria->click();
+    ASSERT_EQ(shown.groups.size(), 1);
+    QStringList notes;
+    for (const QString& line : shown.groups[0].mid(1)) {
+        const QStringList fields = line.split(QStringLiteral(" | "));
+        notes.append(QStringLiteral("%1:%2").arg(fields[0], fields.value(5).startsWith(u'-') ? fields[5] : QString()));
+    }
+    EXPECT_EQ(notes, (QStringList{"4:-  1 -", "5:-  2 -", "3:-  3 -", "1:-  4 -", "8:-  5 -", "6:-  6 -", "2:", "7:"}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Iscrizioni WHERE IFNULL(Note, '') <> ''")).toInt(), 0);
 }
 
 TEST_F(HeatWindowTest, EqualTimesOnAHeatSheetListNamesAsADictionary)
@@ -718,7 +748,7 @@ TEST_F(HeatWindowTest, SheetsPrintTheResultStoredNowAfterAStartIsLoadedAgain)
     w().cmdStampaBatteria->click();
     ASSERT_EQ(shown.groups.size(), 3);
     EXPECT_EQ(shown.groups[2].mid(1), (QStringList{"3 | 2 | BIANCHI | Pio | NUOTO CLUB | -  1 - | 00.29.90",
-                                                   "2 | 1 | ROSSI | Ugo | NUOTO CLUB | -  2 -"}));
+                                                   "2 | 1 | ROSSI | Ugo | NUOTO CLUB"}));
     EXPECT_TRUE(dlg.messageTexts().isEmpty());
 
     // A copy left stale by any other writer never reaches a sheet; manual timing prints the tenth.
