@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -340,4 +341,58 @@ TEST_F(TransferWindow, OpeningAnotherMeetClosesTheWindow)
     EXPECT_EQ(comboItems(again.cboManifestazione).size(), 1);
     EXPECT_TRUE(again.cboManifestazione->itemText(0).startsWith(QLatin1String("QX-GARA1    - ")));
     EXPECT_EQ(again.txtCodManif->text(), QStringLiteral("GARA2"));
+}
+
+TEST_F(TransferWindow, AReadOnlyOpenMeetIsCopiedFromButNeverWritten)
+{
+    markReadOnly(gara1Path, true);
+    Startup::apriManifestazione(QFileInfo(gara1Path).fileName());
+    ASSERT_TRUE(meetIsOpen());
+    dlg.clear();
+    const QString before1 = checksum(gara1Path);
+    frmGestioneIscrizioni& w = open();
+    choose(w, QStringLiteral("QX-GARA2"));
+    tick(w.listSocieta, QStringLiteral("000789"));
+    LogSeen seen;
+    expectLog(&seen);
+    press(w.cmdSalva);
+    ASSERT_TRUE(seen.shown) << dlg.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(seen.ok.mid(4).size(), 4);
+    EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 4);
+
+    // A move would delete the entries here: refused, naming this meet's file, nothing written.
+    const QString before2 = checksum(gara2Path);
+    w.cboTipoAzione->setCurrentIndex(0);
+    tick(w.listSocieta, QStringLiteral("000789"));
+    press(w.cmdSalva);
+    EXPECT_EQ(dlg.messageTexts(),
+              QStringList{QStringLiteral("Trasferimento non riuscito: nessun dato è stato copiato.\r\n\r\n") +
+                          readOnlyRefusal(gara1Path)});
+    EXPECT_EQ(logsShown(), 1);
+    EXPECT_EQ(checksum(gara1Path), before1);
+    EXPECT_EQ(checksum(gara2Path), before2);
+    markReadOnly(gara1Path, false);
+}
+
+TEST_F(TransferWindow, AReadOnlyOtherMeetIsNeverWritten)
+{
+    markReadOnly(gara2Path, true);
+    const QString before1 = checksum(gara1Path);
+    const QString before2 = checksum(gara2Path);
+    frmGestioneIscrizioni& w = open();
+    choose(w, QStringLiteral("QX-GARA2"));
+    for (const int action : {1, 0}) {
+        SCOPED_TRACE(action == 0 ? "move" : "copy");
+        dlg.clear();
+        w.cboTipoAzione->setCurrentIndex(action);
+        tick(w.listSocieta, QStringLiteral("000789"));
+        press(w.cmdSalva);
+        EXPECT_EQ(dlg.messageTexts(),
+                  QStringList{QStringLiteral("Trasferimento non riuscito: nessun dato è stato copiato.\r\n\r\n") +
+                              readOnlyRefusal(gara2Path)});
+    }
+    EXPECT_EQ(logsShown(), 0);
+    EXPECT_EQ(checksum(gara1Path), before1);
+    EXPECT_EQ(checksum(gara2Path), before2);
+    markReadOnly(gara2Path, false);
 }
