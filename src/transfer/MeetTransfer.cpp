@@ -7,8 +7,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <sqlite3.h>
 #include <optional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -84,7 +84,8 @@ MeetTransfer::Club MeetTransfer::copiaSocieta(const QString& tempCodSoc)
     QVariantList params;
     const QString where = TransferKeys::clubCode(QStringLiteral("CodSoc"), tempCodSoc, params);
     Recordset club(QString(), &m_c);
-    if (!club.open(QStringLiteral("SELECT * FROM ") + of(QStringLiteral("Societa")) + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ID"),
+    if (!club.open(QStringLiteral("SELECT * FROM ") + of(QStringLiteral("Societa")) + QStringLiteral(" WHERE ") +
+                       where + QStringLiteral(" ORDER BY ID"),
                    params)) {
         fail();
         return Club::Failed;
@@ -128,7 +129,8 @@ bool MeetTransfer::copiaAtleti(const QString& tempCodSoc)
     QVariantList params;
     const QString where = TransferKeys::clubCode(QStringLiteral("CodSoc"), tempCodSoc, params);
     Recordset athletes(QString(), &m_c);
-    if (!athletes.open(QStringLiteral("SELECT * FROM ") + of(QStringLiteral("Atleti")) + QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ID"),
+    if (!athletes.open(QStringLiteral("SELECT * FROM ") + of(QStringLiteral("Atleti")) + QStringLiteral(" WHERE ") +
+                           where + QStringLiteral(" ORDER BY ID"),
                        params))
         return fail();
     for (athletes.moveFirst(); !athletes.eof(); athletes.moveNext()) {
@@ -193,7 +195,8 @@ bool MeetTransfer::copiaIscrizioni(bool tempSpostamento, const QString& tempCodS
             m_log.ko.append(field + QStringLiteral(" non spostata: ha un risultato"));
             continue;
         }
-        if (m_c.execute(QStringLiteral("DELETE FROM ") + of(QStringLiteral("Iscrizioni")) + QStringLiteral(" WHERE ID = ?"),
+        if (m_c.execute(QStringLiteral("DELETE FROM ") + of(QStringLiteral("Iscrizioni")) +
+                            QStringLiteral(" WHERE ID = ?"),
                         {entries.value(QStringLiteral("ID"))}) < 0)
             return fail();
     }
@@ -252,7 +255,8 @@ bool markedReadOnly(Connection& c, const QString& path)
 // The words the database's own refusal would use, naming the file as the connection holds it.
 QString readOnlyText(Connection& c)
 {
-    return QStringLiteral("il file ") + QDir::toNativeSeparators(QString::fromUtf8(sqlite3_db_filename(c.handle(), "main"))) +
+    return QStringLiteral("il file ") +
+           QDir::toNativeSeparators(QString::fromUtf8(sqlite3_db_filename(c.handle(), "main"))) +
            QStringLiteral(" è di sola lettura e non può essere modificato");
 }
 
@@ -321,8 +325,7 @@ TransferOutcome runTransfer(Connection& open, Connection& other, const TransferR
                 ok = false;
                 break;
             }
-            if (request.kind == Target::Iscrizioni &&
-                !job.copiaIscrizioni(move, item.code, request.concentramento)) {
+            if (request.kind == Target::Iscrizioni && !job.copiaIscrizioni(move, item.code, request.concentramento)) {
                 ok = false;
                 break;
             }

@@ -105,10 +105,9 @@ protected:
     static QVariantMap twin(bool relay, const QString& gathering, const QString& time)
     {
         if (relay)
-            return with(entry(QString(), QStringLiteral("SL4X100"), gathering),
-                        {{"FlagStaffetta", QStringLiteral("S")},
-                         {"ProgrStaf", QStringLiteral("1")},
-                         {"TempoIscrizione", time}});
+            return with(entry(QString(), QStringLiteral("SL4X100"), gathering), {{"FlagStaffetta", QStringLiteral("S")},
+                                                                                 {"ProgrStaf", QStringLiteral("1")},
+                                                                                 {"TempoIscrizione", time}});
         return with(entry(QStringLiteral("0012345"), QStringLiteral("SL100"), gathering), {{"TempoIscrizione", time}});
     }
     // Each entry's gathering code and entry time.
@@ -520,8 +519,10 @@ TEST_F(TransferJobs, AClubCodeOfTwoRowsIsListedOnceAndItsEntriesWrittenOnce)
         SCOPED_TRACE(copy);
         const TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789"), QStringLiteral("000789 ")});
         ASSERT_TRUE(out.ok) << out.error.toStdString();
-        EXPECT_EQ(words(out.log), QStringList(3, copy == 0 ? QStringLiteral("  inserita") : QStringLiteral(" aggiornata")));
-        EXPECT_EQ(out.log.ok.filter(QStringLiteral("Società")).size() + out.log.ko.filter(QStringLiteral("Società")).size(),
+        EXPECT_EQ(words(out.log),
+                  QStringList(3, copy == 0 ? QStringLiteral("  inserita") : QStringLiteral(" aggiornata")));
+        EXPECT_EQ(out.log.ok.filter(QStringLiteral("Società")).size() +
+                      out.log.ko.filter(QStringLiteral("Società")).size(),
                   1);
         EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 3);
         EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Societa")), 1);
@@ -605,8 +606,9 @@ TEST_F(TransferJobs, AnEntryThereWithoutAGatheringCodeIsUpdatedNotDoubled)
         TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")}, true, QStringLiteral("G1"));
         ASSERT_TRUE(out.ok) << out.error.toStdString();
         EXPECT_EQ(words(out.log), QStringList{QStringLiteral(" aggiornata")});
-        EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT Concentramento, TempoIscrizione, TempoConseguito FROM Iscrizioni")),
-                  QStringList{QStringLiteral("G1|02.03.00|02.01.00")});
+        EXPECT_EQ(
+            rows(gara2(), QStringLiteral("SELECT Concentramento, TempoIscrizione, TempoConseguito FROM Iscrizioni")),
+            QStringList{QStringLiteral("G1|02.03.00|02.01.00")});
 
         out = run(Target::Iscrizioni, {QStringLiteral("000789")}, true, QStringLiteral("G2"));
         ASSERT_TRUE(out.ok) << out.error.toStdString();
@@ -659,7 +661,8 @@ TEST_F(TransferJobs, ReadOnlyMeetFilesAreReadButNeverWritten)
             if (!refused) {
                 EXPECT_TRUE(out.ok) << out.error.toStdString();
                 EXPECT_EQ(words(out.log).size(), 1);
-                EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE CodAtl = '0012345'")), 1);
+                EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE CodAtl = '0012345'")),
+                          1);
                 continue;
             }
             EXPECT_FALSE(out.ok);

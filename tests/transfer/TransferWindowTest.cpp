@@ -98,6 +98,12 @@ protected:
                 l->item(i)->setCheckState(Qt::Checked);
     }
     void press(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // The one box of a job refused because it would write the read-only file `path`.
+    static QStringList refusedBox(const QString& path)
+    {
+        return {QStringLiteral("Trasferimento non riuscito: nessun dato è stato copiato.\r\n\r\n") +
+                readOnlyRefusal(path)};
+    }
 };
 
 } // namespace
@@ -365,9 +371,7 @@ TEST_F(TransferWindow, AReadOnlyOpenMeetIsCopiedFromButNeverWritten)
     w.cboTipoAzione->setCurrentIndex(0);
     tick(w.listSocieta, QStringLiteral("000789"));
     press(w.cmdSalva);
-    EXPECT_EQ(dlg.messageTexts(),
-              QStringList{QStringLiteral("Trasferimento non riuscito: nessun dato è stato copiato.\r\n\r\n") +
-                          readOnlyRefusal(gara1Path)});
+    EXPECT_EQ(dlg.messageTexts(), refusedBox(gara1Path));
     EXPECT_EQ(logsShown(), 1);
     EXPECT_EQ(checksum(gara1Path), before1);
     EXPECT_EQ(checksum(gara2Path), before2);
@@ -387,9 +391,7 @@ TEST_F(TransferWindow, AReadOnlyOtherMeetIsNeverWritten)
         w.cboTipoAzione->setCurrentIndex(action);
         tick(w.listSocieta, QStringLiteral("000789"));
         press(w.cmdSalva);
-        EXPECT_EQ(dlg.messageTexts(),
-                  QStringList{QStringLiteral("Trasferimento non riuscito: nessun dato è stato copiato.\r\n\r\n") +
-                              readOnlyRefusal(gara2Path)});
+        EXPECT_EQ(dlg.messageTexts(), refusedBox(gara2Path));
     }
     EXPECT_EQ(logsShown(), 0);
     EXPECT_EQ(checksum(gara1Path), before1);
