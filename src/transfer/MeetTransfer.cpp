@@ -5,8 +5,10 @@
 #include "platform/Paths.h"
 #include "transfer/TransferKeys.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <optional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -82,7 +84,8 @@ MeetTransfer::Club MeetTransfer::copiaSocieta(const QString& tempCodSoc)
     QVariantList params;
     const QString where = TransferKeys::clubCode(QStringLiteral("CodSoc"), tempCodSoc, params);
     Recordset club(QString(), &m_c);
-    if (!club.open(QStringLiteral("SELECT * FROM main.Societa WHERE ") + where + QStringLiteral(" ORDER BY ID"),
+    if (!club.open(QStringLiteral("SELECT * FROM ") + of(QStringLiteral("Societa")) + QStringLiteral(" WHERE ") +
+                       where + QStringLiteral(" ORDER BY ID"),
                    params)) {
         fail();
         return Club::Failed;
@@ -126,7 +129,8 @@ bool MeetTransfer::copiaAtleti(const QString& tempCodSoc)
     QVariantList params;
     const QString where = TransferKeys::clubCode(QStringLiteral("CodSoc"), tempCodSoc, params);
     Recordset athletes(QString(), &m_c);
-    if (!athletes.open(QStringLiteral("SELECT * FROM main.Atleti WHERE ") + where + QStringLiteral(" ORDER BY ID"),
+    if (!athletes.open(QStringLiteral("SELECT * FROM ") + of(QStringLiteral("Atleti")) + QStringLiteral(" WHERE ") +
+                           where + QStringLiteral(" ORDER BY ID"),
                        params))
         return fail();
     for (athletes.moveFirst(); !athletes.eof(); athletes.moveNext()) {
@@ -152,7 +156,7 @@ bool MeetTransfer::copiaAtleti(const QString& tempCodSoc)
 bool MeetTransfer::copiaIscrizioni(bool tempSpostamento, const QString& tempCodSoc, const QString& concentramento)
 {
     QVariantList params;
-    QString sql = QStringLiteral("SELECT * FROM main.Iscrizioni WHERE ") +
+    QString sql = QStringLiteral("SELECT * FROM ") + of(QStringLiteral("Iscrizioni")) + QStringLiteral(" WHERE ") +
                   TransferKeys::clubCode(QStringLiteral("CodSoc"), tempCodSoc, params);
     if (!concentramento.isEmpty()) {
         sql += QStringLiteral(" AND Concentramento = ?");
@@ -163,6 +167,11 @@ bool MeetTransfer::copiaIscrizioni(bool tempSpostamento, const QString& tempCodS
         return fail();
     const QString target = in(QStringLiteral("Iscrizioni"));
     for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
+        // A second visit of the entry in one job would find no row of its own and add it again.
+        const qint64 source = entries.value(QStringLiteral("ID")).toLongLong();
+        if (m_written.contains(source))
+            continue;
+        m_written.insert(source);
         const QString field =
             campoIscrizione(entries.text(QStringLiteral("CodAtl")), entries.text(QStringLiteral("Gara")));
         const std::optional<qint64> there = m_entries.find(entries);
@@ -186,7 +195,8 @@ bool MeetTransfer::copiaIscrizioni(bool tempSpostamento, const QString& tempCodS
             m_log.ko.append(field + QStringLiteral(" non spostata: ha un risultato"));
             continue;
         }
-        if (m_c.execute(QStringLiteral("DELETE FROM main.Iscrizioni WHERE ID = ?"),
+        if (m_c.execute(QStringLiteral("DELETE FROM ") + of(QStringLiteral("Iscrizioni")) +
+                            QStringLiteral(" WHERE ID = ?"),
                         {entries.value(QStringLiteral("ID"))}) < 0)
             return fail();
     }
@@ -196,7 +206,8 @@ bool MeetTransfer::copiaIscrizioni(bool tempSpostamento, const QString& tempCodS
 bool MeetTransfer::copiaProgrammaGare()
 {
     Recordset programme(QString(), &m_c);
-    if (!programme.open(QStringLiteral("SELECT * FROM main.Programma ORDER BY ProgressivoGara")))
+    if (!programme.open(QStringLiteral("SELECT * FROM ") + of(QStringLiteral("Programma")) +
+                        QStringLiteral(" ORDER BY ProgressivoGara")))
         return fail();
     if (m_c.execute(QStringLiteral("DELETE FROM ") + in(QStringLiteral("Programma"))) < 0)
         return fail();
@@ -208,21 +219,19 @@ bool MeetTransfer::copiaProgrammaGare()
 
 namespace {
 
-// The other meet's file attached to the open meet's connection for as long as the guard lives.
+// A meet file attached to a connection, under a fixed schema name, for as long as the guard lives.
 class AttachedMeet
 {
 public:
-    static constexpr const char* kSchema = "altra";
-
-    AttachedMeet(Connection& c, const QString& path) : m_c(c)
+    AttachedMeet(Connection& c, const QString& path, const QString& schema) : m_c(c), m_schema(schema)
     {
-        // The file name is bound like any value; the schema name is fixed.
-        m_ok = c.execute(QStringLiteral("ATTACH DATABASE ? AS ") + QLatin1String(kSchema), {path}) >= 0;
+        // The file name is bound like any value; the schema name is one of the fixed ones below.
+        m_ok = c.execute(QStringLiteral("ATTACH DATABASE ? AS ") + schema, {path}) >= 0;
     }
     ~AttachedMeet()
     {
         if (m_ok)
-            m_c.execute(QStringLiteral("DETACH DATABASE ") + QLatin1String(kSchema));
+            m_c.execute(QStringLiteral("DETACH DATABASE ") + m_schema);
     }
     AttachedMeet(const AttachedMeet&) = delete;
     AttachedMeet& operator=(const AttachedMeet&) = delete;
@@ -231,8 +240,25 @@ public:
 
 private:
     Connection& m_c;
+    QString m_schema;
     bool m_ok = false;
 };
+
+// A meet file the job may not write: its connection opened it read-only, or it has been marked
+// read-only since (no write permission for its owner). The system would let some users write such
+// a file anyway; the program never does.
+bool markedReadOnly(Connection& c, const QString& path)
+{
+    return sqlite3_db_readonly(c.handle(), "main") != 0 || !(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
+}
+
+// The words the database's own refusal would use, naming the file as the connection holds it.
+QString readOnlyText(Connection& c)
+{
+    return QStringLiteral("il file ") +
+           QDir::toNativeSeparators(QString::fromUtf8(sqlite3_db_filename(c.handle(), "main"))) +
+           QStringLiteral(" è di sola lettura e non può essere modificato");
+}
 
 } // namespace
 
@@ -240,34 +266,54 @@ TransferOutcome runTransfer(Connection& open, Connection& other, const TransferR
 {
     using TransferLists::Target;
     TransferOutcome out;
-    const QString path = Paths::resolve(other.dataSource());
-    if (!open.isOpen() || !other.isOpen() || !QFileInfo(path).isFile()) {
-        out.error = QStringLiteral("Impossibile aprire il file ") + other.dataSource();
+    const QString openPath = Paths::resolve(open.dataSource());
+    const QString otherPath = Paths::resolve(other.dataSource());
+    for (Connection* c : {&open, &other})
+        if (!c->isOpen() || !QFileInfo(Paths::resolve(c->dataSource())).isFile()) {
+            out.error = QStringLiteral("Impossibile aprire il file ") + c->dataSource();
+            return out;
+        }
+    const bool move = request.kind == Target::Iscrizioni && request.spostamento;
+    // Refused before anything is written, naming the file that cannot be written.
+    if (markedReadOnly(other, otherPath)) {
+        out.error = readOnlyText(other);
         return out;
     }
+    if (move && markedReadOnly(open, openPath)) {
+        out.error = readOnlyText(open);
+        return out;
+    }
+    // An attached file takes its connection's access mode: a copy runs where the other meet is
+    // the main file, so the open meet is only read; a move writes both and runs on the open meet.
     // In rollback-journal mode SQLite commits a transaction over attached files in every file or
     // in none, even when the program dies halfway through the commit.
-    const AttachedMeet attached(open, path);
+    Connection& c = move ? open : other;
+    const QString attachedSchema = move ? QStringLiteral("altra") : QStringLiteral("aperta");
+    const AttachedMeet attached(c, move ? otherPath : openPath, attachedSchema);
     if (!attached.ok()) {
-        out.error = open.lastError();
+        out.error = c.lastError();
         return out;
     }
-    Transaction tx(open);
+    Transaction tx(c);
     if (!tx.isActive()) {
-        out.error = open.lastError();
+        out.error = c.lastError();
         return out;
     }
 
-    MeetTransfer job(open, QLatin1String(AttachedMeet::kSchema));
+    const QString mainSchema = QStringLiteral("main");
+    MeetTransfer job(c, move ? mainSchema : attachedSchema, move ? attachedSchema : mainSchema);
     bool ok = true;
     if (request.kind == Target::Programma) {
         ok = job.copiaProgrammaGare();
     } else {
+        // A code that two ticked items carry (two club rows of one code) is handled once.
+        QSet<QString> handled;
         for (const TransferRequest::Choice& item : request.items) {
             if (request.visiting)
                 request.visiting(item.text);
-            if (!item.ticked)
+            if (!item.ticked || handled.contains(item.code.trimmed()))
                 continue;
+            handled.insert(item.code.trimmed());
             const MeetTransfer::Club club = job.copiaSocieta(item.code);
             if (club == MeetTransfer::Club::Failed) {
                 ok = false;
@@ -279,8 +325,7 @@ TransferOutcome runTransfer(Connection& open, Connection& other, const TransferR
                 ok = false;
                 break;
             }
-            if (request.kind == Target::Iscrizioni &&
-                !job.copiaIscrizioni(request.spostamento, item.code, request.concentramento)) {
+            if (request.kind == Target::Iscrizioni && !job.copiaIscrizioni(move, item.code, request.concentramento)) {
                 ok = false;
                 break;
             }
@@ -295,7 +340,7 @@ TransferOutcome runTransfer(Connection& open, Connection& other, const TransferR
         return out;
     }
     if (!tx.commit()) {
-        out.error = open.lastError();
+        out.error = c.lastError();
         return out;
     }
     out.log = job.log();

@@ -3,6 +3,7 @@
 #include "transfer/TransferKeys.h"
 #include "transfer/TransferLists.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -19,14 +20,17 @@ struct TransferLog
 };
 
 // Carries data of the open meet into another meet database: clubs, athletes, entries (copied or
-// moved) and the programme. It works on the open meet's connection with the other meet attached
-// under the schema name `other`, so one transaction holds both files. Each operation appends its
-// log lines; a write error stops it with false and error() says why. The caller holds the
-// transaction (see runTransfer).
+// moved) and the programme. It works on one connection that holds both files, the open meet under
+// the schema name `from` and the other meet under `to` (one of them "main", the other attached), so
+// one transaction holds both. Each operation appends its log lines; a write error stops it with
+// false and error() says why. The caller holds the transaction (see runTransfer).
 class MeetTransfer
 {
 public:
-    MeetTransfer(Connection& open, const QString& other) : m_c(open), m_other(other), m_entries(open, in(QStringLiteral("Iscrizioni"))) {}
+    MeetTransfer(Connection& c, const QString& from, const QString& to)
+        : m_c(c), m_from(from), m_to(to), m_entries(c, in(QStringLiteral("Iscrizioni")))
+    {
+    }
 
     enum class Club { Copied, Missing, Failed };
     // Adds the club to the other meet unless it holds its code already. Missing: the open meet no
@@ -38,7 +42,8 @@ public:
     // Adds or updates the club's entries (of one gathering code when `concentramento` is not
     // empty) in the other meet; moving also deletes them from the open meet, except entries that
     // hold a result, which stay. An entry updates only the row that holds the same entry, never one
-    // another entry of the same job has found or written (see TransferKeys::EntryMatcher).
+    // another entry of the same job has found or written (see TransferKeys::EntryMatcher), and an
+    // entry this job has written already is not written again.
     bool copiaIscrizioni(bool tempSpostamento, const QString& tempCodSoc, const QString& concentramento);
     // Replaces the other meet's programme by the open meet's.
     bool copiaProgrammaGare();
@@ -54,12 +59,15 @@ public:
 
 private:
     bool fail();
-    // A table of the other meet.
-    QString in(const QString& table) const { return m_other + u'.' + table; }
+    // A table of the open meet, and one of the other meet.
+    QString of(const QString& table) const { return m_from + u'.' + table; }
+    QString in(const QString& table) const { return m_to + u'.' + table; }
 
     Connection& m_c;
-    QString m_other;
+    QString m_from;
+    QString m_to;
     TransferKeys::EntryMatcher m_entries;
+    QSet<qint64> m_written; // the open meet's entries this job has written
     TransferLog m_log;
     QString m_error;
 };
@@ -90,7 +98,10 @@ struct TransferOutcome
     TransferLog log;
 };
 
-// Runs a job on the open meet's connection with the file of `other` attached (and detached
-// after), as one transaction across both files: the other meet's rows and, with a move, the
-// open meet's deletions commit together or not at all.
+// Runs a job as one transaction across both files: the other meet's rows and, with a move, the
+// open meet's deletions commit together or not at all. A move runs on the open meet's connection
+// with the file of `other` attached; a copy, which writes only the other meet, runs on that meet's
+// connection with the open meet's file attached, so a read-only open meet can be copied from. A
+// job that would write a file marked read-only is refused before anything is written. Each club
+// code is handled once, however many ticked items carry it.
 TransferOutcome runTransfer(Connection& open, Connection& other, const TransferRequest& request);

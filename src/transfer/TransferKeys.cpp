@@ -74,10 +74,15 @@ std::optional<qint64> EntryMatcher::find(const Recordset& entry)
                  equal(col.indexed ? name : u'+' + name, entry.text(name), params, true);
     }
     Recordset r(QString(), &m_c);
-    if (!r.open(QStringLiteral("SELECT ID, CodAtl, CodAtl1, CodAtl2, CodAtl3 FROM ") + m_table +
+    if (!r.open(QStringLiteral("SELECT ID, CodAtl, CodAtl1, CodAtl2, CodAtl3, Concentramento FROM ") + m_table +
                     QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ID"),
                 params))
         return std::nullopt;
+    // A row of the entry's own gathering code is its row. Failing that, a row where one of the two
+    // has no gathering code (an entries import writes none) is; two codes that differ are two
+    // entries, even when nothing else tells them apart.
+    const QString gathering = entry.text(QStringLiteral("Concentramento"));
+    qint64 fallback = 0;
     for (int row = 0; row < r.recordCount(); ++row) {
         const qint64 id = r.valueAt(row, QStringLiteral("ID")).toLongLong();
         if (m_taken.contains(id))
@@ -89,10 +94,17 @@ std::optional<qint64> EntryMatcher::find(const Recordset& entry)
                                            entry.text(QString::fromLatin1(leg));
         if (!sameTeam)
             continue;
-        m_taken.insert(id);
-        return id;
+        const QString there = r.valueAt(row, QStringLiteral("Concentramento")).toString();
+        if (there.compare(gathering, Qt::CaseInsensitive) == 0) {
+            m_taken.insert(id);
+            return id;
+        }
+        if (fallback == 0 && (there.isEmpty() || gathering.isEmpty()))
+            fallback = id;
     }
-    return qint64(0);
+    if (fallback > 0)
+        m_taken.insert(fallback);
+    return fallback;
 }
 
 std::optional<qint64> insertRow(Connection& c, const QString& table, std::span<const QString> columns,

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Paths.h"
+#include "shell/FirstRowJoins.h"
 #include "shell/MeetList.h"
 
 #include <QFileInfo>
@@ -99,9 +100,11 @@ QVector<Item> athleteItems(Connection& c)
 QVector<Item> entryClubItems(Connection& c)
 {
     QVector<Item> out;
+    // A club code held by two club rows is listed once, under its first row's name.
     eachRow(c,
-            QStringLiteral("SELECT DISTINCT Iscrizioni.codsoc, Societa.societa FROM Iscrizioni LEFT JOIN Societa ON "
-                           "Iscrizioni.CodSoc = Societa.CodSoc ORDER BY Societa"),
+            QStringLiteral("SELECT Iscrizioni.codsoc, Societa.societa FROM (SELECT DISTINCT CodSoc FROM Iscrizioni) "
+                           "Iscrizioni") +
+                FirstRowJoins::societa(QStringLiteral("Iscrizioni")) + QStringLiteral(" ORDER BY Societa.societa"),
             [&out](const Recordset& r) {
                 const QString code = r.text(QStringLiteral("codsoc"));
                 const QString name = r.text(QStringLiteral("societa"));

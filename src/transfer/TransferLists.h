@@ -43,8 +43,8 @@ QVector<Item> programmeItems(Connection& c);
 QVector<Item> clubItems(Connection& c);
 // One item per athlete, surname " " first name, by surname and first name.
 QVector<Item> athleteItems(Connection& c);
-// One item per club that has entries, code " - " name, by name; entries of a club missing from the
-// clubs table give none.
+// One item per club code that has entries, code " - " the name of the code's first club row, by
+// name; entries of a club missing from the clubs table give none.
 QVector<Item> entryClubItems(Connection& c);
 
 // The source list of the open meet and the target list of the other meet for a kind.

@@ -63,7 +63,8 @@ protected:
                    QStringLiteral("000789"));
     }
 
-    TransferOutcome run(Target kind, const QStringList& codes, bool move = false, const QString& gathering = {})
+    static TransferRequest request(Target kind, const QStringList& codes, bool move = false,
+                                   const QString& gathering = {})
     {
         TransferRequest r;
         r.kind = kind;
@@ -71,7 +72,11 @@ protected:
         r.concentramento = gathering;
         for (const QString& c : codes)
             r.items.append({c + QStringLiteral(" - club"), c, true});
-        return runTransfer(gara1(), gara2(), r);
+        return r;
+    }
+    TransferOutcome run(Target kind, const QStringList& codes, bool move = false, const QString& gathering = {})
+    {
+        return runTransfer(gara1(), gara2(), request(kind, codes, move, gathering));
     }
     // The club's four teams of one event key: two without a number, two numbered "1".
     void fourTeams()
@@ -94,6 +99,22 @@ protected:
             if (l.startsWith(QLatin1String("Iscrizione")))
                 out << l.mid(50);
         return out;
+    }
+    // Two entries that only their gathering codes tell apart: two teams of the club numbered "1"
+    // whose swimmers are not known yet, or two entries of one athlete in one event.
+    static QVariantMap twin(bool relay, const QString& gathering, const QString& time)
+    {
+        if (relay)
+            return with(entry(QString(), QStringLiteral("SL4X100"), gathering), {{"FlagStaffetta", QStringLiteral("S")},
+                                                                                 {"ProgrStaf", QStringLiteral("1")},
+                                                                                 {"TempoIscrizione", time}});
+        return with(entry(QStringLiteral("0012345"), QStringLiteral("SL100"), gathering), {{"TempoIscrizione", time}});
+    }
+    // Each entry's gathering code and entry time.
+    QStringList twins(Connection& c)
+    {
+        return rows(c, QStringLiteral("SELECT IFNULL(Concentramento, ''), TempoIscrizione FROM Iscrizioni "
+                                      "ORDER BY TempoIscrizione"));
     }
     QStringList entries(Connection& c)
     {
@@ -472,4 +493,183 @@ TEST_F(TransferJobs, ClubCodesMatchOnceTheirBlanksAreTrimmed)
     EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT CodSoc FROM Societa")), QStringList{QStringLiteral("000792 ")});
     EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Atleti")), 1);
     EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 1);
+}
+
+TEST_F(TransferJobs, AClubCodeOfTwoRowsIsListedOnceAndItsEntriesWrittenOnce)
+{
+    // A second club row of the code, under another name (written by another program).
+    addClub(gara1(), QStringLiteral("000789"), QStringLiteral("N.C. LATINA"));
+    addEntry(gara1(), entry(QStringLiteral("0012345"), QStringLiteral("SL100")));
+    addEntry(gara1(), entry(QStringLiteral("0012345"), QStringLiteral("DO50")));
+    addEntry(gara1(), entry(QStringLiteral("0012346"), QStringLiteral("DO50")));
+    auto texts = [](const QVector<TransferLists::Item>& items) {
+        QStringList out;
+        for (const TransferLists::Item& i : items)
+            out << i.text;
+        return out;
+    };
+    EXPECT_EQ(texts(TransferLists::sourceItems(gara1(), Target::Iscrizioni)),
+              QStringList{QStringLiteral("000789 - NUOTO CLUB LATINA")});
+    // The clubs list keeps a row each.
+    EXPECT_EQ(texts(TransferLists::sourceItems(gara1(), Target::Societa)),
+              (QStringList{QStringLiteral("000789 - N.C. LATINA"), QStringLiteral("000789 - NUOTO CLUB LATINA")}));
+
+    // A job whose items carry the code twice handles it once, in a first copy and in a second.
+    for (int copy = 0; copy < 2; ++copy) {
+        SCOPED_TRACE(copy);
+        const TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789"), QStringLiteral("000789 ")});
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        EXPECT_EQ(words(out.log),
+                  QStringList(3, copy == 0 ? QStringLiteral("  inserita") : QStringLiteral(" aggiornata")));
+        EXPECT_EQ(out.log.ok.filter(QStringLiteral("Società")).size() +
+                      out.log.ko.filter(QStringLiteral("Società")).size(),
+                  1);
+        EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 3);
+        EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Societa")), 1);
+    }
+}
+
+TEST_F(TransferJobs, OneJobNeverWritesAnEntryTwice)
+{
+    addEntry(gara1(), entry(QStringLiteral("0012345"), QStringLiteral("SL100")));
+    addEntry(gara1(), entry(QStringLiteral("0012346"), QStringLiteral("SL100")));
+    exec(gara2(), QStringLiteral("ATTACH DATABASE ? AS aperta"), {gara1Path});
+    {
+        MeetTransfer job(gara2(), QStringLiteral("aperta"), QStringLiteral("main"));
+        ASSERT_TRUE(job.copiaIscrizioni(false, QStringLiteral("000789"), QString()));
+        ASSERT_TRUE(job.copiaIscrizioni(false, QStringLiteral("000789 "), QString()));
+        EXPECT_EQ(job.log().ok.size(), 2);
+    }
+    exec(gara2(), QStringLiteral("DETACH DATABASE aperta"));
+    EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 2);
+}
+
+TEST_F(TransferJobs, TwinsOfOneKeyMovedOneGatheringAfterTheOtherBothArrive)
+{
+    for (const bool relay : {true, false}) {
+        SCOPED_TRACE(relay ? "relay teams without swimmers" : "one athlete's entries");
+        exec(gara2(), QStringLiteral("DELETE FROM Iscrizioni"));
+        addEntry(gara1(), twin(relay, QStringLiteral("G1"), QStringLiteral("02.03.00")));
+        addEntry(gara1(), twin(relay, QStringLiteral("G2"), QStringLiteral("02.04.00")));
+        const QStringList both = twins(gara1());
+        for (const char* gathering : {"G1", "G2"}) {
+            const TransferOutcome out =
+                run(Target::Iscrizioni, {QStringLiteral("000789")}, true, QString::fromLatin1(gathering));
+            ASSERT_TRUE(out.ok) << out.error.toStdString();
+            EXPECT_EQ(words(out.log), QStringList{QStringLiteral("  inserita")}) << gathering;
+        }
+        EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
+        EXPECT_EQ(twins(gara2()), both);
+    }
+}
+
+TEST_F(TransferJobs, TwinsOfOneKeyCopiedAllThenOneGatheringKeepARowEach)
+{
+    for (const bool relay : {true, false}) {
+        SCOPED_TRACE(relay ? "relay teams without swimmers" : "one athlete's entries");
+        exec(gara1(), QStringLiteral("DELETE FROM Iscrizioni"));
+        exec(gara2(), QStringLiteral("DELETE FROM Iscrizioni"));
+        addEntry(gara1(), twin(relay, QStringLiteral("G1"), QStringLiteral("02.03.00")));
+        addEntry(gara1(), twin(relay, QStringLiteral("G2"), QStringLiteral("02.04.00")));
+        TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")});
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        EXPECT_EQ(words(out.log), QStringList(2, QStringLiteral("  inserita")));
+
+        // The G2 entry's time changes; a copy of G2 alone updates its row and no other.
+        exec(gara1(), QStringLiteral("UPDATE Iscrizioni SET TempoIscrizione = '02.05.00' WHERE Concentramento = 'G2'"));
+        out = run(Target::Iscrizioni, {QStringLiteral("000789")}, false, QStringLiteral("G2"));
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        EXPECT_EQ(words(out.log), QStringList{QStringLiteral(" aggiornata")});
+        EXPECT_EQ(twins(gara2()), (QStringList{QStringLiteral("G1|02.03.00"), QStringLiteral("G2|02.05.00")}));
+
+        // A second copy of all adds nothing.
+        out = run(Target::Iscrizioni, {QStringLiteral("000789")});
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        EXPECT_EQ(words(out.log), QStringList(2, QStringLiteral(" aggiornata")));
+        EXPECT_EQ(twins(gara2()), twins(gara1()));
+        EXPECT_EQ(twins(gara1()).size(), 2);
+    }
+}
+
+TEST_F(TransferJobs, AnEntryThereWithoutAGatheringCodeIsUpdatedNotDoubled)
+{
+    for (const bool relay : {true, false}) {
+        SCOPED_TRACE(relay ? "relay teams without swimmers" : "one athlete's entries");
+        exec(gara2(), QStringLiteral("DELETE FROM Iscrizioni"));
+        // The other meet has the G1 entry from an entries import, which writes no gathering code,
+        // with the result it swam there.
+        addEntry(gara2(), with(twin(relay, QString(), QStringLiteral("02.09.00")),
+                               {{"TempoConseguito", QStringLiteral("02.01.00")}}));
+        addEntry(gara1(), twin(relay, QStringLiteral("G1"), QStringLiteral("02.03.00")));
+        addEntry(gara1(), twin(relay, QStringLiteral("G2"), QStringLiteral("02.04.00")));
+        const QStringList both = twins(gara1());
+        TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")}, true, QStringLiteral("G1"));
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        EXPECT_EQ(words(out.log), QStringList{QStringLiteral(" aggiornata")});
+        EXPECT_EQ(
+            rows(gara2(), QStringLiteral("SELECT Concentramento, TempoIscrizione, TempoConseguito FROM Iscrizioni")),
+            QStringList{QStringLiteral("G1|02.03.00|02.01.00")});
+
+        out = run(Target::Iscrizioni, {QStringLiteral("000789")}, true, QStringLiteral("G2"));
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        EXPECT_EQ(words(out.log), QStringList{QStringLiteral("  inserita")});
+        EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
+        EXPECT_EQ(twins(gara2()), both);
+    }
+}
+
+// A file marked read-only before the job's connections opened it (they open it read-only) or after
+// (only the mark tells): the job is refused before anything is written when it would write it.
+TEST_F(TransferJobs, ReadOnlyMeetFilesAreReadButNeverWritten)
+{
+    addEntry(gara1(), entry(QStringLiteral("0012345"), QStringLiteral("SL100")));
+    addEntry(gara2(), entry(QStringLiteral("0099999"), QStringLiteral("DO50")));
+    struct Case
+    {
+        const char* what;
+        bool openReadOnly;
+        bool otherReadOnly;
+        bool move;
+    };
+    const Case cases[] = {{"copy out of a read-only open meet", true, false, false},
+                          {"copy into a read-only other meet", false, true, false},
+                          {"move into a read-only other meet", false, true, true},
+                          {"move out of a read-only open meet", true, false, true},
+                          {"move between two read-only meets", true, true, true}};
+    for (const Case& c : cases) {
+        for (const bool markedFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (markedFirst ? ", marked before opening" : ", marked after opening"));
+            const QString before1 = checksum(gara1Path);
+            const QString before2 = checksum(gara2Path);
+            Connection freshOpen(QStringLiteral("readOnlyOpen"));
+            Connection freshOther(QStringLiteral("readOnlyOther"));
+            markReadOnly(gara1Path, c.openReadOnly);
+            markReadOnly(gara2Path, c.otherReadOnly);
+            if (markedFirst) {
+                ASSERT_TRUE(freshOpen.openFile(gara1Path));
+                ASSERT_TRUE(freshOther.openFile(gara2Path));
+            }
+            Connection& open = markedFirst ? freshOpen : gara1();
+            Connection& other = markedFirst ? freshOther : gara2();
+            const TransferOutcome out =
+                runTransfer(open, other, request(Target::Iscrizioni, {QStringLiteral("000789")}, c.move));
+            markReadOnly(gara1Path, false);
+            markReadOnly(gara2Path, false);
+
+            EXPECT_EQ(checksum(gara1Path), before1) << "the open meet stays as it was";
+            const bool refused = c.otherReadOnly || c.move;
+            if (!refused) {
+                EXPECT_TRUE(out.ok) << out.error.toStdString();
+                EXPECT_EQ(words(out.log).size(), 1);
+                EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE CodAtl = '0012345'")),
+                          1);
+                continue;
+            }
+            EXPECT_FALSE(out.ok);
+            // The other meet is named first: it is the one every job writes.
+            EXPECT_EQ(out.error, readOnlyRefusal(c.otherReadOnly ? gara2Path : gara1Path));
+            EXPECT_EQ(checksum(gara2Path), before2);
+        }
+    }
+    EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 1);
 }

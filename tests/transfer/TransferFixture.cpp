@@ -8,6 +8,10 @@
 #include "transfer/frmGestioneIscrizioni.h"
 #include "transfer/frmImportORVEX.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
 void TransferTest::SetUp()
 {
     TempStartup::Header h2;
@@ -20,7 +24,7 @@ void TransferTest::SetUp()
     TempStartup::Header h1;
     h1.code = QStringLiteral("GARA1");
     h1.name = QStringLiteral("Regionale invernale");
-    ts.openMeet(h1);
+    gara1Path = ts.openMeet(h1);
     ASSERT_TRUE(meetIsOpen());
     m_gara2 = std::make_unique<Connection>(QStringLiteral("testGara2"));
     ASSERT_TRUE(m_gara2->openFile(gara2Path));
@@ -79,4 +83,23 @@ void TransferTest::addProgramme(Connection& c, int number, const QString& event,
                         "AnnoGara, LivelloGara, CodGaraKTL, TipoGara, DurataGara, NumeroIscrizioni, NumeroBatterie, "
                         "Selezionato) VALUES (?, '15/03/2026', ?, ?, ?, 'Ragazzi', '', '', '01', 'E1', ?, 24, 3, 1)"),
          {number, QStringLiteral("09.%1").arg(number * 5, 2, 10, QChar(u'0')), event, sex, number * 2});
+}
+
+QString TransferTest::checksum(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex());
+}
+
+void TransferTest::markReadOnly(const QString& path, bool readOnly)
+{
+    const QFileDevice::Permissions read = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(path, readOnly ? read : read | QFileDevice::WriteOwner));
+}
+
+QString TransferTest::readOnlyRefusal(const QString& path)
+{
+    return QStringLiteral("il file ") + QDir::toNativeSeparators(path) +
+           QStringLiteral(" è di sola lettura e non può essere modificato");
 }

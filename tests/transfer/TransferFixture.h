@@ -37,12 +37,20 @@ protected:
     void addEntry(Connection& c, const QVariantMap& columns);
     void addProgramme(Connection& c, int number, const QString& event, const QString& sex = QStringLiteral("M"));
 
+    // A checksum of a file's bytes, to show a job left it exactly as it was.
+    static QString checksum(const QString& path);
+    // Marks a file read-only (no write permission for anyone) or writable again.
+    static void markReadOnly(const QString& path, bool readOnly);
+    // The message of a job refused because it would write the read-only file `path`.
+    static QString readOnlyRefusal(const QString& path);
+
     // The next modal log window is read and closed with "Esci".
     void expectLog(LogSeen* seen) { ::expectLog(dlg, seen); }
     int logsShown() const { return ::logsShown(dlg); }
 
     TempStartup ts;
     ScriptedDialogs dlg;
+    QString gara1Path;
     QString gara2Path;
 
 private:

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -97,6 +98,12 @@ protected:
                 l->item(i)->setCheckState(Qt::Checked);
     }
     void press(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // The one box of a job refused because it would write the read-only file `path`.
+    static QStringList refusedBox(const QString& path)
+    {
+        return {QStringLiteral("Trasferimento non riuscito: nessun dato è stato copiato.\r\n\r\n") +
+                readOnlyRefusal(path)};
+    }
 };
 
 } // namespace
@@ -265,7 +272,7 @@ TEST_F(TransferWindow, TheProgrammeIsReplacedOnlyAfterOk)
     dlg.answer(Answer::Cancel);
     press(w.cmdSalva);
     ASSERT_EQ(dlg.messages().size(), 1);
-    const Dialogs::Message& q = dlg.messages().first();
+    const Dialogs::Message q = dlg.messages().first();
     EXPECT_EQ(q.text, QStringLiteral("Copia programma gara. Il programma gara della manifestazione QX-GARA2 verrà "
                                      "sostituito"));
     EXPECT_EQ(q.buttons, Dialogs::Buttons::OKCancel);
@@ -340,4 +347,54 @@ TEST_F(TransferWindow, OpeningAnotherMeetClosesTheWindow)
     EXPECT_EQ(comboItems(again.cboManifestazione).size(), 1);
     EXPECT_TRUE(again.cboManifestazione->itemText(0).startsWith(QLatin1String("QX-GARA1    - ")));
     EXPECT_EQ(again.txtCodManif->text(), QStringLiteral("GARA2"));
+}
+
+TEST_F(TransferWindow, AReadOnlyOpenMeetIsCopiedFromButNeverWritten)
+{
+    markReadOnly(gara1Path, true);
+    Startup::apriManifestazione(QFileInfo(gara1Path).fileName());
+    ASSERT_TRUE(meetIsOpen());
+    dlg.clear();
+    const QString before1 = checksum(gara1Path);
+    frmGestioneIscrizioni& w = open();
+    choose(w, QStringLiteral("QX-GARA2"));
+    tick(w.listSocieta, QStringLiteral("000789"));
+    LogSeen seen;
+    expectLog(&seen);
+    press(w.cmdSalva);
+    ASSERT_TRUE(seen.shown) << dlg.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(seen.ok.mid(4).size(), 4);
+    EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 4);
+
+    // A move would delete the entries here: refused, naming this meet's file, nothing written.
+    const QString before2 = checksum(gara2Path);
+    w.cboTipoAzione->setCurrentIndex(0);
+    tick(w.listSocieta, QStringLiteral("000789"));
+    press(w.cmdSalva);
+    EXPECT_EQ(dlg.messageTexts(), refusedBox(gara1Path));
+    EXPECT_EQ(logsShown(), 1);
+    EXPECT_EQ(checksum(gara1Path), before1);
+    EXPECT_EQ(checksum(gara2Path), before2);
+    markReadOnly(gara1Path, false);
+}
+
+TEST_F(TransferWindow, AReadOnlyOtherMeetIsNeverWritten)
+{
+    markReadOnly(gara2Path, true);
+    const QString before1 = checksum(gara1Path);
+    const QString before2 = checksum(gara2Path);
+    frmGestioneIscrizioni& w = open();
+    choose(w, QStringLiteral("QX-GARA2"));
+    for (const int action : {1, 0}) {
+        SCOPED_TRACE(action == 0 ? "move" : "copy");
+        dlg.clear();
+        w.cboTipoAzione->setCurrentIndex(action);
+        tick(w.listSocieta, QStringLiteral("000789"));
+        press(w.cmdSalva);
+        EXPECT_EQ(dlg.messageTexts(), refusedBox(gara2Path));
+    }
+    EXPECT_EQ(logsShown(), 0);
+    EXPECT_EQ(checksum(gara1Path), before1);
+    EXPECT_EQ(checksum(gara2Path), before2);
+    markReadOnly(gara2Path, false);
 }
