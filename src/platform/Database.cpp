@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -143,8 +144,9 @@ void registerJetFunctions(sqlite3* db)
                                    nullptr, f.fn, nullptr, nullptr, nullptr);
 }
 
-// The text rule of the program in place of SQLite's NOCASE, which folds only A-Z: every
-// "COLLATE NOCASE" of a query, and every index a meet file declares with it, follows it.
+// The program's letter rule as the collation CASEFREE, for sorting, grouping and comparing
+// names. SQLite's own NOCASE stays as it is: the meet files' indexes are built with it, so they
+// stay sound for SQLite's own tools, and event keys compare through it.
 int caseFreeCollation(void*, int n1, const void* p1, int n2, const void* p2)
 {
     const auto* a = static_cast<const unsigned char*>(p1);
@@ -160,8 +162,9 @@ int caseFreeCollation(void*, int n1, const void* p1, int n2, const void* p2)
     }
     if (i == n)
         return n1 - n2;
-    return TextCase::compare(QString::fromUtf8(reinterpret_cast<const char*>(a), n1),
-                             QString::fromUtf8(reinterpret_cast<const char*>(b), n2));
+    // The equal ASCII start compares equal under the rule too: go on from there.
+    return TextCase::compareUtf8(reinterpret_cast<const char*>(a + i), n1 - i, reinterpret_cast<const char*>(b + i),
+                                 n2 - i);
 }
 
 struct SqlToken
@@ -169,7 +172,6 @@ struct SqlToken
     qsizetype start, end; // [start, end) in the text
     int depth;             // parentheses around it (a parenthesis counts as outside itself)
     QString word;          // an identifier or keyword in capitals; "(" ")" "," ";" for those; else empty
-    bool number = false;
 };
 
 // Splits a statement into tokens, skipping quoted texts, quoted names and comments.
@@ -220,10 +222,7 @@ QVector<SqlToken> sqlTokens(const QString& sql)
             const qsizetype start = i;
             while (i < n && isWordChar(sql[i]))
                 ++i;
-            const QString w = sql.mid(start, i - start);
-            bool isNumber = false;
-            w.toDouble(&isNumber);
-            out.append({start, i, depth, w.toUpper(), isNumber});
+            out.append({start, i, depth, sql.mid(start, i - start).toUpper()});
         } else {
             out.append({i, i + 1, depth, QString()});
             ++i;
@@ -309,6 +308,175 @@ QString quoteIdent(const QString& s)
     return u'"' + q + u'"';
 }
 
+// The mark (a bit of PRAGMA user_version, which SQLite's tools keep) of a file whose NOCASE
+// indexes are known to follow SQLite's own NOCASE: set by the schema of every file the program
+// makes, and when the program rebuilds the indexes of an older file.
+constexpr int kSqliteIndexOrder = 0x1;
+
+// One value of an index row, as SQLite orders values: NULL, numbers, texts, blobs.
+struct IndexValue
+{
+    int type = SQLITE_NULL;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArray bytes;
+};
+
+int sqliteNocase(const QByteArray& a, const QByteArray& b)
+{
+    const int r = sqlite3_strnicmp(a.constData(), b.constData(), int(std::min(a.size(), b.size())));
+    return r != 0 ? r : int(a.size() - b.size());
+}
+
+int bytesOrder(const QByteArray& a, const QByteArray& b)
+{
+    const int r = std::memcmp(a.constData(), b.constData(), size_t(std::min(a.size(), b.size())));
+    return r != 0 ? r : int(a.size() - b.size());
+}
+
+// Compares two values of an index column; `letterRule` reads NOCASE as the program's letter rule.
+int indexOrder(const IndexValue& a, const IndexValue& b, const QByteArray& collation, bool letterRule)
+{
+    auto rank = [](int type) { return type == SQLITE_NULL ? 0 : type == SQLITE_TEXT ? 2 : type == SQLITE_BLOB ? 3 : 1; };
+    if (rank(a.type) != rank(b.type))
+        return rank(a.type) - rank(b.type);
+    switch (rank(a.type)) {
+    case 0:
+        return 0;
+    case 1:
+        if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER)
+            return (a.integer > b.integer) - (a.integer < b.integer);
+        return (a.real > b.real) - (a.real < b.real);
+    case 2:
+        if (collation == "NOCASE")
+            return letterRule ? caseFreeCollation(nullptr, int(a.bytes.size()), a.bytes.constData(), int(b.bytes.size()),
+                                                  b.bytes.constData())
+                              : sqliteNocase(a.bytes, b.bytes);
+        return bytesOrder(a.bytes, b.bytes);
+    default:
+        return bytesOrder(a.bytes, b.bytes);
+    }
+}
+
+struct IndexCheck
+{
+    bool sqliteOrder = true; // its rows are in the order of SQLite's own NOCASE
+    bool letterOrder = true; // its rows are in the order of the letter rule
+};
+
+// Reads an index in its own order (a scan of the index alone) and tells which rules its rows
+// follow, each row against the one before. An index that cannot be read so counts as sound.
+IndexCheck checkIndex(sqlite3* db, const QByteArray& index, const QByteArray& table)
+{
+    IndexCheck out;
+    QList<QByteArray> collations;
+    QList<bool> descending;
+    QByteArray columns;
+    sqlite3_stmt* info = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT cid, name, desc, coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno",
+                           -1, &info, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(info);
+        return out;
+    }
+    sqlite3_bind_text(info, 1, index.constData(), int(index.size()), SQLITE_TRANSIENT);
+    bool plainColumns = true;
+    while (sqlite3_step(info) == SQLITE_ROW) {
+        plainColumns = plainColumns && sqlite3_column_int(info, 0) >= 0;
+        const QByteArray coll = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(info, 3))).toUpper();
+        plainColumns = plainColumns && (coll == "NOCASE" || coll == "BINARY");
+        columns += quoteIdent(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)))).toUtf8() +
+                   ", ";
+        collations << coll;
+        descending << (sqlite3_column_int(info, 2) != 0);
+    }
+    sqlite3_finalize(info);
+    if (!plainColumns || collations.isEmpty())
+        return out;
+    const QByteArray sql = "SELECT " + columns + "rowid FROM " + quoteIdent(QString::fromUtf8(table)).toUtf8() +
+                           " INDEXED BY " + quoteIdent(QString::fromUtf8(index)).toUtf8();
+    sqlite3_stmt* scan = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &scan, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(scan);
+        return out;
+    }
+    const int n = int(collations.size());
+    QVector<IndexValue> previous, row(n);
+    qint64 previousRowid = 0;
+    while ((out.sqliteOrder || out.letterOrder) && sqlite3_step(scan) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) {
+            IndexValue& v = row[i];
+            v.type = sqlite3_column_type(scan, i);
+            v.integer = sqlite3_column_int64(scan, i);
+            v.real = sqlite3_column_double(scan, i);
+            const auto* p = static_cast<const char*>(v.type == SQLITE_BLOB ? sqlite3_column_blob(scan, i)
+                                                                           : static_cast<const void*>(sqlite3_column_text(scan, i)));
+            v.bytes = QByteArray(p, sqlite3_column_bytes(scan, i));
+        }
+        const qint64 rowid = sqlite3_column_int64(scan, n);
+        if (!previous.isEmpty()) {
+            for (bool letterRule : {false, true}) {
+                int c = 0;
+                for (int i = 0; i < n && c == 0; ++i)
+                    c = indexOrder(previous[i], row[i], collations[i], letterRule) * (descending[i] ? -1 : 1);
+                const bool inOrder = c < 0 || (c == 0 && previousRowid < rowid);
+                (letterRule ? out.letterOrder : out.sqliteOrder) &= inOrder;
+            }
+        }
+        std::swap(previous, row);
+        if (row.size() != n)
+            row.resize(n);
+        previousRowid = rowid;
+    }
+    sqlite3_finalize(scan);
+    return out;
+}
+
+// The version that put its letter rule in the place of NOCASE built the NOCASE indexes of the
+// files it wrote in the letter rule's order, which SQLite's own NOCASE reads wrong. An unmarked
+// file whose indexes are out of SQLite's order has them rebuilt once and is marked; a file in
+// order is left untouched. Returns true when the indexes stay in the letter rule's order (the
+// file is read-only or in use now): this connection must then read them with the letter rule.
+bool mendIndexOrder(sqlite3* db, bool readOnly)
+{
+    auto integer = [db](const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        int v = 0;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            v = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return v;
+    };
+    const int version = integer("PRAGMA user_version");
+    if (version & kSqliteIndexOrder)
+        return false;
+    sqlite3_stmt* list = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND "
+                           "instr(upper(sql), 'NOCASE') > 0",
+                           -1, &list, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(list);
+        return false;
+    }
+    IndexCheck all;
+    while (sqlite3_step(list) == SQLITE_ROW) {
+        const IndexCheck one = checkIndex(db, reinterpret_cast<const char*>(sqlite3_column_text(list, 0)),
+                                          reinterpret_cast<const char*>(sqlite3_column_text(list, 1)));
+        all.sqliteOrder &= one.sqliteOrder;
+        all.letterOrder &= one.letterOrder;
+    }
+    sqlite3_finalize(list);
+    if (all.sqliteOrder)
+        return false;
+    if (!readOnly) {
+        const QByteArray mend = "BEGIN IMMEDIATE; REINDEX NOCASE; PRAGMA user_version = " +
+                                QByteArray::number(version | kSqliteIndexOrder) + "; COMMIT;";
+        if (sqlite3_exec(db, mend.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+            return false;
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return all.letterOrder;
+}
+
 QAtomicInt g_savepointCounter;
 
 } // namespace
@@ -317,9 +485,11 @@ QString Connection::orderIgnoringCase(const QString& sql)
 {
     if (!sql.contains(QLatin1String("BY"), Qt::CaseInsensitive))
         return sql;
-    static const QStringList kClauseEnd{QStringLiteral("LIMIT"),  QStringLiteral("OFFSET"), QStringLiteral("HAVING"),
-                                        QStringLiteral("WINDOW"), QStringLiteral("UNION"),  QStringLiteral("EXCEPT"),
-                                        QStringLiteral("INTERSECT"), QStringLiteral("ORDER"), QStringLiteral(";")};
+    // A window's frame (ROWS, RANGE or GROUPS ... and its EXCLUDE) ends the ORDER BY before it.
+    static const QStringList kClauseEnd{QStringLiteral("LIMIT"),     QStringLiteral("OFFSET"), QStringLiteral("HAVING"),
+                                        QStringLiteral("WINDOW"),    QStringLiteral("UNION"),  QStringLiteral("EXCEPT"),
+                                        QStringLiteral("INTERSECT"), QStringLiteral("ORDER"),  QStringLiteral(";"),
+                                        QStringLiteral("ROWS"),      QStringLiteral("RANGE"),  QStringLiteral("GROUPS")};
     static const QStringList kModifiers{QStringLiteral("ASC"), QStringLiteral("DESC"), QStringLiteral("NULLS"),
                                         QStringLiteral("FIRST"), QStringLiteral("LAST")};
     const QVector<SqlToken> t = sqlTokens(sql);
@@ -344,9 +514,9 @@ QString Connection::orderIgnoringCase(const QString& sql)
             bool hasCollation = false;
             for (int m = first; m <= last; ++m)
                 hasCollation = hasCollation || (t[m].depth == depth && t[m].word == QLatin1String("COLLATE"));
-            // A bare number names a result column; a collation would make it a constant.
-            const bool columnNumber = last == first && t[first].number;
-            if (last >= first && !hasCollation && !columnNumber)
+            // A bare number still names its result column with a collation after it ("ORDER BY 1
+            // COLLATE CASEFREE"), so numbered text columns sort by the rule too.
+            if (last >= first && !hasCollation)
                 inserts.append(t[last].end);
             if (!clauseEnds)
                 ++j;
@@ -355,7 +525,7 @@ QString Connection::orderIgnoringCase(const QString& sql)
     }
     QString out = sql;
     for (auto it = inserts.crbegin(); it != inserts.crend(); ++it)
-        out.insert(*it, QStringLiteral(" COLLATE NOCASE"));
+        out.insert(*it, QStringLiteral(" COLLATE CASEFREE"));
     return out;
 }
 
@@ -432,8 +602,11 @@ bool Connection::open()
     sqlite3_busy_timeout(db, 5000);
     sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
     registerJetFunctions(db);
-    sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, caseFreeCollation, nullptr);
-    // The letter rule under a name of its own, for the filters and lists that compare names.
+    // Indexes the file cannot have rebuilt now are read with the rule they were built with, so
+    // lookups find what is there; they are rebuilt at an opening that can write the file.
+    if (mendIndexOrder(db, markedReadOnly || sqlite3_db_readonly(db, "main") == 1))
+        sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, caseFreeCollation, nullptr);
+    // The letter rule under a name of its own, for sorting, grouping and comparing names.
     sqlite3_create_collation_v2(db, "CASEFREE", SQLITE_UTF8, nullptr, caseFreeCollation, nullptr);
     for (int args : {2, 3})
         sqlite3_create_function_v2(db, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, jetLike, nullptr,

@@ -83,6 +83,12 @@ QString daIscrizioni()
            FirstRowJoins::societa(QStringLiteral("Iscrizioni"));
 }
 
+// The totals read only the entry and its club.
+QString daIscrizioniConSocieta()
+{
+    return QStringLiteral(" FROM Iscrizioni") + FirstRowJoins::societa(QStringLiteral("Iscrizioni"));
+}
+
 QString punti(const QVariant& v)
 {
     return v.isNull() ? QString() : Numbers::plainText(arrotonda(v.toDouble()));
@@ -228,7 +234,7 @@ std::optional<QVector<Totale>> totaliPerNome(Connection& meet, const Filtri& f, 
 {
     QVariantList params;
     const QString sql = QStringLiteral("SELECT Societa.Societa AS Societa, SUM(Iscrizioni.Punteggio) AS Totale") +
-                        daIscrizioni() + QStringLiteral(" WHERE Societa.ID IS NOT NULL") +
+                        daIscrizioniConSocieta() + QStringLiteral(" WHERE Societa.ID IS NOT NULL") +
                         condizioni(f, QStringLiteral("Iscrizioni."), params) +
                         QStringLiteral(" GROUP BY Societa.Societa");
     return totali(meet, sql, params, false, error);
@@ -240,7 +246,7 @@ std::optional<QVector<Totale>> totaliPerCodice(Connection& meet, const Filtri& f
     const QString sql =
         QStringLiteral("SELECT Iscrizioni.CodSoc AS CodSoc, Societa.Societa AS Societa, SUM(Iscrizioni.Punteggio) "
                        "AS Totale") +
-        daIscrizioni() + QStringLiteral(" WHERE Societa.ID IS NOT NULL") +
+        daIscrizioniConSocieta() + QStringLiteral(" WHERE Societa.ID IS NOT NULL") +
         condizioni(f, QStringLiteral("Iscrizioni."), params) +
         QStringLiteral(" GROUP BY Iscrizioni.CodSoc, Societa.Societa");
     return totali(meet, sql, params, true, error);
