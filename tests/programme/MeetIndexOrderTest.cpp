@@ -1,6 +1,9 @@
 #include "ProgrammeFixture.h"
 
+#include "entries/EntryQueries.h"
 #include "platform/Database.h"
+#include "platform/TextCase.h"
+#include "programme/EventCounts.h"
 #include "programme/frmProgrammaGare.h"
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
@@ -9,6 +12,7 @@
 
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <tuple>
 
 namespace {
 
@@ -149,3 +153,28 @@ INSTANTIATE_TEST_SUITE_P(Builders, MeetFromAnotherBuilder,
                              return i.param == Builder::PlainSqlite ? std::string("PlainSqlite")
                                                                     : std::string("LetterRule");
                          });
+
+// The entry window's duplicate test, the programme's counts and the finals window's key test give
+// one answer for the same two categories: letter case of A-Z aside, an accented capital is
+// another letter.
+TEST_F(ProgrammeTest, EveryEventKeyComparisonGivesTheSameAnswer)
+{
+    Connection& db = deOrvex::Manifestazione();
+    ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, Gara, SessoGara, CategoriaGara, AnnoGara, "
+                                        "LivelloGara, FlagStaffetta) VALUES ('1', 'SL50', 'M', 'Élite', '', '', 'A'), "
+                                        "('1', 'DO50', 'M', 'Esordienti A', '', '', 'A')")),
+              2);
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"SL50", "Élite", true},         {"sl50", "ÉLITE", true},          {"SL50", "élite", false},
+        {"SL50", "Elite", false},        {"SL50", "Èlite", false},         {"DO50", "ESORDIENTI A", true},
+        {"Do50", "esordienti a", true},  {"DO50", "Esordienti  A", false},
+    };
+    for (const auto& [gara, categoria, same] : cases) {
+        const QString g = QString::fromUtf8(gara), k = QString::fromUtf8(categoria);
+        const QString stored = g.compare(QLatin1String("SL50"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Élite")
+                                                                                          : QStringLiteral("Esordienti A");
+        EXPECT_EQ(iscrizioniGara(db, EventKey{g, QStringLiteral("m"), k, QString(), QString()}), same ? 1 : 0) << categoria;
+        EXPECT_EQ(EntryQueries::firstSameEntry(db, QStringLiteral("1"), g, k, QString(), QString()) > 0, same) << categoria;
+        EXPECT_EQ(TextCase::compareAsIndex(stored, k) == 0, same) << categoria;
+    }
+}
