@@ -431,12 +431,21 @@ IndexCheck checkIndex(sqlite3* db, const QByteArray& index, const QByteArray& ta
     return out;
 }
 
+// How a file's NOCASE indexes are read.
+enum class IndexReading
+{
+    SqliteRule, // in SQLite's own order (or rebuilt so now): NOCASE stays SQLite's
+    LetterRule, // built by the letter rule and left so: this connection reads them with it
+    Failed,     // the rebuild the file needs could not be done now (the file is in use)
+};
+
 // The version that put its letter rule in the place of NOCASE built the NOCASE indexes of the
 // files it wrote in the letter rule's order, which SQLite's own NOCASE reads wrong. An unmarked
 // file whose indexes are out of SQLite's order has them rebuilt once and is marked; a file in
-// order is left untouched. Returns true when the indexes stay in the letter rule's order (the
-// file is read-only or in use now): this connection must then read them with the letter rule.
-bool mendIndexOrder(sqlite3* db, bool readOnly)
+// order is left untouched. A file that cannot be written is read with the rule its indexes
+// follow; one that another program is writing is not opened until it can be rebuilt, so no two
+// connections read it by two rules.
+IndexReading mendIndexOrder(sqlite3* db, bool readOnly, QString* failure)
 {
     auto integer = [db](const char* sql) {
         sqlite3_stmt* st = nullptr;
@@ -448,14 +457,14 @@ bool mendIndexOrder(sqlite3* db, bool readOnly)
     };
     const int version = integer("PRAGMA user_version");
     if (version & kSqliteIndexOrder)
-        return false;
+        return IndexReading::SqliteRule;
     sqlite3_stmt* list = nullptr;
     if (sqlite3_prepare_v2(db,
                            "SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' AND "
                            "instr(upper(sql), 'NOCASE') > 0",
                            -1, &list, nullptr) != SQLITE_OK) {
         sqlite3_finalize(list);
-        return false;
+        return IndexReading::SqliteRule;
     }
     IndexCheck all;
     while (sqlite3_step(list) == SQLITE_ROW) {
@@ -466,15 +475,20 @@ bool mendIndexOrder(sqlite3* db, bool readOnly)
     }
     sqlite3_finalize(list);
     if (all.sqliteOrder)
-        return false;
+        return IndexReading::SqliteRule;
     if (!readOnly) {
         const QByteArray mend = "BEGIN IMMEDIATE; REINDEX NOCASE; PRAGMA user_version = " +
                                 QByteArray::number(version | kSqliteIndexOrder) + "; COMMIT;";
         if (sqlite3_exec(db, mend.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
-            return false;
+            return IndexReading::SqliteRule;
+        const int code = sqlite3_errcode(db) & 0xFF;
+        *failure = failureText(db);
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (code != SQLITE_READONLY)
+            return IndexReading::Failed;
     }
-    return all.letterOrder;
+    // Indexes in neither order (written by both rules) are read by SQLite's own until rebuilt.
+    return all.letterOrder ? IndexReading::LetterRule : IndexReading::SqliteRule;
 }
 
 QAtomicInt g_savepointCounter;
@@ -602,10 +616,20 @@ bool Connection::open()
     sqlite3_busy_timeout(db, 5000);
     sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
     registerJetFunctions(db);
-    // Indexes the file cannot have rebuilt now are read with the rule they were built with, so
-    // lookups find what is there; they are rebuilt at an opening that can write the file.
-    if (mendIndexOrder(db, markedReadOnly || sqlite3_db_readonly(db, "main") == 1))
+    // Indexes a read-only file cannot have rebuilt are read with the rule they were built with,
+    // so lookups find what is there; they are rebuilt at an opening that can write the file.
+    QString failure;
+    switch (mendIndexOrder(db, markedReadOnly || sqlite3_db_readonly(db, "main") == 1, &failure)) {
+    case IndexReading::SqliteRule:
+        break;
+    case IndexReading::LetterRule:
         sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, caseFreeCollation, nullptr);
+        break;
+    case IndexReading::Failed:
+        m_lastError = failure;
+        sqlite3_close(db);
+        return false;
+    }
     // The letter rule under a name of its own, for sorting, grouping and comparing names.
     sqlite3_create_collation_v2(db, "CASEFREE", SQLITE_UTF8, nullptr, caseFreeCollation, nullptr);
     for (int args : {2, 3})

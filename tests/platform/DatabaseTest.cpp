@@ -459,6 +459,18 @@ const char* const kAccentedEntries =
     "CASE i % 6 WHEN 0 THEN 'Élite' WHEN 1 THEN 'Esordienti A' WHEN 2 THEN 'élite' WHEN 3 THEN 'ÉLITE' "
     "WHEN 4 THEN 'Èlite' ELSE 'Ragazzi' END, '', '' FROM n";
 
+// Writes the accented entries into the file as the version before did: its letter rule as NOCASE,
+// so the event indexes follow that rule, and no mark.
+void writeAsTheLetterRuleVersion(const QString& path)
+{
+    sqlite3* old = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &old), SQLITE_OK);
+    registerLetterRuleAsNocase(old);
+    ASSERT_EQ(sqlite3_exec(old, "PRAGMA user_version = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(old, kAccentedEntries, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(old);
+}
+
 } // namespace
 
 // Entries the program writes leave a file that SQLite's own tools find sound and look up right.
@@ -484,14 +496,7 @@ TEST_F(DatabaseTest, EntriesWrittenByTheProgramAreSoundForSqlitesOwnTools)
 TEST_F(DatabaseTest, AReadOnlyMeetBuiltByTheLetterRuleIsLookedUpRightAndLeftAsItWas)
 {
     db().close();
-    {
-        sqlite3* old = nullptr;
-        ASSERT_EQ(sqlite3_open(meet.toUtf8().constData(), &old), SQLITE_OK);
-        registerLetterRuleAsNocase(old);
-        ASSERT_EQ(sqlite3_exec(old, "PRAGMA user_version = 0", nullptr, nullptr, nullptr), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(old, kAccentedEntries, nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(old);
-    }
+    writeAsTheLetterRuleVersion(meet);
     ASSERT_TRUE(QFile::setPermissions(meet, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     QFile before(meet);
     ASSERT_TRUE(before.open(QIODevice::ReadOnly));
@@ -508,4 +513,28 @@ TEST_F(DatabaseTest, AReadOnlyMeetBuiltByTheLetterRuleIsLookedUpRightAndLeftAsIt
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), bytes);
     QFile::setPermissions(meet, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// The rebuild such a file needs waits for another program that is writing it: the meet does not
+// open and says why, and opens rebuilt once the other program has finished.
+TEST_F(DatabaseTest, AMeetToRebuildWhileAnotherProgramWritesItOpensAfterwards)
+{
+    db().close();
+    writeAsTheLetterRuleVersion(meet);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(meet.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Connection c(QStringLiteral("busy"));
+    EXPECT_FALSE(c.openFile(meet));
+    EXPECT_TRUE(c.lastError().contains(QStringLiteral("è in uso da un altro programma"))) << c.lastError().toStdString();
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    ASSERT_TRUE(c.openFile(meet)) << c.lastError().toStdString();
+    EXPECT_EQ(eventLookupsOffIndex(c.handle()), QStringList());
+    EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+    c.close();
+    sqlite3* plain = nullptr;
+    ASSERT_EQ(sqlite3_open(meet.toUtf8().constData(), &plain), SQLITE_OK);
+    EXPECT_EQ(integrityCheck(plain), QStringLiteral("ok"));
+    sqlite3_close(plain);
 }
