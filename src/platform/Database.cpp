@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <sqlite3.h>
 
 namespace {
@@ -319,19 +320,19 @@ struct IndexValue
     int type = SQLITE_NULL;
     qint64 integer = 0;
     double real = 0;
-    QByteArray bytes;
+    std::string bytes;
 };
 
-int sqliteNocase(const QByteArray& a, const QByteArray& b)
+int sqliteNocase(const std::string& a, const std::string& b)
 {
-    const int r = sqlite3_strnicmp(a.constData(), b.constData(), int(std::min(a.size(), b.size())));
-    return r != 0 ? r : int(a.size() - b.size());
+    const int r = sqlite3_strnicmp(a.data(), b.data(), int(std::min(a.size(), b.size())));
+    return r != 0 ? r : int(a.size()) - int(b.size());
 }
 
-int bytesOrder(const QByteArray& a, const QByteArray& b)
+int bytesOrder(const std::string& a, const std::string& b)
 {
-    const int r = std::memcmp(a.constData(), b.constData(), size_t(std::min(a.size(), b.size())));
-    return r != 0 ? r : int(a.size() - b.size());
+    const int r = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+    return r != 0 ? r : int(a.size()) - int(b.size());
 }
 
 // Compares two values of an index column; `letterRule` reads NOCASE as the program's letter rule.
@@ -349,8 +350,8 @@ int indexOrder(const IndexValue& a, const IndexValue& b, const QByteArray& colla
         return (a.real > b.real) - (a.real < b.real);
     case 2:
         if (collation == "NOCASE")
-            return letterRule ? caseFreeCollation(nullptr, int(a.bytes.size()), a.bytes.constData(), int(b.bytes.size()),
-                                                  b.bytes.constData())
+            return letterRule ? caseFreeCollation(nullptr, int(a.bytes.size()), a.bytes.data(), int(b.bytes.size()),
+                                                  b.bytes.data())
                               : sqliteNocase(a.bytes, b.bytes);
         return bytesOrder(a.bytes, b.bytes);
     default:
@@ -363,6 +364,37 @@ struct IndexCheck
     bool sqliteOrder = true; // its rows are in the order of SQLite's own NOCASE
     bool letterOrder = true; // its rows are in the order of the letter rule
 };
+
+// Whether a NOCASE column of the index holds a text beyond ASCII: only such a text sorts
+// differently by SQLite's own NOCASE and by the letter rule. A text's length in bytes differs
+// from its length in characters exactly then.
+bool holdsNonAscii(sqlite3* db, const QByteArray& index, const QByteArray& table)
+{
+    sqlite3_stmt* info = nullptr;
+    QStringList tests;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_index_xinfo(?) WHERE key = 1 AND cid >= 0 AND "
+                           "upper(coll) = 'NOCASE'", -1, &info, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(info, 1, index.constData(), int(index.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(info) == SQLITE_ROW) {
+            const QString c = quoteIdent(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 0))));
+            tests << QStringLiteral("length(CAST(") + c + QStringLiteral(" AS BLOB)) <> length(") + c + u')';
+        }
+    }
+    sqlite3_finalize(info);
+    if (tests.isEmpty())
+        return false;
+    const QByteArray sql = (QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + quoteIdent(QString::fromUtf8(table)) +
+                            QStringLiteral(" WHERE ") + tests.join(QStringLiteral(" OR ")) + u')')
+                               .toUtf8();
+    sqlite3_stmt* st = nullptr;
+    // A table that cannot be read so is taken to hold such texts: the full check decides.
+    bool holds = true;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        holds = sqlite3_column_int(st, 0) != 0;
+    sqlite3_finalize(st);
+    return holds;
+}
 
 // Reads an index in its own order (a scan of the index alone) and tells which rules its rows
 // follow, each row against the one before. An index that cannot be read so counts as sound.
@@ -404,13 +436,19 @@ IndexCheck checkIndex(sqlite3* db, const QByteArray& index, const QByteArray& ta
     qint64 previousRowid = 0;
     while ((out.sqliteOrder || out.letterOrder) && sqlite3_step(scan) == SQLITE_ROW) {
         for (int i = 0; i < n; ++i) {
+            // Only what the value's type needs, into buffers that are reused row after row.
             IndexValue& v = row[i];
             v.type = sqlite3_column_type(scan, i);
-            v.integer = sqlite3_column_int64(scan, i);
-            v.real = sqlite3_column_double(scan, i);
-            const auto* p = static_cast<const char*>(v.type == SQLITE_BLOB ? sqlite3_column_blob(scan, i)
-                                                                           : static_cast<const void*>(sqlite3_column_text(scan, i)));
-            v.bytes = QByteArray(p, sqlite3_column_bytes(scan, i));
+            if (v.type == SQLITE_INTEGER) {
+                v.integer = sqlite3_column_int64(scan, i);
+                v.real = double(v.integer);
+            } else if (v.type == SQLITE_FLOAT) {
+                v.real = sqlite3_column_double(scan, i);
+            } else if (v.type == SQLITE_TEXT || v.type == SQLITE_BLOB) {
+                const void* p = v.type == SQLITE_BLOB ? sqlite3_column_blob(scan, i)
+                                                      : static_cast<const void*>(sqlite3_column_text(scan, i));
+                v.bytes.assign(static_cast<const char*>(p), size_t(sqlite3_column_bytes(scan, i)));
+            }
         }
         const qint64 rowid = sqlite3_column_int64(scan, n);
         if (!previous.isEmpty()) {
@@ -440,11 +478,12 @@ enum class IndexReading
 };
 
 // The version that put its letter rule in the place of NOCASE built the NOCASE indexes of the
-// files it wrote in the letter rule's order, which SQLite's own NOCASE reads wrong. An unmarked
-// file whose indexes are out of SQLite's order has them rebuilt once and is marked; a file in
-// order is left untouched. A file that cannot be written is read with the rule its indexes
-// follow; one that another program is writing is not opened until it can be rebuilt, so no two
-// connections read it by two rules.
+// files it wrote in the letter rule's order, which SQLite's own NOCASE reads wrong where a key
+// holds a letter beyond ASCII. An unmarked file with such keys has its NOCASE indexes rebuilt
+// once and is marked (a file of plain ASCII keys reads the same by both rules and is left
+// untouched). A file that cannot be written is read with the rule its indexes follow; one that
+// another program is writing opens only when its indexes need no rebuild, so no two connections
+// read it by two rules.
 IndexReading mendIndexOrder(sqlite3* db, bool readOnly, QString* failure)
 {
     auto integer = [db](const char* sql) {
@@ -466,27 +505,37 @@ IndexReading mendIndexOrder(sqlite3* db, bool readOnly, QString* failure)
         sqlite3_finalize(list);
         return IndexReading::SqliteRule;
     }
-    IndexCheck all;
+    QList<std::pair<QByteArray, QByteArray>> toCheck;
     while (sqlite3_step(list) == SQLITE_ROW) {
-        const IndexCheck one = checkIndex(db, reinterpret_cast<const char*>(sqlite3_column_text(list, 0)),
-                                          reinterpret_cast<const char*>(sqlite3_column_text(list, 1)));
-        all.sqliteOrder &= one.sqliteOrder;
-        all.letterOrder &= one.letterOrder;
+        const QByteArray index = reinterpret_cast<const char*>(sqlite3_column_text(list, 0));
+        const QByteArray table = reinterpret_cast<const char*>(sqlite3_column_text(list, 1));
+        if (holdsNonAscii(db, index, table))
+            toCheck.append({index, table});
     }
     sqlite3_finalize(list);
-    if (all.sqliteOrder)
+    if (toCheck.isEmpty())
         return IndexReading::SqliteRule;
+    int code = SQLITE_READONLY;
     if (!readOnly) {
         const QByteArray mend = "BEGIN IMMEDIATE; REINDEX NOCASE; PRAGMA user_version = " +
                                 QByteArray::number(version | kSqliteIndexOrder) + "; COMMIT;";
         if (sqlite3_exec(db, mend.constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
             return IndexReading::SqliteRule;
-        const int code = sqlite3_errcode(db) & 0xFF;
+        code = sqlite3_errcode(db) & 0xFF;
         *failure = failureText(db);
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (code != SQLITE_READONLY)
-            return IndexReading::Failed;
     }
+    // Not rebuilt now: read them by the rule they follow.
+    IndexCheck all;
+    for (const auto& [index, table] : std::as_const(toCheck)) {
+        const IndexCheck one = checkIndex(db, index, table);
+        all.sqliteOrder &= one.sqliteOrder;
+        all.letterOrder &= one.letterOrder;
+    }
+    if (all.sqliteOrder)
+        return IndexReading::SqliteRule;
+    if (code != SQLITE_READONLY)
+        return IndexReading::Failed;
     // Indexes in neither order (written by both rules) are read by SQLite's own until rebuilt.
     return all.letterOrder ? IndexReading::LetterRule : IndexReading::SqliteRule;
 }

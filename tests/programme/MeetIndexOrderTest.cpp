@@ -142,9 +142,8 @@ TEST_P(MeetFromAnotherBuilder, IsReadSeededAndChangedRightAndStaysSound)
     EXPECT_EQ(integrityCheck(plain), QStringLiteral("ok"));
     EXPECT_EQ(eventLookupsOffIndex(plain), QStringList());
     sqlite3_close(plain);
-    // Indexes built by the letter rule were rebuilt once, and the file says so; a file in order
-    // was left as it was.
-    EXPECT_EQ(userVersion(), GetParam() == Builder::LetterRule ? 1 : 0);
+    // The indexes were rebuilt once (keys beyond ASCII), and the file says so.
+    EXPECT_EQ(userVersion(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Builders, MeetFromAnotherBuilder,
