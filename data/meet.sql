@@ -332,6 +332,6 @@ CREATE TABLE tempGare (
 );
 
 -- Bit 1 of user_version: the NOCASE indexes follow SQLite's own NOCASE (A-Z folded only), so
--- SQLite's own tools read and check the file as the program does. A file without it is checked
--- at opening and its indexes rebuilt when they were built with another rule.
+-- SQLite's own tools read and check the file as the program does. A file without it whose event
+-- keys hold letters beyond ASCII has its NOCASE indexes rebuilt once when the program opens it.
 PRAGMA user_version = 1;
