@@ -515,7 +515,7 @@ IndexReading mendIndexOrder(sqlite3* db, bool readOnly, QString* failure)
     sqlite3_finalize(list);
     if (toCheck.isEmpty())
         return IndexReading::SqliteRule;
-    int code = SQLITE_READONLY;
+    int code = SQLITE_OK;
     if (!readOnly) {
         const QByteArray mend = "BEGIN IMMEDIATE; REINDEX NOCASE; PRAGMA user_version = " +
                                 QByteArray::number(version | kSqliteIndexOrder) + "; COMMIT;";
@@ -534,7 +534,9 @@ IndexReading mendIndexOrder(sqlite3* db, bool readOnly, QString* failure)
     }
     if (all.sqliteOrder)
         return IndexReading::SqliteRule;
-    if (code != SQLITE_READONLY)
+    // Another program's writing ends: wait for it. A file that cannot be written now for any
+    // other cause (read-only, no room for its journal) is read as it is.
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
         return IndexReading::Failed;
     // Indexes in neither order (written by both rules) are read by SQLite's own until rebuilt.
     return all.letterOrder ? IndexReading::LetterRule : IndexReading::SqliteRule;
