@@ -330,3 +330,8 @@ CREATE TABLE tempGare (
     NumeroBatterie INTEGER,
     NumeroAmmessi INTEGER  -- admitted swimmers, typed by the operator
 );
+
+-- Bit 1 of user_version: the NOCASE indexes follow SQLite's own NOCASE (A-Z folded only), so
+-- SQLite's own tools read and check the file as the program does. A file without it whose event
+-- keys hold letters beyond ASCII has its NOCASE indexes rebuilt once when the program opens it.
+PRAGMA user_version = 1;

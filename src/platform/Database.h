@@ -64,10 +64,12 @@ public:
     static QVariant columnValue(sqlite3_stmt* stmt, int col);
     void setError(const QString& message) { m_lastError = message; }
 
-    // Letter case never counts when the program compares or orders text: every term of an ORDER
-    // BY or GROUP BY that names no collation of its own gets the program's text rule, which every
-    // connection registers as NOCASE (numbers still order as numbers). Every statement passes
-    // through here, so no query has to remember it.
+    // Letter case never counts when the program orders or groups text: every term of an ORDER BY
+    // or GROUP BY that names no collation of its own (a result column's number included) gets the
+    // program's letter rule, which every connection registers as CASEFREE (numbers still order as
+    // numbers; a window's frame is left as written). Every statement passes through here, so no
+    // query has to remember it. NOCASE stays SQLite's own (A-Z folded), the rule of the meet
+    // files' indexes and of event keys.
     static QString orderIgnoringCase(const QString& sql);
 
     // Builds a Jet-style connection text for a file.

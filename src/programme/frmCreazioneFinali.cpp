@@ -1,6 +1,7 @@
 #include "programme/frmCreazioneFinali.h"
 
 #include "platform/Dialogs.h"
+#include "platform/TextCase.h"
 #include "programme/Finals.h"
 #include "programme/ProgrammeLists.h"
 #include "shell/Events.h"
@@ -21,7 +22,8 @@ namespace {
 
 bool sameKey(const EventKey& a, const EventKey& b)
 {
-    const auto eq = [](const QString& x, const QString& y) { return x.compare(y, Qt::CaseInsensitive) == 0; };
+    // As the event index compares them.
+    const auto eq = [](const QString& x, const QString& y) { return TextCase::compareAsIndex(x, y) == 0; };
     return eq(a.gara, b.gara) && eq(a.sesso, b.sesso) && eq(a.categoria, b.categoria) && eq(a.anno, b.anno) &&
            eq(a.livello, b.livello);
 }

@@ -36,7 +36,7 @@ void keyCondition(QString& sql, QVariantList& params, const char* column, const 
 QString orderClause(ResultOrder order)
 {
     const QString time = QStringLiteral("TempoNorm");
-    const QString names = QStringLiteral("Cognome COLLATE NOCASE, Nome COLLATE NOCASE");
+    const QString names = QStringLiteral("Cognome COLLATE CASEFREE, Nome COLLATE CASEFREE");
     const QString heat = QStringLiteral("COALESCE(i.Batteria, 0)");
     switch (order) {
     case ResultOrder::Individual:
@@ -46,9 +46,9 @@ QString orderClause(ResultOrder order)
     case ResultOrder::IndividualHeats:
         return heat + QStringLiteral(", ") + time + QStringLiteral(", ") + names;
     case ResultOrder::Relay:
-        return time + QStringLiteral(", Societa COLLATE NOCASE");
+        return time + QStringLiteral(", Societa COLLATE CASEFREE");
     case ResultOrder::RelayHeats:
-        return heat + QStringLiteral(", ") + time + QStringLiteral(", Societa COLLATE NOCASE");
+        return heat + QStringLiteral(", ") + time + QStringLiteral(", Societa COLLATE CASEFREE");
     }
     return time;
 }

@@ -98,6 +98,12 @@ QString stessoNome(const QString& colonna)
     return colonna + QStringLiteral(" = ? COLLATE CASEFREE");
 }
 
+// The totals read only the entry and its club.
+QString daIscrizioniConSocieta()
+{
+    return QStringLiteral(" FROM Iscrizioni") + FirstRowJoins::societa(QStringLiteral("Iscrizioni"));
+}
+
 QString punti(const QVariant& v)
 {
     return v.isNull() ? QString() : Numbers::plainText(arrotonda(v.toDouble()));
@@ -242,7 +248,7 @@ std::optional<QVector<Totale>> totaliPerNome(Connection& meet, const Filtri& f, 
 {
     QVariantList params;
     const QString sql = QStringLiteral("SELECT Societa.Societa AS Societa, SUM(Iscrizioni.Punteggio) AS Totale") +
-                        daIscrizioni() + QStringLiteral(" WHERE Societa.ID IS NOT NULL") +
+                        daIscrizioniConSocieta() + QStringLiteral(" WHERE Societa.ID IS NOT NULL") +
                         condizioni(f, QStringLiteral("Iscrizioni."), params) +
                         QStringLiteral(" GROUP BY Societa.Societa COLLATE CASEFREE");
     return totali(meet, sql, params, false, error);
@@ -254,7 +260,7 @@ std::optional<QVector<Totale>> totaliPerCodice(Connection& meet, const Filtri& f
     const QString sql =
         QStringLiteral("SELECT Iscrizioni.CodSoc AS CodSoc, Societa.Societa AS Societa, SUM(Iscrizioni.Punteggio) "
                        "AS Totale") +
-        daIscrizioni() + QStringLiteral(" WHERE Societa.ID IS NOT NULL") +
+        daIscrizioniConSocieta() + QStringLiteral(" WHERE Societa.ID IS NOT NULL") +
         condizioni(f, QStringLiteral("Iscrizioni."), params) +
         QStringLiteral(" GROUP BY Iscrizioni.CodSoc, Societa.Societa COLLATE CASEFREE");
     return totali(meet, sql, params, true, error);

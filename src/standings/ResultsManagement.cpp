@@ -249,7 +249,7 @@ int reselect(const Recordset& tempGare, Regroup op, const EventKey& remembered)
         const QString wanted = rememberedValue(field);
         int found = -1;
         for (int r = row; r < n && found < 0; ++r)
-            if (tempGare.valueAt(r, field).toString().compare(wanted, Qt::CaseInsensitive) == 0)
+            if (TextCase::compareAsIndex(tempGare.valueAt(r, field).toString(), wanted) == 0)
                 found = r;
         if (found < 0)
             break;

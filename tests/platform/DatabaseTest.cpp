@@ -2,6 +2,8 @@
 #include "platform/RecordsetModel.h"
 #include "shell/deOrvex.h"
 #include "support/CodesHeldTwice.h"
+#include "support/MeetIndexes.h"
+#include "support/QStringPrinter.h"
 #include "support/TempStartup.h"
 
 #include <QDir>
@@ -337,21 +339,57 @@ TEST_F(DatabaseTest, GridModelShowsAndSortsByRawValue)
 TEST(Connection, OrderAndGroupTermsIgnoreLetterCaseUnlessTheyNameACollation)
 {
     const std::pair<QString, QString> cases[] = {
-        {"SELECT * FROM Atleti ORDER BY Cognome, Nome", "SELECT * FROM Atleti ORDER BY Cognome COLLATE NOCASE, Nome COLLATE NOCASE"},
+        {"SELECT * FROM Atleti ORDER BY Cognome, Nome",
+         "SELECT * FROM Atleti ORDER BY Cognome COLLATE CASEFREE, Nome COLLATE CASEFREE"},
         {"SELECT * FROM t ORDER BY Gara DESC, ID LIMIT 1",
-         "SELECT * FROM t ORDER BY Gara COLLATE NOCASE DESC, ID COLLATE NOCASE LIMIT 1"},
-        {"SELECT a FROM t GROUP BY a COLLATE BINARY ORDER BY 1", "SELECT a FROM t GROUP BY a COLLATE BINARY ORDER BY 1"},
+         "SELECT * FROM t ORDER BY Gara COLLATE CASEFREE DESC, ID COLLATE CASEFREE LIMIT 1"},
+        {"SELECT a FROM t GROUP BY a COLLATE NOCASE ORDER BY 1", "SELECT a FROM t GROUP BY a COLLATE NOCASE ORDER BY 1 COLLATE CASEFREE"},
         {"SELECT a, count(*) FROM t GROUP BY a HAVING count(*) > 1",
-         "SELECT a, count(*) FROM t GROUP BY a COLLATE NOCASE HAVING count(*) > 1"},
+         "SELECT a, count(*) FROM t GROUP BY a COLLATE CASEFREE HAVING count(*) > 1"},
         {"SELECT (SELECT x FROM u ORDER BY u.ID LIMIT 1) AS y FROM t ORDER BY substr(d, 7, 4), +i.Gara",
-         "SELECT (SELECT x FROM u ORDER BY u.ID COLLATE NOCASE LIMIT 1) AS y FROM t ORDER BY substr(d, 7, 4) COLLATE "
-         "NOCASE, +i.Gara COLLATE NOCASE"},
+         "SELECT (SELECT x FROM u ORDER BY u.ID COLLATE CASEFREE LIMIT 1) AS y FROM t ORDER BY substr(d, 7, 4) COLLATE "
+         "CASEFREE, +i.Gara COLLATE CASEFREE"},
         {"SELECT * FROM t WHERE n = 'ORDER BY x' ORDER BY CASE WHEN a = '' THEN 'z' ELSE a END",
-         "SELECT * FROM t WHERE n = 'ORDER BY x' ORDER BY CASE WHEN a = '' THEN 'z' ELSE a END COLLATE NOCASE"},
+         "SELECT * FROM t WHERE n = 'ORDER BY x' ORDER BY CASE WHEN a = '' THEN 'z' ELSE a END COLLATE CASEFREE"},
         {"SELECT * FROM t WHERE Gara = ?", "SELECT * FROM t WHERE Gara = ?"},
+        // A window's frame stays as written; its ORDER BY ends before it.
+        {"SELECT sum(x) OVER (ORDER BY a ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t",
+         "SELECT sum(x) OVER (ORDER BY a COLLATE CASEFREE ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) FROM t"},
+        {"SELECT sum(x) OVER (PARTITION BY b ORDER BY a DESC RANGE BETWEEN UNBOUNDED PRECEDING AND 1 FOLLOWING "
+         "EXCLUDE TIES) FROM t",
+         "SELECT sum(x) OVER (PARTITION BY b ORDER BY a COLLATE CASEFREE DESC RANGE BETWEEN UNBOUNDED PRECEDING AND 1 "
+         "FOLLOWING EXCLUDE TIES) FROM t"},
+        {"SELECT sum(x) OVER w FROM t WINDOW w AS (ORDER BY a GROUPS CURRENT ROW) ORDER BY 1",
+         "SELECT sum(x) OVER w FROM t WINDOW w AS (ORDER BY a COLLATE CASEFREE GROUPS CURRENT ROW) ORDER BY 1 COLLATE "
+         "CASEFREE"},
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(Connection::orderIgnoringCase(in), out) << in.toStdString();
+}
+
+// The rewritten statements run, and numbered columns sort by the letter rule.
+TEST_F(DatabaseTest, WindowFramesRunAndNumberedColumnsSortAsADictionary)
+{
+    db().execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Anno) VALUES ('1', 'Zanetti', 2010), "
+                                "('2', 'de Rossi', 2011), ('3', 'ÀLVARO', 2012), ('4', 'BIANCHI', 2009)"));
+    auto column = [&](const QString& sql) {
+        Recordset r(QString(), &db());
+        EXPECT_TRUE(r.open(sql)) << sql.toStdString() << ": " << r.lastError().toStdString();
+        QStringList out;
+        for (int i = 0; i < r.recordCount(); ++i)
+            out << r.valueAt(i, 0).toString();
+        return out;
+    };
+    const QStringList dictionary{QStringLiteral("ÀLVARO"), "BIANCHI", "de Rossi", "Zanetti"};
+    EXPECT_EQ(column(QStringLiteral("SELECT Cognome, Anno FROM Atleti ORDER BY 1")), dictionary);
+    EXPECT_EQ(column(QStringLiteral("SELECT Cognome FROM Atleti GROUP BY 1 ORDER BY 1")), dictionary);
+    EXPECT_EQ(column(QStringLiteral("SELECT Anno FROM Atleti ORDER BY 1 DESC")), (QStringList{"2012", "2011", "2010", "2009"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT Cognome || ':' || sum(Anno) OVER (ORDER BY Cognome ROWS BETWEEN 1 "
+                                    "PRECEDING AND CURRENT ROW) FROM Atleti ORDER BY Cognome")),
+              (QStringList{QStringLiteral("ÀLVARO:2012"), "BIANCHI:4021", "de Rossi:4020", "Zanetti:4021"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT count(*) OVER w FROM Atleti WINDOW w AS (ORDER BY Cognome RANGE BETWEEN "
+                                    "UNBOUNDED PRECEDING AND CURRENT ROW EXCLUDE CURRENT ROW) ORDER BY Cognome")),
+              (QStringList{"0", "1", "2", "3"}));
 }
 
 TEST_F(DatabaseTest, QueriesCompareAndSortTextAsADictionary)
@@ -364,7 +402,14 @@ TEST_F(DatabaseTest, QueriesCompareAndSortTextAsADictionary)
     for (int i = 0; i < r.recordCount(); ++i)
         order << r.valueAt(i, 0).toString();
     EXPECT_EQ(order, (QStringList{QStringLiteral("ÀLVARO"), "BIANCHI", "de Rossi", "Zanetti"}));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ? = ? COLLATE NOCASE"), {QStringLiteral("CANTÙ"), QStringLiteral("Cantù")})
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ? = ? COLLATE CASEFREE"), {QStringLiteral("CANTÙ"), QStringLiteral("Cantù")})
+                  .toInt(),
+              1);
+    // NOCASE stays SQLite's own, the rule of the indexes and of event keys: A-Z folded only.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ? = ? COLLATE NOCASE"), {QStringLiteral("ÉLITE"), QStringLiteral("élite")})
+                  .toInt(),
+              0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ? = ? COLLATE NOCASE"), {QStringLiteral("ÉLITE"), QStringLiteral("Élite")})
                   .toInt(),
               1);
     // LIKE follows the same rule.
@@ -436,4 +481,93 @@ TEST_F(DatabaseTest, AMeetFileMadeBeforeTheTextRuleGivesTheSameAnswers)
     QFile after(oldPath);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), bytes) << "opening and reading leave the file as it was";
+}
+
+namespace {
+
+const char* const kAccentedEntries =
+    "INSERT INTO Iscrizioni (CodAtl, CodSoc, Gara, SessoGara, CategoriaGara, AnnoGara, LivelloGara) "
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 240) "
+    "SELECT i, i % 3, CASE i % 2 WHEN 0 THEN 'SL50' ELSE 'DO50' END, 'M', "
+    "CASE i % 6 WHEN 0 THEN 'Élite' WHEN 1 THEN 'Esordienti A' WHEN 2 THEN 'élite' WHEN 3 THEN 'ÉLITE' "
+    "WHEN 4 THEN 'Èlite' ELSE 'Ragazzi' END, '', '' FROM n";
+
+// Writes the accented entries into the file as the version before did: its letter rule as NOCASE,
+// so the event indexes follow that rule, and no mark.
+void writeAsTheLetterRuleVersion(const QString& path)
+{
+    sqlite3* old = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &old), SQLITE_OK);
+    registerLetterRuleAsNocase(old);
+    ASSERT_EQ(sqlite3_exec(old, "PRAGMA user_version = 0", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(old, kAccentedEntries, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(old);
+}
+
+} // namespace
+
+// Entries the program writes leave a file that SQLite's own tools find sound and look up right.
+TEST_F(DatabaseTest, EntriesWrittenByTheProgramAreSoundForSqlitesOwnTools)
+{
+    ASSERT_EQ(db().execute(QString::fromUtf8(kAccentedEntries)), 240);
+    ASSERT_EQ(db().execute(QStringLiteral("DELETE FROM Iscrizioni WHERE CategoriaGara = 'élite' AND ID % 4 = 0")), 20);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE CategoriaGara = 'ÉLITE' COLLATE NOCASE "
+                                         "AND Gara = 'SL50' COLLATE NOCASE AND SessoGara = 'm' COLLATE NOCASE"))
+                  .toInt(),
+              40);
+    db().close();
+    sqlite3* plain = nullptr;
+    ASSERT_EQ(sqlite3_open(meet.toUtf8().constData(), &plain), SQLITE_OK);
+    EXPECT_EQ(integrityCheck(plain), QStringLiteral("ok"));
+    EXPECT_EQ(eventLookupsOffIndex(plain), QStringList());
+    sqlite3_close(plain);
+}
+
+// A read-only meet whose indexes the version before built with its letter rule cannot be rebuilt:
+// it is read with the rule it was built with, so every lookup still finds what is there, and
+// the file is left as it was.
+TEST_F(DatabaseTest, AReadOnlyMeetBuiltByTheLetterRuleIsLookedUpRightAndLeftAsItWas)
+{
+    db().close();
+    writeAsTheLetterRuleVersion(meet);
+    ASSERT_TRUE(QFile::setPermissions(meet, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    QFile before(meet);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+    Connection c(QStringLiteral("readonly"));
+    ASSERT_TRUE(c.openFile(meet)) << c.lastError().toStdString();
+    EXPECT_EQ(eventLookupsOffIndex(c.handle()), QStringList());
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE CategoriaGara = 'Esordienti a' COLLATE "
+                                      "NOCASE AND Gara = 'DO50' COLLATE NOCASE")).toInt(),
+              40);
+    c.close();
+    QFile after(meet);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+    QFile::setPermissions(meet, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// The rebuild such a file needs waits for another program that is writing it: the meet does not
+// open and says why, and opens rebuilt once the other program has finished.
+TEST_F(DatabaseTest, AMeetToRebuildWhileAnotherProgramWritesItOpensAfterwards)
+{
+    db().close();
+    writeAsTheLetterRuleVersion(meet);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(meet.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Connection c(QStringLiteral("busy"));
+    EXPECT_FALSE(c.openFile(meet));
+    EXPECT_TRUE(c.lastError().contains(QStringLiteral("è in uso da un altro programma"))) << c.lastError().toStdString();
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    ASSERT_TRUE(c.openFile(meet)) << c.lastError().toStdString();
+    EXPECT_EQ(eventLookupsOffIndex(c.handle()), QStringList());
+    EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+    c.close();
+    sqlite3* plain = nullptr;
+    ASSERT_EQ(sqlite3_open(meet.toUtf8().constData(), &plain), SQLITE_OK);
+    EXPECT_EQ(integrityCheck(plain), QStringLiteral("ok"));
+    sqlite3_close(plain);
 }

@@ -1,6 +1,8 @@
 #include "platform/TextCase.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
+#include <tuple>
 
 TEST(TextCase, ProperCaseCapitalisesEveryBlankSeparatedWord)
 {
@@ -49,5 +51,93 @@ TEST(TextCase, ComparesAsADictionaryIgnoringLetterCase)
         const int back = TextCase::compare(c.b, c.a);
         EXPECT_EQ((back > 0) - (back < 0), -c.sign) << c.b.toStdString() << " vs " << c.a.toStdString();
         EXPECT_EQ(TextCase::key(c.a) == TextCase::key(c.b), c.sign == 0) << c.a.toStdString();
+    }
+}
+
+namespace {
+
+// The rule as it reads on whole texts: folded, compared without accents, then with them.
+int wholeTextRule(const QString& a, const QString& b)
+{
+    const QString fa = a.toCaseFolded(), fb = b.toCaseFolded();
+    auto plain = [](const QString& s) {
+        QString out;
+        for (QChar c : s.normalized(QString::NormalizationForm_D))
+            if (!c.isMark())
+                out.append(c);
+        return out;
+    };
+    const int p = plain(fa).compare(plain(fb));
+    const int r = p != 0 ? p : fa.compare(fb);
+    return (r > 0) - (r < 0);
+}
+
+int signOf(int v)
+{
+    return (v > 0) - (v < 0);
+}
+
+} // namespace
+
+// The rule is walked letter by letter: it must give exactly what it gives on whole texts, for
+// every Latin letter, for texts that mix them with others, and on UTF-8 as the database passes it.
+TEST(TextCase, LetterByLetterGivesTheWholeTextRule)
+{
+    QStringList letters;
+    for (char32_t c = 0x20; c < 0x250; ++c)
+        letters << QString::fromUcs4(&c, 1);
+    for (char32_t c = 0x1E00; c < 0x1F00; ++c)
+        letters << QString::fromUcs4(&c, 1);
+    const char32_t others[] = {0x0301, 0x03A3, 0x03C3, 0x0416, 0x0436, 0x212B, 0xAC00, 0xFB01, 0x1F600, 0xFFFD};
+    for (char32_t c : others)
+        letters << QString::fromUcs4(&c, 1);
+    auto check = [](const QString& a, const QString& b) {
+        const int want = wholeTextRule(a, b);
+        EXPECT_EQ(signOf(TextCase::compare(a, b)), want) << a.toStdString() << " vs " << b.toStdString();
+        const QByteArray ua = a.toUtf8(), ub = b.toUtf8();
+        EXPECT_EQ(signOf(TextCase::compareUtf8(ua.constData(), ua.size(), ub.constData(), ub.size())), want)
+            << a.toStdString() << " vs " << b.toStdString();
+    };
+    // Each letter against each plain letter, its own capital and small forms, and after a common start.
+    for (const QString& l : letters)
+        for (const QString& o : {QStringLiteral("a"), QStringLiteral("E"), QStringLiteral("z"), l.toUpper(),
+                                 l.toLower(), QStringLiteral("~")}) {
+            check(l, o);
+            check(QStringLiteral("Can") + l + QStringLiteral("x"), QStringLiteral("CAN") + o);
+        }
+    // Random texts of the same letters, often differing in case or accent only.
+    quint32 seed = 12345;
+    auto next = [&seed](quint32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        QString a, b;
+        const int len = int(next(6));
+        for (int k = 0; k < len; ++k) {
+            const QString& l = letters[int(next(quint32(letters.size())))];
+            a += l;
+            b += next(3) == 0 ? l.toUpper() : next(2) == 0 ? letters[int(next(quint32(letters.size())))] : l.toLower();
+        }
+        if (next(4) == 0)
+            b += letters[int(next(quint32(letters.size())))];
+        check(a, b);
+    }
+}
+
+TEST(TextCase, EventKeysCompareAsTheIndexesDo)
+{
+    const std::tuple<QString, QString, int> cases[] = {
+        {"ESORDIENTI A", "Esordienti A", 0},
+        {QStringLiteral("ÉLITE"), QStringLiteral("Élite"), 0},
+        {QStringLiteral("ÉLITE"), QStringLiteral("élite"), -1}, // only A-Z are folded
+        {"Esordienti", QStringLiteral("Élite"), -1},            // byte order: the accented letter after every ASCII one
+        {"a_b", "aB", -1},
+        {"SL50", "sl50", 0},
+        {"", "a", -1},
+    };
+    for (const auto& [a, b, sign] : cases) {
+        EXPECT_EQ(signOf(TextCase::compareAsIndex(a, b)), sign) << a.toStdString() << " vs " << b.toStdString();
+        EXPECT_EQ(signOf(TextCase::compareAsIndex(b, a)), -sign) << b.toStdString() << " vs " << a.toStdString();
     }
 }
