@@ -376,6 +376,26 @@ TEST_F(ResultsWindow, RunningNumberOpensTheRow)
     EXPECT_EQ(dlg.beeps(), beeps + 1);
 }
 
+TEST_F(ResultsWindow, AfterACancelTheFocusIsOnNoDeleteButton)
+{
+    fourEntries();
+    open();
+    chooseEvent(QStringLiteral("DO200"), QStringLiteral("F"));
+    // A change or a new row given up with the mouse.
+    for (QPushButton* opens : {w().cmdModifica, w().cmdNuovo}) {
+        QTest::mouseClick(opens, Qt::LeftButton);
+        QTest::mouseClick(w().cmdAnnulla, Qt::LeftButton);
+        EXPECT_EQ(w().statoEdit(), QStringLiteral("LEGGO"));
+        EXPECT_EQ(QApplication::focusWidget(), w().txtProgressivo) << opens->objectName().toStdString();
+        // A Space or an Enter next asks nothing and deletes nothing.
+        press(Qt::Key_Space);
+        press(Qt::Key_Return);
+        EXPECT_TRUE(dlg.messageTexts().isEmpty()) << dlg.messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Iscrizioni")), 6);
+        w().txtProgressivo->clear();
+    }
+}
+
 TEST_F(ResultsWindow, PageDownWhileBrowsingSavesNothingAndEscCloses)
 {
     fourEntries();
