@@ -396,6 +396,25 @@ TEST_F(ResultsWindow, AfterACancelTheFocusIsOnNoDeleteButton)
     }
 }
 
+TEST_F(ResultsWindow, TheRowsRunningNumberShowsWhole)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    addAthlete(QStringLiteral("000001"), QStringLiteral("ALFA"), QStringLiteral("Anna"), QStringLiteral("F"), 2010,
+               QStringLiteral("000001"), QStringLiteral("RAGAZZI"));
+    // As long a number as the running-number box takes.
+    addEntry(QStringLiteral("DO200"), QStringLiteral("F"), QString(), QString(),
+             {{"CodAtl", "000001"}, {"CodSoc", "000001"}, {"Progr", 87654321}});
+    open();
+    chooseEvent(QStringLiteral("DO200"), QStringLiteral("F"));
+    w().txtProgressivo->setFocus();
+    type(QStringLiteral("87654321"));
+    press(Qt::Key_Return);
+    QLabel* l = w().lblProgr;
+    ASSERT_EQ(l->text(), QStringLiteral("87654321"));
+    EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()));
+    EXPECT_TRUE(l->parentWidget()->rect().contains(l->geometry()));
+}
+
 TEST_F(ResultsWindow, PageDownWhileBrowsingSavesNothingAndEscCloses)
 {
     fourEntries();
