@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/RecordsetModel.h"
+#include "shell/GridColumns.h"
 #include "shell/deOrvex.h"
 
 #include <QComboBox>
@@ -74,6 +75,7 @@ FederationImportWindow::FederationImportWindow(const QString& objectName, const 
         columns.append(RecordsetModel::Column{f, f, {}});
     m_model->setColumns(columns);
     grdIscrizioni->setModel(m_model);
+    fitHeadings(grdIscrizioni);
 
     cmdCarica = new QPushButton(QStringLiteral("Carica"), this);
     cmdCarica->setObjectName(QStringLiteral("cmdCarica"));

@@ -137,9 +137,10 @@ void showModal(QWidget* window)
     service().showModal(window);
 }
 
-std::optional<QString> saveFile(const QString& title, const QString& suggested, const QString& filters)
+std::optional<QString> saveFile(const QString& title, const QString& suggested, const QString& filters,
+                                QString* selectedFilter)
 {
-    return service().saveFile(title, suggested, filters);
+    return service().saveFile(title, suggested, filters, selectedFilter);
 }
 
 bool choosePrinter(QPrinter& printer)
@@ -227,10 +228,11 @@ void DesktopService::showModal(QWidget* window)
         w->setWindowModality(oldModality);
 }
 
-std::optional<QString> DesktopService::saveFile(const QString& title, const QString& suggested, const QString& filters)
+std::optional<QString> DesktopService::saveFile(const QString& title, const QString& suggested, const QString& filters,
+                                                QString* selectedFilter)
 {
-    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(),
-                                                      title.isEmpty() ? programTitle() : title, suggested, filters);
+    const QString path = QFileDialog::getSaveFileName(
+        QApplication::activeWindow(), title.isEmpty() ? programTitle() : title, suggested, filters, selectedFilter);
     if (path.isEmpty())
         return std::nullopt;
     return path;

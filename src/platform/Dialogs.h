@@ -42,13 +42,15 @@ public:
     // Shows one of the program's windows modally and returns when it is hidden.
     virtual void showModal(QWidget* window) = 0;
     // Asks where to save a file: `suggested` is the proposed path, `filters` the choices of
-    // type ("Documento Word (*.docx);;PDF (*.pdf)"). Nothing when the operator cancels (as a
-    // service that does not ask does).
-    virtual std::optional<QString> saveFile(const QString& title, const QString& suggested, const QString& filters)
+    // type ("Documento Word (*.docx);;PDF (*.pdf)"); `selectedFilter`, when given, receives the
+    // type chosen. Nothing when the operator cancels (as a service that does not ask does).
+    virtual std::optional<QString> saveFile(const QString& title, const QString& suggested, const QString& filters,
+                                            QString* selectedFilter)
     {
         Q_UNUSED(title)
         Q_UNUSED(suggested)
         Q_UNUSED(filters)
+        Q_UNUSED(selectedFilter)
         return std::nullopt;
     }
     // Lets the operator choose and set up the printer; false when cancelled.
@@ -72,7 +74,8 @@ std::optional<QString> inputBox(const QString& prompt, const QString& title = QS
                                 const QString& text = QString());
 void beep();
 void showModal(QWidget* window);
-std::optional<QString> saveFile(const QString& title, const QString& suggested, const QString& filters);
+std::optional<QString> saveFile(const QString& title, const QString& suggested, const QString& filters,
+                                QString* selectedFilter = nullptr);
 bool choosePrinter(QPrinter& printer);
 
 // The program's name, the title of boxes that name no other.
@@ -90,7 +93,8 @@ public:
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& text) override;
     void beep() override;
     void showModal(QWidget* window) override;
-    std::optional<QString> saveFile(const QString& title, const QString& suggested, const QString& filters) override;
+    std::optional<QString> saveFile(const QString& title, const QString& suggested, const QString& filters,
+                                    QString* selectedFilter) override;
     bool choosePrinter(QPrinter& printer) override;
 };
 

@@ -195,14 +195,19 @@ void DocumentWindow::cmdSalva_Click()
 {
     const QString suggested =
         QDir(saveFolder()).filePath(QStringLiteral("Documento %1.docx").arg(m_document->number()));
+    QString type;
     const auto chosen = Dialogs::saveFile(QStringLiteral("Salva documento"), suggested,
-                                          QStringLiteral("Documento Word (*.docx);;PDF (*.pdf)"));
+                                          QStringLiteral("Documento Word (*.docx);;PDF (*.pdf)"), &type);
     if (!chosen || chosen->isEmpty())
         return;
     QString path = *chosen;
-    const bool pdf = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
-    if (!pdf && !path.endsWith(QLatin1String(".docx"), Qt::CaseInsensitive))
-        path += QLatin1String(".docx");
+    // A name ending in either type is written as that type; any other name takes the chosen type,
+    // which decides the format and adds its extension.
+    bool pdf = path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+    if (!pdf && !path.endsWith(QLatin1String(".docx"), Qt::CaseInsensitive)) {
+        pdf = type.contains(QLatin1String("*.pdf"));
+        path += pdf ? QLatin1String(".pdf") : QLatin1String(".docx");
+    }
     QString error;
     const bool ok = pdf ? m_document->savePdf(path, &error) : m_document->saveDocx(path, &error);
     if (!ok) {

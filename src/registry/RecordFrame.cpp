@@ -382,6 +382,17 @@ void RecordFrame::cmdSalva_Click()
     aggiornaPosizione();
     sbStato->setPanel(2, QString());
     rileggiSeSuperata();
+    fuocoDopoModifica();
+}
+
+// The hidden "Salva" and "Annulla" and the locked boxes would hand the focus on to "Cancella",
+// where the next Space or Enter asks to delete; it goes to the list (or "Nuovo") instead.
+void RecordFrame::fuocoDopoModifica()
+{
+    if (m_grid && m_grid->isEnabled() && m_grid->isVisible())
+        m_grid->setFocus(Qt::OtherFocusReason);
+    else if (cmdNuovo->isVisible())
+        cmdNuovo->setFocus(Qt::OtherFocusReason);
 }
 
 bool RecordFrame::salvaRiga()
@@ -419,6 +430,7 @@ void RecordFrame::cmdAnnulla_Click()
     impostaBottoni();
     aggiornaPosizione();
     rileggiSeSuperata();
+    fuocoDopoModifica();
 }
 
 void RecordFrame::cmdCancella_Click()

@@ -154,6 +154,7 @@ private:
     void buildCommonControls();
     void trova(QLineEdit* box);
     void syncGrid();
+    void fuocoDopoModifica();
     void onGridRowChanged(int row);
     void onHeaderClicked(int section);
     void rileggiSeSuperata();

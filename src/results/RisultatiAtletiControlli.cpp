@@ -165,7 +165,8 @@ void frmRisultatiPerCodice::costruisciAtleti(QWidget* page)
                                QStringLiteral("15"), QStringLiteral("29")},
                               50);
     line(txtProgressivo, "txtProgressivo", 8, 60, true);
-    label(lblProgr, "lblProgr", 40);
+    // Any running number the box beside it takes (eight digits) shows whole.
+    label(lblProgr, "lblProgr", 72);
 
     line(txtCodAtl, "txtCodAtl", 7, 90, false);
     QFont big = txtCodAtl->font();

@@ -439,6 +439,8 @@ void frmRisultatiPerCodice::cmdAnnulla_Click()
         pulisciCampi();
         bloccaCampi(true);
         mostraIscrizione();
+        // As after a save: never on a delete button, where a Space would ask to delete.
+        txtProgressivo->setFocus();
     } else {
         if (nuovo)
             caricaIscrizioniStaf();
@@ -448,6 +450,7 @@ void frmRisultatiPerCodice::cmdAnnulla_Click()
         bloccaCampiStaf(true);
         impostaBottoni();
         mostraIscrizioneStaf();
+        txtCercaSoc->setFocus();
     }
 }
 

@@ -1,7 +1,11 @@
 #include "shell/Boxes.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace Boxes {
 
@@ -51,6 +55,35 @@ void dropExtraItems(QComboBox* box)
     for (int i = box->count() - 1; i >= 0; --i)
         if (box->itemData(i, kExtraRole).toBool())
             box->removeItem(i);
+}
+
+int captionWidth(const QAbstractButton* button)
+{
+    int width = button->fontMetrics().horizontalAdvance(QString(button->text()).remove(u'&'));
+    if (!button->icon().isNull())
+        width += button->iconSize().width() + 4;
+    const QStyle* style = button->style();
+    return width + 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                        style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+}
+
+void fitCaptions(std::initializer_list<QWidget*> row, int gap)
+{
+    // Where the previous control ended before and after it was fitted.
+    int placedEnd = 0;
+    int fittedEnd = 0;
+    for (QWidget* w : row) {
+        QRect r = w->geometry();
+        // The space it had before it, up to `gap`, is kept.
+        const int space = std::clamp(r.left() - placedEnd, 0, gap);
+        placedEnd = r.left() + r.width();
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && !b->text().isEmpty())
+            r.setWidth(std::max(r.width(), captionWidth(b)));
+        if (w != *row.begin())
+            r.moveLeft(std::max(r.left(), fittedEnd + space));
+        w->setGeometry(r);
+        fittedEnd = r.left() + r.width();
+    }
 }
 
 } // namespace Boxes

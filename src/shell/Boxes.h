@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include <initializer_list>
+
+class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 class QWidget;
@@ -21,5 +24,11 @@ QLineEdit* text(QWidget* parent, const char* name, int maxLength, int width);
 void showValue(QComboBox* box, const QString& value);
 // Takes the extra item away again.
 void dropExtraItems(QComboBox* box);
+
+// The width a button needs to show its caption (and icon) whole, with the style's margins.
+int captionWidth(const QAbstractButton* button);
+// A row of controls placed by hand, left to right: each button too narrow for its caption is
+// widened, and the controls after it move right by as much as the row needs, never left.
+void fitCaptions(std::initializer_list<QWidget*> row, int gap = 6);
 
 } // namespace Boxes

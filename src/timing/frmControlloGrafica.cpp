@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "shell/Boxes.h"
 #include "shell/Events.h"
 #include "shell/FirstRowJoins.h"
 #include "shell/Globals.h"
@@ -17,6 +18,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -175,7 +178,11 @@ void frmControlloGrafica::buildControls()
     connect(cmdOrdineArrivoComp, &QPushButton::clicked, this, &frmControlloGrafica::cmdOrdineArrivoComp_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmControlloGrafica::cmdEsci_Click);
 
-    setFixedSize(px(11490), px(1080) + 40);
+    // Captions whole in the font in use: a row that needs more room widens the window.
+    Boxes::fitCaptions({cmdBatteria, cmdCancella, lblIntervallo, cboIntervallo});
+    Boxes::fitCaptions({cmdVisualizzaGara, cmdOrdineArrivoComp, cmdEsci});
+    const int right = std::max(cboIntervallo->geometry().right(), cmdEsci->geometry().right());
+    setFixedSize(std::max(px(11490), right + 1 + px(75)), px(1080) + 40);
 }
 
 void frmControlloGrafica::Form_Load()

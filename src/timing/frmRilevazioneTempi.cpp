@@ -83,7 +83,9 @@ QLineEdit* casellaGrande(QWidget* parent, const QString& name)
     f.setPointSize(20);
     f.setBold(true);
     e->setFont(f);
-    e->setMinimumWidth(170);
+    // Wide enough for the clock's text; the box's own wish for room would push the eighth lane
+    // out of the main window.
+    e->setFixedWidth(170);
     sfondo(e, QColor(0xC0, 0xC0, 0xC0));
     return e;
 }

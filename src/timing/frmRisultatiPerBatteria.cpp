@@ -6,7 +6,9 @@
 #include "platform/StatusPanels.h"
 #include "programme/EventCounts.h"
 #include "results/TimeCellDelegate.h"
+#include "shell/Boxes.h"
 #include "shell/Globals.h"
+#include "shell/GridColumns.h"
 #include "shell/deOrvex.h"
 #include "shell/frmFile.h"
 #include "shell/frmMain.h"
@@ -239,6 +241,9 @@ void frmRisultatiPerBatteria::costruisci()
     cmdSalva = button(body, "cmdSalva", QStringLiteral("Salva"), 10800, 3600, 975);
     cmdAggiorna = button(body, "cmdAggiorna", QStringLiteral("Aggiorna Crono"), 11880, 3600, 1695);
     cmdEsci = button(body, "cmdEsci", QStringLiteral("Esci"), 13680, 3600, 855);
+    // Captions whole in the font in use: the row widens into the room left at its right.
+    Boxes::fitCaptions({cmdStampa, cmdStampaBatteria, Label24, cboBattSu, cboBatteria, cmdBattGiu, cmdGrafica,
+                        cmdCaricaTempiF, cmdCaricaTempi, cmdSalva, cmdAggiorna, cmdEsci});
     grdBatteria = grid(body, "grdBatteria", 0, 4080, 15015, 3615);
 
     sbStato = new StatusPanels(3, this);
@@ -316,6 +321,8 @@ void frmRisultatiPerBatteria::costruisci()
     grdBatteria->setColumnWidth(0, 50);
     grdBatteria->setColumnWidth(2, 120);
     grdBatteria->setColumnWidth(4, 160);
+    for (QTableView* g : {grdProgramma, grdCrono, grdBatteria})
+        fitHeadings(g);
 
     setFixedSize(sizeHint());
 }

@@ -114,6 +114,45 @@ TEST_F(DocumentWindowTest, SaveWritesDocxOrPdfByTheChosenName)
     EXPECT_TRUE(dialogs.records()[0].prompt.endsWith(QStringLiteral("Documento %1.docx").arg(d->number())));
 }
 
+TEST_F(DocumentWindowTest, TheChosenTypeDecidesTheFormatOfANameWithoutExtension)
+{
+    DocumentWindow* w = DocumentWindow::present(sampleDocument());
+    const QString pdfType = QStringLiteral("PDF (*.pdf)");
+    const QString wordType = QStringLiteral("Documento Word (*.docx)");
+    // The name typed, the type chosen, the file written.
+    const struct
+    {
+        const char* typed;
+        QString type;
+        const char* written;
+    } cases[] = {{"lista", pdfType, "lista.pdf"},
+                 {"gara 1.5", pdfType, "gara 1.5.pdf"},
+                 {"word", wordType, "word.docx"},
+                 {"scritto.docx", pdfType, "scritto.docx"},
+                 {"scritto.pdf", wordType, "scritto.pdf"}};
+    for (const auto& c : cases) {
+        dialogs.answerSaveFile(dir.filePath(QString::fromUtf8(c.typed)), c.type);
+        QTest::mouseClick(w->cmdSalva, Qt::LeftButton);
+    }
+    EXPECT_TRUE(dialogs.messageTexts().isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{"gara 1.5.pdf", "lista.pdf", "scritto.docx", "scritto.pdf", "word.docx"}));
+    for (const char* pdf : {"lista.pdf", "gara 1.5.pdf", "scritto.pdf"}) {
+        QFile f(dir.filePath(QString::fromUtf8(pdf)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << pdf;
+        EXPECT_TRUE(f.read(5) == "%PDF-") << pdf;
+    }
+    for (const char* docx : {"word.docx", "scritto.docx"})
+        EXPECT_EQ(DocumentFiles::docxLines(dir.filePath(QString::fromUtf8(docx))),
+                  (QStringList{"     Meeting di prova", "Ultimi tempi"}))
+            << docx;
+    const auto text = DocumentFiles::pdfText(dir.filePath(QStringLiteral("lista.pdf")));
+    if (!text)
+        GTEST_SKIP() << "pdftotext is not available";
+    EXPECT_TRUE(text->contains(QStringLiteral("Meeting di prova")));
+    EXPECT_TRUE(text->contains(QStringLiteral("Ultimi tempi")));
+}
+
 TEST_F(DocumentWindowTest, FailedSaveSaysWhichFile)
 {
     DocumentWindow* w = DocumentWindow::present(sampleDocument());

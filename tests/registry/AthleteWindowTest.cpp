@@ -191,6 +191,34 @@ TEST_F(AthleteWindow, NewAthleteStoredWithPaddedCodeCapitalsDateAndCategory)
     EXPECT_EQ(w.cboSocieta->currentText(), QStringLiteral("NUOTO CLUB"));
 }
 
+TEST_F(AthleteWindow, AfterASaveOrACancelTheFocusIsOnNoDeleteButton)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    addAthlete(QStringLiteral("0000001"), QStringLiteral("ROSSI"), QStringLiteral("Anna"), QStringLiteral("F"),
+               QStringLiteral("000001"), 2010, QStringLiteral("20100315"));
+    frmAtletiMan& w = open();
+    // Each row opened and closed with the mouse, as the operator does.
+    const std::pair<QPushButton*, QPushButton*> steps[] = {
+        {w.cmdModifica, w.cmdSalva}, {w.cmdModifica, w.cmdAnnulla}, {w.cmdNuovo, w.cmdAnnulla}};
+    for (const auto& [opens, closes] : steps) {
+        const std::string step = (opens->text() + QStringLiteral(" ") + closes->text()).toStdString();
+        QTest::mouseClick(opens, Qt::LeftButton);
+        QTest::mouseClick(closes, Qt::LeftButton);
+        EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO")) << step;
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr) << step;
+        EXPECT_NE(focus, w.cmdCancella) << step;
+        EXPECT_TRUE(w.isAncestorOf(focus)) << step;
+        // A Space or an Enter next asks nothing and deletes nothing.
+        const QStringList before = athletes();
+        ASSERT_EQ(before.size(), 1) << step;
+        QTest::keyClick(focus, Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(dlg.messageTexts().isEmpty()) << step << dlg.messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(athletes(), before) << step;
+    }
+}
+
 TEST_F(AthleteWindow, SaveByPageDownInsideABoxStillPadsAndSetsCase)
 {
     addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));

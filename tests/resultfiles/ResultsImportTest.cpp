@@ -162,13 +162,13 @@ TEST_F(ResultsImport, LineTestsRefuseWithTheLastFailingMessage)
 
 TEST_F(ResultsImport, TimeFieldIsEmptyOrSixDigits)
 {
-    for (const char* good : {"", "999999", "012345", "000000"}) {
+    for (const char* good : {"", "999999", "012345", "000000", "005999", "995999"}) {
         EXPECT_EQ(convert(resultLine({{16, good}})).message, "") << good;
         EXPECT_EQ(convert(resultLine({{16, good}, {20, "P"}, {21, "50"}})).message, "") << good;
     }
     EXPECT_EQ(row({{16, "012345"}}).tempoConseguito.value_or("<none>"), "01.23.45");
     for (const char* bad : {"999.99.99", "1e308", "ab.cd.ef", "12:34", "-01234", "-1", "12345", "0123456", " 12345",
-                            "01234x", "０１２３４５"}) {
+                            "01234x", "０１２３４５", "006500", "996000", "009999", "999900"}) {
         const QString refusal =
             stop(QStringLiteral("Campo 16 - Tempo risultato [ %1 ]  non corretto alla riga  5").arg(bad));
         const ResultsFileReader::Line result = convert(resultLine({{16, bad}}));
@@ -182,11 +182,15 @@ TEST_F(ResultsImport, BadTimeStopsTheLoadAndTheMeetStaysAsItWas)
 {
     addEntry({{"FlagStaffetta", "A"}, {"CodAtl", "0054321"}, {"Gara", "SL50"}, {"TempoConseguito", "00.30.00"}});
     const QStringList before = rows("SELECT * FROM Iscrizioni");
-    frmRisultatiDaFile& w = loaded(write({resultLine(), resultLine({{16, "999.99.99"}}), resultLine()}));
-    EXPECT_EQ(w.lblMsgErrore->text(), stop("Campo 16 - Tempo risultato [ 999.99.99 ]  non corretto alla riga  2"));
-    EXPECT_FALSE(w.cmdSalva->isEnabled());
-    w.cmdSalva_Click();
-    EXPECT_EQ(rows("SELECT * FROM Iscrizioni"), before);
+    // Six digits whose seconds pass 59 are no time either.
+    for (const char* bad : {"999.99.99", "006500", "996000"}) {
+        frmRisultatiDaFile& w = loaded(write({resultLine(), resultLine({{16, bad}}), resultLine()}));
+        EXPECT_EQ(w.lblMsgErrore->text(),
+                  stop(QStringLiteral("Campo 16 - Tempo risultato [ %1 ]  non corretto alla riga  2").arg(bad)));
+        EXPECT_FALSE(w.cmdSalva->isEnabled()) << bad;
+        w.cmdSalva_Click();
+        EXPECT_EQ(rows("SELECT * FROM Iscrizioni"), before) << bad;
+    }
 }
 
 TEST_F(ResultsImport, DisqualificationWithoutTimeKeepsNoTime)

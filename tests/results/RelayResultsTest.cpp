@@ -329,6 +329,11 @@ TEST_F(RelayResults, ChangeStoresTheSplitTypedLastAndKeepsTheOtherColumns)
     EXPECT_EQ(w().txtTempoStaf->text(), QStringLiteral("99.99.99"));
     EXPECT_FALSE(w().txtTempoStaf->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), w().txtCercaSoc);
+    // "Annulla" after "Modifica" leaves it where a save does, never on a delete button.
+    QTest::mouseClick(w().cmdModifica, Qt::LeftButton);
+    QTest::mouseClick(w().cmdAnnulla, Qt::LeftButton);
+    EXPECT_EQ(w().statoEdit(), QStringLiteral("LEGGO"));
+    EXPECT_EQ(QApplication::focusWidget(), w().txtCercaSoc);
 }
 
 TEST_F(RelayResults, SaveWithoutClubSaysInserireSocietaAndWritesNothing)

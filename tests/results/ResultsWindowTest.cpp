@@ -376,6 +376,45 @@ TEST_F(ResultsWindow, RunningNumberOpensTheRow)
     EXPECT_EQ(dlg.beeps(), beeps + 1);
 }
 
+TEST_F(ResultsWindow, AfterACancelTheFocusIsOnNoDeleteButton)
+{
+    fourEntries();
+    open();
+    chooseEvent(QStringLiteral("DO200"), QStringLiteral("F"));
+    // A change or a new row given up with the mouse.
+    for (QPushButton* opens : {w().cmdModifica, w().cmdNuovo}) {
+        QTest::mouseClick(opens, Qt::LeftButton);
+        QTest::mouseClick(w().cmdAnnulla, Qt::LeftButton);
+        EXPECT_EQ(w().statoEdit(), QStringLiteral("LEGGO"));
+        EXPECT_EQ(QApplication::focusWidget(), w().txtProgressivo) << opens->objectName().toStdString();
+        // A Space or an Enter next asks nothing and deletes nothing.
+        press(Qt::Key_Space);
+        press(Qt::Key_Return);
+        EXPECT_TRUE(dlg.messageTexts().isEmpty()) << dlg.messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Iscrizioni")), 6);
+        w().txtProgressivo->clear();
+    }
+}
+
+TEST_F(ResultsWindow, TheRowsRunningNumberShowsWhole)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    addAthlete(QStringLiteral("000001"), QStringLiteral("ALFA"), QStringLiteral("Anna"), QStringLiteral("F"), 2010,
+               QStringLiteral("000001"), QStringLiteral("RAGAZZI"));
+    // As long a number as the running-number box takes.
+    addEntry(QStringLiteral("DO200"), QStringLiteral("F"), QString(), QString(),
+             {{"CodAtl", "000001"}, {"CodSoc", "000001"}, {"Progr", 87654321}});
+    open();
+    chooseEvent(QStringLiteral("DO200"), QStringLiteral("F"));
+    w().txtProgressivo->setFocus();
+    type(QStringLiteral("87654321"));
+    press(Qt::Key_Return);
+    QLabel* l = w().lblProgr;
+    ASSERT_EQ(l->text(), QStringLiteral("87654321"));
+    EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()));
+    EXPECT_TRUE(l->parentWidget()->rect().contains(l->geometry()));
+}
+
 TEST_F(ResultsWindow, PageDownWhileBrowsingSavesNothingAndEscCloses)
 {
     fourEntries();

@@ -114,7 +114,10 @@ TEST(MeetListWindow, ListsTheMeetsFolderWithoutTouchingTheOpenMeet)
     Recordset& atleti = deOrvex::rs(QStringLiteral("rsAtletiMan"));
     ASSERT_TRUE(atleti.isOpen());
     int closes = 0;
-    QObject::connect(&meet, &Connection::aboutToClose, [&closes] { ++closes; });
+    // The meet connection outlives the test: the count is connected through an object of the
+    // test's own, so no later close writes to this frame once it is gone.
+    QObject counting;
+    QObject::connect(&meet, &Connection::aboutToClose, &counting, [&closes] { ++closes; });
 
     frmMain::instance().trigger(QStringLiteral("mnuApriMan"));
     frmSelManif& w = frmSelManif::instance();

@@ -1,29 +1,130 @@
-#include "shell/frmMain.h"
-#include "support/OpenMeetTest.h"
+#include "ShellWindowsSupport.h"
 
+#include "programme/frmProgrammaGare.h"
+#include "results/frmRisultatiPerCodice.h"
+#include "shell/Globals.h"
+#include "shell/frmMain.h"
+#include "support/FakeSerialLine.h"
+#include "support/OpenMeetTest.h"
+#include "timing/frmRilevazioneTempi.h"
+#include "timing/frmRisultatiPerBatteria.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QTableView>
 #include <gtest/gtest.h>
+#include <typeinfo>
 
 namespace {
 
 class WindowSizes : public OpenMeetTest
 {
+protected:
+    // On a 1280 x 800 screen the main window leaves its work area to the windows it shows.
+    QSize mainWindowOnTheScreen()
+    {
+        frmMain& m = frmMain::instance();
+        m.showNormal();
+        // The screen less the main window's own title bar.
+        m.setGeometry(0, 0, 1280, 770);
+        QApplication::processEvents();
+        return m.mdiArea()->viewport()->size();
+    }
+
+    // The window opens whole inside the work area, nothing cut off at the right or the bottom,
+    // and every caption and grid heading it shows can be read whole.
+    static void expectWhole(QWidget* w, const QSize& area, const std::string& name)
+    {
+        QApplication::processEvents();
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        QWidget* frame = sub ? static_cast<QWidget*>(sub) : w;
+        const QSize needed = frame->frameSize().expandedTo(frame->minimumSizeHint());
+        EXPECT_LE(needed.width(), area.width()) << name;
+        EXPECT_LE(needed.height(), area.height()) << name;
+        shellwin::shot(frame, QString::fromStdString(name));
+        for (const QString& cut : cutTexts(w))
+            ADD_FAILURE() << name << ": " << cut.toStdString();
+    }
+
+    // The texts of the shown buttons, labels and grid headings that have less room than they need,
+    // and the controls their window cuts off.
+    static QStringList cutTexts(QWidget* w)
+    {
+        QStringList out;
+        for (auto* b : w->findChildren<QPushButton*>()) {
+            // A button that paints its own caption (on two lines) is left to its window.
+            if (!b->isVisibleTo(w) || b->text().isEmpty() || typeid(*b) != typeid(QPushButton))
+                continue;
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+            // The caption and a pixel or two each side, so that it does not touch the frame.
+            int wanted = b->fontMetrics().horizontalAdvance(QString(b->text()).remove(u'&')) + 4;
+            if (!b->icon().isNull())
+                wanted += b->iconSize().width() + 4;
+            if (room.width() < wanted)
+                out << QStringLiteral("button \"%1\" (%2 of %3 px)").arg(b->text()).arg(room.width()).arg(wanted);
+        }
+        for (auto* l : w->findChildren<QLabel*>()) {
+            if (!l->isVisibleTo(w) || l->text().isEmpty() || l->wordWrap() || l->textFormat() == Qt::RichText)
+                continue;
+            QString shown = l->text();
+            while (shown.endsWith(u' '))
+                shown.chop(1);
+            const int wanted = l->fontMetrics().horizontalAdvance(shown) + 2 * l->margin();
+            if (l->contentsRect().width() < wanted)
+                out << QStringLiteral("label %1 \"%2\" (%3 of %4 px)")
+                           .arg(l->objectName(), l->text())
+                           .arg(l->contentsRect().width())
+                           .arg(wanted);
+        }
+        for (auto* g : w->findChildren<QTableView*>()) {
+            if (!g->isVisibleTo(w) || !g->model() || !g->horizontalHeader()->isVisible())
+                continue;
+            const QHeaderView* h = g->horizontalHeader();
+            const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            for (int c = 0; c < g->model()->columnCount(); ++c) {
+                const QString heading = g->model()->headerData(c, Qt::Horizontal).toString();
+                if (g->isColumnHidden(c) || heading.isEmpty())
+                    continue;
+                const int wanted = h->fontMetrics().horizontalAdvance(heading) + margin;
+                if (h->sectionSize(c) < wanted)
+                    out << QStringLiteral("heading %1 \"%2\" (%3 of %4 px)")
+                               .arg(g->objectName(), heading)
+                               .arg(h->sectionSize(c))
+                               .arg(wanted);
+            }
+        }
+        // Controls reaching past their parent (outside grids, which scroll their own).
+        for (auto* c : w->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(w) || c->isWindow() || qobject_cast<QAbstractScrollArea*>(c))
+                continue;
+            bool inGrid = false;
+            for (QWidget* p = c->parentWidget(); p && p != w; p = p->parentWidget())
+                inGrid = inGrid || qobject_cast<QAbstractScrollArea*>(p) != nullptr;
+            if (!inGrid && !c->parentWidget()->rect().contains(c->geometry()))
+                out << QStringLiteral("%1 %2 cut off by its parent").arg(c->metaObject()->className(), c->objectName());
+        }
+        return out;
+    }
 };
 
 } // namespace
 
-// On a 1280 x 800 screen the main window leaves its work area to the windows its menus open:
-// each one opens whole inside it, nothing cut off at the right or the bottom.
+// Each window the menus open opens whole inside the main window's work area.
 TEST_F(WindowSizes, EveryWindowFitsA1280By800Screen)
 {
     frmMain& m = frmMain::instance();
-    m.showNormal();
-    // The screen less the main window's own title bar.
-    m.setGeometry(0, 0, 1280, 770);
-    QApplication::processEvents();
-    const QSize area = m.mdiArea()->viewport()->size();
+    const QSize area = mainWindowOnTheScreen();
     ASSERT_LE(area.width(), 1280);
     ASSERT_LE(area.height(), 770);
     const char* const items[] = {"mnuApriMan",        "MnuSocietaMan",     "MnuAtletiMan",   "mnuPunteggi",
@@ -35,9 +136,53 @@ TEST_F(WindowSizes, EveryWindowFitsA1280By800Screen)
         QApplication::processEvents();
         QMdiSubWindow* sub = m.mdiArea()->activeSubWindow();
         ASSERT_NE(sub, nullptr) << item;
-        const QSize needed = sub->frameSize().expandedTo(sub->minimumSizeHint());
-        EXPECT_LE(needed.width(), area.width()) << item;
-        EXPECT_LE(needed.height(), area.height()) << item;
+        expectWhole(sub->widget(), area, item);
         m.closeChild(sub->widget());
     }
+}
+
+// The same for the windows other windows open, on a meet of 10 lanes.
+TEST_F(WindowSizes, WindowsOpenedFromOtherWindowsFitToo)
+{
+    frmMain& m = frmMain::instance();
+    const QSize area = mainWindowOnTheScreen();
+    numeroCorsie = 10;
+
+    // From the heat results window: the PC timing window and the scoreboard control window.
+    frmRilevazioneTempi::setLineFactory([] { return std::make_unique<FakeSerialLine>(); });
+    m.trigger(QStringLiteral("mnuRisPerBatterie"));
+    frmRisultatiPerBatteria& heats = frmRisultatiPerBatteria::instance();
+    heats.mnuRilTempi->trigger();
+    QPointer<frmRilevazioneTempi> pc = frmRilevazioneTempi::aperta();
+    ASSERT_TRUE(pc);
+    for (int lane = 1; lane <= 8; ++lane)
+        EXPECT_TRUE(pc->cmdCorsia[lane]->isVisibleTo(pc)) << lane;
+    expectWhole(pc, area, "frmRilevazioneTempi");
+    pc->cmdEsci->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmRilevazioneTempi::setLineFactory(nullptr);
+    heats.mnuContrGraf->trigger();
+    expectWhole(m.mdiArea()->activeSubWindow()->widget(), area, "mnuContrGraf");
+    m.closeChild(m.mdiArea()->activeSubWindow()->widget());
+    m.closeChild(&heats);
+
+    // From the results window: the athlete window as a picker.
+    m.trigger(QStringLiteral("mnuRismanuale"));
+    frmRisultatiPerCodice& results = frmRisultatiPerCodice::instance();
+    results.cmdCercaAtleta_Click();
+    QWidget* picker = m.mdiArea()->activeSubWindow()->widget();
+    EXPECT_NE(picker, &results);
+    expectWhole(picker, area, "cmdCercaAtleta");
+    m.closeChild(picker);
+    m.closeChild(&results);
+
+    // From the programme window: the entry time limits.
+    m.trigger(QStringLiteral("mnuProgrammaGare"));
+    frmProgrammaGare& programme = frmProgrammaGare::instance();
+    programme.cmdTempiLimite_Click();
+    QWidget* limits = m.mdiArea()->activeSubWindow()->widget();
+    EXPECT_NE(limits, &programme);
+    expectWhole(limits, area, "cmdTempiLimite");
+    m.closeChild(limits);
+    m.closeChild(&programme);
 }

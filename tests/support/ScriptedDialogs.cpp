@@ -60,14 +60,17 @@ void ScriptedDialogs::showModal(QWidget* window)
         window->hide();
 }
 
-std::optional<QString> ScriptedDialogs::saveFile(const QString& title, const QString& suggested, const QString&)
+std::optional<QString> ScriptedDialogs::saveFile(const QString& title, const QString& suggested,
+                                                 const QString& filters, QString* selectedFilter)
 {
     m_records.append(Record{Record::Kind::SaveFile, {}, suggested, title});
     if (m_saveFiles.empty())
         return std::nullopt;
-    auto s = m_saveFiles.front();
+    auto [path, filter] = m_saveFiles.front();
     m_saveFiles.pop_front();
-    return s;
+    if (selectedFilter)
+        *selectedFilter = filter.isEmpty() ? filters.section(QStringLiteral(";;"), 0, 0) : filter;
+    return path;
 }
 
 bool ScriptedDialogs::choosePrinter(QPrinter& printer)

@@ -6,6 +6,7 @@
 #include <QVector>
 #include <deque>
 #include <functional>
+#include <utility>
 
 // A dialog service for tests: answers boxes in the order scripted and records every box,
 // input box, beep and modal window. Installs itself on construction and restores the desktop
@@ -42,8 +43,12 @@ public:
     // Next modal window: the handler drives it and should close it; with none, the window is
     // only recorded and left hidden.
     void onModal(std::function<void(QWidget*)> h) { m_modals.push_back(std::move(h)); }
-    // Next answer of a save-file question (nullopt cancels; with none left it cancels).
-    void answerSaveFile(std::optional<QString> path) { m_saveFiles.push_back(std::move(path)); }
+    // Next answer of a save-file question (nullopt cancels; with none left it cancels), with the
+    // type chosen in it (none: the first type offered, as the question proposes it).
+    void answerSaveFile(std::optional<QString> path, QString filter = QString())
+    {
+        m_saveFiles.push_back({std::move(path), std::move(filter)});
+    }
     // Next printer choice: a PDF file the printer writes to (nullopt cancels; with none left
     // it cancels).
     void answerPrinter(std::optional<QString> pdfPath) { m_printers.push_back(std::move(pdfPath)); }
@@ -52,7 +57,8 @@ public:
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& text) override;
     void beep() override;
     void showModal(QWidget* window) override;
-    std::optional<QString> saveFile(const QString& title, const QString& suggested, const QString& filters) override;
+    std::optional<QString> saveFile(const QString& title, const QString& suggested, const QString& filters,
+                                    QString* selectedFilter) override;
     bool choosePrinter(QPrinter& printer) override;
 
     const QVector<Record>& records() const { return m_records; }
@@ -67,7 +73,7 @@ private:
     std::deque<Dialogs::Answer> m_answers;
     std::deque<std::optional<QString>> m_inputs;
     std::deque<std::function<void(QWidget*)>> m_modals;
-    std::deque<std::optional<QString>> m_saveFiles;
+    std::deque<std::pair<std::optional<QString>, QString>> m_saveFiles;
     std::deque<std::optional<QString>> m_printers;
     QVector<Record> m_records;
     int m_unanswered = 0;

@@ -272,6 +272,7 @@ TEST_F(TransferWindow, TheProgrammeIsReplacedOnlyAfterOk)
     dlg.answer(Answer::Cancel);
     press(w.cmdSalva);
     ASSERT_EQ(dlg.messages().size(), 1);
+    // A copy: messages() gives a list of its own, gone at the end of this line.
     const Dialogs::Message q = dlg.messages().first();
     EXPECT_EQ(q.text, QStringLiteral("Copia programma gara. Il programma gara della manifestazione QX-GARA2 verrà "
                                      "sostituito"));
