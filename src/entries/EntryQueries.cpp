@@ -21,10 +21,12 @@ QString relayList()
 }
 
 namespace {
-QStringList column(Connection& c, const QString& sql)
+QStringList column(Connection& c, const QString& sql, bool* ok)
 {
     Recordset r(QString(), &c);
-    r.open(sql);
+    const bool opened = r.open(sql);
+    if (ok)
+        *ok = opened;
     QStringList out;
     for (r.moveFirst(); !r.eof(); r.moveNext())
         out.append(r.value(r.fieldName(0)).toString());
@@ -32,19 +34,21 @@ QStringList column(Connection& c, const QString& sql)
 }
 } // namespace
 
-QStringList clubNamesOfEntries(Connection& c)
+QStringList clubNamesOfEntries(Connection& c, bool* ok)
 {
     // Grouped rather than DISTINCT: grouping follows the meet's letter rule, so a name written in
     // two cases is listed once.
     return column(c, QStringLiteral("SELECT Societa.Societa FROM Iscrizioni INNER JOIN Societa ON "
                                     "Iscrizioni.CodSoc = Societa.CodSoc WHERE Societa.Societa <> '' "
-                                    "GROUP BY Societa.Societa ORDER BY Societa.Societa"));
+                                    "GROUP BY Societa.Societa ORDER BY Societa.Societa"),
+                  ok);
 }
 
-QStringList surnamesOfAthletes(Connection& c)
+QStringList surnamesOfAthletes(Connection& c, bool* ok)
 {
     return column(c,
-                  QStringLiteral("SELECT Cognome FROM Atleti WHERE Cognome <> '' GROUP BY Cognome ORDER BY Cognome"));
+                  QStringLiteral("SELECT Cognome FROM Atleti WHERE Cognome <> '' GROUP BY Cognome ORDER BY Cognome"),
+                  ok);
 }
 
 qint64 firstSameEntry(Connection& c, const QString& codAtl, const QString& gara, const QString& categoriaGara,

@@ -22,7 +22,7 @@
 
 void frmProgrammaGare::cmdAggiornaOrari_Click()
 {
-    if (statoEditProgramma != LEGGO)
+    if (statoEditProgramma != LEGGO || !elencoLetto())
         return;
     statoEditProgramma = AGGIORNO;
     sbStato->setPanel(2, QStringLiteral("Aggiornamento in corso..."));
@@ -102,7 +102,7 @@ QString frmProgrammaGare::calcolaBatterie()
 
 void frmProgrammaGare::cmdRicalcolaBatterie_Click()
 {
-    if (statoEditProgramma != LEGGO)
+    if (statoEditProgramma != LEGGO || !elencoLetto())
         return;
     if (Dialogs::msgBox(QStringLiteral("Confermi ricalcolo di tutte le batterie della manifestazione?"),
                         Dialogs::Buttons::OKCancel) != Dialogs::Answer::OK)
@@ -128,7 +128,7 @@ void frmProgrammaGare::cmdRicalcolaBatterie_Click()
 
 void frmProgrammaGare::cmdRicalcolaSingolaGara_Click()
 {
-    if (statoEditProgramma != LEGGO)
+    if (statoEditProgramma != LEGGO || !elencoLetto() || !rsProgrammaGare().hasCurrent())
         return;
     Connection& db = deOrvex::Manifestazione();
     Recordset& rs = rsProgrammaGare();

@@ -1,6 +1,7 @@
 #include "registry/frmAtletiMan.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "platform/TextCase.h"
 #include "registry/AthleteQueries.h"
@@ -184,7 +185,13 @@ void frmAtletiMan::caricaFiltroSoc()
     const QSignalBlocker block(cboFiltroSoc);
     cboFiltroSoc->clear();
     cboFiltroSoc->addItem(kTutte);
-    cboFiltroSoc->addItems(AthleteQueries::clubNamesOfAthletes(deOrvex::Manifestazione()));
+    ReadCheck reads;
+    if (reads.ok()) {
+        Connection& db = deOrvex::Manifestazione();
+        bool ok = false;
+        cboFiltroSoc->addItems(AthleteQueries::clubNamesOfAthletes(db, &ok));
+        reads.note(ok, db);
+    }
     cboFiltroSoc->setCurrentIndex(0);
 }
 

@@ -10,6 +10,7 @@
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "support/BoxProbe.h"
+#include "support/HeldMeet.h"
 #include "support/TypeText.h"
 
 #include <QApplication>
@@ -579,4 +580,33 @@ TEST_F(AthleteWindow, AFailedSaveSaysWhyInItalianAndChangesNothing)
             Startup::apriManifestazione(QFileInfo(meetPath).fileName());
         }
     }
+}
+
+// The athletes and the club lists of a meet file held by another program are not read: the
+// opening says why, once, and claims no empty archive; once the lock goes the window reads
+// them again at its next opening and a new athlete's club is found.
+TEST_F(AthleteWindow, AMeetInUseIsToldAtOpeningAndReadOnceTheLockGoes)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    addAthlete(QStringLiteral("0000010"), QStringLiteral("ROSSI"), QStringLiteral("Mario"), QStringLiteral("M"),
+               QStringLiteral("000001"));
+    {
+        HeldMeet held(meetPath);
+        ASSERT_TRUE(held.isHeld());
+        frmAtletiMan& w = open();
+        EXPECT_EQ(dlg.messageTexts(), QStringList{HeldMeet::readRefused(meetPath)});
+        EXPECT_EQ(w.lista().recordCount(), 0);
+        EXPECT_EQ(w.cboCodSoc->count(), 0);
+        EXPECT_EQ(panel(1), QString()) << "not read, so not known to be empty";
+        frmMain::instance().closeChild(&w);
+    }
+    dlg.clear();
+    frmAtletiMan& w = open();
+    EXPECT_TRUE(dlg.messageTexts().isEmpty());
+    EXPECT_EQ(panel(1), QStringLiteral("Atleta 1 di 1"));
+    w.cmdNuovo_Click();
+    fillValid(w, QStringLiteral("77"));
+    w.cmdSalva_Click();
+    EXPECT_EQ(athletes().size(), 2);
+    EXPECT_TRUE(dlg.messageTexts().isEmpty());
 }
