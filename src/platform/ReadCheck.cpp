@@ -55,6 +55,11 @@ void ReadCheck::tell()
     tellFailure(m_error);
 }
 
+void ReadCheck::dismiss()
+{
+    (m_outer ? m_outer : this)->m_told = true;
+}
+
 void ReadCheck::tellFailure(const QString& error)
 {
     Dialogs::msgBox(QStringLiteral("Impossibile leggere i dati: ") + error, Dialogs::Buttons::OK,

@@ -32,6 +32,9 @@ public:
     // well); an inner one leaves it to the outermost.
     void tell();
 
+    // Leaves the step's failures untold: the caller says in a box of its own what went wrong.
+    void dismiss();
+
     // The box of a failed read: "Impossibile leggere i dati: " and the reason.
     static void tellFailure(const QString& error);
 

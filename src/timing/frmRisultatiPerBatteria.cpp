@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "programme/EventCounts.h"
@@ -406,9 +407,11 @@ void frmRisultatiPerBatteria::rileggiProgramma()
     const Recordset& shared = deOrvex::rs(QStringLiteral("rsProgrammaGare"));
     const QVariant id = m_rsProgramma->hasCurrent() ? m_rsProgramma->value(QStringLiteral("ID")) : QVariant();
     const QSignalBlocker block(grdProgramma->selectionModel());
-    m_rsProgramma->open(shared.isOpen() ? shared.source()
-                                        : QStringLiteral("SELECT * FROM Programma ORDER BY ProgressivoGara"),
-                        shared.isOpen() ? shared.sourceParams() : QVariantList());
+    ReadCheck reads;
+    reads.note(m_rsProgramma->open(shared.isOpen() ? shared.source()
+                                                   : QStringLiteral("SELECT * FROM Programma ORDER BY ProgressivoGara"),
+                                   shared.isOpen() ? shared.sourceParams() : QVariantList()),
+               *m_rsProgramma);
     // The grid stands on a cell from the start (the first one, or the event it showed), so that
     // only the operator's move to another cell chooses an event.
     if (!(id.isValid() && m_rsProgramma->findId(id.toLongLong())))
@@ -617,7 +620,8 @@ void frmRisultatiPerBatteria::carica(int kind)
         segnalaErrore(error);
     // The starts list shows the mark, still standing on the start.
     const int row = m_rsCrono->position();
-    m_rsCrono->requery();
+    ReadCheck reads;
+    reads.note(m_rsCrono->requery(), *m_rsCrono);
     m_rsCrono->findId(startId);
     if (!m_rsCrono->hasCurrent())
         m_rsCrono->setPosition(row);
