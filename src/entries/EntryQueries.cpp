@@ -38,16 +38,16 @@ QStringList clubNamesOfEntries(Connection& c, bool* ok)
 {
     // Grouped rather than DISTINCT: grouping follows the meet's letter rule, so a name written in
     // two cases is listed once.
-    return column(c, QStringLiteral("SELECT Societa.Societa FROM Iscrizioni INNER JOIN Societa ON "
-                                    "Iscrizioni.CodSoc = Societa.CodSoc WHERE Societa.Societa <> '' "
-                                    "GROUP BY Societa.Societa ORDER BY Societa.Societa"),
+    return column(c,
+                  QStringLiteral("SELECT Societa.Societa FROM Iscrizioni INNER JOIN Societa ON "
+                                 "Iscrizioni.CodSoc = Societa.CodSoc WHERE Societa.Societa <> '' "
+                                 "GROUP BY Societa.Societa ORDER BY Societa.Societa"),
                   ok);
 }
 
 QStringList surnamesOfAthletes(Connection& c, bool* ok)
 {
-    return column(c,
-                  QStringLiteral("SELECT Cognome FROM Atleti WHERE Cognome <> '' GROUP BY Cognome ORDER BY Cognome"),
+    return column(c, QStringLiteral("SELECT Cognome FROM Atleti WHERE Cognome <> '' GROUP BY Cognome ORDER BY Cognome"),
                   ok);
 }
 

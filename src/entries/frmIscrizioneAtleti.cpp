@@ -449,7 +449,8 @@ void frmIscrizioneAtleti::aggiornaElenco()
     else
         reads.note(m_lista.open(EntryQueries::entryList() + QStringLiteral(" WHERE ") +
                                     where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") + ordinamento,
-                                params), m_lista);
+                                params),
+                   m_lista);
     if (m_lista.recordCount() > 0) {
         m_lista.moveLast();
         m_lista.moveFirst();

@@ -308,7 +308,8 @@ void frmIscrizioneAtleti::aggiornaElencoStaf()
         reads.note(m_listaStaf.open(EntryQueries::relayList() + QStringLiteral(" WHERE ") +
                                         where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") +
                                         ordinamentoStaf,
-                                    params), m_listaStaf);
+                                    params),
+                   m_listaStaf);
     if (m_listaStaf.recordCount() > 0) {
         m_listaStaf.moveLast();
         m_listaStaf.moveFirst();

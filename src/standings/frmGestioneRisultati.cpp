@@ -339,14 +339,20 @@ void frmGestioneRisultati::ricaricaTempGare()
 
 void frmGestioneRisultati::mostraTabella()
 {
+    Connection& db = deOrvex::Manifestazione();
+    ReadCheck reads;
+    bool ok = false;
     cboCategoriaGara->clear();
-    cboCategoriaGara->addItems(categoryList(deOrvex::Manifestazione()));
+    cboCategoriaGara->addItems(categoryList(db, &ok));
+    reads.note(ok, db);
     cboCategoriaGara->setEditText(QString());
 
     Recordset& r = rstempGare();
     m_model->discardPending();
-    ReadCheck reads;
-    reads.note(r.open(tempGareQuery()), r);
+    if (reads.ok())
+        reads.note(r.open(tempGareQuery()), r);
+    else
+        r.close();
     m_model->setRecordset(&r);
     selezionaRiga(0);
 }

@@ -73,13 +73,16 @@ QString groupItem(const AthleteGroup& g)
     return blanks(2) + fixed(g.categoria, 13) + blanks(3) + fixed(g.sesso, 1) + blanks(2) + numero(g.anno);
 }
 
-QStringList clubNames(Connection& c)
+QStringList clubNames(Connection& c, bool* ok)
 {
     Recordset rs(QString(), &c);
     QStringList out;
-    if (!rs.open(QStringLiteral("SELECT DISTINCT Societa.Societa FROM Iscrizioni INNER JOIN Societa ON "
-                                "Societa.CodSoc = Iscrizioni.CodSoc WHERE IFNULL(Societa.Societa, '') <> '' "
-                                "ORDER BY Societa.Societa")))
+    const bool opened = rs.open(QStringLiteral("SELECT DISTINCT Societa.Societa FROM Iscrizioni INNER JOIN Societa ON "
+                                               "Societa.CodSoc = Iscrizioni.CodSoc WHERE IFNULL(Societa.Societa, '') "
+                                               "<> '' ORDER BY Societa.Societa"));
+    if (ok)
+        *ok = opened;
+    if (!opened)
         return out;
     for (int r = 0; r < rs.recordCount(); ++r)
         out << rs.valueAt(r, 0).toString();

@@ -397,6 +397,8 @@ void frmRisultatiPerBatteria::Form_Load()
     cboBatteria->setCurrentIndex(-1);
     m_riempiBatterie = false;
 
+    // The opening's reads give one box when the file cannot be read.
+    ReadCheck reads;
     rileggiProgramma();
     caricaIscrizioni();
     caricaStart();
@@ -425,7 +427,11 @@ void frmRisultatiPerBatteria::grdProgramma_RowColChange()
     m_rsProgramma->setPosition(grdProgramma->currentIndex().row());
     if (!m_rsProgramma->hasCurrent())
         return;
-    const QStringList heats = HeatQueries::heatsOfEvent(deOrvex::Manifestazione(), EventKey::fromRow(*m_rsProgramma));
+    Connection& db = deOrvex::Manifestazione();
+    ReadCheck reads;
+    bool ok = false;
+    const QStringList heats = HeatQueries::heatsOfEvent(db, EventKey::fromRow(*m_rsProgramma), &ok);
+    reads.note(ok, db);
     m_riempiBatterie = true;
     cboBatteria->clear();
     cboBatteria->addItems(heats);
@@ -441,8 +447,13 @@ void frmRisultatiPerBatteria::caricaIscrizioni()
     m_modelIscrizioni->discardPending();
     const EventKey key = m_rsProgramma->hasCurrent() ? EventKey::fromRow(*m_rsProgramma) : EventKey{};
     const QString heat = m_rsProgramma->hasCurrent() ? cboBatteria->currentText() : QString();
-    if (!HeatQueries::openHeatEntries(*m_rsIscrizioni, key, heat, ordinamentoIscrizioni == QLatin1String("Tempo")))
-        segnalaErrore(m_rsIscrizioni->lastError());
+    ReadCheck reads;
+    if (!reads.ok())
+        m_rsIscrizioni->close();
+    else
+        reads.note(HeatQueries::openHeatEntries(*m_rsIscrizioni, key, heat,
+                                                ordinamentoIscrizioni == QLatin1String("Tempo")),
+                   *m_rsIscrizioni);
     m_rsIscrizioni->moveFirst();
     if (m_rsIscrizioni->recordCount() > 0) {
         // Once a heat with entries was shown these stay usable until the window closes.
@@ -453,8 +464,11 @@ void frmRisultatiPerBatteria::caricaIscrizioni()
 
 void frmRisultatiPerBatteria::caricaStart()
 {
-    if (!TimingRecords::openStarts(*m_rsCrono))
-        segnalaErrore(m_rsCrono->lastError());
+    ReadCheck reads;
+    if (!reads.ok())
+        m_rsCrono->close();
+    else
+        reads.note(TimingRecords::openStarts(*m_rsCrono), *m_rsCrono);
     m_rsCrono->moveFirst();
     if (m_rsCrono->hasCurrent())
         grdCrono->setCurrentIndex(m_modelCrono->index(m_rsCrono->position(), 0));

@@ -28,6 +28,9 @@ TEST_F(MeetInUse, AWindowOpenedOnAHeldMeetSaysItIsInUse)
         {"MnuSocietaMan", QStringLiteral("Impossibile leggere i dati: ")},
         {"mnuPunteggi", QStringLiteral("Impossibile leggere i dati: ")},
         {"mnuGetsIscRis", QStringLiteral("Impossibile ricostruire l'elenco delle gare: ")},
+        {"mnuStampeIsc", QStringLiteral("Impossibile leggere i dati: ")},
+        {"mnuGestIsc", QStringLiteral("Impossibile leggere i dati: ")},
+        {"mnuRisPerBatterie", QStringLiteral("Impossibile leggere i dati: ")},
     };
     for (const auto& [item, what] : windows) {
         SCOPED_TRACE(item);
