@@ -104,6 +104,7 @@ frmProgrammaGare::frmProgrammaGare() : m_colours(this)
     connect(&rsProgrammaGare(), &Recordset::rowsReset, this, [this] { mostraContiNonSalvati(); });
     // Another meet opened under the window: its programme is listed once the re-pointing is over.
     connect(&deOrvex::Manifestazione(), &Connection::aboutToClose, this, [this] {
+        m_contiMostrati.clear(); // they were the closing meet's
         if (!m_loaded || m_reloadPending)
             return;
         m_reloadPending = true;
@@ -729,6 +730,7 @@ void frmProgrammaGare::closeEvent(QCloseEvent* e)
         return;
     }
     m_loaded = false;
+    m_contiMostrati.clear();
     e->accept();
 }
 
