@@ -24,7 +24,7 @@ void ClubBoxes::ricarica(Connection& c)
     ReadCheck reads;
     bool ok = false;
     m_clubs = reads.ok() ? ClubQueries::allClubs(c, &ok) : QVector<ClubQueries::Club>();
-    reads.note(ok, c);
+    m_letti = reads.note(ok, c);
     QStringList codes, names;
     for (const ClubQueries::Club& club : std::as_const(m_clubs)) {
         codes.append(club.codSoc);

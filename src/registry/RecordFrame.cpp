@@ -355,6 +355,13 @@ void RecordFrame::cmdNuovo_Click()
 {
     if (m_statoEdit != LEGGO)
         return;
+    // A list the opening could not read is read now, as the new row is written through it;
+    // while it still cannot be (the box said why) no row is begun.
+    if (!m_lista.isOpen()) {
+        apriLista();
+        if (!m_lista.isOpen())
+            return;
+    }
     m_statoEdit = NUOVO;
     pulisciCampi();
     bloccaCampi(false);

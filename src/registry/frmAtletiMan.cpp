@@ -229,6 +229,13 @@ void frmAtletiMan::cboFiltroSoc_Click()
 
 // ------------------------------------------------------------------------------ public methods
 
+void frmAtletiMan::dopoNuovo()
+{
+    // A new athlete needs his club from the lists: read them now if the opening could not.
+    if (!m_clubs->letti())
+        m_clubs->ricarica(deOrvex::Manifestazione());
+}
+
 void frmAtletiMan::pulisciCampi()
 {
     RecordFrame::pulisciCampi();
@@ -238,6 +245,9 @@ void frmAtletiMan::pulisciCampi()
 
 void frmAtletiMan::impostaCampi()
 {
+    // Club lists the opening could not read are read once the athletes could be.
+    if (!m_clubs->letti() && lista().isOpen())
+        m_clubs->ricarica(deOrvex::Manifestazione());
     Recordset& r = lista();
     if (!r.hasCurrent()) {
         pulisciCampi();
