@@ -21,10 +21,12 @@ QString relayList()
 }
 
 namespace {
-QStringList column(Connection& c, const QString& sql)
+QStringList column(Connection& c, const QString& sql, bool* ok)
 {
     Recordset r(QString(), &c);
-    r.open(sql);
+    const bool opened = r.open(sql);
+    if (ok)
+        *ok = opened;
     QStringList out;
     for (r.moveFirst(); !r.eof(); r.moveNext())
         out.append(r.value(r.fieldName(0)).toString());
@@ -32,16 +34,18 @@ QStringList column(Connection& c, const QString& sql)
 }
 } // namespace
 
-QStringList clubNamesOfEntries(Connection& c)
+QStringList clubNamesOfEntries(Connection& c, bool* ok)
 {
-    return column(c, FirstRowJoins::clubNamesOfEntries());
+    return column(c, FirstRowJoins::clubNamesOfEntries(), ok);
 }
 
-QStringList surnamesOfAthletes(Connection& c)
+QStringList surnamesOfAthletes(Connection& c, bool* ok)
 {
     // Grouped by the letter rule, so a surname written in two cases is listed once.
-    return column(c, QStringLiteral("SELECT Cognome FROM Atleti WHERE Cognome <> '' GROUP BY Cognome COLLATE CASEFREE "
-                                    "ORDER BY Cognome COLLATE CASEFREE"));
+    return column(c,
+                  QStringLiteral("SELECT Cognome FROM Atleti WHERE Cognome <> '' GROUP BY Cognome COLLATE CASEFREE "
+                                 "ORDER BY Cognome COLLATE CASEFREE"),
+                  ok);
 }
 
 qint64 firstSameEntry(Connection& c, const QString& codAtl, const QString& gara, const QString& categoriaGara,

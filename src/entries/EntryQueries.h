@@ -22,10 +22,10 @@ QString entryList();
 QString relayList();
 
 // The distinct club names of every entry (individual and relay), in name order, without empty
-// names or entries whose club is missing.
-QStringList clubNamesOfEntries(Connection& c);
+// names or entries whose club is missing. `ok`, as below, turns false on a database error.
+QStringList clubNamesOfEntries(Connection& c, bool* ok = nullptr);
 // The distinct surnames of every athlete of the meet, in order, without empty ones.
-QStringList surnamesOfAthletes(Connection& c);
+QStringList surnamesOfAthletes(Connection& c, bool* ok = nullptr);
 
 // The first row (lowest ID) with the same athlete, event, event category, level and year (the
 // event sex and the row kind are not compared); 0 when none. -1 on a database error.

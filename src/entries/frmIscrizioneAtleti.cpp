@@ -4,6 +4,7 @@
 #include "entries/PickLists.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
+#include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "registry/AthleteQueries.h"
@@ -365,6 +366,8 @@ void frmIscrizioneAtleti::Form_Load()
         c->setChecked(false);
     m_lista.setConnection(&deOrvex::Manifestazione());
     m_listaStaf.setConnection(&deOrvex::Manifestazione());
+    // The opening's reads give one box, once the window is set, when the file cannot be read.
+    ReadCheck reads;
     caricaFiltri();
     ordinamento = QStringLiteral("Cognome, Nome, Gara");
     aggiornaElenco();
@@ -402,14 +405,20 @@ void frmIscrizioneAtleti::closeEvent(QCloseEvent* e)
 void frmIscrizioneAtleti::caricaFiltri()
 {
     Connection& db = deOrvex::Manifestazione();
+    ReadCheck reads;
+    bool ok = false;
     const QSignalBlocker b1(cboFiltroSocieta), b2(cboFiltroCognome);
     cboFiltroSocieta->clear();
     cboFiltroSocieta->addItem(QStringLiteral("tutte le società"));
-    cboFiltroSocieta->addItems(EntryQueries::clubNamesOfEntries(db));
+    if (reads.ok())
+        cboFiltroSocieta->addItems(EntryQueries::clubNamesOfEntries(db, &ok));
+    reads.note(ok, db);
     cboFiltroSocieta->setCurrentIndex(-1);
     cboFiltroCognome->clear();
     cboFiltroCognome->addItem(QString());
-    cboFiltroCognome->addItems(EntryQueries::surnamesOfAthletes(db));
+    if (reads.ok())
+        cboFiltroCognome->addItems(EntryQueries::surnamesOfAthletes(db, &ok));
+    reads.note(ok, db);
     cboFiltroCognome->setCurrentIndex(-1);
     cboFiltroCognome->setEditText(QString());
 }
@@ -435,9 +444,14 @@ void frmIscrizioneAtleti::aggiornaElenco()
             where.append(QStringLiteral("(Iscrizioni.TempoConseguito = '99.99.99' OR "
                                         "Iscrizioni.TempoConseguito IS NULL)"));
     }
-    m_lista.open(EntryQueries::entryList() + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")) +
-                     QStringLiteral(" ORDER BY ") + ordinamento,
-                 params);
+    ReadCheck reads;
+    if (!reads.ok())
+        m_lista.close();
+    else
+        reads.note(m_lista.open(EntryQueries::entryList() + QStringLiteral(" WHERE ") +
+                                    where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") + ordinamento,
+                                params),
+                   m_lista);
     if (m_lista.recordCount() > 0) {
         m_lista.moveLast();
         m_lista.moveFirst();
@@ -540,7 +554,8 @@ void frmIscrizioneAtleti::impostaBottoni()
     if (listaMostrata().recordCount() == 0) {
         for (QPushButton* b : {cmdAvanti, cmdIndietro, cmdModifica, cmdCancella})
             b->setVisible(false);
-        sbStato->setPanel(1, QStringLiteral("Archivio Vuoto"));
+        // A list that could not be read (a box said why) is no empty archive.
+        sbStato->setPanel(1, listaMostrata().isOpen() ? QStringLiteral("Archivio Vuoto") : QString());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "entries/PickLists.h"
 #include "entries/frmIscrizioneAtleti.h"
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "registry/RelayClubMembers.h"
@@ -300,9 +301,15 @@ void frmIscrizioneAtleti::aggiornaElencoStaf()
             where.append(
                 QStringLiteral("(Iscrizioni.TempoConseguito = '99.99.99' OR Iscrizioni.TempoConseguito IS NULL)"));
     }
-    m_listaStaf.open(EntryQueries::relayList() + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")) +
-                         QStringLiteral(" ORDER BY ") + ordinamentoStaf,
-                     params);
+    ReadCheck reads;
+    if (!reads.ok())
+        m_listaStaf.close();
+    else
+        reads.note(m_listaStaf.open(EntryQueries::relayList() + QStringLiteral(" WHERE ") +
+                                        where.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY ") +
+                                        ordinamentoStaf,
+                                    params),
+                   m_listaStaf);
     if (m_listaStaf.recordCount() > 0) {
         m_listaStaf.moveLast();
         m_listaStaf.moveFirst();

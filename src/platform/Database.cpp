@@ -664,7 +664,9 @@ bool Connection::open()
         sqlite3_close(db);
         return false;
     }
-    sqlite3_busy_timeout(db, 5000);
+    // Long enough for another program's ordinary commit, short enough that a file held by a
+    // long job of another program is reported soon rather than after a wait at every read.
+    sqlite3_busy_timeout(db, 2000);
     sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
     registerJetFunctions(db);
     // Indexes a read-only file cannot have rebuilt are read with the rule they were built with,
@@ -689,6 +691,18 @@ bool Connection::open()
     m_db = db;
     m_lastError.clear();
     return true;
+}
+
+QString Connection::noteFailure()
+{
+    if (m_db)
+        m_lastError = failureText(m_db);
+    return m_lastError;
+}
+
+bool Connection::isReadOnly() const
+{
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
 }
 
 bool Connection::openFile(const QString& path)
@@ -991,7 +1005,7 @@ bool Recordset::open()
         rows->append(std::move(r));
     }
     if (rc != SQLITE_DONE) {
-        m_lastError = failureText(m_conn->handle());
+        m_lastError = m_conn->noteFailure();
         sqlite3_reset(stmt);
         emit rowsReset();
         return false;
@@ -1154,6 +1168,15 @@ void Recordset::setValue(const QString& field, const QVariant& v)
     }
     m_editRow[col] = v;
     m_dirty[col] = true;
+}
+
+void Recordset::showValue(int row, const QString& field, const QVariant& v)
+{
+    const int col = fieldIndex(field);
+    if (col < 0 || row < 0 || row >= recordCount())
+        return;
+    (*m_rows)[row][col] = v;
+    emit rowChanged(row);
 }
 
 void Recordset::addNew()

@@ -37,6 +37,8 @@ public:
     // Opens a given file directly (keeps the connection text in step).
     bool openFile(const QString& path);
     bool isOpen() const { return m_db != nullptr; }
+    // Whether the open file can only be read (a file marked read-only opens so).
+    bool isReadOnly() const;
     // Closes the connection and, first, every recordset open on it.
     void close();
     // close(), set the text, open(): the one way a connection is re-pointed.
@@ -53,6 +55,9 @@ public:
     bool executeScript(const QString& sql);
 
     QString lastError() const { return m_lastError; }
+    // For a statement stepped through handle(): its failure as the operator reads it (the
+    // common causes in Italian with the file's path), kept as lastError() too.
+    QString noteFailure();
     sqlite3* handle() const { return m_db; }
     // Whether a transaction (a Transaction guard anywhere) is open on the connection: a writer
     // that must not be rolled back with someone else's work waits until it ends.
@@ -175,6 +180,9 @@ public:
     QString text(const QString& field) const { return value(field).toString(); }
     bool isNull(const QString& field) const { return value(field).isNull(); }
     void setValue(const QString& field, const QVariant& v);
+    // Changes a value of the snapshot only, never the table: a value worked out for showing
+    // where it cannot be stored.
+    void showValue(int row, const QString& field, const QVariant& v);
 
     // Starts a new row at the end; the row is written by update().
     void addNew();

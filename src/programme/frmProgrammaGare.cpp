@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/DocumentWindow.h"
 #include "platform/Numbers.h"
+#include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "programme/ProgrammeLists.h"
@@ -31,6 +32,8 @@
 #include <QScopedValueRollback>
 #include <QTableView>
 #include <QTimer>
+
+#include <cmath>
 
 namespace {
 
@@ -98,8 +101,11 @@ frmProgrammaGare::frmProgrammaGare() : m_colours(this)
     costruisci();
     collega();
     m_keys = new KeyPreview(this, [this](QKeyEvent* e) { return gestisciTasto(e); });
+    // Every reading of the list shows the counts that a meet which cannot be written did not store.
+    connect(&rsProgrammaGare(), &Recordset::rowsReset, this, [this] { mostraContiNonSalvati(); });
     // Another meet opened under the window: its programme is listed once the re-pointing is over.
     connect(&deOrvex::Manifestazione(), &Connection::aboutToClose, this, [this] {
+        m_contiMostrati.clear(); // they were the closing meet's
         if (!m_loaded || m_reloadPending)
             return;
         m_reloadPending = true;
@@ -149,8 +155,13 @@ void frmProgrammaGare::Form_Load()
     // The list is bound again at the end; meanwhile it does not repaint for every stored count.
     m_model->setRecordset(nullptr);
     Recordset& rs = rsProgrammaGare();
-    rs.setConnection(&deOrvex::Manifestazione());
-    rs.open(ProgrammeQueries::programmaCompleto());
+    Connection& db = deOrvex::Manifestazione();
+    rs.setConnection(&db);
+    ReadCheck reads;
+    // A meet that can only be read shows the counts worked out now instead of storing them.
+    const bool store = !db.isReadOnly();
+    m_contiMostrati.clear();
+    reads.note(rs.open(ProgrammeQueries::programmaCompleto()), rs);
     const int n = rs.recordCount();
     QStringList numbers;
     for (int i = 0; i < n; ++i)
@@ -161,16 +172,23 @@ void frmProgrammaGare::Form_Load()
     sinceShown.start();
     {
         // Every count is stored or none: a failure leaves the file as it was.
-        Transaction t(deOrvex::Manifestazione());
+        Transaction t(db);
         for (rs.moveFirst(); !rs.eof() && error.isEmpty(); rs.moveNext()) {
-            calcolaDatiGara();
-            rs.setValue(QStringLiteral("NumeroIscrizioni"), tempNumeroIscrizioni);
-            rs.setValue(QStringLiteral("NumeroBatterie"), tempNumeroBatterie);
-            rs.setValue(QStringLiteral("DurataGara"), tempDurataGara);
-            if (!rs.update()) {
-                error = rs.lastError();
-                rs.cancelUpdate();
+            if (!reads.note(calcolaDatiGara(), db))
                 break;
+            if (!store) {
+                rs.cancelUpdate();
+                m_contiMostrati.insert(rs.value(QStringLiteral("ID")).toLongLong(),
+                                       {tempNumeroIscrizioni, double(tempNumeroBatterie), tempDurataGara});
+            } else {
+                rs.setValue(QStringLiteral("NumeroIscrizioni"), tempNumeroIscrizioni);
+                rs.setValue(QStringLiteral("NumeroBatterie"), tempNumeroBatterie);
+                rs.setValue(QStringLiteral("DurataGara"), tempDurataGara);
+                if (!rs.update()) {
+                    error = rs.lastError();
+                    rs.cancelUpdate();
+                    break;
+                }
             }
             // Timers and serial events run between rows; the bar is redrawn a few times a second,
             // as a redraw per row would cost more than the counting itself.
@@ -183,8 +201,8 @@ void frmProgrammaGare::Form_Load()
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             }
         }
-        if (error.isEmpty() && n > 0 && !t.commit())
-            error = deOrvex::Manifestazione().lastError();
+        if (error.isEmpty() && reads.ok() && store && n > 0 && !t.commit())
+            error = db.lastError();
     }
     rs.close();
     cboFiltroDa->addItems(numbers);
@@ -202,7 +220,10 @@ void frmProgrammaGare::Form_Load()
     cboFiltroA->setEditText(filtroAProgressivo.toText());
     cboFiltroDa->setEditText(filtroDaProgressivo.toText());
 
-    apriElenco();
+    // A file held by another program: the list stays empty (the box says why) rather than
+    // waiting once more for the same lock.
+    if (reads.ok())
+        apriElenco();
     legaGriglia();
     tempCboLoading = false;
     progress.setValue(100);
@@ -213,6 +234,7 @@ void frmProgrammaGare::Form_Load()
     bloccaCampi(true);
     progress.end();
     m_loaded = true;
+    reads.tell();
     if (!error.isEmpty())
         mostraErroreDb(error);
 }
@@ -225,8 +247,35 @@ void frmProgrammaGare::apriElenco()
     mySQL = listed.sql;
     mySQLParametri = listed.params;
     Recordset& rs = rsProgrammaGare();
-    rs.open(mySQL, mySQLParametri);
+    ReadCheck reads;
+    reads.note(rs.open(mySQL, mySQLParametri), rs);
     rs.moveFirst();
+}
+
+bool frmProgrammaGare::elencoLetto()
+{
+    if (rsProgrammaGare().isOpen())
+        return true;
+    // The list could not be read at the last opening: read it (and its counts) again now.
+    Form_Load();
+    return rsProgrammaGare().isOpen();
+}
+
+void frmProgrammaGare::mostraContiNonSalvati()
+{
+    if (m_contiMostrati.isEmpty())
+        return;
+    // As the table's whole-number columns would hold them.
+    auto asStored = [](double v) { return v == std::floor(v) ? QVariant(qlonglong(v)) : QVariant(v); };
+    Recordset& rs = rsProgrammaGare();
+    for (int row = 0; row < rs.recordCount(); ++row) {
+        const auto it = m_contiMostrati.constFind(rs.valueAt(row, QStringLiteral("ID")).toLongLong());
+        if (it == m_contiMostrati.constEnd())
+            continue;
+        rs.showValue(row, QStringLiteral("NumeroIscrizioni"), asStored(it->at(0)));
+        rs.showValue(row, QStringLiteral("NumeroBatterie"), asStored(it->at(1)));
+        rs.showValue(row, QStringLiteral("DurataGara"), asStored(it->at(2)));
+    }
 }
 
 void frmProgrammaGare::legaGriglia()
@@ -236,7 +285,7 @@ void frmProgrammaGare::legaGriglia()
 
 // ------------------------------------------------------------------------------ counts
 
-void frmProgrammaGare::calcolaDatiGara()
+bool frmProgrammaGare::calcolaDatiGara()
 {
     Recordset& rs = rsProgrammaGare();
     for (const char* f : {"Gara", "SessoGara", "CategoriaGara", "AnnoGara", "LivelloGara"}) {
@@ -245,12 +294,15 @@ void frmProgrammaGare::calcolaDatiGara()
             rs.setValue(field, QStringLiteral(""));
     }
     const EventKey key = EventKey::fromRow(rs);
-    const int entries = std::max(0, iscrizioniGara(deOrvex::Manifestazione(), key));
+    const int entries = iscrizioniGara(deOrvex::Manifestazione(), key);
+    if (entries < 0)
+        return false;
     const EventCounts c =
         contaGara(entries, key.gara, rs.value(QStringLiteral("DurataGara")).toDouble(), CountSettings::fromGlobals());
     tempNumeroIscrizioni = c.expected;
     tempNumeroBatterie = c.heats;
     tempDurataGara = c.duration;
+    return true;
 }
 
 // ------------------------------------------------------------------------------ public methods
@@ -419,7 +471,8 @@ void frmProgrammaGare::grdProgramma_HeaderClick()
     if (inModifica())
         return;
     // Read again in running order whatever column was clicked.
-    rsProgrammaGare().requery();
+    ReadCheck reads;
+    reads.note(rsProgrammaGare().requery(), rsProgrammaGare());
     legaGriglia();
     aggiornaCampi();
 }
@@ -574,7 +627,13 @@ void frmProgrammaGare::cmdSalva_Click()
     else if (!rs.hasCurrent())
         return;
     scriviCampi(rs);
-    calcolaDatiGara();
+    if (!calcolaDatiGara()) {
+        // Counts of entries that could not be read would be stored as none.
+        const QString err = deOrvex::Manifestazione().lastError();
+        rs.cancelUpdate();
+        ReadCheck::tellFailure(err);
+        return;
+    }
     rs.setValue(QStringLiteral("NumeroIscrizioni"), tempNumeroIscrizioni);
     rs.setValue(QStringLiteral("NumeroBatterie"), tempNumeroBatterie);
     rs.setValue(QStringLiteral("DurataGara"), tempDurataGara);
@@ -585,7 +644,10 @@ void frmProgrammaGare::cmdSalva_Click()
         return;
     }
     const QVariant id = rs.value(QStringLiteral("ID"));
-    rs.open(mySQL, mySQLParametri);
+    {
+        ReadCheck reads;
+        reads.note(rs.open(mySQL, mySQLParametri), rs);
+    }
     legaGriglia();
     if (rs.recordCount() > 0) {
         rs.moveFirst();
@@ -676,6 +738,7 @@ void frmProgrammaGare::closeEvent(QCloseEvent* e)
         return;
     }
     m_loaded = false;
+    m_contiMostrati.clear();
     e->accept();
 }
 

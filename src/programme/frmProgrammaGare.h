@@ -3,9 +3,11 @@
 #include "programme/EventCounts.h"
 #include "shell/FieldColours.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariantList>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -51,14 +53,19 @@ public:
     void impostaCampi();
     void aggiornaCampi();
     void impostaBottoni();
-    // Counts the current row's event into the three temp values below.
-    void calcolaDatiGara();
+    // Counts the current row's event into the three temp values below; false when its entries
+    // cannot be read (the connection's lastError() says why).
+    bool calcolaDatiGara();
     // Seeds the entries of the current row's event; a row without a date gets the meet date.
     // Runs inside the caller's transaction; returns the database's error, "" when all went well.
     QString calcolaBatterie();
 
     // The shared programme recordset the window lists.
     static Recordset& rsProgrammaGare();
+    // Whether the listed rows were read, for the jobs and prints over them; when they were not
+    // (the file was in use), the opening sequence runs again first. False, after the box that
+    // says why, when they still cannot be read.
+    bool elencoLetto();
 
     // Handlers.
     void cmdNuovo_Click();
@@ -200,6 +207,8 @@ private:
     // rewrites stored points unasked.
     void caselleStampaIniziali();
     void apriElenco();
+    // On a meet that cannot be written, the counts of the last opening shown in the list's rows.
+    void mostraContiNonSalvati();
     void legaGriglia();
     bool gestisciTasto(QKeyEvent* e);
     void onGridRowChanged(int row);
@@ -225,4 +234,7 @@ private:
     int m_captionedFrameTop = 0;
     int m_printLayoutTop = 0;
     bool m_reloadPending = false;
+    // Expected swimmers, heats and minutes by programme row ID, worked out at the opening of a
+    // meet that cannot be written (empty otherwise).
+    QHash<qint64, std::array<double, 3>> m_contiMostrati;
 };

@@ -3,6 +3,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "programme/ProgrammeBuild.h"
 #include "programme/ProgrammeQueries.h"
@@ -22,7 +23,7 @@
 
 void frmProgrammaGare::cmdAggiornaOrari_Click()
 {
-    if (statoEditProgramma != LEGGO)
+    if (statoEditProgramma != LEGGO || !elencoLetto())
         return;
     statoEditProgramma = AGGIORNO;
     sbStato->setPanel(2, QStringLiteral("Aggiornamento in corso..."));
@@ -102,7 +103,7 @@ QString frmProgrammaGare::calcolaBatterie()
 
 void frmProgrammaGare::cmdRicalcolaBatterie_Click()
 {
-    if (statoEditProgramma != LEGGO)
+    if (statoEditProgramma != LEGGO || !elencoLetto())
         return;
     if (Dialogs::msgBox(QStringLiteral("Confermi ricalcolo di tutte le batterie della manifestazione?"),
                         Dialogs::Buttons::OKCancel) != Dialogs::Answer::OK)
@@ -128,7 +129,7 @@ void frmProgrammaGare::cmdRicalcolaBatterie_Click()
 
 void frmProgrammaGare::cmdRicalcolaSingolaGara_Click()
 {
-    if (statoEditProgramma != LEGGO)
+    if (statoEditProgramma != LEGGO || !elencoLetto() || !rsProgrammaGare().hasCurrent())
         return;
     Connection& db = deOrvex::Manifestazione();
     Recordset& rs = rsProgrammaGare();
@@ -229,10 +230,12 @@ void frmProgrammaGare::cmdFinali_Click()
     Dialogs::showModal(&w);
 
     // The event's final, if the programme has one, is seeded with the entries it holds now.
-    rs.open(QStringLiteral("SELECT * FROM Programma WHERE Gara = ? COLLATE NOCASE AND SessoGara = ? COLLATE NOCASE "
-                           "AND CategoriaGara = ? COLLATE NOCASE AND AnnoGara = ? COLLATE NOCASE "
-                           "AND LivelloGara = 'Finali' COLLATE NOCASE ORDER BY ProgressivoGara"),
-            {source.gara, source.sesso, source.categoria, source.anno});
+    ReadCheck reads;
+    reads.note(rs.open(QStringLiteral("SELECT * FROM Programma WHERE Gara = ? COLLATE NOCASE AND SessoGara = ? "
+                                      "COLLATE NOCASE AND CategoriaGara = ? COLLATE NOCASE AND AnnoGara = ? COLLATE "
+                                      "NOCASE AND LivelloGara = 'Finali' COLLATE NOCASE ORDER BY ProgressivoGara"),
+                       {source.gara, source.sesso, source.categoria, source.anno}),
+               rs);
     QString error;
     if (rs.recordCount() > 0) {
         rs.moveFirst();

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "shell/KeyFilters.h"
 #include "shell/KeyPreview.h"
@@ -166,11 +167,9 @@ void frmTempiLimite::caricaAnno()
     rs.setConnection(&deOrvex::Manifestazione());
     const int year = txtAnno->text().toInt();
     const QString sql = QStringLiteral("SELECT * FROM Tempilimite WHERE Anno = ? ORDER BY ID");
-    if (!rs.open(sql, {year})) {
-        Dialogs::msgBox(QStringLiteral("Impossibile leggere i dati: ") + rs.lastError(), Dialogs::Buttons::OK,
-                        Dialogs::Icon::Critical);
+    ReadCheck reads;
+    if (!reads.note(rs.open(sql, {year}), rs))
         return;
-    }
     if (rs.recordCount() == 0) {
         Connection& db = deOrvex::Manifestazione();
         QString error;
@@ -190,7 +189,7 @@ void frmTempiLimite::caricaAnno()
         if (!error.isEmpty())
             Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + error, Dialogs::Buttons::OK,
                             Dialogs::Icon::Critical);
-        rs.requery();
+        reads.note(rs.requery(), rs);
     }
     m_model->setRecordset(&rs);
 }
@@ -228,7 +227,8 @@ void frmTempiLimite::grdTempiLimite_Validate()
             error = db.lastError();
     }
     if (!error.isEmpty()) {
-        rs.requery();
+        ReadCheck reads;
+        reads.note(rs.requery(), rs);
         Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + error, Dialogs::Buttons::OK,
                         Dialogs::Icon::Critical);
     }

@@ -62,7 +62,7 @@ std::optional<Athlete> athleteByCode(Connection& c, const QString& codAtl, bool*
     return athleteOf(r);
 }
 
-QVector<Athlete> athletesOfClub(Connection& c, const QString& codSoc, const QString& sesso)
+QVector<Athlete> athletesOfClub(Connection& c, const QString& codSoc, const QString& sesso, bool* ok)
 {
     QString sql = athleteList() + QStringLiteral(" WHERE Atleti.CodSoc = ?");
     QVariantList params{codSoc};
@@ -71,7 +71,9 @@ QVector<Athlete> athletesOfClub(Connection& c, const QString& codSoc, const QStr
         params.append(sesso);
     }
     Recordset r(QString(), &c);
-    r.open(sql + QStringLiteral(" ORDER BY Atleti.CodAtl, Atleti.ID"), params);
+    const bool opened = r.open(sql + QStringLiteral(" ORDER BY Atleti.CodAtl, Atleti.ID"), params);
+    if (ok)
+        *ok = opened;
     QVector<Athlete> out;
     for (r.moveFirst(); !r.eof(); r.moveNext())
         out.append(athleteOf(r));

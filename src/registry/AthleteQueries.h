@@ -52,8 +52,9 @@ QStringList clubNamesOfAthletes(Connection& c, bool* ok = nullptr);
 // false on a database error, so an error is never taken for a missing athlete.
 std::optional<Athlete> athleteByCode(Connection& c, const QString& codAtl, bool* ok = nullptr);
 
-// The athletes of a club, of one sex unless `sesso` is "X", in code (text) order.
-QVector<Athlete> athletesOfClub(Connection& c, const QString& codSoc, const QString& sesso);
+// The athletes of a club, of one sex unless `sesso` is "X", in code (text) order; `ok` turns
+// false on a database error.
+QVector<Athlete> athletesOfClub(Connection& c, const QString& codSoc, const QString& sesso, bool* ok = nullptr);
 
 // Whether any athlete row holds exactly this code (a failed read counts as yes).
 bool codeExists(Connection& c, const QString& codAtl);

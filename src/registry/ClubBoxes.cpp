@@ -1,5 +1,8 @@
 #include "registry/ClubBoxes.h"
 
+#include "platform/Database.h"
+#include "platform/ReadCheck.h"
+
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <algorithm>
@@ -17,7 +20,11 @@ ClubBoxes::ClubBoxes(QComboBox* codes, QComboBox* names) : m_codes(codes), m_nam
 
 void ClubBoxes::ricarica(Connection& c)
 {
-    m_clubs = ClubQueries::allClubs(c);
+    // The save's club check stands on these lists: a failed read is told, not taken for no clubs.
+    ReadCheck reads;
+    bool ok = false;
+    m_clubs = reads.ok() ? ClubQueries::allClubs(c, &ok) : QVector<ClubQueries::Club>();
+    m_letti = reads.note(ok, c);
     QStringList codes, names;
     for (const ClubQueries::Club& club : std::as_const(m_clubs)) {
         codes.append(club.codSoc);

@@ -17,6 +17,8 @@ public:
 
     // Reads every club of the meet again and fills both lists; the boxes are left empty.
     void ricarica(Connection& c);
+    // Whether the last reading succeeded (a failed one was told and left the lists empty).
+    bool letti() const { return m_letti; }
     const QVector<ClubQueries::Club>& clubs() const { return m_clubs; }
 
     // The club whose code equals the code box gives its name; none empties the name box.
@@ -32,6 +34,7 @@ private:
     QComboBox* m_codes;
     QComboBox* m_names;
     QVector<ClubQueries::Club> m_clubs;
+    bool m_letti = false;
 };
 
 // Selects the item with exactly this text, or none: an editable box then shows no text either.

@@ -1,6 +1,7 @@
 #include "registry/RecordFrame.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "shell/KeyPreview.h"
 #include "shell/deOrvex.h"
@@ -208,6 +209,8 @@ void RecordFrame::Form_Load()
         txtTrovaNome->clear();
     }
     m_lista.setConnection(&deOrvex::Manifestazione());
+    // The opening's reads give one box, once the window is set, when the file cannot be read.
+    ReadCheck reads;
     apriListaIniziale();
     if (m_lista.recordCount() > 0) {
         m_lista.moveLast();
@@ -230,7 +233,11 @@ void RecordFrame::apriLista()
     QString sql = queryBase() + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     if (!ordinamento.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + ordinamento;
-    m_lista.open(sql, params);
+    ReadCheck reads;
+    if (reads.ok())
+        reads.note(m_lista.open(sql, params), m_lista);
+    else
+        m_lista.close();
 }
 
 void RecordFrame::condizioniExtra(QStringList&, QVariantList&) const {}
@@ -292,7 +299,8 @@ void RecordFrame::impostaBottoni()
     if (m_lista.recordCount() == 0) {
         for (QPushButton* b : {cmdIndietro, cmdAvanti, cmdModifica, cmdCancella})
             b->setVisible(false);
-        sbStato->setPanel(1, QStringLiteral("Archivio Vuoto"));
+        // A list that could not be read (a box said why) is no empty archive.
+        sbStato->setPanel(1, m_lista.isOpen() ? QStringLiteral("Archivio Vuoto") : QString());
     }
 }
 
@@ -347,6 +355,13 @@ void RecordFrame::cmdNuovo_Click()
 {
     if (m_statoEdit != LEGGO)
         return;
+    // A list the opening could not read is read now, as the new row is written through it;
+    // while it still cannot be (the box said why) no row is begun.
+    if (!m_lista.isOpen()) {
+        apriLista();
+        if (!m_lista.isOpen())
+            return;
+    }
     m_statoEdit = NUOVO;
     pulisciCampi();
     bloccaCampi(false);
@@ -617,7 +632,8 @@ void RecordFrame::rileggiSeSuperata()
 void RecordFrame::rileggiMantenendoRiga()
 {
     const QVariant id = m_lista.value(QStringLiteral("ID"));
-    m_lista.requery();
+    ReadCheck reads;
+    reads.note(m_lista.requery(), m_lista);
     if (!id.isNull() && !m_lista.findId(id.toLongLong()))
         m_lista.moveFirst();
     if (m_lista.recordCount() == 0)

@@ -1,6 +1,8 @@
 #include "registry/RelayClubMembers.h"
 
+#include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 #include "registry/AthleteQueries.h"
 #include "registry/ClubBoxes.h"
 #include "registry/frmSelezionaAtleta.h"
@@ -16,7 +18,11 @@ RelayClubMembers::RelayClubMembers(const Boxes& boxes, const Options& options) :
 
 void RelayClubMembers::caricaSocieta()
 {
-    m_clubs = ClubQueries::allClubs(deOrvex::Manifestazione());
+    Connection& db = deOrvex::Manifestazione();
+    ReadCheck reads;
+    bool ok = false;
+    m_clubs = reads.ok() ? ClubQueries::allClubs(db, &ok) : QVector<ClubQueries::Club>();
+    reads.note(ok, db);
     QStringList codes, names;
     for (const ClubQueries::Club& c : std::as_const(m_clubs)) {
         codes.append(c.codSoc);
@@ -54,7 +60,11 @@ void RelayClubMembers::trovaSocietaDaNome()
     const QString text = m_boxes.societa->currentText();
     if (text.isEmpty())
         return;
-    const QVector<ClubQueries::Club> clubs = ClubQueries::allClubs(deOrvex::Manifestazione());
+    Connection& db = deOrvex::Manifestazione();
+    ReadCheck reads;
+    bool ok = false;
+    const QVector<ClubQueries::Club> clubs = ClubQueries::allClubs(db, &ok);
+    reads.note(ok, db);
     const ClubQueries::Club* found = nullptr;
     for (const ClubQueries::Club& c : clubs)
         if (!found && c.societa.compare(text, Qt::CaseInsensitive) == 0)
@@ -78,8 +88,13 @@ void RelayClubMembers::caricaAtleti()
     std::array<QString, 4> typed;
     for (int i = 0; i < 4; ++i)
         typed[i] = m_boxes.codAtl[i]->currentText();
-    const auto athletes = AthleteQueries::athletesOfClub(deOrvex::Manifestazione(), m_boxes.codSoc->currentText(),
-                                                         m_boxes.sesso->currentText());
+    Connection& db = deOrvex::Manifestazione();
+    ReadCheck reads;
+    bool ok = false;
+    const auto athletes = reads.ok() ? AthleteQueries::athletesOfClub(db, m_boxes.codSoc->currentText(),
+                                                                      m_boxes.sesso->currentText(), &ok)
+                                     : QVector<AthleteQueries::Athlete>();
+    reads.note(ok, db);
     QStringList codes;
     for (const auto& a : athletes)
         codes.append(a.codAtl);

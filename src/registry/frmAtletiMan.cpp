@@ -1,6 +1,7 @@
 #include "registry/frmAtletiMan.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "platform/TextCase.h"
 #include "registry/AthleteQueries.h"
@@ -184,7 +185,13 @@ void frmAtletiMan::caricaFiltroSoc()
     const QSignalBlocker block(cboFiltroSoc);
     cboFiltroSoc->clear();
     cboFiltroSoc->addItem(kTutte);
-    cboFiltroSoc->addItems(AthleteQueries::clubNamesOfAthletes(deOrvex::Manifestazione()));
+    ReadCheck reads;
+    if (reads.ok()) {
+        Connection& db = deOrvex::Manifestazione();
+        bool ok = false;
+        cboFiltroSoc->addItems(AthleteQueries::clubNamesOfAthletes(db, &ok));
+        reads.note(ok, db);
+    }
     cboFiltroSoc->setCurrentIndex(0);
 }
 
@@ -223,6 +230,13 @@ void frmAtletiMan::cboFiltroSoc_Click()
 
 // ------------------------------------------------------------------------------ public methods
 
+void frmAtletiMan::dopoNuovo()
+{
+    // A new athlete needs his club from the lists: read them now if the opening could not.
+    if (!m_clubs->letti())
+        m_clubs->ricarica(deOrvex::Manifestazione());
+}
+
 void frmAtletiMan::pulisciCampi()
 {
     RecordFrame::pulisciCampi();
@@ -232,6 +246,9 @@ void frmAtletiMan::pulisciCampi()
 
 void frmAtletiMan::impostaCampi()
 {
+    // Club lists the opening could not read are read once the athletes could be.
+    if (!m_clubs->letti() && lista().isOpen())
+        m_clubs->ricarica(deOrvex::Manifestazione());
     Recordset& r = lista();
     if (!r.hasCurrent()) {
         pulisciCampi();

@@ -79,6 +79,7 @@ protected:
     QWidget* campoCodice() const override;
     void convalidaCampo(QWidget* field) override;
     bool controlli() override;
+    void dopoNuovo() override;
     void scriviRiga(Recordset& r) override;
     bool salvaRiga() override;
     bool cancellaRiga() override;

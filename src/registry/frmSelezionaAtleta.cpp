@@ -1,6 +1,7 @@
 #include "registry/frmSelezionaAtleta.h"
 
 #include "platform/Paths.h"
+#include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "shell/FirstRowJoins.h"
 #include "shell/Globals.h"
@@ -162,7 +163,8 @@ void frmSelezionaAtleta::elencaAtleti()
         }
     } else {
         m_rows.setConnection(&deOrvex::Manifestazione());
-        m_rows.open(sql, params);
+        ReadCheck reads;
+        reads.note(m_rows.open(sql, params), m_rows);
     }
     if (m_rows.recordCount() > 0)
         m_rows.moveFirst();

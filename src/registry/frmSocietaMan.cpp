@@ -1,6 +1,7 @@
 #include "registry/frmSocietaMan.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 #include "registry/ClubQueries.h"
 #include "registry/RegistryRules.h"
 #include "shell/KeyFilters.h"
@@ -74,7 +75,8 @@ frmSocietaMan::frmSocietaMan() : RecordFrame(clubSetup())
 void frmSocietaMan::apriListaIniziale()
 {
     // At opening every club, unsorted and unfiltered; the sort applies from the first re-read.
-    lista().open(ClubQueries::clubList());
+    ReadCheck reads;
+    reads.note(lista().open(ClubQueries::clubList()), lista());
 }
 
 QString frmSocietaMan::queryBase() const

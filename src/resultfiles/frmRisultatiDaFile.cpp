@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
+#include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "resultfiles/ResultsFileReader.h"
 #include "resultfiles/ResultsSaver.h"
@@ -171,10 +172,11 @@ void frmRisultatiDaFile::legaGriglia(const QString& query)
 {
     Recordset& r = rstempIscrizioni();
     // Another window may have left the shared recordset on a query of its own.
+    ReadCheck reads;
     if (query.isEmpty())
-        deOrvex::execute(QStringLiteral("tempIscrizioni"));
+        reads.note(deOrvex::execute(QStringLiteral("tempIscrizioni")), r);
     else
-        r.open(query);
+        reads.note(r.open(query), r);
     m_model->setRecordset(&r);
 }
 

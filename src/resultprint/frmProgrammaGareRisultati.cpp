@@ -81,7 +81,7 @@ void frmProgrammaGare::avviaStampaRisultati()
 
 void frmProgrammaGare::cmdRisultatiGaraCompleto_Click()
 {
-    if (statoEditProgramma != kLeggo)
+    if (statoEditProgramma != kLeggo || !elencoLetto())
         return;
     statoEditProgramma = kStampa;
     flagSalvamento = chkSalvamento->isChecked();
@@ -95,10 +95,13 @@ void frmProgrammaGare::cmdRisultatiGaraCompleto_Click()
             // The whole programme in federation order; the list keeps it after the print.
             mySQL = ResultRows::programmeKtlOrder();
             mySQLParametri.clear();
-            rs.open(mySQL);
+            if (!rs.open(mySQL)) {
+                aperto = true;
+                error = rs.lastError();
+            }
         }
         sbStato->setPanel(2, QStringLiteral("Stampa risultati gara completi in corso"));
-        std::shared_ptr<Document> d = PrintJob::nuovoDocumento(*this);
+        std::shared_ptr<Document> d = error.isEmpty() ? PrintJob::nuovoDocumento(*this) : nullptr;
         if (d) {
             aperto = true;
             wordDoc = d;

@@ -154,13 +154,16 @@ QString tempGareQuery()
                           "CategoriaGara COLLATE NOCASE, AnnoGara COLLATE NOCASE, LivelloGara COLLATE NOCASE, ID");
 }
 
-QStringList categoryList(Connection& c)
+QStringList categoryList(Connection& c, bool* ok)
 {
     QStringList out;
     Recordset r(QString(), &c);
     // Distinct as the key fields are compared: letter case aside, a missing value as empty text.
-    if (!r.open(QStringLiteral("SELECT MIN(COALESCE(CategoriaGara, '')) AS CategoriaGara FROM Iscrizioni "
-                               "GROUP BY COALESCE(CategoriaGara, '') COLLATE NOCASE")))
+    const bool opened = r.open(QStringLiteral("SELECT MIN(COALESCE(CategoriaGara, '')) AS CategoriaGara FROM "
+                                              "Iscrizioni GROUP BY COALESCE(CategoriaGara, '') COLLATE NOCASE"));
+    if (ok)
+        *ok = opened;
+    if (!opened)
         return out;
     for (r.moveFirst(); !r.eof(); r.moveNext())
         out.append(r.text(QStringLiteral("CategoriaGara")));

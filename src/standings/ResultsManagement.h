@@ -49,8 +49,9 @@ struct Outcome
 // The query the grid reads the table with, in event-key order.
 QString tempGareQuery();
 
-// The category list of the combo: every distinct stored event category, as stored.
-QStringList categoryList(Connection& c);
+// The category list of the combo: every distinct stored event category, as stored; `ok` turns
+// false on a database error.
+QStringList categoryList(Connection& c, bool* ok = nullptr);
 
 // Empties `tempGare` and fills it with one row per event key of the entries (individual and
 // relay) with its number of entries. Runs inside the caller's transaction when there is one.

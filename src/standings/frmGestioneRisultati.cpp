@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "shell/deOrvex.h"
 #include "shell/frmElaborazioneInCorso.h"
@@ -330,18 +331,28 @@ void frmGestioneRisultati::ricaricaTempGare()
     if (!o.ok)
         Dialogs::msgBox(QStringLiteral("Impossibile ricostruire l'elenco delle gare: ") + o.error, Dialogs::Buttons::OK,
                         Dialogs::Icon::Critical);
+    ReadCheck reads;
     mostraTabella();
+    if (!o.ok)
+        reads.dismiss();
 }
 
 void frmGestioneRisultati::mostraTabella()
 {
+    Connection& db = deOrvex::Manifestazione();
+    ReadCheck reads;
+    bool ok = false;
     cboCategoriaGara->clear();
-    cboCategoriaGara->addItems(categoryList(deOrvex::Manifestazione()));
+    cboCategoriaGara->addItems(categoryList(db, &ok));
+    reads.note(ok, db);
     cboCategoriaGara->setEditText(QString());
 
     Recordset& r = rstempGare();
     m_model->discardPending();
-    r.open(tempGareQuery());
+    if (reads.ok())
+        reads.note(r.open(tempGareQuery()), r);
+    else
+        r.close();
     m_model->setRecordset(&r);
     selezionaRiga(0);
 }
@@ -408,7 +419,11 @@ bool frmGestioneRisultati::esegui(const std::function<Outcome(Progress&)>& opera
     progress.begin();
     const Outcome o = operation(progress);
     progress.end();
+    ReadCheck reads;
     mostraTabella();
+    // A failed operation says why below; the list read after it fails for the same reason.
+    if (!o.ok)
+        reads.dismiss();
     m_inCorso = false;
     impostaBottoni();
     if (!o.ok)

@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
+#include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
@@ -161,7 +162,8 @@ void frmPunteggi::Form_Load()
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->move(13, 13);
     m_model->setRecordset(nullptr);
-    m_rs->open(deOrvex::command(QStringLiteral("Punteggi")).text);
+    ReadCheck reads;
+    reads.note(m_rs->open(deOrvex::command(QStringLiteral("Punteggi")).text), *m_rs);
     m_model->setRecordset(m_rs);
     if (m_rs->recordCount() > 0)
         grdPunteggi->setCurrentIndex(m_model->index(0, 0));

@@ -86,11 +86,14 @@ QString groupItem(const AthleteGroup& g)
     return blanks(2) + fixed(g.categoria, 13) + blanks(3) + fixed(g.sesso, 1) + blanks(2) + numero(g.anno);
 }
 
-QStringList clubNames(Connection& c)
+QStringList clubNames(Connection& c, bool* ok)
 {
     Recordset rs(QString(), &c);
     QStringList out;
-    if (!rs.open(FirstRowJoins::clubNamesOfEntries()))
+    const bool opened = rs.open(FirstRowJoins::clubNamesOfEntries());
+    if (ok)
+        *ok = opened;
+    if (!opened)
         return out;
     for (int r = 0; r < rs.recordCount(); ++r)
         out << rs.valueAt(r, 0).toString();

@@ -48,8 +48,9 @@ QString eventItem(const Recordset& rs, int row);
 // The group item: category, sex and year at fixed places.
 QString groupItem(const AthleteGroup& g);
 
-// Club names of the entries, by name ("" and null names left out).
-QStringList clubNames(Connection& c);
+// Club names of the entries, by name ("" and null names left out); `ok` turns false on a
+// database error.
+QStringList clubNames(Connection& c, bool* ok = nullptr);
 // Category, sex and year of the athletes with an individual entry, by category, sex, year.
 std::optional<QVector<AthleteGroup>> athleteGroups(Connection& c, QString* error = nullptr);
 

@@ -49,6 +49,10 @@ EventKey keyAt(const Recordset& rs, int row)
 
 bool fillMissingTimes(Connection& c, const EventKey& key, bool withHeatOnly, QString* error)
 {
+    // A meet that can only be read is printed all the same: entries() shows "99.99.99" for a
+    // missing time, as stored here on any other meet.
+    if (c.isReadOnly())
+        return true;
     Transaction t(c);
     const QString sql = QStringLiteral("UPDATE Iscrizioni SET TempoIscrizione = '99.99.99' WHERE ") + eventCondition() +
                         QStringLiteral(" AND IFNULL(TempoIscrizione, '') = ''") +
@@ -64,10 +68,13 @@ bool fillMissingTimes(Connection& c, const EventKey& key, bool withHeatOnly, QSt
 std::optional<QVector<StartEntry>> entries(Connection& c, const EventKey& key, bool withHeatOnly,
                                            const QString& orderBy, QString* error)
 {
-    // Only the columns the lists print: a whole programme reads thousands of rows.
+    // Only the columns the lists print: a whole programme reads thousands of rows. A missing
+    // entry time reads (and so sorts) as the "99.99.99" that fillMissingTimes stores for it.
     const QString sql =
         QStringLiteral("SELECT Iscrizioni.ID, Atleti.ID, Atleti.Cognome, Atleti.Nome, Atleti.Anno, Societa.Societa,"
-                       " Iscrizioni.TempoIscrizione, Iscrizioni.Batteria, Iscrizioni.Corsia, Iscrizioni.Progr,"
+                       " CASE WHEN IFNULL(Iscrizioni.TempoIscrizione, '') = '' THEN '99.99.99'"
+                       " ELSE Iscrizioni.TempoIscrizione END AS TempoIscrizione,"
+                       " Iscrizioni.Batteria, Iscrizioni.Corsia, Iscrizioni.Progr,"
                        " Iscrizioni.LivelloGara, Iscrizioni.CodAtl, Iscrizioni.CodAtl1, Iscrizioni.CodAtl2,"
                        " Iscrizioni.CodAtl3"
                        " FROM Iscrizioni") +
@@ -102,7 +109,7 @@ std::optional<QVector<StartEntry>> entries(Connection& c, const EventKey& key, b
     }
     const bool ok = rc == SQLITE_DONE;
     if (!ok && error)
-        *error = QString::fromUtf8(sqlite3_errmsg(c.handle()));
+        *error = c.noteFailure();
     sqlite3_reset(st);
     if (!ok)
         return std::nullopt;
@@ -130,7 +137,7 @@ std::optional<QString> lastEntryTime(Connection& c, const EventKey& key, QString
     sqlite3_reset(st);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         if (error)
-            *error = QString::fromUtf8(sqlite3_errmsg(c.handle()));
+            *error = c.noteFailure();
         return std::nullopt;
     }
     return out;

@@ -42,11 +42,13 @@ namespace StartListQueries {
 EventKey keyAt(const Recordset& rs, int row);
 
 // Stores "99.99.99" as the entry time of the event's entries that have none (only those with
-// a heat when `withHeatOnly`), in one transaction; false with the reason.
+// a heat when `withHeatOnly`), in one transaction; false with the reason. Nothing on a meet that
+// can only be read.
 bool fillMissingTimes(Connection& c, const EventKey& key, bool withHeatOnly, QString* error = nullptr);
 
 // The event's entries with athlete and club, in the order given (an ORDER BY clause), only
-// those with a heat when `withHeatOnly`; nothing (and the reason) on a database error.
+// those with a heat when `withHeatOnly`; a missing entry time reads "99.99.99". Nothing (and the
+// reason) on a database error.
 std::optional<QVector<StartEntry>> entries(Connection& c, const EventKey& key, bool withHeatOnly,
                                            const QString& orderBy, QString* error = nullptr);
 

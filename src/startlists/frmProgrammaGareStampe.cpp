@@ -80,7 +80,7 @@ StartListOptions opzioni(const frmProgrammaGare& w)
 // "Programma Gare Completo" and "Elenco Gare in programma": every listed event into a new document.
 void stampaTutto(frmProgrammaGare& w, bool elenco)
 {
-    if (w.statoEditProgramma != kLeggo)
+    if (w.statoEditProgramma != kLeggo || !w.elencoLetto())
         return;
     w.statoEditProgramma = kStampa;
     w.StampaElenco = elenco;

@@ -5,6 +5,7 @@
 #include "platform/Document.h"
 #include "platform/DocumentWindow.h"
 #include "platform/Paths.h"
+#include "platform/ReadCheck.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
 #include "startlists/StartListQueries.h"
@@ -167,7 +168,10 @@ void frmStampaIscrizioni::Form_Load()
     listTipoStampa_Click();
     cboSocieta->clear();
     cboSocieta->addItem(QString());
-    cboSocieta->addItems(EntryPrints::clubNames(db()));
+    ReadCheck reads;
+    bool ok = false;
+    cboSocieta->addItems(EntryPrints::clubNames(db(), &ok));
+    reads.note(ok, db());
 }
 
 void frmStampaIscrizioni::listTipoStampa_Click()

@@ -43,14 +43,18 @@ QString numberField(const QVariant& v)
 
 } // namespace
 
-QStringList heatsOfEvent(Connection& c, const EventKey& key)
+QStringList heatsOfEvent(Connection& c, const EventKey& key, bool* ok)
 {
     QStringList out;
     Recordset rs(QString(), &c);
     QVariantList params;
-    if (!rs.open(QStringLiteral("SELECT DISTINCT Batteria FROM Iscrizioni WHERE ") +
-                     ResultQueries::eventFilter(key, params) + QStringLiteral(" AND Batteria > 0 ORDER BY Batteria"),
-                 params))
+    const bool opened =
+        rs.open(QStringLiteral("SELECT DISTINCT Batteria FROM Iscrizioni WHERE ") +
+                    ResultQueries::eventFilter(key, params) + QStringLiteral(" AND Batteria > 0 ORDER BY Batteria"),
+                params);
+    if (ok)
+        *ok = opened;
+    if (!opened)
         return out;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         out.append(QString::number(rs.value(QStringLiteral("Batteria")).toLongLong()));

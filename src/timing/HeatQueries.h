@@ -18,7 +18,7 @@ namespace HeatQueries {
 inline const QString kNoTime = QStringLiteral("99.99.99");
 
 // The heats (Batteria > 0) of the event's entries, ascending, as text.
-QStringList heatsOfEvent(Connection& c, const EventKey& key);
+QStringList heatsOfEvent(Connection& c, const EventKey& key, bool* ok = nullptr);
 
 // The start of a query of an event's entries (the key's values appended to `params`) with the
 // athlete's Cognome, nome, anno, sesso and the club's societa; conditions and an order may follow.

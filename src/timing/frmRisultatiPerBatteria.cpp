@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "programme/EventCounts.h"
@@ -403,6 +404,8 @@ void frmRisultatiPerBatteria::Form_Load()
     cboBatteria->setCurrentIndex(-1);
     m_riempiBatterie = false;
 
+    // The opening's reads give one box when the file cannot be read.
+    ReadCheck reads;
     rileggiProgramma();
     caricaIscrizioni();
     caricaStart();
@@ -413,9 +416,11 @@ void frmRisultatiPerBatteria::rileggiProgramma()
     const Recordset& shared = deOrvex::rs(QStringLiteral("rsProgrammaGare"));
     const QVariant id = m_rsProgramma->hasCurrent() ? m_rsProgramma->value(QStringLiteral("ID")) : QVariant();
     const QSignalBlocker block(grdProgramma->selectionModel());
-    m_rsProgramma->open(shared.isOpen() ? shared.source()
-                                        : QStringLiteral("SELECT * FROM Programma ORDER BY ProgressivoGara"),
-                        shared.isOpen() ? shared.sourceParams() : QVariantList());
+    ReadCheck reads;
+    reads.note(m_rsProgramma->open(shared.isOpen() ? shared.source()
+                                                   : QStringLiteral("SELECT * FROM Programma ORDER BY ProgressivoGara"),
+                                   shared.isOpen() ? shared.sourceParams() : QVariantList()),
+               *m_rsProgramma);
     // The grid stands on a cell from the start (the first one, or the event it showed), so that
     // only the operator's move to another cell chooses an event.
     if (!(id.isValid() && m_rsProgramma->findId(id.toLongLong())))
@@ -429,7 +434,11 @@ void frmRisultatiPerBatteria::grdProgramma_RowColChange()
     m_rsProgramma->setPosition(grdProgramma->currentIndex().row());
     if (!m_rsProgramma->hasCurrent())
         return;
-    const QStringList heats = HeatQueries::heatsOfEvent(deOrvex::Manifestazione(), EventKey::fromRow(*m_rsProgramma));
+    Connection& db = deOrvex::Manifestazione();
+    ReadCheck reads;
+    bool ok = false;
+    const QStringList heats = HeatQueries::heatsOfEvent(db, EventKey::fromRow(*m_rsProgramma), &ok);
+    reads.note(ok, db);
     m_riempiBatterie = true;
     cboBatteria->clear();
     cboBatteria->addItems(heats);
@@ -445,8 +454,13 @@ void frmRisultatiPerBatteria::caricaIscrizioni()
     m_modelIscrizioni->discardPending();
     const EventKey key = m_rsProgramma->hasCurrent() ? EventKey::fromRow(*m_rsProgramma) : EventKey{};
     const QString heat = m_rsProgramma->hasCurrent() ? cboBatteria->currentText() : QString();
-    if (!HeatQueries::openHeatEntries(*m_rsIscrizioni, key, heat, ordinamentoIscrizioni == QLatin1String("Tempo")))
-        segnalaErrore(m_rsIscrizioni->lastError());
+    ReadCheck reads;
+    if (!reads.ok())
+        m_rsIscrizioni->close();
+    else
+        reads.note(HeatQueries::openHeatEntries(*m_rsIscrizioni, key, heat,
+                                                ordinamentoIscrizioni == QLatin1String("Tempo")),
+                   *m_rsIscrizioni);
     m_rsIscrizioni->moveFirst();
     if (m_rsIscrizioni->recordCount() > 0) {
         // Once a heat with entries was shown these stay usable until the window closes.
@@ -457,8 +471,11 @@ void frmRisultatiPerBatteria::caricaIscrizioni()
 
 void frmRisultatiPerBatteria::caricaStart()
 {
-    if (!TimingRecords::openStarts(*m_rsCrono))
-        segnalaErrore(m_rsCrono->lastError());
+    ReadCheck reads;
+    if (!reads.ok())
+        m_rsCrono->close();
+    else
+        reads.note(TimingRecords::openStarts(*m_rsCrono), *m_rsCrono);
     m_rsCrono->moveFirst();
     if (m_rsCrono->hasCurrent())
         grdCrono->setCurrentIndex(m_modelCrono->index(m_rsCrono->position(), 0));
@@ -624,7 +641,8 @@ void frmRisultatiPerBatteria::carica(int kind)
         segnalaErrore(error);
     // The starts list shows the mark, still standing on the start.
     const int row = m_rsCrono->position();
-    m_rsCrono->requery();
+    ReadCheck reads;
+    reads.note(m_rsCrono->requery(), *m_rsCrono);
     m_rsCrono->findId(startId);
     if (!m_rsCrono->hasCurrent())
         m_rsCrono->setPosition(row);

@@ -28,14 +28,15 @@ QString canonical(const QString& path)
 }
 
 // Reads every row of a query; values without a value read as empty text.
-template <typename F> void eachRow(Connection& c, const QString& sql, F&& f)
+template <typename F> bool eachRow(Connection& c, const QString& sql, F&& f)
 {
     Recordset r(QString(), &c);
     if (!r.open(sql))
-        return;
+        return false;
     for (r.moveFirst(); !r.eof(); r.moveNext())
         f(r);
     r.close();
+    return true;
 }
 
 } // namespace
@@ -164,14 +165,17 @@ QString targetCaption(Target kind)
     return sourceCaption(kind);
 }
 
-QStringList gatheringCodes(Connection& c)
+QStringList gatheringCodes(Connection& c, bool* ok)
 {
     QStringList out;
-    eachRow(c, QStringLiteral("SELECT DISTINCT Concentramento FROM Iscrizioni"), [&out](const Recordset& r) {
-        const QString code = r.text(QStringLiteral("Concentramento"));
-        if (!code.isEmpty())
-            out.append(code);
-    });
+    const bool read =
+        eachRow(c, QStringLiteral("SELECT DISTINCT Concentramento FROM Iscrizioni"), [&out](const Recordset& r) {
+            const QString code = r.text(QStringLiteral("Concentramento"));
+            if (!code.isEmpty())
+                out.append(code);
+        });
+    if (ok)
+        *ok = read;
     sortAsList(out);
     return out;
 }

@@ -3,6 +3,7 @@
 #include "entryfiles/frmLogIscrizioni.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
@@ -280,7 +281,11 @@ void frmGestioneIscrizioni::caricaConcentramenti()
 {
     cboConcentramento->clear();
     cboConcentramento->addItem(QString());
-    cboConcentramento->addItems(TransferLists::gatheringCodes(deOrvex::Manifestazione()));
+    Connection& db = deOrvex::Manifestazione();
+    ReadCheck reads;
+    bool ok = false;
+    cboConcentramento->addItems(TransferLists::gatheringCodes(db, &ok));
+    reads.note(ok, db);
     cboConcentramento->setCurrentIndex(-1);
 }
 

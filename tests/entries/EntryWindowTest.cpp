@@ -13,6 +13,7 @@
 #include "shell/frmMain.h"
 #include "support/BoxProbe.h"
 #include "support/CodesHeldTwice.h"
+#include "support/HeldMeet.h"
 #include "support/TypeText.h"
 
 #include <QApplication>
@@ -664,4 +665,27 @@ TEST_F(EntryWindow, AFailedSaveEndsItsWritesBeforeTheBox)
     EXPECT_TRUE(shown.heldAtEveryBox) << "no write open behind the box";
     EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
     EXPECT_TRUE(entries().isEmpty());
+}
+
+// The entries of a meet file held by another program are not read: the opening says why, once
+// (its filter, entry and relay lists are one step), and claims no empty archive; the next
+// opening after the lock goes lists them.
+TEST_F(EntryWindow, AMeetInUseIsToldAtOpeningAndListedOnceTheLockGoes)
+{
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    {
+        HeldMeet held(meetPath);
+        ASSERT_TRUE(held.isHeld());
+        frmIscrizioneAtleti& w = open();
+        EXPECT_EQ(dlg.messageTexts(), QStringList{HeldMeet::readRefused(meetPath)});
+        EXPECT_EQ(w.grdIscrizioni->model()->rowCount(), 0);
+        EXPECT_EQ(panel(1), QString()) << "not read, so not known to be empty";
+        frmMain::instance().closeChild(&w);
+    }
+    dlg.clear();
+    frmIscrizioneAtleti& w = open();
+    EXPECT_TRUE(dlg.messageTexts().isEmpty());
+    EXPECT_EQ(w.grdIscrizioni->model()->rowCount(), 1);
+    EXPECT_EQ(panel(1), QStringLiteral("Iscrizione 1 di 1"));
+    EXPECT_EQ(w.cboFiltroSocieta->count(), 2);
 }

@@ -8,6 +8,7 @@
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/HeldMeet.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -446,4 +448,46 @@ TEST_F(ProgrammeWindow, FailedBulkWriteChangesNothingAndSaysWhy)
     ASSERT_FALSE(dlg.records().isEmpty());
     EXPECT_TRUE(dlg.records().last().message.text.startsWith(QStringLiteral("Impossibile salvare i dati: ")));
     EXPECT_EQ(listed(), (QStringList{"10", "20", "30"}));
+}
+
+// A meet file held by another program: the window says so instead of listing nothing, no job
+// over the unread list reports success, and once the lock goes the same steps work.
+TEST_F(ProgrammeWindow, AMeetInUseIsToldAndNoJobReportsSuccess)
+{
+    addEvent(10, QStringLiteral("SL50"));
+    addEntries(QStringLiteral("SL50"), 3);
+    const QString path = QString::fromUtf8(sqlite3_db_filename(deOrvex::Manifestazione().handle(), "main"));
+    const QString seeded = QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE Progr > 0");
+    HeldMeet held(path);
+    ASSERT_TRUE(held.isHeld());
+    frmProgrammaGare& w = open();
+    EXPECT_EQ(dlg.messageTexts(), QStringList{HeldMeet::readRefused(path)});
+    EXPECT_TRUE(listed().isEmpty());
+
+    for (QPushButton* job : {w.cmdRicalcolaBatterie, w.cmdAggiornaOrari, w.cmdProgrammaGare}) {
+        SCOPED_TRACE(job->objectName().toStdString());
+        dlg.clear();
+        dlg.answer(Dialogs::Answer::OK);
+        if (job == w.cmdRicalcolaBatterie)
+            w.cmdRicalcolaBatterie_Click();
+        else if (job == w.cmdAggiornaOrari)
+            w.cmdAggiornaOrari_Click();
+        else
+            w.cmdProgrammaGare_Click();
+        EXPECT_EQ(dlg.messageTexts(), QStringList{HeldMeet::readRefused(path)});
+        EXPECT_EQ(panel(2), QString());
+        EXPECT_EQ(w.statoEditProgramma, QStringLiteral("LEGGO"));
+    }
+    held.release();
+    EXPECT_EQ(rows(seeded), QStringList{"0"});
+
+    dlg.clear();
+    dlg.answer(Dialogs::Answer::OK);
+    w.cmdRicalcolaBatterie_Click();
+    EXPECT_EQ(dlg.messageTexts(),
+              QStringList{QStringLiteral("Confermi ricalcolo di tutte le batterie della manifestazione?")});
+    EXPECT_EQ(panel(2), QStringLiteral("Ricalcolo effettuato per tutte le gare in programma"));
+    EXPECT_EQ(listed(), QStringList{"10"});
+    EXPECT_EQ(rows(seeded), QStringList{"3"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT NumeroIscrizioni, NumeroBatterie FROM Programma")), QStringList{"3|1"});
 }

@@ -11,6 +11,7 @@
 #include "shell/frmMain.h"
 #include "support/BoxProbe.h"
 #include "support/CodesHeldTwice.h"
+#include "support/HeldMeet.h"
 #include "support/TypeText.h"
 
 #include <QApplication>
@@ -630,4 +631,42 @@ TEST_F(AthleteWindow, AFailedSaveSaysWhyInItalianAndChangesNothing)
             Startup::apriManifestazione(QFileInfo(meetPath).fileName());
         }
     }
+}
+
+// The athletes and the club lists of a meet file held by another program are not read: the
+// opening says why, once, and claims no empty archive; once the lock goes a new athlete's club
+// is found in the window left open, and the next opening lists every athlete.
+TEST_F(AthleteWindow, AMeetInUseIsToldAtOpeningAndReadOnceTheLockGoes)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    addAthlete(QStringLiteral("0000010"), QStringLiteral("ROSSI"), QStringLiteral("Mario"), QStringLiteral("M"),
+               QStringLiteral("000001"));
+    {
+        HeldMeet held(meetPath);
+        ASSERT_TRUE(held.isHeld());
+        frmAtletiMan& w = open();
+        EXPECT_EQ(dlg.messageTexts(), QStringList{HeldMeet::readRefused(meetPath)});
+        EXPECT_EQ(w.lista().recordCount(), 0);
+        EXPECT_EQ(w.cboCodSoc->count(), 0);
+        EXPECT_EQ(panel(1), QString()) << "not read, so not known to be empty";
+        // No new athlete while the list he would join cannot be read.
+        dlg.clear();
+        w.cmdNuovo_Click();
+        EXPECT_EQ(dlg.messageTexts(), QStringList{HeldMeet::readRefused(meetPath)});
+        EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
+    }
+    // The window left open: a new athlete finds his club once the lock has gone.
+    dlg.clear();
+    frmAtletiMan& w = frmAtletiMan::instance();
+    w.cmdNuovo_Click();
+    fillValid(w, QStringLiteral("77"));
+    w.cmdSalva_Click();
+    EXPECT_EQ(athletes().size(), 2);
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    EXPECT_EQ(panel(1), QStringLiteral("Atleta 2 di 2"));
+    frmMain::instance().closeChild(&w);
+
+    open();
+    EXPECT_TRUE(dlg.messageTexts().isEmpty());
+    EXPECT_EQ(panel(1), QStringLiteral("Atleta 1 di 2"));
 }

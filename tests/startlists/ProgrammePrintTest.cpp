@@ -5,6 +5,7 @@
 #include "platform/StatusPanels.h"
 #include "programme/frmProgrammaGare.h"
 #include "shell/Globals.h"
+#include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "support/DocumentFiles.h"
@@ -14,6 +15,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -236,4 +240,70 @@ TEST_F(ProgrammePrintTest, FailedPrintIsReportedAndClosesTheJobItOpened)
     EXPECT_EQ(w.statoEditProgramma, "LEGGO");
     EXPECT_TRUE(w.isEnabled());
     deOrvex::Manifestazione().execute(QStringLiteral("ALTER TABLE Altro RENAME TO Iscrizioni"));
+}
+
+// A meet file marked read-only opens to look up and print: the programme window shows the counts
+// it works out without trying to store them, and the start lists, an entry without an entry time
+// included, print as they do on the same meet writable, the file left byte for byte as it was.
+TEST_F(ProgrammePrintTest, AReadOnlyMeetShowsItsCountsAndPrintsAsAWritableOne)
+{
+    twoEvents();
+    const QString farfalla = QStringLiteral("FA50|F|Ragazzi||");
+    addProgramme(30, farfalla, QStringLiteral("E1"));
+    addEntry(farfalla, {{"CodAtl", "1000001"}, {"CodSoc", "000001"}});
+    addEntry(farfalla, {{"CodAtl", "1000002"}, {"CodSoc", "000002"}, {"TempoIscrizione", "00.35.00"}});
+    addEntry(farfalla, {{"CodAtl", "1000003"}, {"CodSoc", "000002"}, {"TempoIscrizione", ""}});
+    auto checksum = [&] {
+        QFile f(meetPath);
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                           : QByteArray();
+    };
+    // The counts the list shows, then the paragraphs of "Programma singola gara" on the list
+    // event and of "Programma Gare Completo".
+    auto useAsOperator = [&](QStringList* counts) {
+        frmProgrammaGare& w = open();
+        const Recordset& rs = frmProgrammaGare::rsProgrammaGare();
+        for (int row = 0; row < rs.recordCount(); ++row)
+            counts->append(rs.valueAt(row, QStringLiteral("NumeroIscrizioni")).toString() + u'|' +
+                           rs.valueAt(row, QStringLiteral("NumeroBatterie")).toString() + u'|' +
+                           rs.valueAt(row, QStringLiteral("DurataGara")).toString());
+        w.chkNumeroSerie->setChecked(true);
+        select(w, 30);
+        click(w.cmdProgrammaSingolaGara);
+        click(w.cmdFineStampa);
+        click(w.cmdProgrammaGare);
+        QVector<const Document*> documents;
+        for (const auto& d : shown)
+            if (!documents.contains(d.get()))
+                documents.append(d.get());
+        EXPECT_EQ(documents.size(), 2);
+        QStringList paragraphs;
+        for (const Document* d : documents)
+            paragraphs += d->lines();
+        frmMain::instance().closeChild(&w);
+        return paragraphs;
+    };
+
+    ASSERT_TRUE(QFile::setPermissions(meetPath, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    Startup::apriManifestazione(QFileInfo(meetPath).fileName());
+    ASSERT_TRUE(deOrvex::Manifestazione().isReadOnly());
+    const QByteArray before = checksum();
+    dlg.clear();
+    QStringList shownCounts;
+    const QStringList readOnly = useAsOperator(&shownCounts);
+    EXPECT_TRUE(dlg.messageTexts().isEmpty()) << dlg.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(checksum(), before) << "the file is left as it was";
+    shown.clear();
+
+    ASSERT_TRUE(QFile::setPermissions(meetPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    Startup::apriManifestazione(QFileInfo(meetPath).fileName());
+    ASSERT_FALSE(deOrvex::Manifestazione().isReadOnly());
+    QStringList storedCounts;
+    const QStringList writable = useAsOperator(&storedCounts);
+    EXPECT_EQ(shownCounts, storedCounts);
+    EXPECT_EQ(shownCounts, (QStringList{"1|1|1", "1|1|1", "3|1|1"}));
+    EXPECT_EQ(readOnly, writable);
+    EXPECT_EQ(readOnly.filter(QStringLiteral("   ---  ")).size(), 4) << readOnly.join(u'\n').toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE TempoIscrizione = '99.99.99'")), 2)
+        << "the writable meet stores what the print shows";
 }

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+class Connection;
+class Recordset;
+
+// The reads of one step of a window (its opening, a reload of its lists). A read that fails is
+// told to the operator once, in the database's own words (the file in use by another program,
+// with its path), so an empty list never passes for an empty archive; the step skips its later
+// reads, as each would only wait for the same lock again.
+//
+// Checks nest: a check made while another is alive passes its reads to the outermost one, which
+// alone tells. So a routine that reads a list keeps a check of its own and still gives one box
+// when a window's opening calls it among others.
+class ReadCheck
+{
+public:
+    ReadCheck();
+    // The outermost check tells what it has not told yet.
+    ~ReadCheck();
+    ReadCheck(const ReadCheck&) = delete;
+    ReadCheck& operator=(const ReadCheck&) = delete;
+
+    // Whether every read of the step so far succeeded: false skips the step's further reads.
+    bool ok() const;
+    // Notes a read's outcome and returns it; when it failed, the reason is the recordset's or
+    // the connection's last error (taken here, once the read has run).
+    bool note(bool ok, const Recordset& rs);
+    bool note(bool ok, const Connection& c);
+    // The outermost check tells the step's first failure now, once (nothing when all went
+    // well); an inner one leaves it to the outermost.
+    void tell();
+
+    // Leaves the step's failures untold: the caller says in a box of its own what went wrong.
+    void dismiss();
+
+    // The box of a failed read: "Impossibile leggere i dati: " and the reason.
+    static void tellFailure(const QString& error);
+
+private:
+    bool note(bool ok, const QString& error);
+
+    ReadCheck* m_outer = nullptr; // the outermost check alive when this one was made
+    QString m_error;
+    bool m_told = false;
+};
