@@ -232,6 +232,11 @@ QVector<SqlToken> sqlTokens(const QString& sql)
     return out;
 }
 
+QString readOnlyFailure(const QString& path)
+{
+    return QStringLiteral("il file ") + path + QStringLiteral(" è di sola lettura e non può essere modificato");
+}
+
 // The last failure of a connection as the operator reads it: the common causes in Italian with
 // the file's path, any other in the database's own words.
 QString failureText(sqlite3* db)
@@ -239,7 +244,7 @@ QString failureText(sqlite3* db)
     const QString path = QDir::toNativeSeparators(QString::fromUtf8(sqlite3_db_filename(db, "main")));
     switch (sqlite3_errcode(db)) {
     case SQLITE_READONLY:
-        return QStringLiteral("il file ") + path + QStringLiteral(" è di sola lettura e non può essere modificato");
+        return readOnlyFailure(path);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return QStringLiteral("il file ") + path +
@@ -698,6 +703,11 @@ QString Connection::noteFailure()
     if (m_db)
         m_lastError = failureText(m_db);
     return m_lastError;
+}
+
+QString Connection::readOnlyText() const
+{
+    return readOnlyFailure(QDir::toNativeSeparators(QString::fromUtf8(sqlite3_db_filename(m_db, "main"))));
 }
 
 bool Connection::isReadOnly() const

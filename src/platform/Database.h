@@ -58,6 +58,8 @@ public:
     // For a statement stepped through handle(): its failure as the operator reads it (the
     // common causes in Italian with the file's path), kept as lastError() too.
     QString noteFailure();
+    // The refusal of a write to the open file, in the words failures are told with.
+    QString readOnlyText() const;
     sqlite3* handle() const { return m_db; }
     // Whether a transaction (a Transaction guard anywhere) is open on the connection: a writer
     // that must not be rolled back with someone else's work waits until it ends.

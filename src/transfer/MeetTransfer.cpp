@@ -252,14 +252,6 @@ bool markedReadOnly(Connection& c, const QString& path)
     return sqlite3_db_readonly(c.handle(), "main") != 0 || !(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
 }
 
-// The words the database's own refusal would use, naming the file as the connection holds it.
-QString readOnlyText(Connection& c)
-{
-    return QStringLiteral("il file ") +
-           QDir::toNativeSeparators(QString::fromUtf8(sqlite3_db_filename(c.handle(), "main"))) +
-           QStringLiteral(" è di sola lettura e non può essere modificato");
-}
-
 } // namespace
 
 TransferOutcome runTransfer(Connection& open, Connection& other, const TransferRequest& request)
@@ -276,11 +268,11 @@ TransferOutcome runTransfer(Connection& open, Connection& other, const TransferR
     const bool move = request.kind == Target::Iscrizioni && request.spostamento;
     // Refused before anything is written, naming the file that cannot be written.
     if (markedReadOnly(other, otherPath)) {
-        out.error = readOnlyText(other);
+        out.error = other.readOnlyText();
         return out;
     }
     if (move && markedReadOnly(open, openPath)) {
-        out.error = readOnlyText(open);
+        out.error = open.readOnlyText();
         return out;
     }
     // An attached file takes its connection's access mode: a copy runs where the other meet is
