@@ -163,7 +163,7 @@ SeedingOutcome calcolaBatterie(Connection& c, const SeedingEvent& event, const S
     const bool list = method == u'E';
     if (!list) {
         const QVector<Place> places = method == u'S'
-                                          ? piazzaSerie(n, options.lanes, key.livello == QLatin1String("Finali"))
+                                          ? piazzaSerie(n, options.lanes, TextCase::compareAsIndex(key.livello, u"Finali") == 0)
                                           : piazzaBatterie(n, options.lanes, options.rotation);
         for (int i = 0; i < n; ++i)
             entries[i].place = places[i];
