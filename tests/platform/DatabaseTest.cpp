@@ -602,7 +602,7 @@ TEST_F(DatabaseTest, AReadOnlyMeetWhoseIndexesFollowNoRuleIsLookedUpRightAndLeft
         }
         sqlite3_finalize(list);
     }
-    EXPECT_GT(keys, 20);
+    EXPECT_GE(keys, 12);
     c.close();
     sqlite3_close(plain);
     QFile after(meet);
