@@ -131,7 +131,8 @@ int main(int argc, char** argv)
          }},
     };
 
-    std::printf("%d athletes (one in ten accented, one in ten with ’), %d scored entries; best of %d runs, ms\n", athletes, entries, runs);
+    std::printf("%d athletes (one in ten accented, one in ten with ’), %d scored entries; best of %d runs, ms\n",
+                athletes, entries, runs);
     std::printf("%-40s %10s %10s %7s %7s\n", "", "CASEFREE", "NOCASE", "ratio", "rows");
     bool within = true;
     for (const Work& w : work) {

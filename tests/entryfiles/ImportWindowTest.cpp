@@ -222,7 +222,8 @@ TEST_F(ImportWindow, StoppedReadShowsItsMessageInRedAndNoSalva)
 TEST_F(ImportWindow, EntryTimePastAMinutesSecondsStopsTheReadAndSavesNothing)
 {
     db().execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, Gara, FlagStaffetta) VALUES ('1', 'DO50', 'A')"));
-    const QString before = db().scalar(QStringLiteral("SELECT group_concat(ID || CodAtl || Gara) FROM Iscrizioni")).toString();
+    const QString before =
+        db().scalar(QStringLiteral("SELECT group_concat(ID || CodAtl || Gara) FROM Iscrizioni")).toString();
     for (const char* bad : {"006500", "006000", "996000"}) {
         frmIscrizioniDaFile& w =
             loaded({line(individual()), line(with(individual(), {{15, bad}})), line(individual())});

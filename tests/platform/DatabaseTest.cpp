@@ -576,7 +576,8 @@ TEST_F(DatabaseTest, AReadOnlyMeetWhoseIndexesFollowNoRuleIsLookedUpRightAndLeft
          "Gara = ? COLLATE NOCASE AND SessoGara = ? COLLATE NOCASE AND CategoriaGara = ? COLLATE NOCASE AND "
          "AnnoGara = ? COLLATE NOCASE AND LivelloGara = ? COLLATE NOCASE"},
         {"SELECT DISTINCT CodSoc, Gara, SessoGara, CategoriaGara FROM Iscrizioni NOT INDEXED",
-         "CodSoc = ? AND Gara = ? COLLATE NOCASE AND SessoGara = ? COLLATE NOCASE AND CategoriaGara = ? COLLATE NOCASE"},
+         "CodSoc = ? AND Gara = ? COLLATE NOCASE AND SessoGara = ? COLLATE NOCASE AND CategoriaGara = ? COLLATE "
+         "NOCASE"},
     };
     Connection c(QStringLiteral("readonly"));
     ASSERT_TRUE(c.openFile(meet)) << c.lastError().toStdString();
@@ -596,7 +597,8 @@ TEST_F(DatabaseTest, AReadOnlyMeetWhoseIndexesFollowNoRuleIsLookedUpRightAndLeft
                                   SQLITE_TRANSIENT);
             }
             ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
-            EXPECT_EQ(c.scalar(lookup, key).toInt(), sqlite3_column_int(count, 0)) << key.value(2).toString().toStdString();
+            EXPECT_EQ(c.scalar(lookup, key).toInt(), sqlite3_column_int(count, 0))
+                << key.value(2).toString().toStdString();
             sqlite3_finalize(count);
             ++keys;
         }

@@ -19,8 +19,7 @@ const QStringList kKeyColumns{QStringLiteral("gara"), QStringLiteral("sessogara"
 
 struct CppToken
 {
-    enum Kind
-    {
+    enum Kind {
         Text, // a string literal's content
         Word,
         Punct,
@@ -214,18 +213,17 @@ const QStringList kClauses{QStringLiteral("SELECT"), QStringLiteral("FROM"),   Q
                            QStringLiteral("ORDER"),  QStringLiteral("HAVING"), QStringLiteral("VALUES"),
                            QStringLiteral("WHEN"),   QStringLiteral("THEN"),   QStringLiteral("ELSE"),
                            QStringLiteral("CASE"),   QStringLiteral("UPDATE"), QStringLiteral("LIMIT")};
-const QStringList kComparisons{QStringLiteral("="),  QStringLiteral("=="), QStringLiteral("!="),
-                               QStringLiteral("<>"), QStringLiteral("<"),  QStringLiteral("<="),
-                               QStringLiteral(">"),  QStringLiteral(">="), QStringLiteral("IN"),
+const QStringList kComparisons{QStringLiteral("="),    QStringLiteral("=="),  QStringLiteral("!="),
+                               QStringLiteral("<>"),   QStringLiteral("<"),   QStringLiteral("<="),
+                               QStringLiteral(">"),    QStringLiteral(">="),  QStringLiteral("IN"),
                                QStringLiteral("LIKE"), QStringLiteral("GLOB")};
 // Words that end an operand of a comparison.
-const QStringList kOperandEnd{QStringLiteral("AND"),   QStringLiteral("OR"),    QStringLiteral("NOT"),
-                              QStringLiteral("WHERE"), QStringLiteral("ON"),    QStringLiteral("WHEN"),
-                              QStringLiteral("THEN"),  QStringLiteral("ELSE"),  QStringLiteral("END"),
-                              QStringLiteral("SET"),   QStringLiteral("HAVING"), QStringLiteral("SELECT"),
-                              QStringLiteral("ORDER"), QStringLiteral("GROUP"), QStringLiteral("LIMIT"),
-                              QStringLiteral("CASE"),  QStringLiteral(","),     QStringLiteral(";"),
-                              QStringLiteral("FROM"),  QStringLiteral("JOIN")};
+const QStringList kOperandEnd{
+    QStringLiteral("AND"),   QStringLiteral("OR"),    QStringLiteral("NOT"),    QStringLiteral("WHERE"),
+    QStringLiteral("ON"),    QStringLiteral("WHEN"),  QStringLiteral("THEN"),   QStringLiteral("ELSE"),
+    QStringLiteral("END"),   QStringLiteral("SET"),   QStringLiteral("HAVING"), QStringLiteral("SELECT"),
+    QStringLiteral("ORDER"), QStringLiteral("GROUP"), QStringLiteral("LIMIT"),  QStringLiteral("CASE"),
+    QStringLiteral(","),     QStringLiteral(";"),     QStringLiteral("FROM"),   QStringLiteral("JOIN")};
 
 // The collations named in tokens [from, to), each once.
 QStringList collations(const QVector<SqlToken>& t, qsizetype from, qsizetype to)
@@ -261,8 +259,7 @@ void scanSql(const QString& sql, bool assignments, const QString& place, QVector
         if (t[k].upper == u"AS") {
             qsizetype b = k - 1;
             bool key = false;
-            for (; b >= 0 && !(t[b].depth == t[k].depth && (t[b].upper == u"," || kClauses.contains(t[b].upper)));
-                 --b)
+            for (; b >= 0 && !(t[b].depth == t[k].depth && (t[b].upper == u"," || kClauses.contains(t[b].upper))); --b)
                 key = key || namesKeyColumn(t[b], aliases);
             if (key)
                 aliases.insert(t[k + 1].upper);
@@ -323,8 +320,8 @@ void scanSql(const QString& sql, bool assignments, const QString& place, QVector
         if (!key)
             continue;
         // Every rule finds the empty text equal only to itself.
-        const bool withEmpty = (k + 1 < b && t[k + 1].text == u"''" && b == k + 2) ||
-                               (a + 1 < k && t[a + 1].text == u"''" && a + 2 == k);
+        const bool withEmpty =
+            (k + 1 < b && t[k + 1].text == u"''" && b == k + 2) || (a + 1 < k && t[a + 1].text == u"''" && a + 2 == k);
         if (withEmpty)
             continue;
         judged.append({place, text(a + 1, b), collations(t, a + 1, b).join(u' ')});
@@ -349,8 +346,8 @@ QVector<Source> programSources()
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             continue;
-        out.append({QDir(QStringLiteral(ORVEX_SOURCE_DIR)).relativeFilePath(path),
-                    cppTokens(QString::fromUtf8(f.readAll()))});
+        out.append(
+            {QDir(QStringLiteral(ORVEX_SOURCE_DIR)).relativeFilePath(path), cppTokens(QString::fromUtf8(f.readAll()))});
     }
     std::sort(out.begin(), out.end(), [](const Source& a, const Source& b) { return a.path < b.path; });
     return out;
@@ -358,19 +355,22 @@ QVector<Source> programSources()
 
 bool isSeparator(const CppToken& x)
 {
-    static const QStringList kSeparators{QStringLiteral(","),  QStringLiteral("?"),  QStringLiteral(":"),
-                                         QStringLiteral("{"),  QStringLiteral("}"),  QStringLiteral("=="),
-                                         QStringLiteral("!="), QStringLiteral("&&"), QStringLiteral("||"),
-                                         QStringLiteral("="),  QStringLiteral("<<"), QStringLiteral("+="),
-                                         QStringLiteral("return")};
+    static const QStringList kSeparators{
+        QStringLiteral(","),  QStringLiteral("?"),  QStringLiteral(":"),     QStringLiteral("{"),  QStringLiteral("}"),
+        QStringLiteral("=="), QStringLiteral("!="), QStringLiteral("&&"),    QStringLiteral("||"), QStringLiteral("="),
+        QStringLiteral("<<"), QStringLiteral("+="), QStringLiteral("return")};
     return kSeparators.contains(x.text) && x.kind != CppToken::Text;
 }
 
 bool isGlue(const CppToken& x)
 {
-    static const QStringList kGlue{QStringLiteral("QStringLiteral"), QStringLiteral("QLatin1String"),
-                                   QStringLiteral("QLatin1StringView"), QStringLiteral("QByteArrayLiteral"),
-                                   QStringLiteral("("), QStringLiteral(")"), QStringLiteral("+")};
+    static const QStringList kGlue{QStringLiteral("QStringLiteral"),
+                                   QStringLiteral("QLatin1String"),
+                                   QStringLiteral("QLatin1StringView"),
+                                   QStringLiteral("QByteArrayLiteral"),
+                                   QStringLiteral("("),
+                                   QStringLiteral(")"),
+                                   QStringLiteral("+")};
     return x.kind != CppToken::Text && kGlue.contains(x.text);
 }
 
@@ -439,10 +439,10 @@ bool holdsKey(const QVector<CppToken>& e, const QSet<QString>& keyParameters, bo
     static const QRegularExpression keyObject(QStringLiteral("^(k|key|\\w+Key|source|target)$"));
     static const QStringList members{QStringLiteral("gara"), QStringLiteral("sesso"), QStringLiteral("categoria"),
                                      QStringLiteral("anno"), QStringLiteral("livello")};
-    static const QStringList pieces{QStringLiteral("mid"),   QStringLiteral("left"),    QStringLiteral("right"),
-                                    QStringLiteral("at"),    QStringLiteral("size"),    QStringLiteral("length"),
-                                    QStringLiteral("isEmpty"), QStringLiteral("toInt"), QStringLiteral("count"),
-                                    QStringLiteral("compareAsIndex"), QStringLiteral("isRelay")};
+    static const QStringList pieces{
+        QStringLiteral("mid"),   QStringLiteral("left"),           QStringLiteral("right"),   QStringLiteral("at"),
+        QStringLiteral("size"),  QStringLiteral("length"),         QStringLiteral("isEmpty"), QStringLiteral("toInt"),
+        QStringLiteral("count"), QStringLiteral("compareAsIndex"), QStringLiteral("isRelay")};
     bool key = false;
     for (qsizetype k = 0; k < e.size(); ++k) {
         const CppToken& x = e[k];
@@ -466,8 +466,7 @@ bool holdsKey(const QVector<CppToken>& e, const QSet<QString>& keyParameters, bo
         if (x.kind == CppToken::Word && box.match(x.text).hasMatch() &&
             ((k + 1 < e.size() && e[k + 1].text == u"->") || bareBoxes))
             key = true;
-        if (x.kind == CppToken::Word &&
-            ((isKeyText(x.text) && x.text[0].isUpper()) || keyParameters.contains(x.text)))
+        if (x.kind == CppToken::Word && ((isKeyText(x.text) && x.text[0].isUpper()) || keyParameters.contains(x.text)))
             key = true;
         if (x.kind == CppToken::Word && members.contains(x.text) && k >= 2 &&
             (e[k - 1].text == u"." || e[k - 1].text == u"->") && keyObject.match(e[k - 2].text).hasMatch())
@@ -479,9 +478,9 @@ bool holdsKey(const QVector<CppToken>& e, const QSet<QString>& keyParameters, bo
 // The operand of a comparison at token k: back (or forth) to the first token that ends it.
 QVector<CppToken> operand(const QVector<CppToken>& st, qsizetype k, int step)
 {
-    static const QStringList kEnds{QStringLiteral(","),  QStringLiteral(";"),  QStringLiteral("&&"),
-                                   QStringLiteral("||"), QStringLiteral("?"),  QStringLiteral(":"),
-                                   QStringLiteral("{"),  QStringLiteral("}"),  QStringLiteral("="),
+    static const QStringList kEnds{QStringLiteral(","),      QStringLiteral(";"), QStringLiteral("&&"),
+                                   QStringLiteral("||"),     QStringLiteral("?"), QStringLiteral(":"),
+                                   QStringLiteral("{"),      QStringLiteral("}"), QStringLiteral("="),
                                    QStringLiteral("return"), QStringLiteral("!"), QStringLiteral("==")};
     QVector<CppToken> out;
     int depth = 0;

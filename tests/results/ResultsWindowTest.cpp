@@ -567,7 +567,8 @@ TEST_F(ResultsWindow, APresetEventIsShownAsTheEventIndexTellsItsKeysApart)
         {"élite", "élite", {QStringLiteral("GAMMA")}},
     };
     for (const auto& c : cases) {
-        w().preimposta(QStringLiteral("DO200"), QStringLiteral("F"), QString::fromUtf8(c.category), QString(), QString());
+        w().preimposta(QStringLiteral("DO200"), QStringLiteral("F"), QString::fromUtf8(c.category), QString(),
+                       QString());
         EXPECT_EQ(w().cboCategoriaGara->currentText(), QString::fromUtf8(c.shown)) << c.category;
         QStringList shown = column(1);
         shown.sort();

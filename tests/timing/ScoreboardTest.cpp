@@ -212,12 +212,13 @@ TEST_F(Scoreboard, EventArrivalOrderTakesEveryResultOfTheEventWhateverTheLetterC
     for (int i = 0; i < 4; ++i) {
         const QString code = QString::number(i + 1);
         athlete(code, QString::fromUtf8(surnames[i]), QStringLiteral("Anna"));
-        ASSERT_EQ(deOrvex::Manifestazione().execute(
-                      QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodSoc, Gara, SessoGara, CategoriaGara, AnnoGara, "
-                                     "LivelloGara, Batteria, Corsia, TempoConseguito) "
-                                     "VALUES (?, '000002', 'SL50', 'M', ?, '', '', 1, ?, ?)"),
-                      {code, QString::fromUtf8(categories[i]), i + 1, QStringLiteral("00.3%1.00").arg(i)}),
-                  1);
+        ASSERT_EQ(
+            deOrvex::Manifestazione().execute(
+                QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodSoc, Gara, SessoGara, CategoriaGara, AnnoGara, "
+                               "LivelloGara, Batteria, Corsia, TempoConseguito) "
+                               "VALUES (?, '000002', 'SL50', 'M', ?, '', '', 1, ?, ?)"),
+                {code, QString::fromUtf8(categories[i]), i + 1, QStringLiteral("00.3%1.00").arg(i)}),
+            1);
     }
     ctl().preset(QStringLiteral("SL50"), QStringLiteral("M"), QString(), QStringLiteral("RAGAZZI"), QString(),
                  QString(), QStringLiteral("Serie"));
