@@ -1,6 +1,7 @@
 // Times the lists and the document that sort or group names by the program's letter rule
 // (collation CASEFREE) against the same work with SQLite's own NOCASE in its place, on a meet of
-// 50,000 athletes (one in ten with an accented name) over 1,000 clubs and 20,000 scored entries:
+// 50,000 athletes (one in ten with an accented name, one in ten with the typographic apostrophe of
+// the entries files' code page, as in "D’ANGELO") over 1,000 clubs and 20,000 scored entries:
 // the entry window's two filter lists (clubs of the entries, surnames), the athlete window's club
 // list, the two lists it reads at its opening (club list and athlete list by surname and name)
 // and the club standings document.
@@ -26,9 +27,10 @@ const char* const kSyllables[] = {"RO", "SSI", "BIAN", "CHI", "MA", "RI", "NI", 
 const char* const kAccented[] = {"À", "È", "É", "Ì", "Ò", "Ù"};
 
 // A name of two to four syllables; an accented one has one of its letters accented at its start,
-// middle or end ("ÀLVARO", "NICCOLÒ").
+// middle or end ("ÀLVARO", "NICCOLÒ"); one in ten starts with "D’" or "DELL’" ("D’ANGELO").
 QString name(QRandomGenerator& g, bool accented)
 {
+    static const char* const kApostrophed[] = {"D’", "DELL’", "L’"};
     QString n;
     const int syllables = 2 + g.bounded(3);
     for (int i = 0; i < syllables; ++i)
@@ -37,6 +39,8 @@ QString name(QRandomGenerator& g, bool accented)
         const int at = g.bounded(3) == 0 ? 0 : g.bounded(3) == 0 ? int(n.size()) - 1 : g.bounded(int(n.size()));
         n[at] = pick(g, kAccented)[0];
     }
+    if (g.bounded(10) == 0)
+        n.prepend(pick(g, kApostrophed));
     return n;
 }
 
@@ -127,7 +131,8 @@ int main(int argc, char** argv)
          }},
     };
 
-    std::printf("%d athletes (one in ten accented), %d scored entries; best of %d runs, ms\n", athletes, entries, runs);
+    std::printf("%d athletes (one in ten accented, one in ten with ’), %d scored entries; best of %d runs, ms\n",
+                athletes, entries, runs);
     std::printf("%-40s %10s %10s %7s %7s\n", "", "CASEFREE", "NOCASE", "ratio", "rows");
     bool within = true;
     for (const Work& w : work) {

@@ -12,14 +12,15 @@
 #include "registry/RelayClubMembers.h"
 #include "registry/frmAtletiMan.h"
 #include "registry/frmAtletiManNew.h"
+#include "shell/Boxes.h"
 #include "shell/FieldColours.h"
 #include "shell/Globals.h"
+#include "shell/GridColumns.h"
 #include "shell/KeyFilters.h"
 #include "shell/KeyPreview.h"
 #include "shell/Routines.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
-#include "shell/GridColumns.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -717,7 +718,7 @@ void frmIscrizioneAtleti::chkCategoriaGara_Click()
 {
     if (!chkCategoriaGara->isChecked())
         return;
-    const int i = cboCategoriaGara->findText(lblCategoria->text(), Qt::MatchFixedString);
+    const int i = Boxes::findKey(cboCategoriaGara, lblCategoria->text());
     if (i >= 0 && !lblCategoria->text().isEmpty())
         cboCategoriaGara->setCurrentIndex(i);
 }

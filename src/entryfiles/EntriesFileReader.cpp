@@ -57,7 +57,8 @@ QString entryTime(const QString& field, bool* refused)
     *refused = false;
     if (field.isEmpty())
         return QStringLiteral("99.99.99");
-    if (!allDigits(field)) {
+    // Six digits are read as mmsscc, so their seconds must be a clock's, as in the results file.
+    if (!allDigits(field) || (field.size() == 6 && !isSixDigitTime(field))) {
         *refused = true;
         return QString();
     }
@@ -166,7 +167,8 @@ EntriesFileReader::Line EntriesFileReader::convert(const QString& text, int n, c
     }
     if (dateFails(r.dataGara))
         fail("Campo 32 - Data manifestazione [ ", f(L::DataGiornata), wrongDate);
-    // A time with other characters than digits would be stored as no time without a word.
+    // A time with other characters than digits would be stored as no time without a word, and
+    // six digits past a minute's seconds as a time faster than it is.
     if (timeRefused)
         fail("Campo 15 - Tempo iscrizione [ ", f(L::TempoIscrizione), wrong);
     if (!failure.isEmpty())

@@ -479,6 +479,7 @@ enum class IndexReading
 {
     SqliteRule, // in SQLite's own order (or rebuilt so now): NOCASE stays SQLite's
     LetterRule, // built by the letter rule and left so: this connection reads them with it
+    Neither,    // in neither order (written by both rules) and not rebuilt: no lookup may use them
     Failed,     // the rebuild the file needs could not be done now (the file is in use)
 };
 
@@ -543,8 +544,31 @@ IndexReading mendIndexOrder(sqlite3* db, bool readOnly, QString* failure)
     // other cause (read-only, no room for its journal) is read as it is.
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
         return IndexReading::Failed;
-    // Indexes in neither order (written by both rules) are read by SQLite's own until rebuilt.
-    return all.letterOrder ? IndexReading::LetterRule : IndexReading::SqliteRule;
+    return all.letterOrder ? IndexReading::LetterRule : IndexReading::Neither;
+}
+
+// SQLite's own NOCASE under another name: a comparison "COLLATE NOCASE_SCAN" gives what NOCASE
+// gives, but no NOCASE index can serve it, so the rows are read from the table itself.
+constexpr const char* kNocaseOffIndex = "NOCASE_SCAN";
+
+int nocaseOffIndex(void*, int n1, const void* a, int n2, const void* b)
+{
+    const int r = sqlite3_strnicmp(static_cast<const char*>(a), static_cast<const char*>(b), std::min(n1, n2));
+    return r != 0 ? r : n1 - n2;
+}
+
+// The statement with every "COLLATE NOCASE" read as NOCASE_SCAN (quoted texts and names left as
+// they are).
+QString withNocaseOffIndex(const QString& sql)
+{
+    if (!sql.contains(QLatin1String("NOCASE"), Qt::CaseInsensitive))
+        return sql;
+    const QVector<SqlToken> t = sqlTokens(sql);
+    QString out = sql;
+    for (qsizetype k = t.size() - 1; k > 0; --k)
+        if (t[k].word == QLatin1String("NOCASE") && t[k - 1].word == QLatin1String("COLLATE"))
+            out.replace(t[k].start, t[k].end - t[k].start, QLatin1String(kNocaseOffIndex));
+    return out;
 }
 
 QAtomicInt g_savepointCounter;
@@ -683,6 +707,12 @@ bool Connection::open()
     case IndexReading::LetterRule:
         sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, caseFreeCollation, nullptr);
         break;
+    case IndexReading::Neither:
+        // Indexes in no order read wrong by any rule, ASCII keys included: this connection
+        // compares event keys by NOCASE without them, until an opening that can write rebuilds them.
+        sqlite3_create_collation_v2(db, kNocaseOffIndex, SQLITE_UTF8, nullptr, nocaseOffIndex, nullptr);
+        m_nocaseOffIndex = true;
+        break;
     case IndexReading::Failed:
         m_lastError = failure;
         sqlite3_close(db);
@@ -736,6 +766,7 @@ void Connection::close()
     finalizeAll();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_nocaseOffIndex = false;
 }
 
 bool Connection::repoint(const QString& connectionText)
@@ -743,6 +774,12 @@ bool Connection::repoint(const QString& connectionText)
     close();
     setConnectionText(connectionText);
     return open();
+}
+
+QString Connection::statementText(const QString& sql) const
+{
+    const QString ordered = orderIgnoringCase(sql);
+    return m_nocaseOffIndex ? withNocaseOffIndex(ordered) : ordered;
 }
 
 sqlite3_stmt* Connection::prepare(const QString& sql)
@@ -758,7 +795,7 @@ sqlite3_stmt* Connection::prepare(const QString& sql)
         return it.value();
     }
     sqlite3_stmt* stmt = nullptr;
-    const QByteArray utf8 = orderIgnoringCase(sql).toUtf8();
+    const QByteArray utf8 = statementText(sql).toUtf8();
     if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
         m_lastError = failureText(m_db);
         sqlite3_finalize(stmt);
@@ -889,7 +926,7 @@ bool Connection::executeScript(const QString& sql)
 {
     if (!m_db)
         return false;
-    if (sqlite3_exec(m_db, orderIgnoringCase(sql).toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (sqlite3_exec(m_db, statementText(sql).toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         m_lastError = failureText(m_db);
         return false;
     }

@@ -87,12 +87,15 @@ signals:
 
 private:
     void finalizeAll();
+    // The text SQLite is given for a statement of the program.
+    QString statementText(const QString& sql) const;
 
     QString m_name;
     QString m_connectionText;
     sqlite3* m_db = nullptr;
     QString m_lastError;
     QHash<QString, sqlite3_stmt*> m_statements;
+    bool m_nocaseOffIndex = false; // the file's NOCASE indexes follow no rule: lookups avoid them
 };
 
 // Rolls a multi-row action back unless it is committed, so an error or an early return leaves

@@ -59,8 +59,12 @@ struct Letter
     bool simple = false;
 };
 
-constexpr char32_t kLatinEnd = 0x0250;                     // Latin-1, Latin Extended-A and -B
+// Latin-1, Latin Extended-A and -B, IPA and the spacing modifiers ("ˆ", "˜" of Windows-1252).
+constexpr char32_t kLatinEnd = 0x0300;
 constexpr char32_t kAdditionalStart = 0x1E00, kAdditionalEnd = 0x1F00; // Latin Extended Additional
+// General Punctuation to Letterlike Symbols: the typographic apostrophe and quotes, dashes, "€",
+// "™" and the rest of Windows-1252's punctuation, common in names read from the entries files.
+constexpr char32_t kPunctuationStart = 0x2000, kPunctuationEnd = 0x2150;
 
 Letter letterOf(char32_t c)
 {
@@ -79,12 +83,15 @@ struct LetterTable
 {
     Letter latin[kLatinEnd];
     Letter additional[kAdditionalEnd - kAdditionalStart];
+    Letter punctuation[kPunctuationEnd - kPunctuationStart];
     LetterTable()
     {
         for (char32_t c = 0; c < kLatinEnd; ++c)
             latin[c] = letterOf(c);
         for (char32_t c = kAdditionalStart; c < kAdditionalEnd; ++c)
             additional[c - kAdditionalStart] = letterOf(c);
+        for (char32_t c = kPunctuationStart; c < kPunctuationEnd; ++c)
+            punctuation[c - kPunctuationStart] = letterOf(c);
     }
 };
 
@@ -95,6 +102,8 @@ const Letter* tableLetter(char32_t c)
         return &table.latin[c];
     if (c >= kAdditionalStart && c < kAdditionalEnd)
         return &table.additional[c - kAdditionalStart];
+    if (c >= kPunctuationStart && c < kPunctuationEnd)
+        return &table.punctuation[c - kPunctuationStart];
     return nullptr;
 }
 

@@ -19,7 +19,7 @@ Listed righeElencate(double da, double a, const QString& filtroTipo)
     if (filtroTipo == QLatin1String("Finali"))
         l.sql += QStringLiteral(" AND LivelloGara = 'Finali' COLLATE NOCASE");
     else if (filtroTipo == QLatin1String("Staffette"))
-        l.sql += QStringLiteral(" AND upper(substr(Gara, 4, 1)) = 'X'");
+        l.sql += QStringLiteral(" AND substr(Gara, 4, 1) = 'X' COLLATE NOCASE");
     l.sql += QStringLiteral(" ORDER BY ProgressivoGara");
     l.params = {da, a};
     return l;

@@ -162,9 +162,9 @@ SeedingOutcome calcolaBatterie(Connection& c, const SeedingEvent& event, const S
     const int n = int(entries.size());
     const bool list = method == u'E';
     if (!list) {
-        const QVector<Place> places = method == u'S'
-                                          ? piazzaSerie(n, options.lanes, key.livello == QLatin1String("Finali"))
-                                          : piazzaBatterie(n, options.lanes, options.rotation);
+        const QVector<Place> places =
+            method == u'S' ? piazzaSerie(n, options.lanes, TextCase::compareAsIndex(key.livello, u"Finali") == 0)
+                           : piazzaBatterie(n, options.lanes, options.rotation);
         for (int i = 0; i < n; ++i)
             entries[i].place = places[i];
         // Running order: series from the last (slowest) one, heats from the first; by lane within.

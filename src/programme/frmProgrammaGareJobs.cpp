@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
+#include "platform/TextCase.h"
 #include "programme/ProgrammeBuild.h"
 #include "programme/ProgrammeQueries.h"
 #include "programme/Seeding.h"
@@ -218,7 +219,7 @@ void frmProgrammaGare::cmdFinali_Click()
     if (statoEditProgramma != LEGGO || !rs.hasCurrent())
         return;
     const EventKey source = EventKey::fromRow(rs);
-    if (source.livello == QLatin1String("Finali"))
+    if (TextCase::compareAsIndex(source.livello, u"Finali") == 0)
         return;
     if (source.isRelay()) {
         Dialogs::msgBox(QStringLiteral("Finali non previste per le staffette"), Dialogs::Buttons::OK,

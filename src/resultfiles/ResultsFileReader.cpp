@@ -61,10 +61,8 @@ ResultsFileReader::Line ResultsFileReader::convert(Connection& db, const QString
     r.codSoc = padCode(field(L::CodiceSocieta), 6);
     r.societa = TextCase::capitals(field(L::DenominazioneSocieta)).left(29);
     const QString t = field(L::TempoRisultato);
-    // A time field is empty or six digits mmsscc with seconds up to 59 ("999999" is the no-time):
-    // "006500" cut into pairs would be stored as a time no clock shows.
-    const bool timeReads = t.isEmpty() || t == QLatin1String("999999") ||
-                           (Numbers::isDigits(t, 6) && QStringView(t).mid(2, 2).toInt() <= 59);
+    // A time field is empty or six digits mmsscc that a clock shows ("999999" is the no-time).
+    const bool timeReads = t.isEmpty() || isSixDigitTime(t);
     if (timeReads && !t.isEmpty())
         r.tempoConseguito = normalizzaTempo(t.mid(0, 2) + u'.' + t.mid(2, 2) + u'.' + t.mid(4, 2));
     r.tipoRisultato = field(L::TipoRisultato);

@@ -7,9 +7,11 @@
 #include "platform/Dialogs.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
+#include "platform/TextCase.h"
 #include "registry/AthleteQueries.h"
 #include "registry/frmAtletiMan.h"
 #include "results/ResultQueries.h"
+#include "shell/Boxes.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
@@ -316,9 +318,9 @@ void frmRisultatiPerCodice::txtCodAtl_Validate(bool& Cancel)
         lblNome->setText(a->nome);
         lblSesso->setText(a->sesso);
         // An "X" event keeps its sex: a result never moves an entry out of its event.
-        if (cboSessoGara->currentText() != QLatin1String("X") &&
+        if (TextCase::compareAsIndex(cboSessoGara->currentText(), u"X") != 0 &&
             (a->sesso == QLatin1String("M") || a->sesso == QLatin1String("F")))
-            cboSessoGara->setCurrentIndex(cboSessoGara->findText(a->sesso));
+            cboSessoGara->setCurrentIndex(Boxes::findKey(cboSessoGara, a->sesso));
         lblAnno->setText(a->anno.isNull() ? QString() : a->anno.toString());
         lblCodSoc->setText(a->codSoc);
         lblSocieta->setText(a->societa);

@@ -7,6 +7,7 @@
 #include "registry/RelayClubMembers.h"
 #include "results/ResultQueries.h"
 #include "results/TimeCellDelegate.h"
+#include "shell/Boxes.h"
 #include "shell/Globals.h"
 #include "shell/KeyPreview.h"
 #include "shell/deOrvex.h"
@@ -52,19 +53,12 @@ std::function<void()>& apriFinestraGrafica()
     return f;
 }
 
-// A list box takes a value given from outside: the item that reads the same (letter case
-// ignored), added when the list lacks it, so that no value is ever turned into another.
+// A list box takes an event key's value given from outside: the item that is the same key by the
+// event index's rule (A-Z case aside, so "ÉLITE" is not "élite"), added when the list lacks it,
+// so that no value is ever turned into another event's.
 void scegliValore(QComboBox* box, const QString& value)
 {
-    int i = box->findText(value, Qt::MatchFixedString);
-    if (i < 0 || box->itemText(i).compare(value, Qt::CaseInsensitive) != 0) {
-        i = -1;
-        for (int k = 0; k < box->count(); ++k)
-            if (box->itemText(k).compare(value, Qt::CaseInsensitive) == 0) {
-                i = k;
-                break;
-            }
-    }
+    int i = Boxes::findKey(box, value);
     if (i < 0) {
         box->addItem(value);
         i = box->count() - 1;

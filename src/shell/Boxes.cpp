@@ -1,5 +1,7 @@
 #include "shell/Boxes.h"
 
+#include "platform/TextCase.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
@@ -48,6 +50,14 @@ void showValue(QComboBox* box, const QString& value)
         box->setItemData(i, true, kExtraRole);
     }
     box->setCurrentIndex(i);
+}
+
+int findKey(const QComboBox* box, const QString& value)
+{
+    for (int i = 0; i < box->count(); ++i)
+        if (TextCase::compareAsIndex(box->itemText(i), value) == 0)
+            return i;
+    return -1;
 }
 
 void dropExtraItems(QComboBox* box)

@@ -22,6 +22,9 @@ QLineEdit* text(QWidget* parent, const char* name, int maxLength, int width);
 // Shows `value` in a list. A value the list lacks is added as an extra item, gone at the next
 // call, so that a save keeps a value the list does not know; "" shows the first empty item, if any.
 void showValue(QComboBox* box, const QString& value);
+// The first item that is the same event key as `value` by the event index's rule (A-Z case aside:
+// "RAGAZZI" finds "Ragazzi", "élite" never finds "ÉLITE"); -1 when none is.
+int findKey(const QComboBox* box, const QString& value);
 // Takes the extra item away again.
 void dropExtraItems(QComboBox* box);
 

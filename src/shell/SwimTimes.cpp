@@ -111,6 +111,12 @@ QString normalizzaTempo(const QString& tempo)
     return normalizzaTempo(copy);
 }
 
+bool isSixDigitTime(const QString& field)
+{
+    return field == QLatin1String("999999") ||
+           (Numbers::isDigits(field, 6) && QStringView(field).mid(2, 2).toInt() <= 59);
+}
+
 void normalizzaTempoCampo(QString& tempo)
 {
     tempo = complete(tempo, true);

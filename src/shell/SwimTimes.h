@@ -12,6 +12,11 @@ QString normalizzaTempo(QString& tempo);
 // Same, for a value the caller does not need back (a literal, a const field copy).
 QString normalizzaTempo(const QString& tempo);
 
+// A time field of the federation's files, six digits mmsscc: whether it names a time a clock
+// shows (seconds up to 59) or is "999999", the no-time. "006500" cut into pairs would be stored as
+// 00.65.00, a time that sorts before a minute.
+bool isSixDigitTime(const QString& field);
+
 // Completes a typed time in place, without turning ":" into "."; an eight-character result is
 // rebuilt with dots at positions 3 and 6; any other length stays as the completion left it.
 void normalizzaTempoCampo(QString& tempo);

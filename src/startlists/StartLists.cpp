@@ -3,6 +3,7 @@
 #include "platform/Columns.h"
 #include "platform/Database.h"
 #include "platform/Document.h"
+#include "platform/TextCase.h"
 #include "shell/Globals.h"
 #include "shell/Routines.h"
 
@@ -78,7 +79,7 @@ HeatLayout layHeat(const QVector<const StartEntry*>& heat, int lanes, bool relay
 void typeHeatCaption(Document& d, int heat, const QString& livello, bool relay, const QString& tipo)
 {
     QString caption;
-    const bool finals = livello.compare(QLatin1String("Finali"), Qt::CaseInsensitive) == 0;
+    const bool finals = TextCase::compareAsIndex(livello, u"Finali") == 0;
     if (!relay && finals) {
         if (heat == 1)
             caption = QStringLiteral("Finale A");

@@ -221,7 +221,7 @@ void frmControlloGrafica::scegli(QComboBox* box, const QString& value)
         box->setCurrentIndex(-1);
         return;
     }
-    int i = box->findText(value, Qt::MatchExactly);
+    int i = Boxes::findKey(box, value);
     if (i < 0) {
         // A value the fixed list lacks (a later year, another category): the write must still
         // select the event it came with.
@@ -328,9 +328,11 @@ void frmControlloGrafica::cmdVisualizzaGara_Click()
         QStringLiteral("SELECT I.Corsia, I.TempoConseguito, I.Note, A.Cognome, A.Nome, S.Societa FROM Iscrizioni I") +
         FirstRowJoins::atleta(QStringLiteral("I"), QStringLiteral("A")) +
         FirstRowJoins::societa(QStringLiteral("I"), QStringLiteral("S")) +
-        QStringLiteral(" WHERE IFNULL(CAST(I.Gara AS TEXT), '') = ? AND IFNULL(CAST(I.SessoGara AS TEXT), '') = ? "
-                       "AND IFNULL(CAST(I.CategoriaGara AS TEXT), '') = ? AND IFNULL(CAST(I.AnnoGara AS TEXT), '') = ? "
-                       "AND IFNULL(CAST(I.LivelloGara AS TEXT), '') = ?");
+        QStringLiteral(" WHERE IFNULL(CAST(I.Gara AS TEXT), '') = ? COLLATE NOCASE "
+                       "AND IFNULL(CAST(I.SessoGara AS TEXT), '') = ? COLLATE NOCASE "
+                       "AND IFNULL(CAST(I.CategoriaGara AS TEXT), '') = ? COLLATE NOCASE "
+                       "AND IFNULL(CAST(I.AnnoGara AS TEXT), '') = ? COLLATE NOCASE "
+                       "AND IFNULL(CAST(I.LivelloGara AS TEXT), '') = ? COLLATE NOCASE");
     QVariantList params{gara, cboSessoGara->currentText(), cboCategoriaGara->currentText(),
                         cboAnnoGara->currentText(), cboLivelloGara->currentText()};
     if (conBatteria) {

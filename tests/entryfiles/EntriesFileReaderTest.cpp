@@ -127,7 +127,8 @@ TEST_F(ReaderLines, EntryTimeFieldBecomesASwimTime)
         const char* time;
     };
     for (const Case c : {Case{"013456", "01.34.56"}, Case{"000000", "99.99.99"}, Case{"0", "99.99.99"},
-                         Case{"", "99.99.99"}, Case{"3456", "00.34.56"}, Case{"13456", "13.45.60"}}) {
+                         Case{"", "99.99.99"}, Case{"3456", "00.34.56"}, Case{"13456", "13.45.60"},
+                         Case{"005999", "00.59.99"}, Case{"999999", "99.99.99"}}) {
         const auto l = convert(with(individual(), {{15, c.field}}));
         EXPECT_TRUE(l.message.isEmpty()) << c.field;
         EXPECT_EQ(l.row.tempoIscrizione.value_or("none"), c.time) << c.field;
@@ -212,6 +213,10 @@ TEST_F(ReaderLines, EachWrongFieldStopsWithItsMessageAndLineNumber)
         {with(individual(), {{33, "2026031"}}), "Campo 32 - Data manifestazione [ 2026031" + wrongDate},
         {with(individual(), {{15, "01:34.56"}}), "Campo 15 - Tempo iscrizione [ 01:34.56" + wrong},
         {with(relay(), {{15, "4'00\"00"}}), "Campo 15 - Tempo iscrizione [ 4'00\"00" + wrong},
+        // Six digits whose seconds pass 59 are no time a clock shows, as in the results file.
+        {with(individual(), {{15, "006500"}}), "Campo 15 - Tempo iscrizione [ 006500" + wrong},
+        {with(individual(), {{15, "006000"}}), "Campo 15 - Tempo iscrizione [ 006000" + wrong},
+        {with(relay(), {{15, "996000"}}), "Campo 15 - Tempo iscrizione [ 996000" + wrong},
         // Several failures: the last test in order gives the message.
         {with(individual(), {{4, "77"}, {23, "Z"}}), "Campo 22 - Sesso gara [ Z" + wrong},
         {with(individual(), {{1, "X"}, {10, "1"}, {33, ""}}), "Campo 32 - Data manifestazione [ " + wrongDate},

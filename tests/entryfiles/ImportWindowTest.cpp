@@ -217,6 +217,34 @@ TEST_F(ImportWindow, StoppedReadShowsItsMessageInRedAndNoSalva)
     EXPECT_EQ(colour(w.lblMsgErrore), QColor(0, 0xC0, 0));
 }
 
+// An entry time whose seconds pass 59 stops the read at its line; nothing of the file reaches the
+// meet, while the no-time forms of the field still read.
+TEST_F(ImportWindow, EntryTimePastAMinutesSecondsStopsTheReadAndSavesNothing)
+{
+    db().execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, Gara, FlagStaffetta) VALUES ('1', 'DO50', 'A')"));
+    const QString before =
+        db().scalar(QStringLiteral("SELECT group_concat(ID || CodAtl || Gara) FROM Iscrizioni")).toString();
+    for (const char* bad : {"006500", "006000", "996000"}) {
+        frmIscrizioniDaFile& w =
+            loaded({line(individual()), line(with(individual(), {{15, bad}})), line(individual())});
+        EXPECT_EQ(w.lblMsgErrore->text(),
+                  QStringLiteral("Caricamento interrotto.\r\n\r\nCampo 15 - Tempo iscrizione [ %1 ]  non corretto "
+                                 "alla riga  2")
+                      .arg(QLatin1String(bad)));
+        EXPECT_FALSE(w.cmdSalva->isEnabled()) << bad;
+        w.cmdSalva_Click();
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(ID || CodAtl || Gara) FROM Iscrizioni")).toString(),
+                  before)
+            << bad;
+        EXPECT_EQ(count("SELECT count(*) FROM Atleti"), 0) << bad;
+    }
+    for (const char* good : {"", "000000", "999999"}) {
+        frmIscrizioniDaFile& w = loaded({line(with(individual(), {{15, good}}))});
+        EXPECT_EQ(w.lblMsgErrore->text(), "Caricamento completato") << good;
+        EXPECT_TRUE(w.cmdSalva->isEnabled()) << good;
+    }
+}
+
 TEST_F(ImportWindow, MalformedFilesLeaveNothingToSave)
 {
     db().execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, Gara, FlagStaffetta) VALUES ('1', 'DO50', 'A')"));

@@ -548,6 +548,71 @@ TEST_F(DatabaseTest, AReadOnlyMeetBuiltByTheLetterRuleIsLookedUpRightAndLeftAsIt
     QFile::setPermissions(meet, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+// A read-only meet written first by the letter-rule version and then by SQLite's own tools has
+// event indexes in no order at all: the program's lookups give every key the count of a full
+// scan, ASCII keys included, and the file is left as it was.
+TEST_F(DatabaseTest, AReadOnlyMeetWhoseIndexesFollowNoRuleIsLookedUpRightAndLeftAsItWas)
+{
+    db().close();
+    writeAsTheLetterRuleVersion(meet);
+    sqlite3* plain = nullptr;
+    ASSERT_EQ(sqlite3_open(meet.toUtf8().constData(), &plain), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(plain, kAccentedEntries, nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_NE(eventLookupsOffIndex(plain), QStringList()) << "the file's indexes follow no rule";
+    ASSERT_TRUE(QFile::setPermissions(meet, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    QFile before(meet);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+
+    // Each event key and club-and-event key, counted by SQLite's own NOCASE over the whole table.
+    struct Lookup
+    {
+        const char* keys;
+        const char* where;
+    };
+    const Lookup lookups[] = {
+        {"SELECT DISTINCT Gara, SessoGara, CategoriaGara, AnnoGara, LivelloGara FROM Iscrizioni NOT INDEXED",
+         "Gara = ? COLLATE NOCASE AND SessoGara = ? COLLATE NOCASE AND CategoriaGara = ? COLLATE NOCASE AND "
+         "AnnoGara = ? COLLATE NOCASE AND LivelloGara = ? COLLATE NOCASE"},
+        {"SELECT DISTINCT CodSoc, Gara, SessoGara, CategoriaGara FROM Iscrizioni NOT INDEXED",
+         "CodSoc = ? AND Gara = ? COLLATE NOCASE AND SessoGara = ? COLLATE NOCASE AND CategoriaGara = ? COLLATE "
+         "NOCASE"},
+    };
+    Connection c(QStringLiteral("readonly"));
+    ASSERT_TRUE(c.openFile(meet)) << c.lastError().toStdString();
+    int keys = 0;
+    for (const Lookup& l : lookups) {
+        sqlite3_stmt* list = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(plain, l.keys, -1, &list, nullptr), SQLITE_OK);
+        const QByteArray scan = QByteArrayLiteral("SELECT count(*) FROM Iscrizioni NOT INDEXED WHERE ") + l.where;
+        const QString lookup = QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE ") + QString::fromUtf8(l.where);
+        while (sqlite3_step(list) == SQLITE_ROW) {
+            QVariantList key;
+            sqlite3_stmt* count = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(plain, scan.constData(), -1, &count, nullptr), SQLITE_OK);
+            for (int i = 0; i < sqlite3_column_count(list); ++i) {
+                key << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, i)));
+                sqlite3_bind_text(count, i + 1, reinterpret_cast<const char*>(sqlite3_column_text(list, i)), -1,
+                                  SQLITE_TRANSIENT);
+            }
+            ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+            EXPECT_EQ(c.scalar(lookup, key).toInt(), sqlite3_column_int(count, 0))
+                << key.value(2).toString().toStdString();
+            sqlite3_finalize(count);
+            ++keys;
+        }
+        sqlite3_finalize(list);
+    }
+    EXPECT_GE(keys, 12);
+    c.close();
+    sqlite3_close(plain);
+    QFile after(meet);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+    QFile::setPermissions(meet, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 // The rebuild such a file needs waits for another program that is writing it: the meet does not
 // open and says why, and opens rebuilt once the other program has finished.
 TEST_F(DatabaseTest, AMeetToRebuildWhileAnotherProgramWritesItOpensAfterwards)

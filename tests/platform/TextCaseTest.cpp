@@ -1,5 +1,7 @@
 #include "platform/TextCase.h"
 
+#include "platform/AnsiText.h"
+
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <tuple>
@@ -88,6 +90,13 @@ TEST(TextCase, LetterByLetterGivesTheWholeTextRule)
         letters << QString::fromUcs4(&c, 1);
     for (char32_t c = 0x1E00; c < 0x1F00; ++c)
         letters << QString::fromUcs4(&c, 1);
+    for (char32_t c = 0x2000; c < 0x2150; ++c)
+        letters << QString::fromUcs4(&c, 1);
+    // Every character of the entries files' code page, the typographic apostrophe of "D’ANGELO"
+    // among them, several times over so random texts meet them often.
+    for (int round = 0; round < 4; ++round)
+        for (int b = 0x80; b < 0x100; ++b)
+            letters << AnsiText::decode(QByteArray(1, char(b)));
     const char32_t others[] = {0x0301, 0x03A3, 0x03C3, 0x0416, 0x0436, 0x212B, 0xAC00, 0xFB01, 0x1F600, 0xFFFD};
     for (char32_t c : others)
         letters << QString::fromUcs4(&c, 1);

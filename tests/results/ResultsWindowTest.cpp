@@ -538,6 +538,44 @@ TEST_F(ResultsWindow, ProgrammeDoubleClickOpensTheWindowOnItsEvent)
     frmMain::instance().closeChild(&p);
 }
 
+// "ÉLITE" and "élite" are two events by the event index's rule: the window opened on one shows
+// that one and its entries, whichever was shown before; "Ragazzi" and "RAGAZZI" are one.
+TEST_F(ResultsWindow, APresetEventIsShownAsTheEventIndexTellsItsKeysApart)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    const std::pair<const char*, const char*> entries[] = {
+        {"ALFA", "ÉLITE"}, {"BETA", "ÉLITE"}, {"GAMMA", "élite"}, {"DELTA", "Ragazzi"}, {"EPSILON", "RAGAZZI"}};
+    int n = 0;
+    for (const auto& [surname, category] : entries) {
+        const QString code = QStringLiteral("00000%1").arg(++n);
+        addAthlete(code, QString::fromUtf8(surname), QStringLiteral("Anna"), QStringLiteral("F"), 2010,
+                   QStringLiteral("000001"), QStringLiteral("RAGAZZI"));
+        addEntry(QStringLiteral("DO200"), QStringLiteral("F"), QString::fromUtf8(category), QString(),
+                 {{"CodAtl", code}, {"CodSoc", "000001"}, {"Progr", n}});
+    }
+    open();
+    const struct
+    {
+        const char* category;
+        const char* shown;
+        QStringList surnames;
+    } cases[] = {
+        {"ÉLITE", "ÉLITE", {QStringLiteral("ALFA"), QStringLiteral("BETA")}},
+        {"élite", "élite", {QStringLiteral("GAMMA")}},
+        {"ÉLITE", "ÉLITE", {QStringLiteral("ALFA"), QStringLiteral("BETA")}},
+        {"RAGAZZI", "Ragazzi", {QStringLiteral("DELTA"), QStringLiteral("EPSILON")}},
+        {"élite", "élite", {QStringLiteral("GAMMA")}},
+    };
+    for (const auto& c : cases) {
+        w().preimposta(QStringLiteral("DO200"), QStringLiteral("F"), QString::fromUtf8(c.category), QString(),
+                       QString());
+        EXPECT_EQ(w().cboCategoriaGara->currentText(), QString::fromUtf8(c.shown)) << c.category;
+        QStringList shown = column(1);
+        shown.sort();
+        EXPECT_EQ(shown, c.surnames) << c.category;
+    }
+}
+
 TEST_F(ResultsWindow, NewMeetRereadsTheListsAndDropsTheRowInProgress)
 {
     fourEntries();

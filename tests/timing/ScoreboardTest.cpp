@@ -203,6 +203,32 @@ TEST_F(Scoreboard, EventArrivalOrderEmptiesTheHeatAndUsesIntervalThree)
     EXPECT_EQ(b.Timer1->interval(), 1500);
 }
 
+// One event's results whose categories differ in letter case alone are one event, as for the
+// programme and the result lists; an accented capital makes another event.
+TEST_F(Scoreboard, EventArrivalOrderTakesEveryResultOfTheEventWhateverTheLetterCase)
+{
+    const char* const categories[] = {"Ragazzi", "RAGAZZI", "ragazzi", "RAGAZZÌ"};
+    const char* const surnames[] = {"VERDI", "NERI", "BRUNI", "GIALLI"};
+    for (int i = 0; i < 4; ++i) {
+        const QString code = QString::number(i + 1);
+        athlete(code, QString::fromUtf8(surnames[i]), QStringLiteral("Anna"));
+        ASSERT_EQ(
+            deOrvex::Manifestazione().execute(
+                QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodSoc, Gara, SessoGara, CategoriaGara, AnnoGara, "
+                               "LivelloGara, Batteria, Corsia, TempoConseguito) "
+                               "VALUES (?, '000002', 'SL50', 'M', ?, '', '', 1, ?, ?)"),
+                {code, QString::fromUtf8(categories[i]), i + 1, QStringLiteral("00.3%1.00").arg(i)}),
+            1);
+    }
+    ctl().preset(QStringLiteral("SL50"), QStringLiteral("M"), QString(), QStringLiteral("RAGAZZI"), QString(),
+                 QString(), QStringLiteral("Serie"));
+    QTest::mouseClick(ctl().cmdOrdineArrivoComp, Qt::LeftButton);
+    const QStringList g = grafica();
+    EXPECT_EQ(g.mid(1, 4), (QStringList{QStringLiteral("1|   1  VERDI A.|AQUA|   30.00"),
+                                        QStringLiteral("2|   2  NERI A.|AQUA|   31.00"),
+                                        QStringLiteral("3|   3  BRUNI A.|AQUA|   32.00"), QStringLiteral("|||")}));
+}
+
 TEST_F(Scoreboard, RelayLinesCarryTheClubAndTheTitleLosesItsFirstWord)
 {
     entry(QStringLiteral("1"), QStringLiteral("000002"), 1, 4, QStringLiteral("02.10.00"), QString(),
