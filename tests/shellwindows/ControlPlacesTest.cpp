@@ -28,6 +28,7 @@
 #include <QStackedLayout>
 #include <QTabWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 // A control hidden or shown leaves every other control of its window where it stood: a hidden
 // one leaves its place empty.
@@ -209,12 +210,14 @@ TEST_F(ControlsKeepTheirPlaces, ProgrammeClubAndEntryWindowsKeepEveryControlWher
 TEST_F(ControlsKeepTheirPlaces, EveryWindowTheMenusOpenKeepsItsControlsWhereTheyStood)
 {
     frmMain& m = frmMain::instance();
-    QSet<QString> checked;
-    const auto check = [&checked](QWidget* w) {
+    // Shared with the handlers of modal windows, which the script keeps after the test.
+    const auto checkedNames = std::make_shared<QSet<QString>>();
+    QSet<QString>& checked = *checkedNames;
+    const auto check = [checkedNames](QWidget* w) {
         const QString name = QString::fromUtf8(w->metaObject()->className());
-        if (checked.contains(name))
+        if (checkedNames->contains(name))
             return;
-        checked.insert(name);
+        checkedNames->insert(name);
         for (const QString& move : movesOfEveryControl(w))
             ADD_FAILURE() << name.toStdString() << ": " << move.toStdString();
     };
