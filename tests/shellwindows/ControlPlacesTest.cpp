@@ -1,6 +1,7 @@
 #include "entries/frmIscrizioneAtleti.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "programme/frmCreazioneFinali.h"
 #include "programme/frmProgrammaGare.h"
 #include "registry/frmAtletiManNew.h"
 #include "registry/frmSelezionaAtleta.h"
@@ -242,13 +243,18 @@ TEST_F(ControlsKeepTheirPlaces, EveryWindowTheMenusOpenKeepsItsControlsWhereThey
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // The windows other windows open: the quick new athlete and the athlete picker (modal), the
-    // entry time limits from the programme, PC timing from the heat results on a meet of 8 lanes.
+    // The windows other windows open: the quick new athlete, the athlete picker and the finals
+    // (modal), the entry time limits from the programme, PC timing from the heat results on a
+    // meet of 8 lanes.
     frmAtletiManNew::aggiungiAtleta(QStringLiteral("1234567"));
     {
         frmSelezionaAtleta picker;
         Dialogs::showModal(&picker);
     }
+    // The finals window, whose reserves stay hidden, as the programme shows it.
+    frmCreazioneFinali& finals = frmCreazioneFinali::instance();
+    finals.Form_Load(EventKey{QStringLiteral("SL50"), QStringLiteral("F"), QString(), QString(), QString()});
+    Dialogs::showModal(&finals);
     m.trigger(QStringLiteral("mnuProgrammaGare"));
     frmProgrammaGare::instance().cmdTempiLimite_Click();
     check(m.mdiArea()->activeSubWindow()->widget());
@@ -267,8 +273,8 @@ TEST_F(ControlsKeepTheirPlaces, EveryWindowTheMenusOpenKeepsItsControlsWhereThey
     m.closeChild(&frmRisultatiPerBatteria::instance());
 
     // The record windows, the programme and the entry and results windows are among them.
-    for (const char* w :
-         {"frmSocietaMan", "frmAtletiMan", "frmProgrammaGare", "frmIscrizioneAtleti", "frmRisultatiPerCodice",
-          "frmGestioneIscrizioni", "frmAtletiManNew", "frmSelezionaAtleta", "frmTempiLimite", "frmRilevazioneTempi"})
+    for (const char* w : {"frmSocietaMan", "frmAtletiMan", "frmProgrammaGare", "frmIscrizioneAtleti",
+                          "frmRisultatiPerCodice", "frmGestioneIscrizioni", "frmAtletiManNew", "frmSelezionaAtleta",
+                          "frmTempiLimite", "frmRilevazioneTempi", "frmCreazioneFinali"})
         EXPECT_TRUE(checked.contains(QString::fromUtf8(w))) << w;
 }
