@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include "platform/ControlPlaces.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -134,6 +136,7 @@ void beep()
 
 void showModal(QWidget* window)
 {
+    ControlPlaces::keep(window);
     service().showModal(window);
 }
 

@@ -5,8 +5,11 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextBlock>
@@ -97,6 +100,7 @@ std::unique_ptr<Document> Document::fromTemplate(const QString& path, QString* e
     d->m_templateParagraphs = int(d->m_paragraphs.size());
     d->m_paragraphs.append(DocumentParagraph());
     d->m_look.bold = data->body.lastBold;
+    d->current().mark.bold = d->m_look.bold;
     d->m_template = std::move(data);
     return d;
 }
@@ -104,30 +108,38 @@ std::unique_ptr<Document> Document::fromTemplate(const QString& path, QString* e
 void Document::setFontName(const QString& name)
 {
     m_look.font = name;
-    touch();
+    lookChanged();
 }
 
 void Document::setFontSize(double points)
 {
     m_look.size = points;
-    touch();
+    lookChanged();
 }
 
 void Document::toggleBold()
 {
     m_look.bold = !m_look.bold;
-    touch();
+    lookChanged();
 }
 
 void Document::setUnderline(bool on)
 {
     m_look.underline = on;
-    touch();
+    lookChanged();
 }
 
 void Document::setItalic(bool on)
 {
     m_look.italic = on;
+    lookChanged();
+}
+
+void Document::lookChanged()
+{
+    DocumentRun& mark = current().mark;
+    mark = m_look;
+    mark.text.clear();
     touch();
 }
 
@@ -163,8 +175,10 @@ void Document::typeText(const QString& text)
 
 void Document::typeParagraph()
 {
+    // The paragraph that ends keeps its mark; the new one starts with the insertion point's look.
     DocumentParagraph p;
     p.spaceAfter = m_spaceAfter;
+    p.mark = current().mark;
     m_paragraphs.append(p);
     touch();
 }
@@ -231,6 +245,15 @@ bool Document::saveDocx(const QString& path, QString* error) const
 void Document::render(QTextDocument& target) const
 {
     const double pixelsPerPoint = qt_defaultDpiY() / 72.0;
+    const auto charFormat = [](const DocumentRun& r) {
+        QTextCharFormat cf;
+        cf.setFontFamilies({r.font.isEmpty() ? kDefaultFont : r.font});
+        cf.setFontPointSize(r.size > 0 ? r.size : kDefaultSize);
+        cf.setFontWeight(r.bold ? QFont::Bold : QFont::Normal);
+        cf.setFontUnderline(r.underline);
+        cf.setFontItalic(r.italic);
+        return cf;
+    };
     target.clear();
     QTextCursor c(&target);
     bool breakBefore = false;
@@ -238,6 +261,8 @@ void Document::render(QTextDocument& target) const
     for (const DocumentParagraph& p : m_paragraphs) {
         QTextBlockFormat bf;
         bf.setBottomMargin(p.spaceAfter.value_or(0) * pixelsPerPoint);
+        // A line with no text is as high as the paragraph mark's font.
+        const QTextCharFormat mark = charFormat(p.mark);
         auto startBlock = [&] {
             if (breakBefore)
                 bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
@@ -247,6 +272,7 @@ void Document::render(QTextDocument& target) const
                 c.setBlockFormat(bf);
             else
                 c.insertBlock(bf);
+            c.setBlockCharFormat(mark);
             first = false;
             breakBefore = false;
         };
@@ -258,13 +284,7 @@ void Document::render(QTextDocument& target) const
                 startBlock();
                 continue;
             }
-            QTextCharFormat cf;
-            cf.setFontFamilies({r.font.isEmpty() ? kDefaultFont : r.font});
-            cf.setFontPointSize(r.size > 0 ? r.size : kDefaultSize);
-            cf.setFontWeight(r.bold ? QFont::Bold : QFont::Normal);
-            cf.setFontUnderline(r.underline);
-            cf.setFontItalic(r.italic);
-            c.insertText(r.text, cf);
+            c.insertText(r.text, charFormat(r));
         }
     }
 }
@@ -283,27 +303,143 @@ QPageLayout Document::pageLayout() const
 
 void Document::layOut(QTextDocument& target, QPagedPaintDevice& device) const
 {
-    // Laid out on the device's own pages, so nothing is added (no page numbers) and sizes in
-    // points come out as points.
+    // Laid out for the device itself, so nothing is added (no page numbers) and sizes in points
+    // come out as points; the page's margins are the only ones, so a line has the whole text width.
     target.documentLayout()->setPaintDevice(&device);
     render(target);
-    // The page's margins are the only ones at the sides, so a line has the whole text width. A
-    // line that begins right on a page's edge would be drawn (clipped) on the page before too:
-    // one device dot above and below keeps each page's lines on their own page.
     QTextFrameFormat frame = target.rootFrame()->frameFormat();
-    frame.setLeftMargin(0);
-    frame.setRightMargin(0);
-    frame.setTopMargin(1);
-    frame.setBottomMargin(1);
+    frame.setMargin(0);
     target.rootFrame()->setFrameFormat(frame);
-    target.setPageSize(device.pageLayout().paintRectPixels(device.logicalDpiX()).size());
+    // One long page: print() deals the lines out to the pages itself. Laid out whole now, not
+    // bit by bit as a viewer would.
+    target.setPageSize(QSizeF(device.pageLayout().paintRectPixels(device.logicalDpiX()).width(), -1));
+    target.documentLayout()->documentSize();
 }
+
+namespace {
+
+// One line of print: where it stands on its page and how high it is, in device pixels.
+struct PrintedLine
+{
+    QTextLine line;
+    qreal x = 0;
+    qreal ascent = 0;     // from the line's top to its baseline
+    qreal textHeight = 0; // from its top to the lowest point of its text
+    qreal height = 0;     // to the next line's top: the space after a paragraph included
+    bool pageBreakBefore = false;
+    int page = 0;
+    qreal top = 0;
+};
+
+// How far a font reaches above (leading included) and below the baseline on the device.
+QPair<qreal, qreal> reach(const QFont& font, QPaintDevice* device)
+{
+    const QFontMetricsF m(font, device);
+    return {m.ascent() + std::max<qreal>(0, m.leading()), m.descent()};
+}
+
+// The lines of a document laid out in one long page, each as high as a word processor makes it:
+// as the highest font of its text, where runs of blanks count for nothing (they lift no line in
+// the word processor either); a line of blanks only is as high as the default font, an empty
+// paragraph as high as its mark's font.
+QVector<PrintedLine> printedLines(const QTextDocument& doc, QPaintDevice* device)
+{
+    QVector<PrintedLine> lines;
+    const qreal pixelsPerPoint = device->logicalDpiY() / 72.0;
+    const qreal pointsPerMarginUnit = 72.0 / qt_defaultDpiY();
+    QFont defaultFont(kDefaultFont);
+    defaultFont.setPointSizeF(kDefaultSize);
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* layout = b.layout();
+        if (!layout)
+            continue;
+        const bool pageBreak = b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            PrintedLine l;
+            l.line = layout->lineAt(i);
+            l.x = layout->position().x();
+            l.pageBreakBefore = pageBreak && i == 0;
+            const int from = l.line.textStart(), to = from + l.line.textLength();
+            qreal up = 0, down = 0;
+            bool text = false;
+            for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                const int start = f.position() - b.position();
+                const int end = start + f.length();
+                if (end <= from || start >= to)
+                    continue;
+                const QString piece =
+                    f.text().mid(std::max(from, start) - start, std::min(to, end) - std::max(from, start));
+                if (piece.count(u' ') == piece.size())
+                    continue;
+                const auto [a, d] = reach(f.charFormat().font(), device);
+                up = std::max(up, a);
+                down = std::max(down, d);
+                text = true;
+            }
+            if (!text) {
+                const auto [a, d] = reach(b.length() > 1 ? defaultFont : b.charFormat().font(), device);
+                up = a;
+                down = d;
+            }
+            l.ascent = up;
+            l.textHeight = l.height = up + down;
+            lines.append(l);
+        }
+        // The space after the paragraph, below its last line.
+        if (!lines.isEmpty())
+            lines.last().height += b.blockFormat().bottomMargin() * pointsPerMarginUnit * pixelsPerPoint;
+    }
+    return lines;
+}
+
+} // namespace
 
 void Document::print(QPagedPaintDevice& device) const
 {
     QTextDocument doc;
     layOut(doc, device);
-    doc.print(&device);
+    QVector<PrintedLine> lines = printedLines(doc, &device);
+    // Each line goes whole on the page where it fits, else it starts the next one, as does a
+    // paragraph that asks for a page break before it. The space after a paragraph may run past
+    // the page's foot.
+    const QRectF paper = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    int page = 0;
+    qreal y = 0;
+    bool pageHasLine = false;
+    for (PrintedLine& l : lines) {
+        if (pageHasLine && (l.pageBreakBefore || y + l.textHeight > paper.height())) {
+            ++page;
+            y = 0;
+        }
+        l.page = page;
+        l.top = y;
+        y += l.height;
+        pageHasLine = true;
+    }
+
+    const QPageRanges chosen = device.pageRanges();
+    QPainter painter(&device);
+    if (!painter.isActive())
+        return;
+    painter.setPen(Qt::black);
+    bool first = true;
+    for (int p = 0, i = 0; p <= page; ++p) {
+        const int firstLine = i;
+        while (i < lines.size() && lines[i].page == p)
+            ++i;
+        if (!chosen.isEmpty() && !chosen.contains(p + 1))
+            continue;
+        if (!first && !device.newPage())
+            return;
+        first = false;
+        for (int k = firstLine; k < i; ++k) {
+            const PrintedLine& l = lines[k];
+            // The line's own baseline is its ascent (and leading) below its top.
+            const qreal base = l.line.ascent() + (l.line.leadingIncluded() ? std::max<qreal>(0, l.line.leading()) : 0);
+            l.line.draw(&painter, QPointF(l.x, l.top + l.ascent - l.line.y() - base));
+        }
+    }
 }
 
 bool Document::savePdf(const QString& path, QString* error) const

@@ -34,6 +34,9 @@ struct DocumentParagraph
     QVector<DocumentRun> runs;
     std::optional<double> spaceAfter; // points; unset: as the template's style says
     bool fromTemplate = false;
+    // The paragraph mark's look: the insertion point's when the paragraph was ended, as a word
+    // processor keeps it. An empty paragraph is as high as its mark.
+    DocumentRun mark;
 
     // The paragraph's text, a page break read as nothing.
     QString text() const;
@@ -103,8 +106,8 @@ public:
     bool savePdf(const QString& path, QString* error = nullptr) const;
     // Draws the document, page after page, on a printer or PDF writer.
     void print(QPagedPaintDevice& device) const;
-    // Fills and lays out `target` on the device's pages as print() draws them: a line wider
-    // than the device's text width wraps there.
+    // Fills and lays out `target` in the device's text width, as print() draws it: a line wider
+    // than that wraps there. print() then deals the lines out to the pages.
     void layOut(QTextDocument& target, QPagedPaintDevice& device) const;
     // Fills a rich-text document with the paragraphs (for viewing and printing), sizes and
     // spacing in points whatever device it is laid out for.
@@ -114,6 +117,8 @@ private:
     struct TemplateData;
     DocumentParagraph& current() { return m_paragraphs.last(); }
     void touch() { ++m_revision; }
+    // The look at the insertion point changed: the mark of the paragraph typed into follows it.
+    void lookChanged();
 
     int m_number = 0;
     QString m_templatePath;

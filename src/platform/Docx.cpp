@@ -253,6 +253,19 @@ bool parseBody(const QString& xml, Body& body, QString* error)
     };
 
     auto isW = [&](const char* name) { return r.namespaceUri() == kMain && r.name() == QLatin1String(name); };
+    // A property of a run's look (or a paragraph mark's), read into `look`.
+    auto readLook = [&](const QXmlStreamAttributes& a, DocumentRun& look) {
+        if (isW("b"))
+            look.bold = onOff(a);
+        else if (isW("i"))
+            look.italic = onOff(a);
+        else if (isW("u"))
+            look.underline = a.value(kMain, QStringLiteral("val")) != QLatin1String("none");
+        else if (isW("sz"))
+            look.size = a.value(kMain, QStringLiteral("val")).toDouble() / 2.0;
+        else if (isW("rFonts"))
+            look.font = a.value(kMain, QStringLiteral("ascii")).toString();
+    };
 
     while (!r.atEnd()) {
         const auto token = r.readNext();
@@ -298,25 +311,19 @@ bool parseBody(const QString& xml, Body& body, QString* error)
                     inParaProps = true;
                 } else if (inParaProps && isW("spacing") && a.hasAttribute(kMain, QStringLiteral("after"))) {
                     open.last().p.spaceAfter = a.value(kMain, QStringLiteral("after")).toDouble() / 20.0;
-                } else if (inParaProps && isW("b")) {
-                    open.last().markBold = onOff(a);
-                } else if (isW("r") && !inParaProps) {
+                } else if (inParaProps) {
+                    // The paragraph mark's look.
+                    readLook(a, open.last().p.mark);
+                    if (isW("b"))
+                        open.last().markBold = open.last().p.mark.bold;
+                } else if (isW("r")) {
                     inRun = true;
                     run = DocumentRun();
                     open.last().hasRun = true;
                 } else if (inRun && isW("rPr")) {
                     inRunProps = true;
                 } else if (inRunProps) {
-                    if (isW("b"))
-                        run.bold = onOff(a);
-                    else if (isW("i"))
-                        run.italic = onOff(a);
-                    else if (isW("u"))
-                        run.underline = a.value(kMain, QStringLiteral("val")) != QLatin1String("none");
-                    else if (isW("sz"))
-                        run.size = a.value(kMain, QStringLiteral("val")).toDouble() / 2.0;
-                    else if (isW("rFonts"))
-                        run.font = a.value(kMain, QStringLiteral("ascii")).toString();
+                    readLook(a, run);
                 } else if (inRun && isW("t")) {
                     inText = true;
                 } else if (inRun && isW("tab")) {
@@ -393,7 +400,7 @@ void appendParagraphsXml(QByteArray& out, const QVector<DocumentParagraph>& para
     // One allocation for the whole text: the machine pays for every fresh page it touches.
     qsizetype estimate = out.size();
     for (int i = from; i < paragraphs.size(); ++i) {
-        estimate += 64;
+        estimate += 240;
         for (const DocumentRun& run : paragraphs[i].runs)
             estimate += 180 + run.text.size() + run.text.size() / 8;
     }
@@ -402,22 +409,29 @@ void appendParagraphsXml(QByteArray& out, const QVector<DocumentParagraph>& para
     DocumentRun lastLook;
     QByteArray lastProperties;
     bool haveLook = false;
+    const auto propertiesOf = [&](const DocumentRun& look) -> const QByteArray& {
+        if (!haveLook || !look.sameLook(lastLook)) {
+            lastLook = look;
+            lastProperties = runProperties(look);
+            haveLook = true;
+        }
+        return lastProperties;
+    };
     for (int i = from; i < paragraphs.size(); ++i) {
         const DocumentParagraph& para = paragraphs[i];
         out += open;
+        out += "<w:pPr>";
         if (para.spaceAfter) {
-            out += "<w:pPr><w:spacing w:after=\"";
+            out += "<w:spacing w:after=\"";
             appendNumber(out, *para.spaceAfter * 20);
-            out += "\"/></w:pPr>";
+            out += "\"/>";
         }
-        for (const DocumentRun& run : para.runs) {
-            if (run.kind == DocumentRun::Kind::Text && (!haveLook || !run.sameLook(lastLook))) {
-                lastLook = run;
-                lastProperties = runProperties(run);
-                haveLook = true;
-            }
-            appendRun(out, run, lastProperties);
-        }
+        // The mark keeps the insertion point's look, as a word processor writes it: an empty
+        // paragraph is then as high as the size typed last, not the template's default.
+        out += propertiesOf(para.mark);
+        out += "</w:pPr>";
+        for (const DocumentRun& run : para.runs)
+            appendRun(out, run, run.kind == DocumentRun::Kind::Text ? propertiesOf(run) : lastProperties);
         out += "</w:p>";
     }
 }

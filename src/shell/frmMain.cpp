@@ -1,5 +1,6 @@
 #include "shell/frmMain.h"
 
+#include "platform/ControlPlaces.h"
 #include "platform/StatusPanels.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
@@ -225,6 +226,7 @@ void frmMain::showChild(QWidget* w)
         sub = m_mdi->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
     }
+    ControlPlaces::keep(w);
     sub->show();
     w->show();
     m_mdi->setActiveSubWindow(sub);

@@ -137,6 +137,9 @@ BandedReport rapporto(const QString& intestazioneRapporto, const QString& titolo
         ReportItem it = ReportItem::field({QString::fromLatin1(c.field)}, {x, 0, c.width - 1, 5}, 8);
         if (c.right)
             it.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        // A place shared three ways holds a third of the points: printed as the standings round them.
+        if (qstrcmp(c.field, "Punteggio") == 0)
+            it.format = punti;
         r.detail.items << it;
         x += c.width;
     }

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using DocumentFiles::docxLines;
@@ -39,6 +40,28 @@ QString bodyOf(const QString& path)
 {
     const auto xml = zipPart(path, QStringLiteral("word/document.xml"));
     return xml ? QString::fromUtf8(*xml) : QString();
+}
+
+// Empty lines as the lists type them: a size set, then a new paragraph, with or without text
+// before it. Gives back the size each empty paragraph is typed at, the open last one included.
+QVector<double> typeEmptyLines(Document& d)
+{
+    d.setFontName(QStringLiteral("Courier New"));
+    d.typeText(10, QStringLiteral("Titolo"));
+    d.typeParagraph();
+    d.setFontSize(8);
+    d.typeParagraph(); // empty, 8 points
+    d.typeText(7, QStringLiteral("riga"));
+    d.typeParagraph();
+    d.typeParagraph(); // empty, at the 7 points typed last
+    d.setFontSize(12);
+    d.typeParagraph(); // empty, 12 points
+    d.typeText(9, QStringLiteral("colonna"));
+    d.setFontSize(10);
+    d.typeParagraph();
+    d.setFontSize(9);
+    d.typeParagraph(); // empty, 9 points; the open last paragraph too
+    return {8, 7, 12, 9, 9};
 }
 
 } // namespace
@@ -126,6 +149,88 @@ TEST(Document, PlainDocumentSavesAsDocxThatReadsBack)
     EXPECT_TRUE(title.underline);
     EXPECT_FALSE((*back)[0].runs[0].bold);
     EXPECT_TRUE((*back)[2].hasPageBreak());
+}
+
+// A paragraph mark keeps the insertion point's font and size, as a word processor's does: an
+// empty paragraph of the .docx is as high as the size typed last, not the template's default.
+TEST(Document, EveryEmptyParagraphOfTheDocxCarriesTheSizeTypedLast)
+{
+    QTemporaryDir dir;
+    for (const bool plain : {true, false}) {
+        std::unique_ptr<Document> d =
+            plain ? std::make_unique<Document>()
+                  : Document::fromTemplate(QStringLiteral(ORVEX_SOURCE_DIR "/data/Standard.dotx"));
+        ASSERT_TRUE(d);
+        const QVector<double> expected = typeEmptyLines(*d);
+        const QString path = dir.filePath(QStringLiteral("vuote.docx"));
+        ASSERT_TRUE(d->saveDocx(path));
+
+        // Every empty paragraph of the body: the size and font of its mark.
+        QVector<double> sizes;
+        QStringList fonts;
+        QXmlStreamReader r(bodyOf(path));
+        bool hasRun = false, inMark = false;
+        double size = 0;
+        QString font;
+        while (!r.atEnd()) {
+            r.readNext();
+            if (r.isStartElement()) {
+                if (r.name() == QLatin1String("p")) {
+                    hasRun = inMark = false;
+                    size = 0;
+                    font.clear();
+                } else if (r.name() == QLatin1String("r")) {
+                    hasRun = true;
+                } else if (r.name() == QLatin1String("rPr") && !hasRun) {
+                    inMark = true;
+                } else if (inMark && r.name() == QLatin1String("sz")) {
+                    size = r.attributes().value(QStringLiteral("w:val")).toDouble() / 2;
+                } else if (inMark && r.name() == QLatin1String("rFonts")) {
+                    font = r.attributes().value(QStringLiteral("w:ascii")).toString();
+                }
+            } else if (r.isEndElement() && r.name() == QLatin1String("rPr")) {
+                inMark = false;
+            } else if (r.isEndElement() && r.name() == QLatin1String("p") && !hasRun) {
+                sizes << size;
+                fonts << font;
+            }
+        }
+        ASSERT_FALSE(r.hasError()) << r.errorString().toStdString();
+        // The shipped template's own empty paragraph gives way to the typed text.
+        EXPECT_EQ(sizes, expected) << (plain ? "plain" : "template");
+        EXPECT_EQ(fonts.join(u','), QStringList(expected.size(), QStringLiteral("Courier New")).join(u','));
+
+        // They read back with their marks.
+        const auto back = Docx::readParagraphs(path);
+        ASSERT_TRUE(back.has_value());
+        QVector<double> read;
+        for (const DocumentParagraph& p : *back)
+            if (p.runs.isEmpty())
+                read << p.mark.size;
+        EXPECT_EQ(read, expected);
+    }
+}
+
+// The program's .pdf draws an empty line as high as the size typed last, as the word processor
+// does: a Courier line is 1.133 of its size high.
+TEST(Document, EmptyLinesOfThePdfAreAsHighAsTheSizeTypedLast)
+{
+    QTemporaryDir dir;
+    for (const double size : {7.0, 12.0}) {
+        Document d;
+        d.setFontName(QStringLiteral("Courier New"));
+        d.typeText(10, QStringLiteral("SOPRA"));
+        d.typeParagraph();
+        d.setFontSize(size);
+        for (int i = 0; i < 10; ++i)
+            d.typeParagraph();
+        d.typeText(10, QStringLiteral("SOTTO"));
+        const auto words = DocumentFiles::savePdfAndReadWords(d, dir.filePath(QStringLiteral("vuote.pdf")));
+        if (!words)
+            GTEST_SKIP() << "poppler-utils are not installed";
+        ASSERT_EQ(words->size(), 2);
+        EXPECT_NEAR(words->at(1).box.top() - words->at(0).box.top(), 10 * 1.1328 + 10 * size * 1.1328, 0.5) << size;
+    }
 }
 
 TEST(Document, ZipToolReadsTheDocx)

@@ -5,6 +5,7 @@
 #include "support/DocumentFiles.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 
@@ -256,11 +257,21 @@ TEST_F(LongDistanceTest, EightHundredAndFifteenHundredSpaceOutTheLinesUnderTheir
                 lines << w.box.bottom();
         }
         ASSERT_GE(lines.size(), c.spaceAfter.size() - 1) << c.event;
-        // Lines 3 and 4 are alike and have no space after the first of them.
-        const double step = lines[3] - lines[2];
-        for (int k = 0; k + 2 < c.spaceAfter.size(); ++k)
-            EXPECT_NEAR(lines[k + 1] - lines[k] - step, c.spaceAfter[k], 1)
+        // Without the space after, a baseline stands below the one above by the depth of the
+        // line above and the height of its own, each from the largest size of its text (blanks
+        // lift no line): Courier reaches 0.833 of its size above the baseline, 0.300 below.
+        const auto largest = [this](int paragraph) {
+            double size = 0;
+            for (const DocumentRun& r : doc->paragraphs()[paragraph].runs)
+                if (!r.text.trimmed().isEmpty())
+                    size = std::max(size, r.size);
+            return size;
+        };
+        for (int k = 0; k + 2 < c.spaceAfter.size(); ++k) {
+            const double step = 0.3003 * largest(i + k) + 0.8325 * largest(i + k + 1);
+            EXPECT_NEAR(lines[k + 1] - lines[k] - step, c.spaceAfter[k], 0.5)
                 << c.event << ", from line " << k + 1 << " (line step " << step << " pt)";
+        }
     }
 }
 

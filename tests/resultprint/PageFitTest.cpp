@@ -9,18 +9,22 @@
 #include "support/DocumentFiles.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMap>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 // Every list a meet prints, typed with the shipped template, keeps each line on one line of the
 // template's page.
@@ -328,4 +332,67 @@ TEST_F(PageFit, SavedResultsHaveTheTemplatesPageAndNoWrappedLine)
         EXPECT_GT(w.box.left(), text.left() + 1) << w.text.toStdString() << " on page " << w.page;
     }
     EXPECT_GT(figures, 1000);
+}
+
+namespace {
+
+// The number of pages pdfinfo gives for a .pdf, nothing without the tool.
+std::optional<int> pdfPages(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return std::nullopt;
+    static const QRegularExpression re(QStringLiteral("Pages:\\s+([0-9]+)"));
+    const auto m = re.match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
+}
+
+} // namespace
+
+// The complete programme and the result lists fill as many pages in the word processor, from
+// the saved .docx, as in the program's own .pdf: empty lines are as high in both.
+TEST_F(PageFit, TheWordProcessorPagesTheListsAsThePdfDoes)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice is not installed";
+    const std::pair<const char*, std::function<bool(Document&)>> kinds[] = {
+        {"programma completo",
+         [&](Document& d) { return programmePrint(d, QStringLiteral("B "), QStringLiteral("B ")); }},
+        {"programma serie", [&](Document& d) { return programmePrint(d, QStringLiteral("S "), QStringLiteral("S ")); }},
+        {"risultati completi", [&](Document& d) { return results(d, false, false); }},
+        {"risultati per batteria", [&](Document& d) { return results(d, true, false); }},
+    };
+    QTemporaryDir dir;
+    QStringList docx;
+    QMap<QString, int> ours;
+    for (const auto& [name, type] : kinds) {
+        bool ok = false;
+        const auto d = typed([&](Document& doc) { ok = type(doc); });
+        ASSERT_TRUE(d && ok) << name << ": " << error.toStdString();
+        const QString base = QString::fromUtf8(name).replace(u' ', u'_');
+        const QString pdf = dir.filePath(base + QStringLiteral(".pdf"));
+        ASSERT_TRUE(d->savePdf(pdf));
+        const auto pages = pdfPages(pdf);
+        if (!pages)
+            GTEST_SKIP() << "poppler-utils are not installed";
+        ours.insert(base, *pages);
+        docx << dir.filePath(base + QStringLiteral(".docx"));
+        ASSERT_TRUE(d->saveDocx(docx.last()));
+    }
+    // One conversion for all, with a profile of its own so that parallel conversions do not meet.
+    const QString out = dir.filePath(QStringLiteral("libreoffice"));
+    QProcess p;
+    p.start(soffice,
+            QStringList{QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profilo")),
+                        QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                        QStringLiteral("--outdir"), out} +
+                docx);
+    ASSERT_TRUE(p.waitForFinished(300000));
+    for (auto it = ours.cbegin(); it != ours.cend(); ++it) {
+        const auto theirs = pdfPages(QDir(out).filePath(it.key() + QStringLiteral(".pdf")));
+        ASSERT_TRUE(theirs) << it.key().toStdString() << ": " << p.readAllStandardError().toStdString();
+        EXPECT_EQ(*theirs, it.value()) << it.key().toStdString();
+    }
 }

@@ -299,7 +299,7 @@ TEST_F(ResultPrintWindowTest, WindowKeepsItsLayoutThroughAPrint)
     ASSERT_GE(controlsBefore.size(), 15);
     select(w, 10);
     click(w.cmdRisultatiSingolaGara);
-    // The buttons a print hides leave their places to the others; the rows stay where they were.
+    // The buttons a print hides leave their places empty; the rows stay where they were.
     EXPECT_EQ(geometries().mid(0, 2), before.mid(0, 2));
     click(w.cmdFineStampa);
     EXPECT_EQ(w.frameStampa->title(), "");

@@ -405,6 +405,36 @@ TEST_F(ClubStandingsWindow, DetailReportGroupSumsEqualTheClubTotals)
     EXPECT_EQ(groups(), (QVector<QPair<QString, QString>>{{"CARPI NUOTO", "10.12"}}));
 }
 
+// A place shared three ways shares its points in thirds: the detail lines print them with two
+// decimals, as the club's total and the result lists do, in the meet's and the cumulative report.
+TEST_F(ClubStandingsWindow, DetailReportPrintsATiesPointsWithTwoDecimals)
+{
+    club(QStringLiteral("000005"), QStringLiteral("TRIPLA"));
+    entry("0054321", "000005", "DO100", "M", "Cadetti", 49.0 / 3);
+    entry("0054321", "000005", "MI4X50", "M", "Cadetti", 98.0 / 3, "S");
+    frmStampaClassificaSocieta& w = open();
+    // The points of one detail line by event, and the club's sum.
+    const auto detail = [this] {
+        QStringList out;
+        for (const ReportPage& p : layouts.last().pages)
+            for (const PlacedBand& b : p.bands)
+                if (b.kind == PlacedBand::Kind::Detail)
+                    out << b.texts.value(0) + u' ' + b.texts.value(10);
+        return out;
+    };
+    const QStringList expected{"DO100 16.33", "MI4X50 32.67"};
+    w.cboSocieta->setCurrentIndex(w.cboSocieta->findText(QStringLiteral("TRIPLA")));
+    run(w.optDettaglioPunteggi);
+    ASSERT_FALSE(layouts.isEmpty());
+    EXPECT_EQ(detail(), expected);
+    EXPECT_EQ(groups(), (QVector<QPair<QString, QString>>{{"TRIPLA", "49"}}));
+
+    run(w.optAggiornaAggregata);
+    w.cboSocietaAgg->setCurrentIndex(w.cboSocietaAgg->findText(QStringLiteral("TRIPLA")));
+    run(w.optDettaglioPunteggiAgg);
+    EXPECT_EQ(detail(), expected);
+}
+
 TEST_F(ClubStandingsWindow, ACodeHeldTwiceCountsEachScoredEntryOnce)
 {
     // A registry file that lists a club and an athlete twice.
