@@ -4,6 +4,8 @@
 #include "transfer/MeetTransfer.h"
 #include "transfer/TransferLists.h"
 
+#include <QDir>
+
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -779,3 +781,62 @@ TEST_F(TransferJobs, ReadOnlyMeetFilesAreReadButNeverWritten)
     EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 1);
 }
 
+// Another program holds one of the two files: the job is refused naming that file, whichever
+// connection the job runs on and whichever file it holds, and neither file changes.
+TEST_F(TransferJobs, AFileInUseByAnotherProgramIsTheOneNamed)
+{
+    addEntry(gara1(), entry(QStringLiteral("0012345"), QStringLiteral("SL100")));
+    addEntry(gara2(), entry(QStringLiteral("0099999"), QStringLiteral("DO50")));
+    // The jobs wait for the other program only briefly.
+    exec(gara1(), QStringLiteral("PRAGMA busy_timeout = 50"));
+    exec(gara2(), QStringLiteral("PRAGMA busy_timeout = 50"));
+    auto inUse = [](const QString& path) {
+        return QStringLiteral("il file ") + QDir::toNativeSeparators(path) +
+               QStringLiteral(" è in uso da un altro programma; riprovare quando l'altro programma ha finito");
+    };
+    struct Case
+    {
+        const char* what;
+        bool move;
+        bool openHeld;
+        bool atCommit; // a reader holds the file from the job's last row to its commit
+    };
+    const Case cases[] = {{"move, the other meet held", true, false, false},
+                          {"copy, the open meet held", false, true, false},
+                          {"move, the open meet held", true, true, false},
+                          {"copy, the other meet held", false, false, false},
+                          {"move, the other meet read at the commit", true, false, true},
+                          {"move, the open meet read at the commit", true, true, true},
+                          {"copy, the other meet read at the commit", false, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString held = c.openHeld ? gara1Path : gara2Path;
+        const QString before1 = checksum(gara1Path);
+        const QString before2 = checksum(gara2Path);
+        TransferRequest r = request(Target::Iscrizioni, {QStringLiteral("000789")}, c.move);
+        Connection holder(QStringLiteral("otherProgram"));
+        ASSERT_TRUE(holder.openFile(held));
+        if (c.atCommit)
+            r.beforeCommit = [&holder] {
+                return holder.executeScript(QStringLiteral("BEGIN; SELECT count(*) FROM Iscrizioni"));
+            };
+        else
+            ASSERT_TRUE(holder.executeScript(QStringLiteral("BEGIN EXCLUSIVE")));
+        const TransferOutcome out = runTransfer(gara1(), gara2(), r);
+        holder.executeScript(QStringLiteral("ROLLBACK"));
+        holder.close();
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(out.error, inUse(held));
+        EXPECT_EQ(checksum(gara1Path), before1);
+        EXPECT_EQ(checksum(gara2Path), before2);
+        EXPECT_FALSE(gara1().inTransaction());
+        EXPECT_FALSE(gara2().inTransaction());
+    }
+    // Once the other program has finished, the same job goes through.
+    EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 1);
+    EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 1);
+    const TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")}, true);
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
+    EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 2);
+}
