@@ -112,6 +112,20 @@ protected:
                                                                                  {"TempoIscrizione", time}});
         return with(entry(QStringLiteral("0012345"), QStringLiteral("SL100"), gathering), {{"TempoIscrizione", time}});
     }
+    // Each case of twins (relay teams without swimmers, one athlete's entries) in each order of
+    // their rows, the entry without a gathering code first or second, on meets without entries.
+    template <typename Check> void eachTwinOrder(Check check)
+    {
+        for (const bool relay : {true, false}) {
+            for (const bool withoutCodeFirst : {true, false}) {
+                SCOPED_TRACE(std::string(relay ? "relay teams without swimmers" : "one athlete's entries") +
+                             (withoutCodeFirst ? ", the entry without a code first" : ", the G1 entry first"));
+                exec(gara1(), QStringLiteral("DELETE FROM Iscrizioni"));
+                exec(gara2(), QStringLiteral("DELETE FROM Iscrizioni"));
+                check(relay, withoutCodeFirst);
+            }
+        }
+    }
     // Each entry's gathering code and entry time.
     QStringList twins(Connection& c)
     {
@@ -669,60 +683,48 @@ TEST_F(TransferJobs, TwinsWithAndWithoutAGatheringCodeMovedInSeveralJobsAllArriv
 // without a code move in one job, in either order: the result stays the G1 entry's.
 TEST_F(TransferJobs, AResultThereStaysWithItsOwnEntryWhenTwinsMoveInOneJob)
 {
-    for (const bool relay : {true, false}) {
-        for (const bool withoutCodeFirst : {true, false}) {
-            SCOPED_TRACE(std::string(relay ? "relay teams without swimmers" : "one athlete's entries") +
-                         (withoutCodeFirst ? ", the entry without a code first" : ", the G1 entry first"));
-            exec(gara1(), QStringLiteral("DELETE FROM Iscrizioni"));
-            exec(gara2(), QStringLiteral("DELETE FROM Iscrizioni"));
-            addEntry(gara2(), with(twin(relay, QStringLiteral("G1"), QStringLiteral("01.01.00")),
-                                   {{"TempoConseguito", QStringLiteral("00.59.00")},
-                                    {"Passaggio1", QStringLiteral("00.28.00")}}));
-            const QVariantMap none = twin(relay, QString(), QStringLiteral("01.00.00"));
-            const QVariantMap g1 = twin(relay, QStringLiteral("G1"), QStringLiteral("01.01.50"));
-            addEntry(gara1(), withoutCodeFirst ? none : g1);
-            addEntry(gara1(), withoutCodeFirst ? g1 : none);
-            const TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")}, true);
-            ASSERT_TRUE(out.ok) << out.error.toStdString();
-            EXPECT_EQ(words(out.log), withoutCodeFirst
-                                          ? (QStringList{QStringLiteral("  inserita"), QStringLiteral(" aggiornata")})
-                                          : (QStringList{QStringLiteral(" aggiornata"), QStringLiteral("  inserita")}));
-            EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
-            EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT IFNULL(Concentramento, ''), TempoIscrizione, "
-                                                   "TempoConseguito, Passaggio1 FROM Iscrizioni ORDER BY "
-                                                   "TempoIscrizione")),
-                      (QStringList{QStringLiteral("|01.00.00|<null>|<null>"),
-                                   QStringLiteral("G1|01.01.50|00.59.00|00.28.00")}));
-        }
-    }
+    eachTwinOrder([&](bool relay, bool withoutCodeFirst) {
+        addEntry(gara2(),
+                 with(twin(relay, QStringLiteral("G1"), QStringLiteral("01.01.00")),
+                      {{"TempoConseguito", QStringLiteral("00.59.00")}, {"Passaggio1", QStringLiteral("00.28.00")}}));
+        const QVariantMap none = twin(relay, QString(), QStringLiteral("01.00.00"));
+        const QVariantMap g1 = twin(relay, QStringLiteral("G1"), QStringLiteral("01.01.50"));
+        addEntry(gara1(), withoutCodeFirst ? none : g1);
+        addEntry(gara1(), withoutCodeFirst ? g1 : none);
+        const TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")}, true);
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        EXPECT_EQ(words(out.log), withoutCodeFirst
+                                      ? (QStringList{QStringLiteral("  inserita"), QStringLiteral(" aggiornata")})
+                                      : (QStringList{QStringLiteral(" aggiornata"), QStringLiteral("  inserita")}));
+        EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
+        EXPECT_EQ(
+            rows(gara2(), QStringLiteral("SELECT IFNULL(Concentramento, ''), TempoIscrizione, "
+                                         "TempoConseguito, Passaggio1 FROM Iscrizioni ORDER BY "
+                                         "TempoIscrizione")),
+            (QStringList{QStringLiteral("|01.00.00|<null>|<null>"), QStringLiteral("G1|01.01.50|00.59.00|00.28.00")}));
+    });
 }
 
 // The import from another meet: the twin without a code arrives with its own result, and the G1
 // entry the open meet holds is found as present, not given its twin's result or a second row.
 TEST_F(TransferJobs, AnImportedResultLandsOnlyOnItsOwnEntry)
 {
-    for (const bool relay : {true, false}) {
-        for (const bool withoutCodeFirst : {true, false}) {
-            SCOPED_TRACE(std::string(relay ? "relay teams without swimmers" : "one athlete's entries") +
-                         (withoutCodeFirst ? ", the entry without a code first" : ", the G1 entry first"));
-            exec(gara1(), QStringLiteral("DELETE FROM Iscrizioni"));
-            exec(gara2(), QStringLiteral("DELETE FROM Iscrizioni"));
-            addEntry(gara1(), twin(relay, QStringLiteral("G1"), QStringLiteral("01.01.00")));
-            const QVariantMap none = with(twin(relay, QString(), QStringLiteral("01.00.00")),
-                                          {{"TempoConseguito", QStringLiteral("00.58.00")}});
-            const QVariantMap g1 = with(twin(relay, QStringLiteral("G1"), QStringLiteral("01.01.00")),
-                                        {{"TempoConseguito", QStringLiteral("00.59.00")}});
-            addEntry(gara2(), withoutCodeFirst ? none : g1);
-            addEntry(gara2(), withoutCodeFirst ? g1 : none);
-            const ImportOutcome in = runImport(gara1(), gara2());
-            ASSERT_TRUE(in.ok) << in.error.toStdString();
-            EXPECT_EQ(in.log.ok.filter(QStringLiteral("  inserita")).size(), 1);
-            EXPECT_EQ(in.log.ko.filter(QStringLiteral(" già presente")).filter(QStringLiteral("SL")).size(), 1);
-            EXPECT_EQ(rows(gara1(), QStringLiteral("SELECT IFNULL(Concentramento, ''), TempoIscrizione, "
-                                                   "TempoConseguito FROM Iscrizioni ORDER BY TempoIscrizione")),
-                      (QStringList{QStringLiteral("|01.00.00|00.58.00"), QStringLiteral("G1|01.01.00|<null>")}));
-        }
-    }
+    eachTwinOrder([&](bool relay, bool withoutCodeFirst) {
+        addEntry(gara1(), twin(relay, QStringLiteral("G1"), QStringLiteral("01.01.00")));
+        const QVariantMap none =
+            with(twin(relay, QString(), QStringLiteral("01.00.00")), {{"TempoConseguito", QStringLiteral("00.58.00")}});
+        const QVariantMap g1 = with(twin(relay, QStringLiteral("G1"), QStringLiteral("01.01.00")),
+                                    {{"TempoConseguito", QStringLiteral("00.59.00")}});
+        addEntry(gara2(), withoutCodeFirst ? none : g1);
+        addEntry(gara2(), withoutCodeFirst ? g1 : none);
+        const ImportOutcome in = runImport(gara1(), gara2());
+        ASSERT_TRUE(in.ok) << in.error.toStdString();
+        EXPECT_EQ(in.log.ok.filter(QStringLiteral("  inserita")).size(), 1);
+        EXPECT_EQ(in.log.ko.filter(QStringLiteral(" già presente")).filter(QStringLiteral("SL")).size(), 1);
+        EXPECT_EQ(rows(gara1(), QStringLiteral("SELECT IFNULL(Concentramento, ''), TempoIscrizione, "
+                                               "TempoConseguito FROM Iscrizioni ORDER BY TempoIscrizione")),
+                  (QStringList{QStringLiteral("|01.00.00|00.58.00"), QStringLiteral("G1|01.01.00|<null>")}));
+    });
 }
 
 // A file marked read-only before the job's connections opened it (they open it read-only) or after
