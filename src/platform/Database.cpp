@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 
+#include "platform/LockWatch.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/TextCase.h"
@@ -246,9 +247,12 @@ QString failureText(sqlite3* db)
     case SQLITE_READONLY:
         return readOnlyFailure(path);
     case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return QStringLiteral("il file ") + path +
+    case SQLITE_LOCKED: {
+        // A connection may hold a second, attached file: name the one whose lock was refused.
+        const QString held = LockWatch::refusedFile();
+        return QStringLiteral("il file ") + (held.isEmpty() ? path : QDir::toNativeSeparators(held)) +
                QStringLiteral(" è in uso da un altro programma; riprovare quando l'altro programma ha finito");
+    }
     case SQLITE_FULL:
         return QStringLiteral("il disco che contiene il file ") + path + QStringLiteral(" è pieno");
     case SQLITE_IOERR:
@@ -680,7 +684,7 @@ bool Connection::open()
     // A file marked read-only stays unwritten even for a user the system would let write it.
     const bool markedReadOnly = !(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
     if (sqlite3_open_v2(p.constData(), &db, markedReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
-                        nullptr) != SQLITE_OK) {
+                        LockWatch::vfsName()) != SQLITE_OK) {
         m_lastError = QStringLiteral("Impossibile aprire il file ") + given;
         sqlite3_close(db);
         return false;
@@ -938,6 +942,7 @@ bool Connection::executeScript(const QString& sql)
 Transaction::Transaction(Connection& c) : m_conn(c)
 {
     m_name = QStringLiteral("orvex_sp_%1").arg(g_savepointCounter.fetchAndAddRelaxed(1));
+    m_outermost = !c.inTransaction();
     // Savepoint statements carry the unique name, so none is worth keeping prepared.
     m_active = c.isOpen() && c.executeUncached(QStringLiteral("SAVEPOINT ") + m_name) >= 0;
 }
@@ -962,6 +967,13 @@ void Transaction::rollback()
 {
     if (!m_active)
         return;
+    // The outermost one ends the transaction whole: a RELEASE after a commit refused for a lock
+    // would be refused again and leave the file locked and the transaction open.
+    if (m_outermost) {
+        m_conn.executeUncached(QStringLiteral("ROLLBACK"));
+        m_active = false;
+        return;
+    }
     m_conn.executeUncached(QStringLiteral("ROLLBACK TO ") + m_name);
     m_conn.executeUncached(QStringLiteral("RELEASE ") + m_name);
     m_active = false;

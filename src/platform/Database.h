@@ -116,6 +116,7 @@ private:
     Connection& m_conn;
     QString m_name;
     bool m_active = false;
+    bool m_outermost = false;
 };
 
 // A client-side snapshot of the rows of a query with a current position. Changes are written

@@ -78,14 +78,17 @@ std::optional<qint64> EntryMatcher::find(const Recordset& entry)
                     QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ID"),
                 params))
         return std::nullopt;
-    // A row of the entry's own gathering code is its row. Failing that, a row where one of the two
-    // has no gathering code (an entries import writes none) is; two codes that differ are two
-    // entries, even when nothing else tells them apart.
+    // The gathering code is part of the entry: a row of another code, or with a code where the
+    // entry has none (or none where it has one), is another entry's. Only the rows could tell an
+    // entries import's row without a code from a twin without a code moved earlier, and they
+    // cannot: writing beside such a row may leave a duplicate to delete, writing over it would
+    // lose an entry.
     const QString gathering = entry.text(QStringLiteral("Concentramento"));
-    qint64 fallback = 0;
     for (int row = 0; row < r.recordCount(); ++row) {
         const qint64 id = r.valueAt(row, QStringLiteral("ID")).toLongLong();
         if (m_taken.contains(id))
+            continue;
+        if (r.valueAt(row, QStringLiteral("Concentramento")).toString().compare(gathering, Qt::CaseInsensitive) != 0)
             continue;
         bool sameTeam = true;
         if (!individual)
@@ -94,17 +97,10 @@ std::optional<qint64> EntryMatcher::find(const Recordset& entry)
                                            entry.text(QString::fromLatin1(leg));
         if (!sameTeam)
             continue;
-        const QString there = r.valueAt(row, QStringLiteral("Concentramento")).toString();
-        if (there.compare(gathering, Qt::CaseInsensitive) == 0) {
-            m_taken.insert(id);
-            return id;
-        }
-        if (fallback == 0 && (there.isEmpty() || gathering.isEmpty()))
-            fallback = id;
+        m_taken.insert(id);
+        return id;
     }
-    if (fallback > 0)
-        m_taken.insert(fallback);
-    return fallback;
+    return 0;
 }
 
 std::optional<qint64> insertRow(Connection& c, const QString& table, std::span<const QString> columns,

@@ -25,12 +25,11 @@ int count(Connection& c, const QString& table, const QString& column, const QStr
 
 // Finds, for each entry of one job, the row of `table` that holds the same entry: for an
 // individual entry ("A") the athlete, for any other the club and team number, and the event key
-// without regard to letter case; a relay team is also told apart by its four swimmers, and any
-// entry by its gathering code when both rows carry one and the two differ (a row of the entry's
-// own code comes before one without a code). A row that an entry of this job has found or
-// written is never found again, so two entries with one key keep a row each and no row receives
-// two entries of one job; across jobs, the gathering code keeps a team without swimmers (or an
-// athlete's second entry in an event) from landing on the row of its twin.
+// without regard to letter case; the gathering code, letter case aside (no code matches only no
+// code); and for a relay team its four swimmers. A row of another gathering code is another
+// entry's, even when nothing else tells the two apart, so a twin moved in an earlier job keeps its
+// row. A row that an entry of this job has found or written is never found again, so two entries
+// with one key keep a row each and no row receives two entries of one job.
 class EntryMatcher
 {
 public:

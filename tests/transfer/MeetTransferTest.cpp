@@ -4,6 +4,8 @@
 #include "transfer/MeetTransfer.h"
 #include "transfer/TransferLists.h"
 
+#include <QDir>
+
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,6 +111,20 @@ protected:
                                                                                  {"ProgrStaf", QStringLiteral("1")},
                                                                                  {"TempoIscrizione", time}});
         return with(entry(QStringLiteral("0012345"), QStringLiteral("SL100"), gathering), {{"TempoIscrizione", time}});
+    }
+    // Each case of twins (relay teams without swimmers, one athlete's entries) in each order of
+    // their rows, the entry without a gathering code first or second, on meets without entries.
+    template <typename Check> void eachTwinOrder(Check check)
+    {
+        for (const bool relay : {true, false}) {
+            for (const bool withoutCodeFirst : {true, false}) {
+                SCOPED_TRACE(std::string(relay ? "relay teams without swimmers" : "one athlete's entries") +
+                             (withoutCodeFirst ? ", the entry without a code first" : ", the G1 entry first"));
+                exec(gara1(), QStringLiteral("DELETE FROM Iscrizioni"));
+                exec(gara2(), QStringLiteral("DELETE FROM Iscrizioni"));
+                check(relay, withoutCodeFirst);
+            }
+        }
     }
     // Each entry's gathering code and entry time.
     QStringList twins(Connection& c)
@@ -591,31 +607,124 @@ TEST_F(TransferJobs, TwinsOfOneKeyCopiedAllThenOneGatheringKeepARowEach)
     }
 }
 
-TEST_F(TransferJobs, AnEntryThereWithoutAGatheringCodeIsUpdatedNotDoubled)
+TEST_F(TransferJobs, AnEntryThereWithoutAGatheringCodeIsLeftToItselfByOneWithACode)
 {
     for (const bool relay : {true, false}) {
         SCOPED_TRACE(relay ? "relay teams without swimmers" : "one athlete's entries");
         exec(gara2(), QStringLiteral("DELETE FROM Iscrizioni"));
-        // The other meet has the G1 entry from an entries import, which writes no gathering code,
-        // with the result it swam there.
+        // The other meet has an entry without a gathering code, with the result it swam there: an
+        // entries import's row of the G1 entry, or a twin without a code moved earlier. Nothing
+        // tells the two apart, so the G1 entry gets a row of its own.
         addEntry(gara2(), with(twin(relay, QString(), QStringLiteral("02.09.00")),
                                {{"TempoConseguito", QStringLiteral("02.01.00")}}));
         addEntry(gara1(), twin(relay, QStringLiteral("G1"), QStringLiteral("02.03.00")));
         addEntry(gara1(), twin(relay, QStringLiteral("G2"), QStringLiteral("02.04.00")));
-        const QStringList both = twins(gara1());
-        TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")}, true, QStringLiteral("G1"));
-        ASSERT_TRUE(out.ok) << out.error.toStdString();
-        EXPECT_EQ(words(out.log), QStringList{QStringLiteral(" aggiornata")});
-        EXPECT_EQ(
-            rows(gara2(), QStringLiteral("SELECT Concentramento, TempoIscrizione, TempoConseguito FROM Iscrizioni")),
-            QStringList{QStringLiteral("G1|02.03.00|02.01.00")});
-
-        out = run(Target::Iscrizioni, {QStringLiteral("000789")}, true, QStringLiteral("G2"));
-        ASSERT_TRUE(out.ok) << out.error.toStdString();
-        EXPECT_EQ(words(out.log), QStringList{QStringLiteral("  inserita")});
+        for (const char* gathering : {"G1", "G2"}) {
+            const TransferOutcome out =
+                run(Target::Iscrizioni, {QStringLiteral("000789")}, true, QString::fromLatin1(gathering));
+            ASSERT_TRUE(out.ok) << out.error.toStdString();
+            EXPECT_EQ(words(out.log), QStringList{QStringLiteral("  inserita")}) << gathering;
+        }
         EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
-        EXPECT_EQ(twins(gara2()), both);
+        EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT IFNULL(Concentramento, ''), TempoIscrizione, TempoConseguito "
+                                               "FROM Iscrizioni ORDER BY TempoIscrizione")),
+                  (QStringList{QStringLiteral("G1|02.03.00|<null>"), QStringLiteral("G2|02.04.00|<null>"),
+                               QStringLiteral("|02.09.00|02.01.00")}));
     }
+}
+
+// Twins of one key, one without a gathering code, moved one gathering after the other and then the
+// rest, with the open meet's rows in either order: each arrives on a row of its own.
+TEST_F(TransferJobs, TwinsWithAndWithoutAGatheringCodeMovedInSeveralJobsAllArrive)
+{
+    struct Case
+    {
+        const char* what;
+        QStringList rowOrder; // the open meet's rows: gathering codes, "-" for none
+        QStringList jobs;     // gathering filter of each move, "" for the rest
+    };
+    const Case cases[] = {
+        {"G1, then the rest", {QStringLiteral("-"), QStringLiteral("G1")}, {QStringLiteral("G1"), QString()}},
+        {"the other row order", {QStringLiteral("G1"), QStringLiteral("-")}, {QStringLiteral("G1"), QString()}},
+        {"G1, G2, then the rest",
+         {QStringLiteral("-"), QStringLiteral("G1"), QStringLiteral("G2")},
+         {QStringLiteral("G1"), QStringLiteral("G2"), QString()}},
+        {"G2, G1, then the rest, rows the other way",
+         {QStringLiteral("G2"), QStringLiteral("G1"), QStringLiteral("-")},
+         {QStringLiteral("G2"), QStringLiteral("G1"), QString()}},
+    };
+    for (const bool relay : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(relay ? "relay teams without swimmers, " : "one athlete's entries, ") + c.what);
+            exec(gara1(), QStringLiteral("DELETE FROM Iscrizioni"));
+            exec(gara2(), QStringLiteral("DELETE FROM Iscrizioni"));
+            // Entry times tell the entries apart: 01.00.00 without a code, 01.01.00 G1, 01.02.00 G2.
+            for (const QString& code : c.rowOrder) {
+                const bool none = code == QLatin1String("-");
+                const QString time = none ? QStringLiteral("01.00.00") : QStringLiteral("01.0%1.00").arg(code.mid(1));
+                addEntry(gara1(), twin(relay, none ? QString() : code, time));
+            }
+            const QStringList all = twins(gara1());
+            for (const QString& gathering : c.jobs) {
+                const int before = count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni"));
+                const TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")}, true, gathering);
+                ASSERT_TRUE(out.ok) << out.error.toStdString();
+                const int moved = before - count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni"));
+                EXPECT_EQ(moved, 1) << gathering.toStdString();
+                EXPECT_EQ(words(out.log), QStringList(moved, QStringLiteral("  inserita"))) << gathering.toStdString();
+            }
+            EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
+            EXPECT_EQ(twins(gara2()), all);
+        }
+    }
+}
+
+// The other meet holds the G1 entry with the result it swam there; the G1 entry and its twin
+// without a code move in one job, in either order: the result stays the G1 entry's.
+TEST_F(TransferJobs, AResultThereStaysWithItsOwnEntryWhenTwinsMoveInOneJob)
+{
+    eachTwinOrder([&](bool relay, bool withoutCodeFirst) {
+        addEntry(gara2(),
+                 with(twin(relay, QStringLiteral("G1"), QStringLiteral("01.01.00")),
+                      {{"TempoConseguito", QStringLiteral("00.59.00")}, {"Passaggio1", QStringLiteral("00.28.00")}}));
+        const QVariantMap none = twin(relay, QString(), QStringLiteral("01.00.00"));
+        const QVariantMap g1 = twin(relay, QStringLiteral("G1"), QStringLiteral("01.01.50"));
+        addEntry(gara1(), withoutCodeFirst ? none : g1);
+        addEntry(gara1(), withoutCodeFirst ? g1 : none);
+        const TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")}, true);
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        EXPECT_EQ(words(out.log), withoutCodeFirst
+                                      ? (QStringList{QStringLiteral("  inserita"), QStringLiteral(" aggiornata")})
+                                      : (QStringList{QStringLiteral(" aggiornata"), QStringLiteral("  inserita")}));
+        EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
+        EXPECT_EQ(
+            rows(gara2(), QStringLiteral("SELECT IFNULL(Concentramento, ''), TempoIscrizione, "
+                                         "TempoConseguito, Passaggio1 FROM Iscrizioni ORDER BY "
+                                         "TempoIscrizione")),
+            (QStringList{QStringLiteral("|01.00.00|<null>|<null>"), QStringLiteral("G1|01.01.50|00.59.00|00.28.00")}));
+    });
+}
+
+// The import from another meet: the twin without a code arrives with its own result, and the G1
+// entry the open meet holds is found as present, not given its twin's result or a second row.
+TEST_F(TransferJobs, AnImportedResultLandsOnlyOnItsOwnEntry)
+{
+    eachTwinOrder([&](bool relay, bool withoutCodeFirst) {
+        addEntry(gara1(), twin(relay, QStringLiteral("G1"), QStringLiteral("01.01.00")));
+        const QVariantMap none =
+            with(twin(relay, QString(), QStringLiteral("01.00.00")), {{"TempoConseguito", QStringLiteral("00.58.00")}});
+        const QVariantMap g1 = with(twin(relay, QStringLiteral("G1"), QStringLiteral("01.01.00")),
+                                    {{"TempoConseguito", QStringLiteral("00.59.00")}});
+        addEntry(gara2(), withoutCodeFirst ? none : g1);
+        addEntry(gara2(), withoutCodeFirst ? g1 : none);
+        const ImportOutcome in = runImport(gara1(), gara2());
+        ASSERT_TRUE(in.ok) << in.error.toStdString();
+        EXPECT_EQ(in.log.ok.filter(QStringLiteral("  inserita")).size(), 1);
+        EXPECT_EQ(in.log.ko.filter(QStringLiteral(" già presente")).filter(QStringLiteral("SL")).size(), 1);
+        EXPECT_EQ(rows(gara1(), QStringLiteral("SELECT IFNULL(Concentramento, ''), TempoIscrizione, "
+                                               "TempoConseguito FROM Iscrizioni ORDER BY TempoIscrizione")),
+                  (QStringList{QStringLiteral("|01.00.00|00.58.00"), QStringLiteral("G1|01.01.00|<null>")}));
+    });
 }
 
 // A file marked read-only before the job's connections opened it (they open it read-only) or after
@@ -672,4 +781,64 @@ TEST_F(TransferJobs, ReadOnlyMeetFilesAreReadButNeverWritten)
         }
     }
     EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 1);
+}
+
+// Another program holds one of the two files: the job is refused naming that file, whichever
+// connection the job runs on and whichever file it holds, and neither file changes.
+TEST_F(TransferJobs, AFileInUseByAnotherProgramIsTheOneNamed)
+{
+    addEntry(gara1(), entry(QStringLiteral("0012345"), QStringLiteral("SL100")));
+    addEntry(gara2(), entry(QStringLiteral("0099999"), QStringLiteral("DO50")));
+    // The jobs wait for the other program only briefly.
+    exec(gara1(), QStringLiteral("PRAGMA busy_timeout = 50"));
+    exec(gara2(), QStringLiteral("PRAGMA busy_timeout = 50"));
+    auto inUse = [](const QString& path) {
+        return QStringLiteral("il file ") + QDir::toNativeSeparators(path) +
+               QStringLiteral(" è in uso da un altro programma; riprovare quando l'altro programma ha finito");
+    };
+    struct Case
+    {
+        const char* what;
+        bool move;
+        bool openHeld;
+        bool atCommit; // a reader holds the file from the job's last row to its commit
+    };
+    const Case cases[] = {{"move, the other meet held", true, false, false},
+                          {"copy, the open meet held", false, true, false},
+                          {"move, the open meet held", true, true, false},
+                          {"copy, the other meet held", false, false, false},
+                          {"move, the other meet read at the commit", true, false, true},
+                          {"move, the open meet read at the commit", true, true, true},
+                          {"copy, the other meet read at the commit", false, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString held = c.openHeld ? gara1Path : gara2Path;
+        const QString before1 = checksum(gara1Path);
+        const QString before2 = checksum(gara2Path);
+        TransferRequest r = request(Target::Iscrizioni, {QStringLiteral("000789")}, c.move);
+        Connection holder(QStringLiteral("otherProgram"));
+        ASSERT_TRUE(holder.openFile(held));
+        if (c.atCommit)
+            r.beforeCommit = [&holder] {
+                return holder.executeScript(QStringLiteral("BEGIN; SELECT count(*) FROM Iscrizioni"));
+            };
+        else
+            ASSERT_TRUE(holder.executeScript(QStringLiteral("BEGIN EXCLUSIVE")));
+        const TransferOutcome out = runTransfer(gara1(), gara2(), r);
+        holder.executeScript(QStringLiteral("ROLLBACK"));
+        holder.close();
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(out.error, inUse(held));
+        EXPECT_EQ(checksum(gara1Path), before1);
+        EXPECT_EQ(checksum(gara2Path), before2);
+        EXPECT_FALSE(gara1().inTransaction());
+        EXPECT_FALSE(gara2().inTransaction());
+    }
+    // Once the other program has finished, the same job goes through.
+    EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 1);
+    EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 1);
+    const TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")}, true);
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
+    EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 2);
 }

@@ -6,11 +6,13 @@
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "transfer/MeetTransfer.h"
+#include "support/HeldMeet.h"
 #include "transfer/frmGestioneIscrizioni.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -398,4 +400,32 @@ TEST_F(TransferWindow, AReadOnlyOtherMeetIsNeverWritten)
     EXPECT_EQ(checksum(gara1Path), before1);
     EXPECT_EQ(checksum(gara2Path), before2);
     markReadOnly(gara2Path, false);
+}
+
+TEST_F(TransferWindow, AMeetInUseByAnotherProgramIsTheOneTheBoxNames)
+{
+    frmGestioneIscrizioni& w = open();
+    choose(w, QStringLiteral("QX-GARA2"));
+    // The jobs wait for the other program only briefly.
+    deOrvex::trasfManif().execute(QStringLiteral("PRAGMA busy_timeout = 50"));
+    const QString before1 = checksum(gara1Path);
+    const QString before2 = checksum(gara2Path);
+    for (const int action : {0, 1}) {
+        SCOPED_TRACE(action == 0 ? "move, the other meet in use" : "copy, the open meet in use");
+        const QString held = action == 0 ? gara2Path : gara1Path;
+        dlg.clear();
+        w.cboTipoAzione->setCurrentIndex(action);
+        tick(w.listSocieta, QStringLiteral("000789"));
+        HeldMeet other(held);
+        ASSERT_TRUE(other.isHeld());
+        press(w.cmdSalva);
+        ASSERT_FALSE(dlg.messageTexts().isEmpty());
+        EXPECT_EQ(dlg.messageTexts().first(),
+                  QStringLiteral("Trasferimento non riuscito: nessun dato è stato copiato.\r\n\r\nil file ") +
+                      QDir::toNativeSeparators(held) +
+                      QStringLiteral(" è in uso da un altro programma; riprovare quando l'altro programma ha finito"));
+    }
+    EXPECT_EQ(logsShown(), 0);
+    EXPECT_EQ(checksum(gara1Path), before1);
+    EXPECT_EQ(checksum(gara2Path), before2);
 }
