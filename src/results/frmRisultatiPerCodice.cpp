@@ -1,5 +1,6 @@
 #include "results/frmRisultatiPerCodice.h"
 
+#include "platform/ReadCheck.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/RecordsetModel.h"
@@ -264,6 +265,10 @@ void frmRisultatiPerCodice::Form_Load()
         box->setCurrentIndex(-1);
     }
     m_colours.paint(txtProgressivo, FieldColours::kWhite);
+    // No row is shown until one is read: nothing is left from the last opening.
+    sbStato->setPanel(1, QString());
+    // The opening's reads: one box when the file cannot be read.
+    ReadCheck reads;
     ordinamentoIscrizioni = QStringLiteral("Cognome, Nome, Gara");
     caricaIscrizioni();
     pulisciCampi();
