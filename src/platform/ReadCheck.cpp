@@ -145,6 +145,11 @@ bool ReadCheck::actionFailed()
     return g_failed;
 }
 
+QString ReadCheck::actionFailure()
+{
+    return g_failed ? g_reason : QString();
+}
+
 void ReadCheck::newAction()
 {
     g_failed = false;

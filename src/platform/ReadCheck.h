@@ -53,6 +53,8 @@ public:
     // Whether a read, or a write refused for the same reasons, failed in the operator's current
     // action.
     static bool actionFailed();
+    // The reason of the action's first failure ("" when none).
+    static QString actionFailure();
     // The dialog service, before a box that only informs: false when the box repeats the
     // action's failure already told; a box that tells it first counts as its telling.
     static bool tellsFailure(const QString& text);

@@ -53,8 +53,11 @@ bool print(const QStringList& lines, QString* error)
 {
     // Lines made in an action whose reads failed hold part of the meet at most; the failure
     // has been told.
-    if (ReadCheck::actionFailed())
+    if (ReadCheck::actionFailed()) {
+        if (error)
+            *error = ReadCheck::actionFailure();
         return false;
+    }
     if (hook())
         return hook()(lines, error);
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();

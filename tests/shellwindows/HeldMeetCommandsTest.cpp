@@ -186,10 +186,25 @@ protected:
         showMainWindow();
     }
 
+    // Leaves every window closed for the next test: a window busy with a row or a print is
+    // first taken out of it with its own cancel or end button.
     void closeChildren()
     {
-        for (QMdiSubWindow* s : frmMain::instance().mdiArea()->subWindowList())
+        for (QMdiSubWindow* s : frmMain::instance().mdiArea()->subWindowList()) {
             s->close();
+            if (!s->isVisible() || !s->widget())
+                continue;
+            for (QPushButton* b : s->widget()->findChildren<QPushButton*>())
+                if ((b->objectName().startsWith(QLatin1String("cmdAnnulla")) ||
+                     b->objectName() == QLatin1String("cmdFineStampa")) &&
+                    b->isVisible() && b->isEnabled())
+                    b->click();
+            s->close();
+            EXPECT_FALSE(s->isVisible()) << s->widget()->objectName().toStdString();
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != &frmMain::instance())
+                w->close();
     }
 
     // The windows the program shows: its child windows and its other top-level windows
@@ -290,20 +305,26 @@ TEST_F(HeldMeetCommands, EveryMenuCommandTellsOrReadsNothing)
 {
     const QList<QAction*> all = commands();
     ASSERT_GT(all.size(), 20);
+    int reading = 0;
     for (QAction* a : all) {
         meetOpenAgain();
         if (!a->isEnabled())
             continue;
         SCOPED_TRACE(a->objectName().toStdString() + " " + a->text().toStdString());
-        judge(whileHeld([a] { a->trigger(); }));
+        const Outcome o = whileHeld([a] { a->trigger(); });
+        judge(o);
+        reading += o.readFailed;
     }
     meetOpenAgain();
+    // The walk reached the commands that read the meet, not only the ones that read nothing.
+    EXPECT_GE(reading, 10);
 }
 
 // Each button of each window a menu command opens, pressed while the file is held: it tells the
 // failure once or reads nothing, and reports, hands over and changes nothing.
 TEST_F(HeldMeetCommands, EveryWindowButtonTellsOrReadsNothing)
 {
+    int reading = 0;
     for (QAction* a : commands()) {
         meetOpenAgain();
         if (!a->isEnabled())
@@ -326,12 +347,16 @@ TEST_F(HeldMeetCommands, EveryWindowButtonTellsOrReadsNothing)
                     continue;
                 SCOPED_TRACE(a->objectName().toStdString() + " > " + window->objectName().toStdString() + " > " +
                              b->objectName().toStdString() + " " + b->text().toStdString());
-                judge(whileHeld([&b] { b->click(); }));
+                const Outcome o = whileHeld([&b] { b->click(); });
+                judge(o);
+                reading += o.readFailed;
             }
         }
         meetOpenAgain();
         closeChildren();
     }
+    // The walk reached the windows' jobs that read the meet.
+    EXPECT_GE(reading, 15);
 }
 
 // Once the lock has gone, the commands work on the whole meet: the programme window opened while
