@@ -1,8 +1,8 @@
 #include "results/frmRisultatiPerCodice.h"
 
-#include "platform/ReadCheck.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "registry/RelayClubMembers.h"

@@ -7,11 +7,11 @@
 #include "platform/BandedReport.h"
 #include "platform/Database.h"
 #include "platform/Desktop.h"
+#include "platform/Document.h"
 #include "platform/DocumentWindow.h"
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "platform/TextPrinter.h"
-#include "platform/Document.h"
 #include "programme/frmProgrammaGare.h"
 #include "results/frmRisultatiPerCodice.h"
 #include "shell/Globals.h"
@@ -51,14 +51,14 @@ class HandOvers
 public:
     HandOvers()
     {
-        DocumentWindow::setShowHook([this](DocumentWindow& w) { seen.append(QStringLiteral("document ") + w.windowTitle()); });
+        DocumentWindow::setShowHook(
+            [this](DocumentWindow& w) { seen.append(QStringLiteral("document ") + w.windowTitle()); });
         Desktop::setOpener([this](const QString& path) {
             seen.append(QStringLiteral("desktop ") + path);
             return true;
         });
-        BandedReport::setHook([this](const BandedReport& r, const ReportLayout&) {
-            seen.append(QStringLiteral("report ") + r.caption);
-        });
+        BandedReport::setHook(
+            [this](const BandedReport& r, const ReportLayout&) { seen.append(QStringLiteral("report ") + r.caption); });
         TextPrinter::setHook([this](const QStringList&, QString*) {
             seen.append(QStringLiteral("printout"));
             return true;
