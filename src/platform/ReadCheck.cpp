@@ -5,6 +5,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QThread>
+#include <algorithm>
 
 namespace {
 // One thread runs the windows: the outermost check alive, if any.
@@ -22,7 +23,8 @@ int loopLevel()
     return QThread::currentThread()->loopLevel();
 }
 
-// The action ends when the loop it ran in waits for the operator again.
+// The action ends when the loop it ran in waits for the operator again (a failure before the
+// program's own loop runs, at start-up, ends with the first loop that waits).
 void watchForIdle()
 {
     static bool watching = false;
@@ -31,7 +33,7 @@ void watchForIdle()
         return;
     watching = true;
     QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, d, [] {
-        if (g_failed && loopLevel() <= g_failedAt)
+        if ((g_failed || g_told) && loopLevel() <= std::max(g_failedAt, 1))
             ReadCheck::newAction();
     });
 }
@@ -51,7 +53,8 @@ void tellOnce(const QString& error)
     if (g_told)
         return;
     ReadCheck::tellFailure(error);
-    g_told = true;
+    // Unless the action ended while the box waited for the operator.
+    g_told = g_failed;
 }
 } // namespace
 
