@@ -190,9 +190,14 @@ protected:
     // first taken out of it with its own cancel or end button.
     void closeChildren()
     {
-        for (QMdiSubWindow* s : frmMain::instance().mdiArea()->subWindowList()) {
+        QList<QPointer<QMdiSubWindow>> frames;
+        for (QMdiSubWindow* s : frmMain::instance().mdiArea()->subWindowList())
+            frames.append(s);
+        for (const QPointer<QMdiSubWindow>& s : frames) {
+            if (!s)
+                continue;
             s->close();
-            if (!s->isVisible() || !s->widget())
+            if (!s || !s->isVisible() || !s->widget())
                 continue;
             for (QPushButton* b : s->widget()->findChildren<QPushButton*>())
                 if ((b->objectName().startsWith(QLatin1String("cmdAnnulla")) ||
@@ -200,10 +205,14 @@ protected:
                     b->isVisible() && b->isEnabled())
                     b->click();
             s->close();
-            EXPECT_FALSE(s->isVisible()) << s->widget()->objectName().toStdString();
+            EXPECT_TRUE(!s || !s->isVisible());
         }
+        QList<QPointer<QWidget>> others;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w != &frmMain::instance())
+                others.append(w);
+        for (const QPointer<QWidget>& w : others)
+            if (w)
                 w->close();
     }
 
@@ -331,13 +340,14 @@ TEST_F(HeldMeetCommands, EveryWindowButtonTellsOrReadsNothing)
             continue;
         const QList<QWidget*> before = shownWindows();
         a->trigger();
-        QList<QWidget*> opened;
+        QList<QPointer<QWidget>> opened;
         for (QWidget* w : shownWindows())
             if (!before.contains(w))
                 opened.append(w);
-        for (QWidget* w : opened) {
-            const QPointer<QWidget> window(w);
-            for (const QPointer<QAbstractButton>& b : jobButtons(w)) {
+        for (const QPointer<QWidget>& window : opened) {
+            if (!window)
+                continue;
+            for (const QPointer<QAbstractButton>& b : jobButtons(window)) {
                 meetOpenAgain();
                 if (!window || !b)
                     break;
