@@ -1,6 +1,7 @@
 #include "platform/BandedReport.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 #include "platform/TextFit.h"
 
 #include <QFontMetricsF>
@@ -343,6 +344,9 @@ void BandedReport::paint(QPrinter& printer, const ReportLayout& layout) const
 
 void BandedReport::show(QWidget* parent) const
 {
+    // A report built in an action whose reads failed holds part of the meet at most.
+    if (ReadCheck::actionFailed())
+        return;
     if (hook())
         hook()(*this, layout());
     auto report = std::make_shared<BandedReport>(*this);

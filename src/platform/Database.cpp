@@ -3,6 +3,7 @@
 #include "platform/LockWatch.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
+#include "platform/ReadCheck.h"
 #include "platform/TextCase.h"
 
 #include <QAtomicInt>
@@ -259,6 +260,43 @@ QString failureText(sqlite3* db)
         return QStringLiteral("errore di lettura o scrittura sul file ") + path;
     default:
         return QString::fromUtf8(sqlite3_errmsg(db));
+    }
+}
+
+// A read the file refused (held by another program, damaged, unreadable), not a faulty query: it
+// goes to the reads' one rule, so the operator hears of it whoever asked.
+void reportFailedRead(sqlite3* db, const QString& text)
+{
+    if (!db)
+        return;
+    switch (sqlite3_errcode(db)) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_CANTOPEN:
+        ReadCheck::failedRead(text);
+        break;
+    default:
+        break;
+    }
+}
+
+// A write the file refused for the same reasons: the caller tells it, but the action it belongs
+// to hands nothing over.
+void reportFailedWrite(sqlite3* db, const QString& text)
+{
+    if (!db)
+        return;
+    switch (sqlite3_errcode(db)) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+        ReadCheck::failedWrite(text);
+        break;
+    default:
+        break;
     }
 }
 
@@ -689,17 +727,20 @@ bool Connection::open()
         sqlite3_close(db);
         return false;
     }
+    // Long enough for another program's ordinary commit, short enough that a file held by a
+    // long job of another program is reported soon rather than after a wait at every read. Set
+    // before the first read, so the opening waits for a lock as every later read does.
+    sqlite3_busy_timeout(db, 2000);
     // Opening is lazy: reading the schema tells a database from any other file.
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const int code = sqlite3_errcode(db);
         m_lastError = (code == SQLITE_BUSY || code == SQLITE_LOCKED) ? failureText(db)
                                                                       : QStringLiteral("Impossibile aprire il file ") + given;
+        if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+            reportFailedRead(db, m_lastError);
         sqlite3_close(db);
         return false;
     }
-    // Long enough for another program's ordinary commit, short enough that a file held by a
-    // long job of another program is reported soon rather than after a wait at every read.
-    sqlite3_busy_timeout(db, 2000);
     sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
     registerJetFunctions(db);
     // Indexes a read-only file cannot have rebuilt are read with the rule they were built with,
@@ -734,8 +775,10 @@ bool Connection::open()
 
 QString Connection::noteFailure()
 {
-    if (m_db)
+    if (m_db) {
         m_lastError = failureText(m_db);
+        reportFailedRead(m_db, m_lastError);
+    }
     return m_lastError;
 }
 
@@ -802,6 +845,11 @@ sqlite3_stmt* Connection::prepare(const QString& sql)
     const QByteArray utf8 = statementText(sql).toUtf8();
     if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
         m_lastError = failureText(m_db);
+        // A query that cannot be prepared because the file cannot be read is a failed read.
+        static const QRegularExpression query(QStringLiteral("^\\s*(SELECT|WITH)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        if (query.match(sql).hasMatch())
+            reportFailedRead(m_db, m_lastError);
         sqlite3_finalize(stmt);
         return nullptr;
     }
@@ -884,6 +932,7 @@ int Connection::execute(const QString& sql, const QVariantList& params)
     }
     if (rc != SQLITE_DONE) {
         m_lastError = failureText(m_db);
+        reportFailedWrite(m_db, m_lastError);
         sqlite3_reset(stmt);
         return -1;
     }
@@ -901,8 +950,10 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params)
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW)
         out = columnValue(stmt, 0);
-    else if (rc != SQLITE_DONE)
+    else if (rc != SQLITE_DONE) {
         m_lastError = failureText(m_db);
+        reportFailedRead(m_db, m_lastError);
+    }
     sqlite3_reset(stmt);
     return out;
 }
@@ -920,8 +971,10 @@ int Connection::executeUncached(const QString& sql)
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         }
     }
-    if (rc != SQLITE_DONE && rc != SQLITE_OK)
+    if (rc != SQLITE_DONE && rc != SQLITE_OK) {
         m_lastError = failureText(m_db);
+        reportFailedWrite(m_db, m_lastError);
+    }
     sqlite3_finalize(stmt);
     return rc == SQLITE_DONE ? sqlite3_changes(m_db) : -1;
 }

@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include "platform/ControlPlaces.h"
+#include "platform/ReadCheck.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -121,6 +122,10 @@ QString programTitle()
 
 Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& title, int defaultButton)
 {
+    // A failed read is told once per action, whoever says it first; a box that only says it
+    // again is left out (it asks nothing).
+    if (buttons == Buttons::OK && !ReadCheck::tellsFailure(text))
+        return Answer::OK;
     return service().message(Message{text, buttons, icon, defaultButton, title});
 }
 

@@ -1,5 +1,7 @@
 #include "platform/DocumentWindow.h"
 
+#include "platform/ReadCheck.h"
+
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
@@ -86,6 +88,9 @@ DocumentWindow::DocumentWindow(std::shared_ptr<Document> document) : QWidget(nul
 
 DocumentWindow* DocumentWindow::present(const std::shared_ptr<Document>& document, bool minimised)
 {
+    // A document typed in an action whose reads failed holds part of the meet at most.
+    if (ReadCheck::actionFailed())
+        return windowOf(*document);
     QPointer<DocumentWindow>& w = windows()[document.get()];
     const bool fresh = !w;
     if (fresh) {

@@ -13,6 +13,12 @@ class Recordset;
 // Checks nest: a check made while another is alive passes its reads to the outermost one, which
 // alone tells. So a routine that reads a list keeps a check of its own and still gives one box
 // when a window's opening calls it among others.
+//
+// The data layer reports every read that fails here, so no caller can forget one: with a check
+// alive it goes to the check; with none, the operator is told at once. Either way a failure is
+// told once per operator action (a later box giving the same reason is left out), and until the
+// action ends no document, spreadsheet or printout is handed over (the platform's hand-overs ask
+// actionFailed()), as it would hold part of the meet at most.
 class ReadCheck
 {
 public:
@@ -32,11 +38,29 @@ public:
     // well); an inner one leaves it to the outermost.
     void tell();
 
-    // Leaves the step's failures untold: the caller says in a box of its own what went wrong.
+    // Leaves the step's failures untold: the caller says in a box of its own what went wrong
+    // (the first box that gives the reason tells it for the action).
     void dismiss();
 
     // The box of a failed read: "Impossibile leggere i dati: " and the reason.
     static void tellFailure(const QString& error);
+
+    // The data layer: a read of a file failed (the file could not be read, not a faulty query).
+    static void failedRead(const QString& error);
+    // The data layer: a write failed because the file could not be reached (held by another
+    // program, say). The caller tells it; the action hands nothing over either.
+    static void failedWrite(const QString& error);
+    // Whether a read, or a write refused for the same reasons, failed in the operator's current
+    // action.
+    static bool actionFailed();
+    // The reason of the action's first failure ("" when none).
+    static QString actionFailure();
+    // The dialog service, before a box that only informs: false when the box repeats the
+    // action's failure already told; a box that tells it first counts as its telling.
+    static bool tellsFailure(const QString& text);
+    // The operator's next action begins: the program waits for input again at the level of the
+    // loop the failure happened in, or a menu command starts.
+    static void newAction();
 
 private:
     bool note(bool ok, const QString& error);

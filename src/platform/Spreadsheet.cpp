@@ -2,6 +2,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -250,6 +251,9 @@ bool Spreadsheet::save(const QString& path, QString* error) const
 
 Spreadsheet::Shown Spreadsheet::show(const QString& fileName, QString* path) const
 {
+    // A sheet filled in an action whose reads failed holds part of the meet at most.
+    if (ReadCheck::actionFailed())
+        return Shown::NotRead;
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/Orvex-XXXXXX"));
     *path = dir.isValid() ? dir.filePath(fileName) : QDir::temp().filePath(fileName);
     if (!dir.isValid() || !save(*path))

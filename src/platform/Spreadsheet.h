@@ -38,8 +38,9 @@ public:
 
     // The unsaved workbook: written as fileName in a fresh folder under the system's temporary
     // folder (*path says where) and handed to the desktop; when the desktop cannot open it, a
-    // box says where the file is. A write failure is the caller's to report.
-    enum class Shown { Opened, NotOpened, WriteFailed };
+    // box says where the file is. A write failure is the caller's to report. Nothing is written
+    // in an action whose reads failed (NotRead: the failure has been told).
+    enum class Shown { Opened, NotOpened, WriteFailed, NotRead };
     Shown show(const QString& fileName, QString* path) const;
 
     // "C12" -> row 11, column 2 (0-based); false for a text that is no address.

@@ -1,5 +1,7 @@
 #include "platform/TextPrinter.h"
 
+#include "platform/ReadCheck.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
@@ -49,6 +51,13 @@ bool printOn(QPrinter& printer, const QStringList& lines, QString* error)
 
 bool print(const QStringList& lines, QString* error)
 {
+    // Lines made in an action whose reads failed hold part of the meet at most; the failure
+    // has been told.
+    if (ReadCheck::actionFailed()) {
+        if (error)
+            *error = ReadCheck::actionFailure();
+        return false;
+    }
     if (hook())
         return hook()(lines, error);
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();

@@ -205,18 +205,22 @@ void frmProgrammaGare::Form_Load()
             error = db.lastError();
     }
     rs.close();
-    cboFiltroDa->addItems(numbers);
-    cboFiltroA->addItems(numbers);
-    if (cboFiltroDa->count() == 0) {
-        cboFiltroDa->addItem(QStringLiteral("0"));
-        cboFiltroA->addItem(QStringLiteral("99"));
+    // A programme that could not be read is no empty one: the bounds stay unset, so the next
+    // reading that succeeds takes them from the whole programme.
+    if (reads.ok()) {
+        cboFiltroDa->addItems(numbers);
+        cboFiltroA->addItems(numbers);
+        if (cboFiltroDa->count() == 0) {
+            cboFiltroDa->addItem(QStringLiteral("0"));
+            cboFiltroA->addItem(QStringLiteral("99"));
+        }
+        cboFiltroDa->setCurrentIndex(0);
+        if (filtroDaProgressivo.toText().isEmpty())
+            filtroDaProgressivo = TextOrNumber(cboFiltroDa->currentText());
+        cboFiltroA->setCurrentIndex(cboFiltroA->count() - 1);
+        if (filtroAProgressivo.toText().isEmpty())
+            filtroAProgressivo = TextOrNumber(cboFiltroA->currentText());
     }
-    cboFiltroDa->setCurrentIndex(0);
-    if (filtroDaProgressivo.toText().isEmpty())
-        filtroDaProgressivo = TextOrNumber(cboFiltroDa->currentText());
-    cboFiltroA->setCurrentIndex(cboFiltroA->count() - 1);
-    if (filtroAProgressivo.toText().isEmpty())
-        filtroAProgressivo = TextOrNumber(cboFiltroA->currentText());
     cboFiltroA->setEditText(filtroAProgressivo.toText());
     cboFiltroDa->setEditText(filtroDaProgressivo.toText());
 

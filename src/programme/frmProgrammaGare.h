@@ -106,8 +106,8 @@ public:
     void cmdElencoGare_Click();
     // From "LEGGO": opens the single-event print that the single-event prints of this frame
     // append to until "Fine stampa" (mode "STAMPA", a new document from the chosen template in
-    // wordDoc, shown minimised). False, after telling the operator, when the template cannot be
-    // read; the window then stays as it was.
+    // wordDoc, shown minimised by the print once it holds its event). False, after telling the operator, when the
+    // template cannot be read; the window then stays as it was.
     bool openSingleEventPrint();
     // The document of the last print job; while the mode is "STAMPA" after a single-event print,
     // the open one.

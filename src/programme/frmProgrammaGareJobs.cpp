@@ -47,7 +47,7 @@ bool frmProgrammaGare::fineLavoro(const QString& error, const QString& done)
 
 void frmProgrammaGare::cmdAggiornaProgressivi_Click()
 {
-    if (statoEditProgramma != LEGGO || rsProgrammaGare().recordCount() == 0)
+    if (statoEditProgramma != LEGGO || !elencoLetto() || rsProgrammaGare().recordCount() == 0)
         return;
     statoEditProgramma = AGGIORNO;
     const QString error = ProgrammeQueries::aggiornaProgressivi(rsProgrammaGare());
@@ -65,7 +65,7 @@ void frmProgrammaGare::cmdAggiornaProgressivi_Click()
 
 void frmProgrammaGare::cmdCambiaTutte_Click()
 {
-    if (statoEditProgramma != LEGGO)
+    if (statoEditProgramma != LEGGO || !elencoLetto())
         return;
     statoEditProgramma = AGGIORNO;
     const QString tipo = cboTipoGara->currentText().left(2);

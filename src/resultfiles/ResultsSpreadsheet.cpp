@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
+#include "platform/ReadCheck.h"
 #include "platform/Spreadsheet.h"
 #include "shell/Categories.h"
 #include "shell/FirstRowJoins.h"
@@ -173,7 +174,13 @@ void mnuExcel_Click()
     if (!requireOpenMeet())
         return;
     Spreadsheet x;
-    riempiFoglioRisultati(x);
+    {
+        // A sheet with the heading only is no export: the box says why.
+        ReadCheck reads;
+        riempiFoglioRisultati(x);
+        if (!reads.ok())
+            return;
+    }
     QString path;
     if (x.show(QStringLiteral("Risultati_") + codiceManifestazione.toText() + QStringLiteral(".xlsx"), &path) ==
         Spreadsheet::Shown::WriteFailed)

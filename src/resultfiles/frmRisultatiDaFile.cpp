@@ -152,8 +152,10 @@ void frmRisultatiDaFile::Form_Load()
     m_salvaAbilitato = false;
     impostaBottoni();
     // Rows left by an earlier load, of either import, are not this window's to save.
-    if (meetIsOpen())
-        WorkTable::empty(deOrvex::Manifestazione());
+    if (meetIsOpen() && !WorkTable::empty(deOrvex::Manifestazione()))
+        Dialogs::msgBox(QStringLiteral("Impossibile svuotare l'elenco dei risultati da importare: ") +
+                            deOrvex::Manifestazione().lastError(),
+                        Dialogs::Buttons::OK, Dialogs::Icon::Critical);
     sleghaGriglia();
 }
 

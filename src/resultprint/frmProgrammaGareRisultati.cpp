@@ -51,7 +51,9 @@ void frmProgrammaGare::cmdRisultatiPerBatterie_Click()
 
 void frmProgrammaGare::avviaStampaRisultati()
 {
-    if (statoEditProgramma != kLeggo && statoEditProgramma != kStampa)
+    // A list never read is read now; a row to print is needed.
+    if ((statoEditProgramma != kLeggo && statoEditProgramma != kStampa) || !elencoLetto() ||
+        !rsProgrammaGare().hasCurrent())
         return;
     stampaCompleta = false;
     const bool giaAperta = statoEditProgramma == kStampa && wordDoc;
@@ -106,7 +108,6 @@ void frmProgrammaGare::cmdRisultatiGaraCompleto_Click()
             aperto = true;
             wordDoc = d;
             PrintJob::StampaInCorso::progress().setValue(30);
-            DocumentWindow::present(d);
             if (rs.recordCount() > 0)
                 rs.moveFirst();
             stampaCompleta = true;

@@ -5,6 +5,7 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "platform/TextCase.h"
@@ -60,9 +61,10 @@ void frmRisultatiPerCodice::caricaIscrizioni()
     m_model->discardPending();
     if (!meetIsOpen()) {
         m_rs->close();
-    } else if (!ResultQueries::openIndividualList(*m_rs, chiaveEvento(), ordinamentoIscrizioni)) {
-        Dialogs::msgBox(QStringLiteral("Impossibile leggere le iscrizioni: ") + m_rs->lastError(), Dialogs::Buttons::OK,
-                        Dialogs::Icon::Critical);
+    } else {
+        // A list that cannot be read is told once for the step that reads it.
+        ReadCheck reads;
+        reads.note(ResultQueries::openIndividualList(*m_rs, chiaveEvento(), ordinamentoIscrizioni), *m_rs);
     }
     if (m_rs->recordCount() > 0)
         m_rs->moveFirst();

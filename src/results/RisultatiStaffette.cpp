@@ -6,6 +6,7 @@
 #include "entries/PickLists.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "registry/RelayClubMembers.h"
@@ -61,9 +62,10 @@ void frmRisultatiPerCodice::caricaIscrizioniStaf()
     m_modelStaf->discardPending();
     if (!meetIsOpen()) {
         m_rsStaf->close();
-    } else if (!ResultQueries::openRelayList(*m_rsStaf, chiaveEventoStaf(), ordinamentoIscrizioniStaf)) {
-        Dialogs::msgBox(QStringLiteral("Impossibile leggere le staffette: ") + m_rsStaf->lastError(),
-                        Dialogs::Buttons::OK, Dialogs::Icon::Critical);
+    } else {
+        // A list that cannot be read is told once for the step that reads it.
+        ReadCheck reads;
+        reads.note(ResultQueries::openRelayList(*m_rsStaf, chiaveEventoStaf(), ordinamentoIscrizioniStaf), *m_rsStaf);
     }
     if (m_rsStaf->recordCount() > 0)
         m_rsStaf->moveFirst();

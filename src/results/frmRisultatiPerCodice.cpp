@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "registry/RelayClubMembers.h"
@@ -258,6 +259,10 @@ void frmRisultatiPerCodice::Form_Load()
         box->setCurrentIndex(-1);
     }
     m_colours.paint(txtProgressivo, FieldColours::kWhite);
+    // No row is shown until one is read: nothing is left from the last opening.
+    sbStato->setPanel(1, QString());
+    // The opening's reads: one box when the file cannot be read.
+    ReadCheck reads;
     ordinamentoIscrizioni = QStringLiteral("Cognome, Nome, Gara");
     caricaIscrizioni();
     pulisciCampi();

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
+#include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "shell/Globals.h"
 #include "shell/MeetDatabases.h"
@@ -152,16 +153,26 @@ void apriManifestazione(const QString& nomeFile)
     }
     const QString path = folder + nomeFile;
     stringaConnessione = Connection::textForFile(path);
-    if (!deOrvex::Manifestazione().repoint(stringaConnessione) ||
-        !deOrvex::ManifestazioneStampa().repoint(stringaConnessione)) {
-        leaveNoMeetOpen();
-        showMeetRefused(QStringLiteral("Impossibile aprire il file ") + path);
-        return;
-    }
+    // A file another program holds is named with the reason, not as a file that cannot be opened.
+    auto refused = [&path](const Connection& c) {
+        const QString why = c.lastError();
+        return why.contains(QStringLiteral(" in uso da un altro programma"))
+                   ? QStringLiteral("Impossibile aprire la manifestazione: ") + why
+                   : QStringLiteral("Impossibile aprire il file ") + path;
+    };
+    // The reads' failure is told by the meet's refusal below.
+    ReadCheck reads;
+    reads.dismiss();
+    for (Connection* c : {&deOrvex::Manifestazione(), &deOrvex::ManifestazioneStampa()})
+        if (!c->repoint(stringaConnessione)) {
+            leaveNoMeetOpen();
+            showMeetRefused(refused(*c));
+            return;
+        }
     bool ok = true;
     for (const char* c : {"InfGenMan", "AtletiMan", "SocietaMan", "Iscrizioni", "tempIscrizioni", "IscrizioniStaf",
                           "ProgrammaGare", "Crono"})
-        ok = deOrvex::execute(QString::fromUtf8(c)) && ok;
+        ok = ok && deOrvex::execute(QString::fromUtf8(c));
     Recordset& h = deOrvex::rs(QStringLiteral("rsInfGenMan"));
     filtroDaProgressivo = TextOrNumber(QString());
     filtroAProgressivo = TextOrNumber(QString());
@@ -173,7 +184,7 @@ void apriManifestazione(const QString& nomeFile)
     }
     if (!ok || !h.isOpen() || h.recordCount() == 0) {
         leaveNoMeetOpen();
-        showMeetRefused(QStringLiteral("Impossibile aprire il file ") + path);
+        showMeetRefused(refused(deOrvex::Manifestazione()));
         return;
     }
     h.moveFirst();

@@ -1,6 +1,7 @@
 #include "shell/frmMain.h"
 
 #include "platform/ControlPlaces.h"
+#include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
@@ -185,8 +186,11 @@ void frmMain::trigger(const QString& name)
             return;
     }
     auto it = m_commands.find(name);
-    if (it != m_commands.end() && it.value())
-        it.value()();
+    if (it == m_commands.end() || !it.value())
+        return;
+    // A menu command is an action of its own, whatever ran before it without waiting for input.
+    ReadCheck::newAction();
+    it.value()();
 }
 
 void frmMain::refreshAvailability()

@@ -327,14 +327,14 @@ void frmGestioneRisultati::impostaBottoni()
 
 void frmGestioneRisultati::ricaricaTempGare()
 {
+    ReadCheck reads;
     const Outcome o = ResultsManagement::ricaricaTempGare(deOrvex::Manifestazione());
-    if (!o.ok)
+    if (!o.ok) {
+        reads.dismiss();
         Dialogs::msgBox(QStringLiteral("Impossibile ricostruire l'elenco delle gare: ") + o.error, Dialogs::Buttons::OK,
                         Dialogs::Icon::Critical);
-    ReadCheck reads;
+    }
     mostraTabella();
-    if (!o.ok)
-        reads.dismiss();
 }
 
 void frmGestioneRisultati::mostraTabella()

@@ -5,6 +5,7 @@
 #include "platform/DocumentWindow.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
+#include "platform/ReadCheck.h"
 #include "platform/Spreadsheet.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
@@ -171,17 +172,32 @@ void frmStampaClassificaSocieta::Form_Load()
     cboCategoriaGara->setCurrentIndex(0);
     cboSessoGara->setCurrentIndex(0);
 
-    // A list that cannot be read shows "Tutte" alone; its actions then say what is wrong.
+    leggiSocieta();
+}
+
+bool frmStampaClassificaSocieta::leggiSocieta()
+{
+    // A list that cannot be read shows "Tutte" alone (the box says why) and is read again before
+    // the next action, which otherwise would run over clubs it never saw.
+    ReadCheck reads;
     cboSocieta->clear();
     cboSocieta->addItem(QStringLiteral("Tutte"));
-    if (meetIsOpen())
-        cboSocieta->addItems(societaConPunti(deOrvex::ManifestazioneStampa()).value_or(QStringList()));
+    if (meetIsOpen()) {
+        const auto clubs = societaConPunti(deOrvex::ManifestazioneStampa());
+        if (reads.ok())
+            cboSocieta->addItems(clubs.value_or(QStringList()));
+    }
     cboSocietaAgg->clear();
     cboSocietaAgg->addItem(QStringLiteral("Tutte"));
-    if (Connection* c = classifiche())
-        cboSocietaAgg->addItems(societaAggregate(*c).value_or(QStringList()));
+    if (Connection* c = classifiche(); c && reads.ok()) {
+        const auto clubs = societaAggregate(*c);
+        if (reads.ok())
+            cboSocietaAgg->addItems(clubs.value_or(QStringList()));
+    }
     cboSocieta->setCurrentIndex(0);
     cboSocietaAgg->setCurrentIndex(0);
+    m_societaLette = reads.ok();
+    return m_societaLette;
 }
 
 Filtri frmStampaClassificaSocieta::filtri() const
@@ -200,6 +216,9 @@ Connection* frmStampaClassificaSocieta::classifiche()
 void frmStampaClassificaSocieta::richiestaRiavvio()
 {
     frmElaborazioneInCorso::instance().end();
+    // An action stopped by a read that failed: that failure has been told, and no restart mends it.
+    if (ReadCheck::actionFailed())
+        return;
     Dialogs::msgBox(QStringLiteral("Per effettuare questa stampa occorre chiudere e riaprire Orvex"),
                     Dialogs::Buttons::OK, Dialogs::Icon::None, QStringLiteral("Richiesta riavvio applicazione"));
 }
@@ -238,6 +257,8 @@ void frmStampaClassificaSocieta::mostraFoglio(const Spreadsheet& foglio)
 
 void frmStampaClassificaSocieta::cmdStampa_Click()
 {
+    if (!m_societaLette && !leggiSocieta())
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (optClassificaSocietaWord->isChecked())
         stampaClassificaSocietaWord();

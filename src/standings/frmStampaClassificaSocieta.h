@@ -63,6 +63,9 @@ protected:
 
 private:
     frmStampaClassificaSocieta();
+    // Fills the two club lists; false (after the box) when either cannot be read.
+    bool leggiSocieta();
+    bool m_societaLette = false;
     ClubStandings::Filtri filtri() const;
     // The standings database's connection, opened when it is not; nullptr when it cannot be.
     Connection* classifiche();

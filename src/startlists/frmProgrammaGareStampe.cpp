@@ -135,13 +135,15 @@ bool frmProgrammaGare::openSingleEventPrint()
     segnalaStampaAperta(*this, true);
     sbStato->setPanel(2, QStringLiteral("Stampa in corso"));
     progress.setValue(40);
-    DocumentWindow::present(wordDoc, true);
+    // Shown by the print that opened it, once its event is typed.
     return true;
 }
 
 void frmProgrammaGare::cmdProgrammaSingolaGara_Click()
 {
-    if (statoEditProgramma != kLeggo && statoEditProgramma != kStampa)
+    // A list never read is read now; a row to print is needed.
+    if ((statoEditProgramma != kLeggo && statoEditProgramma != kStampa) || !elencoLetto() ||
+        !rsProgrammaGare().hasCurrent())
         return;
     const bool giaAperta = statoEditProgramma == kStampa && wordDoc;
     QString error;

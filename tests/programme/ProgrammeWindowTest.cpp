@@ -1,6 +1,7 @@
 #include "ProgrammeFixture.h"
 
 #include "platform/Database.h"
+#include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "programme/frmProgrammaGare.h"
 #include "shell/FieldColours.h"
@@ -467,6 +468,7 @@ TEST_F(ProgrammeWindow, AMeetInUseIsToldAndNoJobReportsSuccess)
     for (QPushButton* job : {w.cmdRicalcolaBatterie, w.cmdAggiornaOrari, w.cmdProgrammaGare}) {
         SCOPED_TRACE(job->objectName().toStdString());
         dlg.clear();
+        ReadCheck::newAction(); // the operator's next click
         dlg.answer(Dialogs::Answer::OK);
         if (job == w.cmdRicalcolaBatterie)
             w.cmdRicalcolaBatterie_Click();

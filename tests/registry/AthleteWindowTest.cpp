@@ -1,6 +1,7 @@
 #include "support/OpenMeetTest.h"
 
 #include "platform/Database.h"
+#include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "registry/frmAtletiMan.h"
 #include "registry/frmSocietaMan.h"
@@ -651,6 +652,7 @@ TEST_F(AthleteWindow, AMeetInUseIsToldAtOpeningAndReadOnceTheLockGoes)
         EXPECT_EQ(panel(1), QString()) << "not read, so not known to be empty";
         // No new athlete while the list he would join cannot be read.
         dlg.clear();
+        ReadCheck::newAction(); // the operator's next click
         w.cmdNuovo_Click();
         EXPECT_EQ(dlg.messageTexts(), QStringList{HeldMeet::readRefused(meetPath)});
         EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));

@@ -1,0 +1,111 @@
+#include "platform/ReadCheck.h"
+#include "platform/Database.h"
+#include "platform/Document.h"
+#include "platform/DocumentWindow.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+// A database file held by a second connection, as another program's long job holds it.
+class HeldFile : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = dir.filePath(QStringLiteral("held.db"));
+        ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
+        ASSERT_TRUE(ours.openFile(path));
+        ASSERT_TRUE(ours.executeScript(QStringLiteral("CREATE TABLE t (ID INTEGER PRIMARY KEY, a TEXT);"
+                                                      "INSERT INTO t (a) VALUES ('x')")));
+        ours.execute(QStringLiteral("PRAGMA busy_timeout = 20"));
+        ASSERT_TRUE(other.openFile(path));
+        ASSERT_TRUE(other.executeScript(QStringLiteral("BEGIN EXCLUSIVE")));
+        ReadCheck::newAction();
+    }
+    void TearDown() override
+    {
+        other.executeScript(QStringLiteral("ROLLBACK"));
+        ReadCheck::newAction();
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    Connection ours{QStringLiteral("ours")};
+    Connection other{QStringLiteral("other")};
+    ScriptedDialogs dlg;
+};
+
+} // namespace
+
+// Reads that fail with no check alive are told by the data layer itself, once per action; a box
+// of the caller's that only repeats the reason is left out, and no document is shown.
+TEST_F(HeldFile, AFailedReadIsToldOncePerActionWhoeverReads)
+{
+    Recordset rs(QString(), &ours);
+    EXPECT_FALSE(rs.open(QStringLiteral("SELECT * FROM t")));
+    EXPECT_TRUE(ours.scalar(QStringLiteral("SELECT count(*) FROM t")).isNull());
+    const QString reason =
+        QStringLiteral("il file ") + QDir::toNativeSeparators(path) +
+        QStringLiteral(" è in uso da un altro programma; riprovare quando l'altro programma ha finito");
+    EXPECT_EQ(dlg.messageTexts(), QStringList{QStringLiteral("Impossibile leggere i dati: ") + reason});
+    Dialogs::msgBox(QStringLiteral("Stampa non riuscita: ") + reason);
+    Dialogs::msgBox(QStringLiteral("Nessuna gara"));
+    EXPECT_EQ(dlg.messageTexts().size(), 2);
+    EXPECT_TRUE(ReadCheck::actionFailed());
+    auto d = std::make_shared<Document>();
+    int shown = 0;
+    DocumentWindow::setShowHook([&shown](DocumentWindow&) { ++shown; });
+    DocumentWindow::present(d);
+    EXPECT_EQ(shown, 0);
+
+    // The operator's next action is told again.
+    ReadCheck::newAction();
+    dlg.clear();
+    EXPECT_FALSE(rs.open(QStringLiteral("SELECT * FROM t")));
+    EXPECT_EQ(dlg.messageTexts().size(), 1);
+
+    // Once the lock has gone, the same action shows its document.
+    other.executeScript(QStringLiteral("ROLLBACK"));
+    ReadCheck::newAction();
+    dlg.clear();
+    EXPECT_TRUE(rs.open(QStringLiteral("SELECT * FROM t")));
+    DocumentWindow::present(d);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    DocumentWindow::setShowHook({});
+    if (DocumentWindow* w = DocumentWindow::windowOf(*d))
+        delete w;
+}
+
+// A check alive takes the failures of its step and tells the first once, at its end; a caller
+// that dismisses it tells the failure in its own box.
+TEST_F(HeldFile, ACheckTellsItsStepsFailureOnce)
+{
+    {
+        ReadCheck reads;
+        Recordset rs(QString(), &ours);
+        EXPECT_FALSE(rs.open(QStringLiteral("SELECT * FROM t")));
+        EXPECT_FALSE(ours.scalar(QStringLiteral("SELECT count(*) FROM t")).isValid());
+        EXPECT_FALSE(reads.ok());
+        EXPECT_EQ(dlg.messageTexts(), QStringList());
+    }
+    EXPECT_EQ(dlg.messageTexts().size(), 1);
+
+    ReadCheck::newAction();
+    dlg.clear();
+    {
+        ReadCheck reads;
+        Recordset rs(QString(), &ours);
+        EXPECT_FALSE(rs.open(QStringLiteral("SELECT * FROM t")));
+        reads.dismiss();
+        Dialogs::msgBox(QStringLiteral("Impossibile ricostruire l'elenco: ") + rs.lastError());
+    }
+    EXPECT_EQ(dlg.messageTexts().size(), 1);
+    EXPECT_TRUE(dlg.messageTexts().value(0).startsWith(QStringLiteral("Impossibile ricostruire l'elenco: il file ")));
+}

@@ -1,0 +1,528 @@
+// Every command of the main window's menus, and every button of the windows they open, run while
+// another program holds the meet file: each either tells the failure once or reads nothing of the
+// meet, and none reports success, hands over a document or a file, or changes the meet. The
+// commands and buttons are found in the menus and windows themselves, so a new one is covered
+// without being named here.
+
+#include "platform/BandedReport.h"
+#include "platform/Database.h"
+#include "platform/Desktop.h"
+#include "platform/Document.h"
+#include "platform/DocumentWindow.h"
+#include "platform/ReadCheck.h"
+#include "platform/StatusPanels.h"
+#include "platform/TextPrinter.h"
+#include "programme/frmProgrammaGare.h"
+#include "results/frmRisultatiPerCodice.h"
+#include "shell/Globals.h"
+#include "shell/Startup.h"
+#include "shell/deOrvex.h"
+#include "shell/frmMain.h"
+#include "support/HeldMeet.h"
+#include "support/MainWindow.h"
+#include "support/OpenMeetTest.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <chrono>
+#include <sqlite3.h>
+#include <thread>
+
+namespace {
+
+// What leaves the program while one action runs: documents shown, files handed to the desktop,
+// reports previewed, lines printed.
+class HandOvers
+{
+public:
+    HandOvers()
+    {
+        DocumentWindow::setShowHook(
+            [this](DocumentWindow& w) { seen.append(QStringLiteral("document ") + w.windowTitle()); });
+        Desktop::setOpener([this](const QString& path) {
+            seen.append(QStringLiteral("desktop ") + path);
+            return true;
+        });
+        BandedReport::setHook(
+            [this](const BandedReport& r, const ReportLayout&) { seen.append(QStringLiteral("report ") + r.caption); });
+        TextPrinter::setHook([this](const QStringList&, QString*) {
+            seen.append(QStringLiteral("printout"));
+            return true;
+        });
+    }
+    ~HandOvers()
+    {
+        DocumentWindow::setShowHook({});
+        // Between the actions judged, too, nothing reaches the real desktop.
+        Desktop::setOpener([](const QString&) { return true; });
+        BandedReport::setHook({});
+        TextPrinter::setHook({});
+    }
+    HandOvers(const HandOvers&) = delete;
+    HandOvers& operator=(const HandOvers&) = delete;
+
+    QStringList seen;
+};
+
+// The words a finished job reports itself with.
+const QRegularExpression kSuccess(QStringLiteral("effettuat|completat|Creato il file|Inserit|aggiornat"),
+                                  QRegularExpression::CaseInsensitiveOption);
+const QString kInUse = QStringLiteral(" in uso da un altro programma");
+
+class HeldMeetCommands : public OpenMeetTest
+{
+protected:
+    void SetUp() override
+    {
+        OpenMeetTest::SetUp();
+        dirModelli = ts.folder();
+        numeroCorsie = 8;
+        addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+        Connection& db = deOrvex::Manifestazione();
+        // 33 events numbered 5 to 330, each with two entries of a club athlete with a result.
+        for (int i = 1; i <= 33; ++i) {
+            const QString gara = QStringLiteral("SL%1").arg(i);
+            ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Programma (ProgressivoGara, Gara, SessoGara, "
+                                                "CategoriaGara, AnnoGara, LivelloGara, DurataGara, TipoGara) "
+                                                "VALUES (?, ?, 'M', '', '', '', 0, 'E1')"),
+                                 {i == 1 ? 5 : i * 10, gara}),
+                      1);
+            for (int a = 0; a < 2; ++a)
+                ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodSoc, Gara, SessoGara, "
+                                                    "CategoriaGara, AnnoGara, LivelloGara, FlagStaffetta, "
+                                                    "TempoIscrizione, TempoConseguito, Punteggio) "
+                                                    "VALUES (?, '000001', ?, 'M', '', '', '', 'A', ?, ?, 5)"),
+                                     {QStringLiteral("A%1").arg(a), gara, QStringLiteral("00.3%1.00").arg(a),
+                                      QStringLiteral("00.3%1.50").arg(a)}),
+                          1);
+        }
+        for (int a = 0; a < 2; ++a)
+            ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Atleti (CodAtl, CodSoc, Cognome, Nome, Anno, Sesso) "
+                                                "VALUES (?, '000001', ?, 'MARIO', 2000, 'M')"),
+                                 {QStringLiteral("A%1").arg(a), QStringLiteral("ROSSI%1").arg(a)}),
+                      1);
+        meetName = QFileInfo(meetPath).fileName();
+        Desktop::setOpener([](const QString&) { return true; });
+    }
+
+    void TearDown() override
+    {
+        Desktop::setOpener({});
+        ReadCheck::newAction();
+        closeChildren();
+        OpenMeetTest::TearDown();
+    }
+
+    // The main window's commands, from its menu bar and menus (separators and sub-menu titles
+    // are no commands).
+    static QList<QAction*> commands()
+    {
+        QList<QAction*> out;
+        std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+            for (QAction* a : actions) {
+                if (a->menu())
+                    walk(a->menu()->actions());
+                else if (!a->isSeparator() && !a->text().trimmed().isEmpty())
+                    out.append(a);
+            }
+        };
+        walk(frmMain::instance().menuBar()->actions());
+        return out;
+    }
+
+    QByteArray meetChecksum() const
+    {
+        QFile f(meetPath);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+
+    // The files of the meets folder other than the meet's own, with their sizes and times.
+    QStringList meetsFolderFiles() const
+    {
+        QStringList out;
+        for (const QFileInfo& f : QDir(ts.meetsFolder()).entryInfoList(QDir::Files)) {
+            if (f.fileName().startsWith(meetName))
+                continue;
+            out.append(f.fileName() + u' ' + QString::number(f.size()) + u' ' +
+                       f.lastModified().toString(Qt::ISODateWithMs));
+        }
+        return out;
+    }
+
+    static QStringList panelTexts()
+    {
+        QStringList out;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* s = qobject_cast<StatusPanels*>(w))
+                for (int i = 1; i <= s->panelCount(); ++i)
+                    out.append(s->panel(i));
+        return out;
+    }
+
+    // The open meet as the operator finds it between two actions: open, with the main window shown.
+    void meetOpenAgain()
+    {
+        ReadCheck::newAction();
+        if (!meetIsOpen() || codiceManifestazione.toText() != QLatin1String("TEST")) {
+            dirManifestazioni = TextOrNumber(ts.meetsFolder());
+            Startup::apriManifestazione(meetName);
+        }
+        showMainWindow();
+    }
+
+    // Leaves every window closed for the next test: a window busy with a row or a print is
+    // first taken out of it with its own cancel or end button.
+    void closeChildren()
+    {
+        QList<QPointer<QMdiSubWindow>> frames;
+        for (QMdiSubWindow* s : frmMain::instance().mdiArea()->subWindowList())
+            frames.append(s);
+        for (const QPointer<QMdiSubWindow>& s : frames) {
+            if (!s)
+                continue;
+            s->close();
+            if (!s || !s->isVisible() || !s->widget())
+                continue;
+            for (QPushButton* b : s->widget()->findChildren<QPushButton*>())
+                if ((b->objectName().startsWith(QLatin1String("cmdAnnulla")) ||
+                     b->objectName() == QLatin1String("cmdFineStampa")) &&
+                    b->isVisible() && b->isEnabled())
+                    b->click();
+            s->close();
+            EXPECT_TRUE(!s || !s->isVisible());
+        }
+        QList<QPointer<QWidget>> others;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != &frmMain::instance())
+                others.append(w);
+        for (const QPointer<QWidget>& w : others)
+            if (w)
+                w->close();
+    }
+
+    // The windows the program shows: its child windows and its other top-level windows
+    // (documents and previews are hand-overs, watched on their own).
+    static QList<QWidget*> shownWindows()
+    {
+        QList<QWidget*> out;
+        for (QMdiSubWindow* s : frmMain::instance().mdiArea()->subWindowList())
+            if (s->isVisible() && s->widget())
+                out.append(s->widget());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w != &frmMain::instance() && !qobject_cast<DocumentWindow*>(w) &&
+                !w->inherits("QPrintPreviewDialog"))
+                out.append(w);
+        return out;
+    }
+
+    // One action run while the file is held, then judged.
+    struct Outcome
+    {
+        QStringList boxes;
+        QStringList handedOver;
+        QStringList newPanels;
+        bool readFailed = false;
+        bool meetChanged = false;
+        bool filesChanged = false;
+    };
+    Outcome whileHeld(const std::function<void()>& action)
+    {
+        Outcome o;
+        const QByteArray before = meetChecksum();
+        const QStringList files = meetsFolderFiles();
+        const QStringList panels = panelTexts();
+        {
+            HeldMeet held(meetPath);
+            EXPECT_TRUE(held.isHeld());
+            // The reporting twin waits as briefly as the meet connection.
+            deOrvex::ManifestazioneStampa().execute(QStringLiteral("PRAGMA busy_timeout = 50"));
+            ReadCheck::newAction();
+            dlg.clear();
+            HandOvers out;
+            action();
+            o.readFailed = ReadCheck::actionFailed();
+            o.handedOver = out.seen;
+            o.boxes = dlg.messageTexts();
+        }
+        for (const QString& p : panelTexts())
+            if (!panels.contains(p) && p.contains(kSuccess))
+                o.newPanels.append(p);
+        o.meetChanged = meetChecksum() != before;
+        o.filesChanged = meetsFolderFiles() != files;
+        return o;
+    }
+
+    // Tells the failure once or reads nothing of the meet, and changes nothing. An action whose
+    // read failed reports no success and hands nothing over; one that read nothing of the meet
+    // (the timing console's own lines, say) may still print what it holds.
+    static void judge(const Outcome& o)
+    {
+        const qsizetype told = o.boxes.filter(kInUse).size();
+        EXPECT_EQ(told, o.readFailed ? 1 : 0) << o.boxes.join(QStringLiteral(" / ")).toStdString();
+        if (o.readFailed) {
+            EXPECT_EQ(o.boxes.filter(kSuccess), QStringList());
+            EXPECT_EQ(o.newPanels, QStringList());
+            EXPECT_EQ(o.handedOver, QStringList());
+            EXPECT_FALSE(o.filesChanged);
+        }
+        EXPECT_FALSE(o.meetChanged);
+    }
+
+    // A window's buttons that run something of its own: every push button it shows. Buttons
+    // that close the window are left out by their effect, not their name: the window they
+    // would close is opened again before the next button.
+    static QList<QPointer<QAbstractButton>> jobButtons(QWidget* window)
+    {
+        QList<QPointer<QAbstractButton>> out;
+        for (QPushButton* b : window->findChildren<QPushButton*>())
+            if (b->isVisibleTo(window))
+                out.append(b);
+        return out;
+    }
+
+    // The entries of every event that have a heat.
+    QStringList seeded()
+    {
+        return rows(QStringLiteral("SELECT DISTINCT Gara FROM Iscrizioni WHERE Progr > 0 ORDER BY Gara"));
+    }
+    QStringList allEvents() { return rows(QStringLiteral("SELECT DISTINCT Gara FROM Iscrizioni ORDER BY Gara")); }
+
+    QString meetName;
+};
+
+} // namespace
+
+// Run while the file is held, each menu command tells the failure once or reads nothing; nothing
+// is reported done, handed over or changed.
+TEST_F(HeldMeetCommands, EveryMenuCommandTellsOrReadsNothing)
+{
+    const QList<QAction*> all = commands();
+    ASSERT_GT(all.size(), 20);
+    int reading = 0;
+    for (QAction* a : all) {
+        meetOpenAgain();
+        if (!a->isEnabled())
+            continue;
+        SCOPED_TRACE(a->objectName().toStdString() + " " + a->text().toStdString());
+        const Outcome o = whileHeld([a] { a->trigger(); });
+        judge(o);
+        reading += o.readFailed;
+    }
+    meetOpenAgain();
+    // The walk reached the commands that read the meet, not only the ones that read nothing.
+    EXPECT_GE(reading, 10);
+}
+
+// Each button of each window a menu command opens, pressed while the file is held: it tells the
+// failure once or reads nothing, and reports, hands over and changes nothing.
+TEST_F(HeldMeetCommands, EveryWindowButtonTellsOrReadsNothing)
+{
+    int reading = 0;
+    for (QAction* a : commands()) {
+        meetOpenAgain();
+        if (!a->isEnabled())
+            continue;
+        const QList<QWidget*> before = shownWindows();
+        a->trigger();
+        QList<QPointer<QWidget>> opened;
+        for (QWidget* w : shownWindows())
+            if (!before.contains(w))
+                opened.append(w);
+        for (const QPointer<QWidget>& window : opened) {
+            if (!window)
+                continue;
+            for (const QPointer<QAbstractButton>& b : jobButtons(window)) {
+                meetOpenAgain();
+                if (!window || !b)
+                    break;
+                if (!window->isVisible())
+                    a->trigger();
+                if (!b->isVisible() || !b->isEnabled())
+                    continue;
+                SCOPED_TRACE(a->objectName().toStdString() + " > " + window->objectName().toStdString() + " > " +
+                             b->objectName().toStdString() + " " + b->text().toStdString());
+                const Outcome o = whileHeld([&b] { b->click(); });
+                judge(o);
+                reading += o.readFailed;
+            }
+        }
+        meetOpenAgain();
+        closeChildren();
+    }
+    // The walk reached the windows' jobs that read the meet.
+    EXPECT_GE(reading, 15);
+}
+
+// Once the lock has gone, the commands work on the whole meet: the programme window opened while
+// the file was held lists every event, and "Ricalcola Batterie" seeds every event.
+TEST_F(HeldMeetCommands, AfterTheLockEveryEventIsListedAndSeeded)
+{
+    for (QAction* a : commands()) {
+        meetOpenAgain();
+        if (a->isEnabled())
+            whileHeld([a] { a->trigger(); });
+    }
+    meetOpenAgain();
+    closeChildren();
+    // The programme window opened while the file is held, then used once the lock has gone.
+    whileHeld([] { frmMain::instance().trigger(QStringLiteral("mnuProgrammaGare")); });
+    frmProgrammaGare& w = frmProgrammaGare::instance();
+    ASSERT_TRUE(w.isVisible());
+    ReadCheck::newAction();
+    dlg.clear();
+    dlg.answer(Dialogs::Answer::OK);
+    w.cmdRicalcolaBatterie->click();
+    EXPECT_EQ(frmProgrammaGare::rsProgrammaGare().recordCount(), 33);
+    EXPECT_EQ(seeded(), allEvents());
+    EXPECT_EQ(w.sbStato->panel(2), QStringLiteral("Ricalcolo effettuato per tutte le gare in programma"));
+}
+
+// The programme window opened while the file is held takes no running-number bounds from the
+// programme it could not read: once the lock has gone, its jobs renumber and list every event.
+TEST_F(HeldMeetCommands, AProgrammeOpenedWhileHeldIsNoEmptyProgramme)
+{
+    const Outcome o = whileHeld([] { frmMain::instance().trigger(QStringLiteral("mnuProgrammaGare")); });
+    EXPECT_EQ(o.boxes, QStringList{HeldMeet::readRefused(meetPath)});
+    EXPECT_EQ(filtroDaProgressivo.toText(), QString());
+    EXPECT_EQ(filtroAProgressivo.toText(), QString());
+    frmProgrammaGare& w = frmProgrammaGare::instance();
+    ReadCheck::newAction();
+    dlg.clear();
+    w.cmdAggiornaProgressivi->click();
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    EXPECT_EQ(w.sbStato->panel(2), QStringLiteral("Aggiornamento progressivi completato"));
+    QStringList renumbered;
+    for (int i = 1; i <= 33; ++i)
+        renumbered.append(QString::number(5 * i));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ProgressivoGara FROM Programma ORDER BY ProgressivoGara")), renumbered);
+    EXPECT_EQ(frmProgrammaGare::rsProgrammaGare().recordCount(), 33);
+}
+
+// The single-event prints on a held meet tell the failure once and show no document; on a list
+// never read they read it first, once the lock has gone, and print its event.
+TEST_F(HeldMeetCommands, ASingleEventPrintOnAHeldMeetShowsNoDocument)
+{
+    frmMain::instance().trigger(QStringLiteral("mnuProgrammaGare"));
+    frmProgrammaGare& w = frmProgrammaGare::instance();
+    ASSERT_EQ(frmProgrammaGare::rsProgrammaGare().recordCount(), 33);
+    for (QPushButton* print : {w.cmdProgrammaSingolaGara, w.cmdRisultatiSingolaGara}) {
+        SCOPED_TRACE(print->objectName().toStdString());
+        const Outcome o = whileHeld([print] { print->click(); });
+        judge(o);
+        EXPECT_EQ(o.boxes.filter(kInUse).size(), 1);
+        EXPECT_NE(w.statoEditProgramma, QStringLiteral("STAMPA"));
+    }
+    frmMain::instance().closeChild(&w);
+
+    whileHeld([] { frmMain::instance().trigger(QStringLiteral("mnuProgrammaGare")); });
+    ReadCheck::newAction();
+    dlg.clear();
+    HandOvers out;
+    w.cmdProgrammaSingolaGara->click();
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    EXPECT_EQ(out.seen.size(), 1);
+    EXPECT_EQ(w.sbStato->panel(2), QStringLiteral("Stampa effettuata"));
+    ASSERT_TRUE(w.wordDoc);
+    EXPECT_TRUE(w.wordDoc->typedLines().join(u'\n').contains(QStringLiteral("ROSSI0")));
+    w.cmdFineStampa->click();
+}
+
+// The results spreadsheet of a held meet tells the failure and hands no workbook over.
+TEST_F(HeldMeetCommands, TheResultsSpreadsheetOfAHeldMeetIsNotHandedOver)
+{
+    const Outcome o = whileHeld([] { frmMain::instance().trigger(QStringLiteral("mnuExcel")); });
+    EXPECT_EQ(o.boxes, QStringList{HeldMeet::readRefused(meetPath)});
+    EXPECT_EQ(o.handedOver, QStringList());
+}
+
+// The club standings window opened while the file is held says so; its club list is read again
+// once the lock has gone, and a print on a held meet names the file in use, never a restart.
+TEST_F(HeldMeetCommands, TheClubStandingsWindowTellsAHeldMeet)
+{
+    const Outcome o = whileHeld([] { frmMain::instance().trigger(QStringLiteral("mnuClassifiche")); });
+    EXPECT_EQ(o.boxes.filter(kInUse).size(), 1);
+    auto* w = frmMain::instance().mdiArea()->activeSubWindow()->widget();
+    auto* clubs = w->findChild<QComboBox*>(QStringLiteral("cboSocieta"));
+    auto* print = w->findChild<QPushButton*>(QStringLiteral("cmdStampa"));
+    auto* sheet = w->findChild<QRadioButton*>(QStringLiteral("optClassificaSocietaExcel"));
+    ASSERT_TRUE(clubs && print && sheet);
+    EXPECT_EQ(clubs->count(), 1);
+    sheet->setChecked(true);
+
+    const Outcome held = whileHeld([print] { print->click(); });
+    EXPECT_EQ(held.boxes.filter(kInUse).size(), 1);
+    EXPECT_EQ(held.boxes.filter(QStringLiteral("riaprire")), QStringList());
+    EXPECT_EQ(held.handedOver, QStringList());
+
+    ReadCheck::newAction();
+    dlg.clear();
+    HandOvers out;
+    print->click();
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    EXPECT_EQ(out.seen.size(), 1);
+    EXPECT_NE(clubs->findText(QStringLiteral("NUOTO CLUB")), -1);
+}
+
+// The results window opened while the file is held gives one box and shows no row of an earlier
+// opening.
+TEST_F(HeldMeetCommands, TheResultsWindowOpenedWhileHeldTellsOnceAndShowsNoOldRow)
+{
+    frmRisultatiPerCodice& w = frmRisultatiPerCodice::instance();
+    w.preimposta(QStringLiteral("SL1"), QStringLiteral("M"), QString(), QString(), QString());
+    w.grdRisultati->setCurrentIndex(w.grdRisultati->model()->index(1, 0));
+    EXPECT_EQ(w.sbStato->panel(1), QStringLiteral("Iscrizione 2 di 2"));
+    frmMain::instance().closeChild(&w);
+    const Outcome o = whileHeld([] { frmMain::instance().trigger(QStringLiteral("mnuRismanuale")); });
+    EXPECT_EQ(o.boxes, QStringList{HeldMeet::readRefused(meetPath)});
+    EXPECT_EQ(w.sbStato->panel(1), QString());
+}
+
+// Opening a meet another program holds names the reason and the file; a lock that ends within
+// the wait every read gives does not keep it from opening.
+TEST_F(HeldMeetCommands, OpeningAHeldMeetWaitsAndNamesTheReason)
+{
+    {
+        HeldMeet held(meetPath);
+        ASSERT_TRUE(held.isHeld());
+        dlg.clear();
+        Startup::apriManifestazione(meetName);
+        EXPECT_EQ(dlg.messageTexts(),
+                  QStringList{QStringLiteral("Impossibile aprire la manifestazione: il file ") +
+                              QDir::toNativeSeparators(meetPath) +
+                              QStringLiteral(" è in uso da un altro programma; riprovare quando l'altro programma "
+                                             "ha finito")});
+        EXPECT_FALSE(meetIsOpen());
+    }
+
+    // Another program's short job: the lock is taken before the opening starts and let go by
+    // another thread a moment later, well within the wait.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(meetPath.toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    dlg.clear();
+    Startup::apriManifestazione(meetName);
+    release.join();
+    sqlite3_close(other);
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    EXPECT_TRUE(meetIsOpen());
+}
