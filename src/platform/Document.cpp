@@ -135,6 +135,14 @@ void Document::setItalic(bool on)
     lookChanged();
 }
 
+void Document::takeBack(const Typed& typed)
+{
+    m_paragraphs = typed.paragraphs;
+    m_look = typed.look;
+    m_spaceAfter = typed.spaceAfter;
+    touch();
+}
+
 void Document::lookChanged()
 {
     DocumentRun& mark = current().mark;

@@ -93,6 +93,16 @@ public:
     // Grows with every typing operation, so a viewer knows when to draw the document again.
     quint64 revision() const { return m_revision; }
 
+    // What has been typed so far, so a typing that fails halfway can be taken back whole.
+    struct Typed
+    {
+        QVector<DocumentParagraph> paragraphs;
+        DocumentRun look;
+        std::optional<double> spaceAfter;
+    };
+    Typed typedSoFar() const { return {m_paragraphs, m_look, m_spaceAfter}; }
+    void takeBack(const Typed& typed);
+
     // The page the document is printed on: the template's page size and margins (a plain
     // document's are A4 with 20 mm margins). The .pdf and the printer take it.
     QPageLayout pageLayout() const;

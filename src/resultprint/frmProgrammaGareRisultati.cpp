@@ -64,6 +64,8 @@ void frmProgrammaGare::avviaStampaRisultati()
         if (!giaAperta && !openSingleEventPrint())
             return;
         PrintJob::StampaInCorso::progress().setValue(50);
+        // An event that cannot be typed whole leaves an open print as it was.
+        const Document::Typed before = wordDoc->typedSoFar();
         ok = ResultLists::stampaRisultatiGara(*wordDoc, deOrvex::Manifestazione(), rsProgrammaGare(), false,
                                               stampaPerBatterie, opzioni(*this), &descrizioneGara, &error);
         if (ok) {
@@ -72,6 +74,8 @@ void frmProgrammaGare::avviaStampaRisultati()
         } else if (!giaAperta) {
             // A print that failed as it opened leaves no job open.
             cmdFineStampa_Click();
+        } else {
+            wordDoc->takeBack(before);
         }
         DocumentWindow::present(wordDoc, true);
     }

@@ -156,6 +156,8 @@ void frmProgrammaGare::cmdProgrammaSingolaGara_Click()
             return;
         }
         // The current row only: the operator picks the next event in the grid.
+        // An event that cannot be typed whole leaves an open print as it was.
+        const Document::Typed before = wordDoc->typedSoFar();
         ok = StartLists::stampaGare(*wordDoc, deOrvex::Manifestazione(), rsProgrammaGare(), false, opzioni(*this),
                                     &error);
         if (ok) {
@@ -165,6 +167,8 @@ void frmProgrammaGare::cmdProgrammaSingolaGara_Click()
         } else if (!giaAperta) {
             // A print that failed as it opened leaves no job open.
             cmdFineStampa_Click();
+        } else {
+            wordDoc->takeBack(before);
         }
         DocumentWindow::present(wordDoc, true);
     }

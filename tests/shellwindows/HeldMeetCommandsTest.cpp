@@ -443,6 +443,41 @@ TEST_F(HeldMeetCommands, ASingleEventPrintOnAHeldMeetShowsNoDocument)
     w.cmdFineStampa->click();
 }
 
+// A single-event print already open keeps what it holds when the next event cannot be read: no
+// heading of that event is left in it, and the event is typed whole once the lock has gone.
+TEST_F(HeldMeetCommands, AnOpenSingleEventPrintKeepsNoPartOfAnEventItCouldNotRead)
+{
+    frmMain::instance().trigger(QStringLiteral("mnuProgrammaGare"));
+    frmProgrammaGare& w = frmProgrammaGare::instance();
+    Recordset& rs = frmProgrammaGare::rsProgrammaGare();
+    ASSERT_EQ(rs.recordCount(), 33);
+    for (QPushButton* print : {w.cmdProgrammaSingolaGara, w.cmdRisultatiSingolaGara}) {
+        SCOPED_TRACE(print->objectName().toStdString());
+        rs.moveFirst();
+        ReadCheck::newAction();
+        print->click();
+        ASSERT_EQ(w.statoEditProgramma, QStringLiteral("STAMPA"));
+        ASSERT_TRUE(w.wordDoc);
+        const QStringList first = w.wordDoc->typedLines();
+        ASSERT_TRUE(first.join(u'\n').contains(QStringLiteral(" 1 m Stile libero")));
+
+        rs.moveNext();
+        const Outcome o = whileHeld([print] { print->click(); });
+        judge(o);
+        EXPECT_EQ(o.boxes.filter(kInUse).size(), 1);
+        EXPECT_EQ(w.statoEditProgramma, QStringLiteral("STAMPA"));
+        EXPECT_EQ(w.wordDoc->typedLines(), first);
+
+        ReadCheck::newAction();
+        print->click();
+        const QString after = w.wordDoc->typedLines().join(u'\n');
+        EXPECT_TRUE(after.startsWith(first.join(u'\n')));
+        EXPECT_TRUE(after.contains(QStringLiteral(" 2 m Stile libero")));
+        w.cmdFineStampa->click();
+    }
+    frmMain::instance().closeChild(&w);
+}
+
 // The results spreadsheet of a held meet tells the failure and hands no workbook over.
 TEST_F(HeldMeetCommands, TheResultsSpreadsheetOfAHeldMeetIsNotHandedOver)
 {
