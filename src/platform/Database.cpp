@@ -263,41 +263,36 @@ QString failureText(sqlite3* db)
     }
 }
 
-// A read the file refused (held by another program, damaged, unreadable), not a faulty query: it
-// goes to the reads' one rule, so the operator hears of it whoever asked.
-void reportFailedRead(sqlite3* db, const QString& text)
+// Whether a failure is the file's refusal (held by another program, unreadable, damaged) rather
+// than a faulty statement. A write is refused for the first reasons only.
+bool fileRefused(sqlite3* db, bool reading)
 {
-    if (!db)
-        return;
     switch (sqlite3_errcode(db)) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
     case SQLITE_IOERR:
+        return true;
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
     case SQLITE_CANTOPEN:
-        ReadCheck::failedRead(text);
-        break;
+        return reading;
     default:
-        break;
+        return false;
     }
 }
 
-// A write the file refused for the same reasons: the caller tells it, but the action it belongs
-// to hands nothing over.
+// A read the file refused goes to the reads' one rule, so the operator hears of it whoever asked.
+void reportFailedRead(sqlite3* db, const QString& text)
+{
+    if (db && fileRefused(db, true))
+        ReadCheck::failedRead(text);
+}
+
+// A write the file refused: the caller tells it, but the action it belongs to hands nothing over.
 void reportFailedWrite(sqlite3* db, const QString& text)
 {
-    if (!db)
-        return;
-    switch (sqlite3_errcode(db)) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_IOERR:
+    if (db && fileRefused(db, false))
         ReadCheck::failedWrite(text);
-        break;
-    default:
-        break;
-    }
 }
 
 // LIKE with the same letter rule as every other comparison ("CANTÙ" LIKE "cantù%"): "%" any run,
