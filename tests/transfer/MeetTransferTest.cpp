@@ -80,6 +80,16 @@ protected:
     {
         return runTransfer(gara1(), gara2(), request(kind, codes, move, gathering));
     }
+    // Moves the club's entries in two jobs, gathering G1 then G2: each job inserts one entry.
+    void moveG1ThenG2()
+    {
+        for (const char* gathering : {"G1", "G2"}) {
+            const TransferOutcome out =
+                run(Target::Iscrizioni, {QStringLiteral("000789")}, true, QString::fromLatin1(gathering));
+            ASSERT_TRUE(out.ok) << out.error.toStdString();
+            EXPECT_EQ(words(out.log), QStringList{QStringLiteral("  inserita")}) << gathering;
+        }
+    }
     // The club's four teams of one event key: two without a number, two numbered "1".
     void fourTeams()
     {
@@ -329,11 +339,7 @@ TEST_F(TransferJobs, TeamsOfOneKeyMovedAtOnceOrOneGatheringAfterTheOtherAllArriv
     // Team E leaves with gathering G1, then team F, of the same key, with G2.
     addEntry(gara1(), team(QVariant(), QStringLiteral("E"), QStringLiteral("02.05.00"), QStringLiteral("G1")));
     addEntry(gara1(), team(QVariant(), QStringLiteral("F"), QStringLiteral("02.06.00"), QStringLiteral("G2")));
-    for (const char* gathering : {"G1", "G2"}) {
-        out = run(Target::Iscrizioni, {QStringLiteral("000789")}, true, QString::fromLatin1(gathering));
-        ASSERT_TRUE(out.ok) << out.error.toStdString();
-        EXPECT_EQ(words(out.log), QStringList{QStringLiteral("  inserita")}) << gathering;
-    }
+    ASSERT_NO_FATAL_FAILURE(moveG1ThenG2());
     EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
     EXPECT_EQ(teams(gara2()).mid(4), (QStringList{QStringLiteral("|E|E1|E2|E3|02.05.00"),
                                                   QStringLiteral("|F|F1|F2|F3|02.06.00")}));
@@ -568,12 +574,7 @@ TEST_F(TransferJobs, TwinsOfOneKeyMovedOneGatheringAfterTheOtherBothArrive)
         addEntry(gara1(), twin(relay, QStringLiteral("G1"), QStringLiteral("02.03.00")));
         addEntry(gara1(), twin(relay, QStringLiteral("G2"), QStringLiteral("02.04.00")));
         const QStringList both = twins(gara1());
-        for (const char* gathering : {"G1", "G2"}) {
-            const TransferOutcome out =
-                run(Target::Iscrizioni, {QStringLiteral("000789")}, true, QString::fromLatin1(gathering));
-            ASSERT_TRUE(out.ok) << out.error.toStdString();
-            EXPECT_EQ(words(out.log), QStringList{QStringLiteral("  inserita")}) << gathering;
-        }
+        ASSERT_NO_FATAL_FAILURE(moveG1ThenG2());
         EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
         EXPECT_EQ(twins(gara2()), both);
     }
@@ -619,12 +620,7 @@ TEST_F(TransferJobs, AnEntryThereWithoutAGatheringCodeIsLeftToItselfByOneWithACo
                                {{"TempoConseguito", QStringLiteral("02.01.00")}}));
         addEntry(gara1(), twin(relay, QStringLiteral("G1"), QStringLiteral("02.03.00")));
         addEntry(gara1(), twin(relay, QStringLiteral("G2"), QStringLiteral("02.04.00")));
-        for (const char* gathering : {"G1", "G2"}) {
-            const TransferOutcome out =
-                run(Target::Iscrizioni, {QStringLiteral("000789")}, true, QString::fromLatin1(gathering));
-            ASSERT_TRUE(out.ok) << out.error.toStdString();
-            EXPECT_EQ(words(out.log), QStringList{QStringLiteral("  inserita")}) << gathering;
-        }
+        ASSERT_NO_FATAL_FAILURE(moveG1ThenG2());
         EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
         EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT IFNULL(Concentramento, ''), TempoIscrizione, TempoConseguito "
                                                "FROM Iscrizioni ORDER BY TempoIscrizione")),
