@@ -3,6 +3,7 @@
 #include "platform/Numbers.h"
 
 #include <cmath>
+#include <limits>
 
 namespace MasterProtocol {
 
@@ -43,11 +44,15 @@ Message parse(const QString& body)
         const QString t = body.mid(12, 6);
         if (!sixDigits(t))
             return m;
-        m.kind = Kind::Time;
-        m.tempo = t.left(2) + u'.' + t.mid(2, 2) + u'.' + t.mid(4, 2);
         // Blanks skipped, the longest leading number, no number reads 0.
         const double n = Numbers::readSettings(body.mid(4, 5));
         const double lane = std::floor(n / 256);
+        // An exponent among the five characters ("01e79") can spell a number no lane can be: that
+        // is line noise, not a touch.
+        if (!(lane >= std::numeric_limits<int>::min() && lane <= std::numeric_limits<int>::max()))
+            return m;
+        m.kind = Kind::Time;
+        m.tempo = t.left(2) + u'.' + t.mid(2, 2) + u'.' + t.mid(4, 2);
         m.corsia = int(lane);
         m.vasca = int(Numbers::roundHalfEven(n - 256 * lane));
     }

@@ -30,7 +30,7 @@ struct Message
 };
 
 // Reads one message given without its CR and LF. A start or a time whose time positions are
-// not six digits is Other.
+// not six digits is Other, and so is a time whose number gives a lane beyond an int.
 Message parse(const QString& body);
 
 // Where a start, reset or time message begins in a line given without its CR: the first place

@@ -32,6 +32,18 @@ TEST(MasterProtocol, ReadsEachKindOfMessageByPosition)
         {"001 00006 00002317       ", Kind::Time, "", "00.23.17", 0, 6},   // lane 0
         {"001 ab    00002317       ", Kind::Time, "", "00.23.17", 0, 0},   // no number
         {"001 00773 000123x5       ", Kind::Other, "", "", 0, 0},          // time not six digits
+        // An exponent in the number: read as the console's number while the lane fits an int,
+        // line noise past it either way.
+        {"002 01e794 00003702      ", Kind::Other, "", "", 0, 0},
+        {"002 9e99  00003702       ", Kind::Other, "", "", 0, 0},
+        {"002 -9e99 00003702       ", Kind::Other, "", "", 0, 0},
+        {"002 8e11  00003702       ", Kind::Other, "", "", 0, 0},
+        {"002 -8e11 00003702       ", Kind::Other, "", "", 0, 0},
+        {"002 5e11  00003702       ", Kind::Time, "", "00.37.02", 1953125000, 0},
+        {"002 -5e11 00003702       ", Kind::Time, "", "00.37.02", -1953125000, 0},
+        {"002 1e-99 00003702       ", Kind::Time, "", "00.37.02", 0, 0},
+        {"002 2e3   00003702       ", Kind::Time, "", "00.37.02", 7, 208},
+        {"002 -0001 00003702       ", Kind::Time, "", "00.37.02", -1, 255},
         {"104 00000 09 530         ", Kind::Other, "", "", 0, 0},
         {"104 00000 0915", Kind::Other, "", "", 0, 0},
         {"105 00000 091530         ", Kind::Other, "", "", 0, 0},
