@@ -57,8 +57,7 @@ QString entryTime(const QString& field, bool* refused)
     *refused = false;
     if (field.isEmpty())
         return QStringLiteral("99.99.99");
-    // Six digits are read as mmsscc, so their seconds must be a clock's, as in the results file.
-    if (!allDigits(field) || (field.size() == 6 && !isSixDigitTime(field))) {
+    if (!allDigits(field)) {
         *refused = true;
         return QString();
     }
@@ -67,7 +66,15 @@ QString entryTime(const QString& field, bool* refused)
         zero = zero && c == u'0';
     if (zero)
         return QStringLiteral("99.99.99");
-    return normalizzaTempo(field.mid(0, 2) + u'.' + field.mid(2, 2) + u'.' + field.mid(4, 2));
+    const QString time = normalizzaTempo(field.mid(0, 2) + u'.' + field.mid(2, 2) + u'.' + field.mid(4, 2));
+    // Read as mmsscc, a field must give a time a clock shows, as in the results file: six digits
+    // past a minute's seconds would sort before a minute, and a short field completes to a text
+    // such as "06.0..00" ("65") or 00.65.00 ("6500").
+    if (field.size() <= 6 && !isSixDigitTime(time.mid(0, 2) + time.mid(3, 2) + time.mid(6, 2))) {
+        *refused = true;
+        return QString();
+    }
+    return time;
 }
 
 } // namespace
@@ -168,7 +175,7 @@ EntriesFileReader::Line EntriesFileReader::convert(const QString& text, int n, c
     if (dateFails(r.dataGara))
         fail("Campo 32 - Data manifestazione [ ", f(L::DataGiornata), wrongDate);
     // A time with other characters than digits would be stored as no time without a word, and
-    // six digits past a minute's seconds as a time faster than it is.
+    // one past a minute's seconds as a time faster than it is, or as no time at all.
     if (timeRefused)
         fail("Campo 15 - Tempo iscrizione [ ", f(L::TempoIscrizione), wrong);
     if (!failure.isEmpty())

@@ -126,9 +126,11 @@ TEST_F(ReaderLines, EntryTimeFieldBecomesASwimTime)
         const char* field;
         const char* time;
     };
-    for (const Case c : {Case{"013456", "01.34.56"}, Case{"000000", "99.99.99"}, Case{"0", "99.99.99"},
-                         Case{"", "99.99.99"}, Case{"3456", "00.34.56"}, Case{"13456", "13.45.60"},
-                         Case{"005999", "00.59.99"}, Case{"999999", "99.99.99"}}) {
+    for (const Case c :
+         {Case{"013456", "01.34.56"}, Case{"000000", "99.99.99"}, Case{"0", "99.99.99"}, Case{"", "99.99.99"},
+          Case{"3456", "00.34.56"}, Case{"13456", "13.45.60"}, Case{"005999", "00.59.99"}, Case{"999999", "99.99.99"},
+          Case{"00", "99.99.99"}, Case{"123", "12.03.00"}, Case{"593", "00.59.30"}, Case{"1230", "12.30.00"},
+          Case{"16500", "16.50.00"}}) {
         const auto l = convert(with(individual(), {{15, c.field}}));
         EXPECT_TRUE(l.message.isEmpty()) << c.field;
         EXPECT_EQ(l.row.tempoIscrizione.value_or("none"), c.time) << c.field;
@@ -217,6 +219,14 @@ TEST_F(ReaderLines, EachWrongFieldStopsWithItsMessageAndLineNumber)
         {with(individual(), {{15, "006500"}}), "Campo 15 - Tempo iscrizione [ 006500" + wrong},
         {with(individual(), {{15, "006000"}}), "Campo 15 - Tempo iscrizione [ 006000" + wrong},
         {with(relay(), {{15, "996000"}}), "Campo 15 - Tempo iscrizione [ 996000" + wrong},
+        // A short field is completed first; what it completes to must be a clock's time too
+        // ("6500" to 00.65.00, "65" to "06.0..00", "5" to "5..00.00", "1765" to 17.65.00).
+        {with(individual(), {{15, "6500"}}), "Campo 15 - Tempo iscrizione [ 6500" + wrong},
+        {with(individual(), {{15, "65"}}), "Campo 15 - Tempo iscrizione [ 65" + wrong},
+        {with(individual(), {{15, "5"}}), "Campo 15 - Tempo iscrizione [ 5" + wrong},
+        {with(relay(), {{15, "1765"}}), "Campo 15 - Tempo iscrizione [ 1765" + wrong},
+        {with(individual(), {{15, "653"}}), "Campo 15 - Tempo iscrizione [ 653" + wrong},
+        {with(individual(), {{15, "16700"}}), "Campo 15 - Tempo iscrizione [ 16700" + wrong},
         // Several failures: the last test in order gives the message.
         {with(individual(), {{4, "77"}, {23, "Z"}}), "Campo 22 - Sesso gara [ Z" + wrong},
         {with(individual(), {{1, "X"}, {10, "1"}, {33, ""}}), "Campo 32 - Data manifestazione [ " + wrongDate},
