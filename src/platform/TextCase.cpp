@@ -12,6 +12,26 @@ char16_t asciiLower(char16_t u)
     return (u >= u'A' && u <= u'Z') ? char16_t(u + 32) : u;
 }
 
+// The typographic quotes and dashes of the entries files' code page read as their typewriter
+// forms, as an accented letter reads as its plain one: "D’AMICO" stands with "D'AMICO", before
+// "DE LUCA", and the two stay two names, told apart as an accent is.
+char16_t plainPunctuation(char16_t u)
+{
+    switch (u) {
+    case u'‘':
+    case u'’':
+        return u'\'';
+    case u'“':
+    case u'”':
+        return u'"';
+    case u'–':
+    case u'—':
+        return u'-';
+    default:
+        return u;
+    }
+}
+
 // The letters without their accents, in the folded case.
 QString plainLetters(const QString& folded)
 {
@@ -20,7 +40,7 @@ QString plainLetters(const QString& folded)
     out.reserve(d.size());
     for (QChar c : d)
         if (!c.isMark())
-            out.append(c);
+            out.append(QChar(plainPunctuation(c.unicode())));
     return out;
 }
 

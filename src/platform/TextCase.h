@@ -17,7 +17,9 @@ QString capitals(const QString& text);
 // letter case never counts, accented letters included ("CANTÙ" = "Cantù"), and names sort as in
 // a dictionary ("de Rossi" before "Zanetti", "Àlvaro" among the A's). Texts are equal only when
 // they differ in letter case alone; an accent still makes a different text ("Cantu" < "Cantù").
-// For texts of plain ASCII the order is SQLite's own NOCASE order. Returns <0, 0 or >0.
+// Typographic quotes and dashes sort as their typewriter forms, and still make another text the
+// same way ("D'AMICO" < "D’AMICO" < "DE LUCA"). For texts of plain ASCII the order is SQLite's own
+// NOCASE order. Returns <0, 0 or >0.
 int compare(QStringView a, QStringView b);
 // The same rule on UTF-8 texts (the database's collation CASEFREE).
 int compareUtf8(const char* a, qsizetype na, const char* b, qsizetype nb);

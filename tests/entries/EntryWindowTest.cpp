@@ -100,6 +100,13 @@ protected:
         a.grdAtleti->setCurrentIndex(a.grdAtleti->model()->index(row, 2));
         a.grdAtleti_DblClick();
     }
+    static QStringList items(const QComboBox* box)
+    {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    }
     void choose(QComboBox* box, const QString& text)
     {
         const int i = box->findText(text);
@@ -334,13 +341,31 @@ TEST_F(EntryWindow, ASurnameOrClubWrittenInTwoCasesIsListedOnceInTheFilters)
     addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("SL50"));
     addEntry(QStringLiteral("0000030"), QStringLiteral("000003"), QStringLiteral("SL50"));
     frmIscrizioneAtleti& w = open();
-    QStringList surnames, clubs;
-    for (int i = 0; i < w.cboFiltroCognome->count(); ++i)
-        surnames << w.cboFiltroCognome->itemText(i);
-    for (int i = 0; i < w.cboFiltroSocieta->count(); ++i)
-        clubs << w.cboFiltroSocieta->itemText(i);
+    const QStringList surnames = items(w.cboFiltroCognome), clubs = items(w.cboFiltroSocieta);
     EXPECT_EQ(surnames.filter(QStringLiteral("rossi"), Qt::CaseInsensitive).size(), 1) << surnames.join(u'|').toStdString();
     EXPECT_EQ(clubs.filter(QStringLiteral("cantù"), Qt::CaseInsensitive).size(), 1) << clubs.join(u'|').toStdString();
+}
+
+// Names read from the entries files often carry the typographic apostrophe: they sort where the
+// typewriter apostrophe does, and a name written with either stays a name of its own.
+TEST_F(EntryWindow, TheTypographicApostropheSortsAsTheTypewriterOneInTheFilters)
+{
+    addClub(QStringLiteral("000003"), QStringLiteral("SANT'ANNA"));
+    addClub(QStringLiteral("000004"), QStringLiteral("SANT’ANNA"));
+    const char* const surnames[] = {"DE LUCA", "de Rossi", "DELL’ORTO", "D’AMICO", "D'AMICO", "ÉBOLI"};
+    int code = 30;
+    for (const char* surname : surnames) {
+        const QString atl = QStringLiteral("00000%1").arg(code++);
+        addAthlete(atl, QString::fromUtf8(surname), QStringLiteral("Ugo"), QStringLiteral("M"),
+                   QStringLiteral("000003"), QString());
+        addEntry(atl, code % 2 ? QStringLiteral("000003") : QStringLiteral("000004"), QStringLiteral("SL50"));
+    }
+    frmIscrizioneAtleti& w = open();
+    EXPECT_EQ(items(w.cboFiltroCognome),
+              (QStringList{"", "BIANCHI", "D'AMICO", QStringLiteral("D’AMICO"), "DE LUCA", "de Rossi",
+                           QStringLiteral("DELL’ORTO"), QStringLiteral("ÉBOLI"), "ROSSI"}));
+    EXPECT_EQ(items(w.cboFiltroSocieta),
+              (QStringList{QStringLiteral("tutte le società"), "SANT'ANNA", QStringLiteral("SANT’ANNA")}));
 }
 
 TEST_F(EntryWindow, AClubNameInTwoCasesShowsBothClubsEntriesOnBothTabs)

@@ -2,6 +2,7 @@
 
 #include "platform/AnsiText.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <tuple>
@@ -39,12 +40,25 @@ TEST(TextCase, ComparesAsADictionaryIgnoringLetterCase)
         {"ROSSI", "rossi", 0},
         {QStringLiteral("CANTÙ"), QStringLiteral("Cantù"), 0},
         {QStringLiteral("ÈVA"), QStringLiteral("èva"), 0},
-        {QStringLiteral("Àlvaro"), "Bruno", -1},            // an accented letter sorts with its plain letter
-        {"Cantu", QStringLiteral("Cantù"), -1},             // but the accent still makes another name
+        {QStringLiteral("Àlvaro"), "Bruno", -1}, // an accented letter sorts with its plain letter
+        {"Cantu", QStringLiteral("Cantù"), -1},  // but the accent still makes another name
         {QStringLiteral("Cantù"), "Cantuzzi", -1},
         {"ESORDIENTI A", "Esordienti A", 0},
         {"SL50", "sl50", 0},
-        {"a_b", "aB", -1},                                  // plain ASCII keeps the database's own order
+        {"a_b", "aB", -1}, // plain ASCII keeps the database's own order
+        // The typographic apostrophe stands where the typewriter one does, before every letter,
+        // and still makes another name; so do the typographic quotes and dashes.
+        {QStringLiteral("D’AMICO"), "DE LUCA", -1},
+        {QStringLiteral("dell’Orto"), "DELLA VALLE", -1},
+        {"D'AMICO", QStringLiteral("D’AMICO"), -1},
+        {QStringLiteral("D’AMICO"), "D'AMICONE", -1},
+        {QStringLiteral("Sant’Anna"), "SANT'ANNA", 1},
+        {QStringLiteral("D‘AMICO"), QStringLiteral("D’AMICO"), -1},
+        {QStringLiteral("“ALBA”"), "ALBA", -1},
+        {QStringLiteral("“ALBA”"), "\"alba\"", 1},
+        {QStringLiteral("ANNA–MARIA"), "ANNABELLA", -1},
+        {QStringLiteral("ANNA—MARIA"), QStringLiteral("anna–maria"), 1},
+        {"ANNA-MARIA", QStringLiteral("ANNA–MARIA"), -1},
         {"", "a", -1},
     };
     for (const Case& c : cases) {
@@ -58,7 +72,8 @@ TEST(TextCase, ComparesAsADictionaryIgnoringLetterCase)
 
 namespace {
 
-// The rule as it reads on whole texts: folded, compared without accents, then with them.
+// The rule as it reads on whole texts: folded, compared without accents and with typographic
+// quotes and dashes as their typewriter forms, then as they are.
 int wholeTextRule(const QString& a, const QString& b)
 {
     const QString fa = a.toCaseFolded(), fb = b.toCaseFolded();
@@ -67,7 +82,9 @@ int wholeTextRule(const QString& a, const QString& b)
         for (QChar c : s.normalized(QString::NormalizationForm_D))
             if (!c.isMark())
                 out.append(c);
-        return out;
+        return out.replace(QRegularExpression(QStringLiteral("[‘’]")), QStringLiteral("'"))
+            .replace(QRegularExpression(QStringLiteral("[“”]")), QStringLiteral("\""))
+            .replace(QRegularExpression(QStringLiteral("[–—]")), QStringLiteral("-"));
     };
     const int p = plain(fa).compare(plain(fb));
     const int r = p != 0 ? p : fa.compare(fb);
