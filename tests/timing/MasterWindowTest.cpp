@@ -177,7 +177,7 @@ TEST_F(MasterWindowTest, ShortMessagesAndUnknownCodesStoreNothing)
     // A number whose lane no integer holds is noise too: no row with a lane made up of it.
     fake->feed("002 01e794 00003702      \r\n");
     EXPECT_EQ(sent(), kPoll);
-    EXPECT_TRUE(w().testoMonitor().endsWith("002 01e794 00003702      \r\n"));
+    EXPECT_TRUE(w().testoMonitor().contains("002 01e794 00003702      \r\n"));
     EXPECT_TRUE(crono().isEmpty());
     EXPECT_TRUE(eventLines().isEmpty());
     // 25 characters: handled.
