@@ -1,6 +1,7 @@
 #include "transfer/TransferKeys.h"
 
 #include "platform/Database.h"
+#include "platform/TextCase.h"
 
 #include <QStringList>
 
@@ -32,6 +33,22 @@ QString clubCode(const QString& column, const QString& code, QVariantList& param
     return QStringLiteral("((") + column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?) OR (") +
            column + QStringLiteral(" >= ' ' AND ") + column + QStringLiteral(" < '!')) AND TRIM(") + column +
            QStringLiteral(") = ?");
+}
+
+QString gatheringCode(const QString& column, const QString& code, QVariantList& params)
+{
+    return equal(column, code, params, true);
+}
+
+bool sameGatheringCode(const QString& a, const QString& b)
+{
+    // compareAsIndex is NOCASE letter for letter: the same rule in C++ as in the statements.
+    return TextCase::compareAsIndex(a, b) == 0;
+}
+
+QString gatheringCodeGroup(const QString& column)
+{
+    return column + QStringLiteral(" COLLATE NOCASE");
 }
 
 int count(Connection& c, const QString& table, const QString& column, const QString& value)
@@ -88,7 +105,7 @@ std::optional<qint64> EntryMatcher::find(const Recordset& entry)
         const qint64 id = r.valueAt(row, QStringLiteral("ID")).toLongLong();
         if (m_taken.contains(id))
             continue;
-        if (r.valueAt(row, QStringLiteral("Concentramento")).toString().compare(gathering, Qt::CaseInsensitive) != 0)
+        if (!sameGatheringCode(r.valueAt(row, QStringLiteral("Concentramento")).toString(), gathering))
             continue;
         bool sameTeam = true;
         if (!individual)
