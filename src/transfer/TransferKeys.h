@@ -46,7 +46,8 @@ class EntryMatcher
 public:
     EntryMatcher(Connection& c, const QString& table) : m_c(c), m_table(table) {}
 
-    // The lowest-ID such row not yet taken, and takes it; 0 when there is none, nothing on error.
+    // The lowest-ID such row not yet taken whose gathering code is spelled as the entry's, else the
+    // lowest-ID such row not yet taken, and takes it; 0 when there is none, nothing on error.
     std::optional<qint64> find(const Recordset& entry);
     // A row the job has just written: no later entry of the job finds it.
     void take(qint64 id) { m_taken.insert(id); }
