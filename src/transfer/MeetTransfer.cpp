@@ -158,10 +158,9 @@ bool MeetTransfer::copiaIscrizioni(bool tempSpostamento, const QString& tempCodS
     QVariantList params;
     QString sql = QStringLiteral("SELECT * FROM ") + of(QStringLiteral("Iscrizioni")) + QStringLiteral(" WHERE ") +
                   TransferKeys::clubCode(QStringLiteral("CodSoc"), tempCodSoc, params);
-    if (!concentramento.isEmpty()) {
-        sql += QStringLiteral(" AND Concentramento = ?");
-        params.append(concentramento);
-    }
+    if (!concentramento.isEmpty())
+        sql += QStringLiteral(" AND ") +
+               TransferKeys::gatheringCode(QStringLiteral("Concentramento"), concentramento, params);
     Recordset entries(QString(), &m_c);
     if (!entries.open(sql + QStringLiteral(" ORDER BY ID"), params))
         return fail();

@@ -1,6 +1,7 @@
 #include "transfer/TransferKeys.h"
 
 #include "platform/Database.h"
+#include "platform/TextCase.h"
 
 #include <QStringList>
 
@@ -32,6 +33,22 @@ QString clubCode(const QString& column, const QString& code, QVariantList& param
     return QStringLiteral("((") + column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?) OR (") +
            column + QStringLiteral(" >= ' ' AND ") + column + QStringLiteral(" < '!')) AND TRIM(") + column +
            QStringLiteral(") = ?");
+}
+
+QString gatheringCode(const QString& column, const QString& code, QVariantList& params)
+{
+    return equal(column, code, params, true);
+}
+
+bool sameGatheringCode(const QString& a, const QString& b)
+{
+    // compareAsIndex is NOCASE letter for letter: the same rule in C++ as in the statements.
+    return TextCase::compareAsIndex(a, b) == 0;
+}
+
+QString gatheringCodeGroup(const QString& column)
+{
+    return column + QStringLiteral(" COLLATE NOCASE");
 }
 
 int count(Connection& c, const QString& table, const QString& column, const QString& value)
@@ -83,24 +100,34 @@ std::optional<qint64> EntryMatcher::find(const Recordset& entry)
     // entries import's row without a code from a twin without a code moved earlier, and they
     // cannot: writing beside such a row may leave a duplicate to delete, writing over it would
     // lose an entry.
+    // Of twins whose codes differ in letter case alone, a row spelled as the entry is its own: a
+    // twin moved earlier keeps its row when the other is copied after it.
     const QString gathering = entry.text(QStringLiteral("Concentramento"));
+    qint64 found = 0;
     for (int row = 0; row < r.recordCount(); ++row) {
         const qint64 id = r.valueAt(row, QStringLiteral("ID")).toLongLong();
         if (m_taken.contains(id))
             continue;
-        if (r.valueAt(row, QStringLiteral("Concentramento")).toString().compare(gathering, Qt::CaseInsensitive) != 0)
+        const QString code = r.valueAt(row, QStringLiteral("Concentramento")).toString();
+        if (!sameGatheringCode(code, gathering))
             continue;
         bool sameTeam = true;
         if (!individual)
             for (const char* leg : kLegs)
-                sameTeam = sameTeam && r.valueAt(row, QString::fromLatin1(leg)).toString() ==
-                                           entry.text(QString::fromLatin1(leg));
+                sameTeam = sameTeam &&
+                           r.valueAt(row, QString::fromLatin1(leg)).toString() == entry.text(QString::fromLatin1(leg));
         if (!sameTeam)
             continue;
-        m_taken.insert(id);
-        return id;
+        if (found == 0)
+            found = id;
+        if (code == gathering) {
+            found = id;
+            break;
+        }
     }
-    return 0;
+    if (found > 0)
+        m_taken.insert(found);
+    return found;
 }
 
 std::optional<qint64> insertRow(Connection& c, const QString& table, std::span<const QString> columns,

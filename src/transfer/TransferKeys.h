@@ -20,13 +20,24 @@ QString equal(const QString& column, const QString& value, QVariantList& params,
 // code on with a blank after it).
 QString clubCode(const QString& column, const QString& code, QVariantList& params);
 
+// Gathering codes follow one rule wherever they are listed, filtered or matched: letter case
+// counts for no letter the meet file's NOCASE folds (A-Z), so "G1" and "g1" are one code, while an
+// accented letter in another case makes another code ("É1", "é1"), as an index of the file tells
+// them. An empty code is no code.
+// `column` holding the gathering code `code`.
+QString gatheringCode(const QString& column, const QString& code, QVariantList& params);
+// Whether two gathering codes are one.
+bool sameGatheringCode(const QString& a, const QString& b);
+// The term that groups `column` by gathering code, for a GROUP BY.
+QString gatheringCodeGroup(const QString& column);
+
 // Rows of `table` whose `column` equals `value` (as equal() compares); -1 on error.
 int count(Connection& c, const QString& table, const QString& column, const QString& value);
 
 // Finds, for each entry of one job, the row of `table` that holds the same entry: for an
 // individual entry ("A") the athlete, for any other the club and team number, and the event key
-// without regard to letter case; the gathering code, letter case aside (no code matches only no
-// code); and for a relay team its four swimmers. A row of another gathering code is another
+// without regard to letter case; the gathering code, by the gathering-code rule (no code matches
+// only no code); and for a relay team its four swimmers. A row of another gathering code is another
 // entry's, even when nothing else tells the two apart, so a twin moved in an earlier job keeps its
 // row. A row that an entry of this job has found or written is never found again, so two entries
 // with one key keep a row each and no row receives two entries of one job.
@@ -35,7 +46,8 @@ class EntryMatcher
 public:
     EntryMatcher(Connection& c, const QString& table) : m_c(c), m_table(table) {}
 
-    // The lowest-ID such row not yet taken, and takes it; 0 when there is none, nothing on error.
+    // The lowest-ID such row not yet taken whose gathering code is spelled as the entry's, else the
+    // lowest-ID such row not yet taken, and takes it; 0 when there is none, nothing on error.
     std::optional<qint64> find(const Recordset& entry);
     // A row the job has just written: no later entry of the job finds it.
     void take(qint64 id) { m_taken.insert(id); }

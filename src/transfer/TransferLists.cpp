@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "shell/FirstRowJoins.h"
 #include "shell/MeetList.h"
+#include "transfer/TransferKeys.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -168,12 +169,16 @@ QString targetCaption(Target kind)
 QStringList gatheringCodes(Connection& c, bool* ok)
 {
     QStringList out;
-    const bool read =
-        eachRow(c, QStringLiteral("SELECT DISTINCT Concentramento FROM Iscrizioni"), [&out](const Recordset& r) {
-            const QString code = r.text(QStringLiteral("Concentramento"));
-            if (!code.isEmpty())
-                out.append(code);
-        });
+    // One item per code as the transfers count it, in the spelling that comes first by bytes
+    // ("G1" for "G1" and "g1"), so a job filtered by it takes every entry the item stands for.
+    const bool read = eachRow(c,
+                              QStringLiteral("SELECT min(Concentramento) AS Concentramento FROM Iscrizioni GROUP BY ") +
+                                  TransferKeys::gatheringCodeGroup(QStringLiteral("Concentramento")),
+                              [&out](const Recordset& r) {
+                                  const QString code = r.text(QStringLiteral("Concentramento"));
+                                  if (!code.isEmpty())
+                                      out.append(code);
+                              });
     if (ok)
         *ok = read;
     sortAsList(out);

@@ -54,8 +54,8 @@ QVector<Item> targetItems(Connection& other, Target kind);
 QString sourceCaption(Target kind);
 QString targetCaption(Target kind);
 
-// The distinct non-empty gathering codes of the meet's entries, in text order; `ok` turns false
-// on a database error.
+// The non-empty gathering codes of the meet's entries, each once as the gathering-code rule counts
+// them (see TransferKeys), in text order; `ok` turns false on a database error.
 QStringList gatheringCodes(Connection& c, bool* ok = nullptr);
 
 } // namespace TransferLists

@@ -701,6 +701,45 @@ TEST_F(TransferJobs, AResultThereStaysWithItsOwnEntryWhenTwinsMoveInOneJob)
     });
 }
 
+// Twins whose codes differ in letter case alone are one code to every job; each keeps its own row
+// there all the same: after a move that left the twin with a result behind, and when both meets
+// hold both twins.
+TEST_F(TransferJobs, TwinsSpelledInTwoCasesKeepTheirOwnRows)
+{
+    auto eachKind = [&](auto check) {
+        for (const bool relay : {true, false}) {
+            SCOPED_TRACE(relay ? "relay teams without swimmers" : "one athlete's entries");
+            exec(gara1(), QStringLiteral("DELETE FROM Iscrizioni"));
+            exec(gara2(), QStringLiteral("DELETE FROM Iscrizioni"));
+            check(relay);
+        }
+    };
+    eachKind([&](bool relay) {
+        addEntry(gara1(), twin(relay, QStringLiteral("g1"), QStringLiteral("01.01.00")));
+        addEntry(gara1(), with(twin(relay, QStringLiteral("G1"), QStringLiteral("01.02.00")),
+                               {{"TempoConseguito", QStringLiteral("00.59.00")}}));
+        ASSERT_TRUE(run(Target::Iscrizioni, {QStringLiteral("000789")}, true, QStringLiteral("G1")).ok);
+        EXPECT_EQ(twins(gara1()), QStringList{QStringLiteral("G1|01.02.00")});
+        const TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")}, false, QStringLiteral("g1"));
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        EXPECT_EQ(words(out.log), QStringList{QStringLiteral(" aggiornata")});
+        EXPECT_EQ(twins(gara2()), (QStringList{QStringLiteral("g1|01.01.00"), QStringLiteral("G1|01.02.00")}));
+    });
+    eachKind([&](bool relay) {
+        addEntry(gara1(), twin(relay, QStringLiteral("g1"), QStringLiteral("01.01.00")));
+        addEntry(gara1(), twin(relay, QStringLiteral("G1"), QStringLiteral("01.02.00")));
+        addEntry(gara2(), with(twin(relay, QStringLiteral("G1"), QStringLiteral("02.02.00")),
+                               {{"TempoConseguito", QStringLiteral("00.59.00")}}));
+        addEntry(gara2(), with(twin(relay, QStringLiteral("g1"), QStringLiteral("02.01.00")),
+                               {{"TempoConseguito", QStringLiteral("00.58.00")}}));
+        const TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")});
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT Concentramento, TempoIscrizione, TempoConseguito FROM "
+                                               "Iscrizioni ORDER BY TempoIscrizione")),
+                  (QStringList{QStringLiteral("g1|01.01.00|00.58.00"), QStringLiteral("G1|01.02.00|00.59.00")}));
+    });
+}
+
 // The import from another meet: the twin without a code arrives with its own result, and the G1
 // entry the open meet holds is found as present, not given its twin's result or a second row.
 TEST_F(TransferJobs, AnImportedResultLandsOnlyOnItsOwnEntry)

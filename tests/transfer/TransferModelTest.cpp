@@ -18,7 +18,39 @@ using TransferLists::Target;
 namespace {
 
 const QString kClubs[] = {QStringLiteral("000001"), QStringLiteral("000002")};
-const QString kCodes[] = {QString(), QStringLiteral("G1"), QStringLiteral("G2")};
+// Codes that differ only in letter case: "G1" and "g1", "gÉ" and "GÉ" are one code each, while an
+// accented letter in the other case makes another code ("É1", "é1").
+const QString kCodes[] = {QString(),
+                          QStringLiteral("G1"),
+                          QStringLiteral("g1"),
+                          QStringLiteral("G2"),
+                          QStringLiteral("É1"),
+                          QStringLiteral("é1"),
+                          QStringLiteral("gÉ"),
+                          QStringLiteral("GÉ")};
+constexpr int kCodeCount = int(std::size(kCodes));
+
+// The meet file's own fold of key texts: A-Z to small letters, every other character as it is.
+QString folded(const QString& s)
+{
+    QString out = s;
+    for (QChar& c : out)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+    return out;
+}
+
+// The text with A-Z and a-z in the other case: another spelling of the same key.
+QString otherCase(const QString& s)
+{
+    QString out = s;
+    for (QChar& c : out)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 32);
+        else if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    return out;
+}
 
 QString athlete(int club, int n)
 {
@@ -36,10 +68,10 @@ struct Entry
     QString tempoIscrizione; // distinct for every entry: who is who
     QString tempoConseguito, note, passaggio1;
 
-    // Event key and gathering code compare without letter case, as the meet file does.
+    // Event key and gathering code compare as the meet file does, A-Z without letter case.
     QString identity() const
     {
-        const QString key = gara.toUpper() + u'|' + categoria.toUpper() + u'|' + concentramento.toUpper();
+        const QString key = folded(gara) + u'|' + folded(categoria) + u'|' + folded(concentramento);
         if (flag == QLatin1String("A"))
             return QStringLiteral("A|") + codAtl + u'|' + key;
         return QStringLiteral("S|") + codSoc + u'|' + progrStaf + u'|' + codAtl + u'|' + legs[0] + u'|' + legs[1] +
@@ -140,6 +172,27 @@ protected:
         out.sort();
         return out;
     }
+    static QStringList sorted(QStringList l)
+    {
+        l.sort();
+        return l;
+    }
+    // The window's gathering codes for a meet: each code once, in the spelling that sorts first.
+    static QStringList listed(const Meet& m)
+    {
+        std::map<QString, QString> codes;
+        for (const auto& [id, e] : m) {
+            if (e.concentramento.isEmpty())
+                continue;
+            auto [it, added] = codes.emplace(folded(e.concentramento), e.concentramento);
+            if (!added && e.concentramento < it->second)
+                it->second = e.concentramento;
+        }
+        QStringList out;
+        for (const auto& [key, code] : codes)
+            out << code;
+        return sorted(out);
+    }
     static QStringList expected(const Meet& m)
     {
         QStringList out;
@@ -196,7 +249,7 @@ bool TransferModel::sequence(unsigned seed)
         const int twins = 1 + pick(3);
         for (int t = 0; t < twins; ++t) {
             Entry e = base;
-            e.concentramento = kCodes[pick(3)];
+            e.concentramento = kCodes[pick(kCodeCount)];
             if (relay && chance(40)) {
                 e.codAtl = athlete(club, pick(2));
                 for (int l = 0; l < 3; ++l)
@@ -225,6 +278,8 @@ bool TransferModel::sequence(unsigned seed)
                     // Written there in other letter case.
                     if (chance(50))
                         there.categoria = there.categoria.toUpper();
+                    if (chance(50))
+                        there.concentramento = otherCase(there.concentramento);
                 }
                 if (chance(60)) {
                     there.tempoConseguito = tag("00.%1.%2");
@@ -247,6 +302,7 @@ bool TransferModel::sequence(unsigned seed)
     auto check = [&](const char* after) {
         EXPECT_EQ(stored(gara1()), expected(openModel)) << "open meet after " << after;
         EXPECT_EQ(stored(gara2()), expected(otherModel)) << "other meet after " << after;
+        EXPECT_EQ(sorted(TransferLists::gatheringCodes(gara1())), listed(openModel)) << "codes listed after " << after;
         return !::testing::Test::HasFailure();
     };
     if (!check("setting up"))
@@ -263,7 +319,12 @@ bool TransferModel::sequence(unsigned seed)
                 job.clubs << kClubs[c];
         if (chance(50))
             std::reverse(job.clubs.begin(), job.clubs.end());
-        job.gathering = chance(40) ? QString() : kCodes[1 + pick(2)];
+        // A code of the window's list as it stands, now and then another spelling of one.
+        const QStringList listedCodes = TransferLists::gatheringCodes(gara1());
+        if (!listedCodes.isEmpty() && !chance(30))
+            job.gathering = listedCodes[pick(int(listedCodes.size()))];
+        else if (chance(50))
+            job.gathering = kCodes[1 + pick(kCodeCount - 1)];
         done << job.text();
         SCOPED_TRACE(("seed " + QString::number(seed) + ", jobs: " + done.join(QStringLiteral(", "))).toStdString());
 
@@ -298,7 +359,8 @@ bool TransferModel::sequence(unsigned seed)
         int updated = 0;
         QStringList leaving;
         for (const auto& [id, e] : openModel) {
-            if (!job.clubs.contains(e.codSoc) || (!job.gathering.isEmpty() && e.concentramento != job.gathering))
+            if (!job.clubs.contains(e.codSoc) ||
+                (!job.gathering.isEmpty() && folded(e.concentramento) != folded(job.gathering)))
                 continue;
             const auto there = otherModel.find(id);
             const bool found = there != otherModel.end();

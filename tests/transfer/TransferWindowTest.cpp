@@ -429,3 +429,70 @@ TEST_F(TransferWindow, AMeetInUseByAnotherProgramIsTheOneTheBoxNames)
     EXPECT_EQ(checksum(gara1Path), before1);
     EXPECT_EQ(checksum(gara2Path), before2);
 }
+
+TEST_F(TransferWindow, CodesDifferingOnlyInLetterCaseListFilterAndMatchAsOne)
+{
+    // Two entries of one athlete in SL50, or of one relay team without swimmers in SL4X50, that
+    // only their gathering code tells apart; every job filtered by each code the list shows.
+    struct Case
+    {
+        const char* what;
+        bool relay;
+        bool move;
+        QString codes[2];
+        QStringList listed;
+    };
+    const QString g1 = QStringLiteral("G1");
+    const QString e1 = QStringLiteral("É1");
+    const Case cases[] = {
+        {"athlete, moved", false, true, {g1, QStringLiteral("g1")}, {QString(), g1}},
+        {"team, moved", true, true, {g1, QStringLiteral("g1")}, {QString(), g1}},
+        {"athlete, copied", false, false, {g1, QStringLiteral("g1")}, {QString(), g1}},
+        {"team, copied", true, false, {QStringLiteral("g1"), g1}, {QString(), g1}},
+        // NOCASE leaves accented letters as they are: two codes, each its own row.
+        {"athlete, accented, moved", false, true, {e1, QStringLiteral("é1")}, {QString(), e1, QStringLiteral("é1")}},
+        {"team, accented, copied", true, false, {QStringLiteral("é1"), e1}, {QString(), e1, QStringLiteral("é1")}},
+    };
+    const QString times[] = {QStringLiteral("01.01.00"), QStringLiteral("01.02.00")};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(gara1(), QStringLiteral("DELETE FROM Iscrizioni"));
+        exec(gara2(), QStringLiteral("DELETE FROM Iscrizioni"));
+        for (int i = 0; i < 2; ++i)
+            addEntry(gara1(), {{QStringLiteral("CodAtl"), c.relay ? QVariant() : QStringLiteral("0012345")},
+                               {QStringLiteral("CodSoc"), QStringLiteral("000789")},
+                               {QStringLiteral("FlagStaffetta"), c.relay ? QStringLiteral("S") : QStringLiteral("A")},
+                               {QStringLiteral("ProgrStaf"), c.relay ? QStringLiteral("1") : QVariant()},
+                               {QStringLiteral("Gara"), c.relay ? QStringLiteral("SL4X50") : QStringLiteral("SL50")},
+                               {QStringLiteral("SessoGara"), QStringLiteral("M")},
+                               {QStringLiteral("TempoIscrizione"), times[i]},
+                               {QStringLiteral("Concentramento"), c.codes[i]}});
+        const QStringList entries{times[0] + u'|' + c.codes[0], times[1] + u'|' + c.codes[1]};
+        const QString stored = QStringLiteral("SELECT TempoIscrizione, Concentramento FROM Iscrizioni ORDER BY "
+                                              "TempoIscrizione");
+
+        frmGestioneIscrizioni& w = open();
+        EXPECT_EQ(comboItems(w.cboConcentramento), c.listed);
+        choose(w, QStringLiteral("QX-GARA2"));
+        w.cboTipoAzione->setCurrentIndex(c.move ? 0 : 1);
+        // Copies run twice: the second finds each entry's own row.
+        for (int round = 0; round < (c.move ? 1 : 2); ++round)
+            for (const QString& code : c.listed.mid(1)) {
+                const int item = w.cboConcentramento->findText(code);
+                if (item < 0)
+                    continue; // moved away with the entries of a code listed before it
+                w.cboConcentramento->setCurrentIndex(item);
+                tick(w.listSocieta, QStringLiteral("000789"));
+                LogSeen seen;
+                expectLog(&seen);
+                press(w.cmdSalva);
+                EXPECT_TRUE(seen.shown) << code.toStdString();
+            }
+        EXPECT_TRUE(dlg.messageTexts().isEmpty()) << dlg.messageTexts().join(u'\n').toStdString();
+        EXPECT_EQ(rows(gara2(), stored), entries);
+        EXPECT_EQ(rows(gara1(), stored), c.move ? QStringList() : entries);
+        EXPECT_EQ(comboItems(w.cboConcentramento), c.move ? QStringList{QString()} : c.listed);
+        press(w.cmdEsci);
+        ASSERT_FALSE(w.isLoaded());
+    }
+}
