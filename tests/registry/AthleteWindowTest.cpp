@@ -659,6 +659,7 @@ TEST_F(AthleteWindow, AMeetInUseIsToldAtOpeningAndReadOnceTheLockGoes)
     }
     // The window left open: a new athlete finds his club once the lock has gone.
     dlg.clear();
+    ReadCheck::newAction(); // the operator's next click
     frmAtletiMan& w = frmAtletiMan::instance();
     w.cmdNuovo_Click();
     fillValid(w, QStringLiteral("77"));

@@ -1,13 +1,15 @@
 #include "support/OpenMeetTest.h"
 
 #include "platform/Database.h"
+#include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
-#include "shell/FieldColours.h"
 #include "registry/frmSocietaMan.h"
+#include "shell/FieldColours.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/HeldMeet.h"
 #include "support/TypeText.h"
 
 #include <QApplication>
@@ -501,4 +503,33 @@ TEST_F(ClubWindow, AnotherMeetOpenedUnderTheWindowIsListed)
     QCoreApplication::processEvents();
     EXPECT_EQ(w.txtSocieta->text(), QStringLiteral("NONA"));
     EXPECT_EQ(panel(1), QStringLiteral("Societa 1 di 1"));
+}
+
+// "Salva" while another program holds the meet: one box, saying the file is in use and that
+// nothing was saved; nothing is stored, and once the lock goes the same "Salva" stores the club.
+TEST_F(ClubWindow, ASaveOnAHeldMeetSaysInOneBoxThatNothingWasSaved)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("ALFA"));
+    frmSocietaMan& w = open();
+    w.cmdNuovo_Click();
+    typeInto(w.txtCodSoc, QStringLiteral("2"));
+    typeInto(w.txtSocieta, QStringLiteral("BETA"));
+    {
+        HeldMeet held(meetPath);
+        ASSERT_TRUE(held.isHeld());
+        dlg.clear();
+        ReadCheck::newAction();
+        w.cmdSalva_Click();
+        const QString reason =
+            HeldMeet::readRefused(meetPath).mid(QStringLiteral("Impossibile leggere i dati: ").size());
+        EXPECT_EQ(dlg.messageTexts(), QStringList{QStringLiteral("Impossibile salvare: ") + reason +
+                                                  QStringLiteral(". Nessun dato è stato salvato.")});
+        EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
+    }
+    EXPECT_EQ(clubs(), QStringList{"000001|ALFA"});
+    dlg.clear();
+    ReadCheck::newAction();
+    w.cmdSalva_Click();
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    EXPECT_EQ(clubs(), (QStringList{"000001|ALFA", "000002|BETA"}));
 }
