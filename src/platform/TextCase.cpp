@@ -218,6 +218,28 @@ QString properCase(const QString& text)
     return out;
 }
 
+QString properCaseAsIndex(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    bool wordStart = true;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (isWordSeparator(c)) {
+            wordStart = true;
+        } else {
+            // Any other letter keeps its case: the index rule tells "É" from "é".
+            if (wordStart && u >= u'a' && u <= u'z')
+                c = QChar(char16_t(u - 32));
+            else if (!wordStart)
+                c = QChar(asciiLower(u));
+            wordStart = false;
+        }
+        out.append(c);
+    }
+    return out;
+}
+
 QString capitals(const QString& text)
 {
     QString out = text;
