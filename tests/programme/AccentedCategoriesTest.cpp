@@ -42,7 +42,7 @@ const Twin kEntries[] = {
     {"DO50", "F", "RAGAZZÌ", "C3", "00.43.00", "00.44.00"},   {"DO50", "F", "RAGAZZÌ", "C4", "00.45.00", "00.46.00"},
 };
 
-void addEntries()
+void addTwins()
 {
     for (const Twin& t : kEntries) {
         ASSERT_EQ(meet().execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, Gara, CodGaraKTL, SessoGara, "
@@ -98,7 +98,7 @@ protected:
 
 TEST_F(AccentedCategories, TheProgrammeSeedingAndResultListsKeepEveryEventsEntries)
 {
-    addEntries();
+    addTwins();
     const QStringList expected{"DO50 Ragazzi: D1 (1)", "DO50 RagazzÌ: C1,C2,C3,C4 (4)", "SL100 Élite: B1,B2 (2)",
                                "SL100 élite: A1,A2,A3 (3)"};
 
@@ -180,7 +180,7 @@ const Operation kOperations[] = {
          EXPECT_EQ(c.execute(QStringLiteral("UPDATE tempGare SET NumeroAmmessi = 1 WHERE ID = ?"),
                              {t.value(QStringLiteral("ID"))}),
                    1);
-         return eliminaNonAmmessi(c, Scope::AllEvents, TrimBy::EntryTime, EventKey(), QVariant(), quiet);
+         return eliminaNonAmmessi(c, Scope::AllEvents, TrimBy::EntryTime, ResultsManagement::EventKey(), QVariant(), quiet);
      }},
     {"time move",
      [](Connection& c, Recordset& t) {
@@ -232,7 +232,7 @@ TEST_P(ResultsManagementOnTwins, AnOperationChangesTheEntriesOfItsRowOnly)
 {
     const Operation& op = kOperations[std::get<0>(GetParam())];
     const int count = std::get<1>(GetParam());
-    addEntries();
+    addTwins();
     ASSERT_TRUE(ricaricaTempGare(meet()).ok);
 
     Recordset table(QString(), &meet());

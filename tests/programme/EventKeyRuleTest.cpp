@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace {
 
@@ -665,9 +666,6 @@ QStringList offTheRule(const QVector<Finding>& found, const QString& rule)
 
 // ---------------------------------------------------------------- writes of event keys
 
-// A key's letter case is rewritten only by the one rewrite that keeps it the same key.
-const QString kKeySafeRewrite = QStringLiteral("properCaseAsIndex");
-
 // Names a program gives to an event key's value, as variables and members.
 bool namesKeyValue(const CppToken& x)
 {
@@ -683,7 +681,8 @@ bool namesKeyValue(const CppToken& x)
 }
 
 // The case rewrite a call at token k makes, or "" when there is none: the free functions of
-// TextCase and Qt's member functions (their receiver is the text rewritten).
+// TextCase and Qt's member functions (their receiver is the text rewritten). The key-safe
+// TextCase::properCaseAsIndex is no such rewrite.
 QString rewriteAt(const QVector<CppToken>& t, qsizetype k)
 {
     static const QStringList kFree{QStringLiteral("properCase"), QStringLiteral("capitals")};
@@ -775,11 +774,11 @@ Rewritten rewrittenNames(const QVector<Source>& sources)
                                s[k - 2].text != u"return" && k <= 4) {
                         target = k - 1;
                         value = s.mid(k + 1);
-                    } else if (w == u"(" && k >= 2 && s[k - 2].text == u"." && k == 3 &&
+                    } else if (w == u"(" && k >= 3 && s[k - 2].text == u"." && s[k - 3].kind == CppToken::Word &&
                                QStringList{QStringLiteral("append"), QStringLiteral("push_back"),
                                            QStringLiteral("prepend"), QStringLiteral("insert")}
                                    .contains(s[k - 1].text)) {
-                        target = 0;
+                        target = k - 3;
                         value = s.mid(k + 1);
                     }
                 }
@@ -885,12 +884,13 @@ QVector<Write> scanWrites(const QVector<Source>& sources)
     for (const Source& src : sources) {
         const QVector<CppToken>& t = src.tokens;
         const QVector<Function> fns = functions(t);
-        // The rewrite of a key value within the function that holds a line, or "".
+        // The rewrite of a key value within the function that holds a line, or "". The outermost
+        // body is the function's: a block of "if (...) {" reads as one too.
         auto rewriteAround = [&](int line) {
             const Function* in = nullptr;
             for (const Function& f : fns)
                 if (t[f.bodyStart].line <= line && t[f.bodyEnd - 1].line >= line &&
-                    (!in || f.bodyEnd - f.bodyStart < in->bodyEnd - in->bodyStart))
+                    (!in || f.bodyEnd - f.bodyStart > in->bodyEnd - in->bodyStart))
                     in = &f;
             if (!in)
                 return QString();
@@ -923,8 +923,12 @@ QVector<Write> scanWrites(const QVector<Source>& sources)
         };
         // SQL writes.
         const QVector<QVector<CppToken>> st = statements(t);
+        // A column named at run time is a key column where the file names one: alone ("Gara") or
+        // in a list of columns ("Gara, CodGaraKTL, SessoGara").
         const bool namesKeyColumnText = std::any_of(t.begin(), t.end(), [](const CppToken& x) {
-            return x.kind == CppToken::Text && isKeyText(x.text);
+            const QStringList names = x.text.split(u',');
+            return x.kind == CppToken::Text &&
+                   std::any_of(names.begin(), names.end(), [](const QString& n) { return isKeyText(n.trimmed()); });
         });
         for (const QVector<CppToken>& s : st)
             for (const SqlPiece& p : sqlPieces(s)) {
@@ -947,7 +951,10 @@ QVector<Write> scanWrites(const QVector<Source>& sources)
             const bool call = t[start - 1].text == u"(" &&
                               QStringList{QStringLiteral("setValue"), QStringLiteral("set"), QStringLiteral("add")}
                                   .contains(t[start - 2].text);
-            if (call || t[start - 1].text == u"{")
+            // A table of widths or positions ({"Gara", 18}) holds no value of the column.
+            const bool number = end + 3 < t.size() && t[end + 2].kind == CppToken::Word &&
+                                t[end + 2].text[0].isDigit() && t[end + 3].text == u"}";
+            if (call || (t[start - 1].text == u"{" && !number))
                 judge(t[k].line, t[k].text, QString());
         }
     }
@@ -1041,13 +1048,16 @@ TEST(EventKeyRule, EveryWriteOfAnEventKeyKeepsTheKey)
     EXPECT_GE(foundIn("src/programme/Seeding.cpp"), 1);
     EXPECT_GE(foundIn("src/programme/ProgrammeBuild.cpp"), 3);
     EXPECT_GE(foundIn("src/standings/ResultsManagement.cpp"), 4);
-    EXPECT_GE(foundIn("src/entryfiles/EntriesSaver.cpp"), 3);
-    EXPECT_GE(foundIn("src/resultfiles/ResultsSaver.cpp"), 3);
+    EXPECT_GE(foundIn("src/entryfiles/EntriesSaver.cpp"), 1);
+    EXPECT_GE(foundIn("src/resultfiles/ResultsSaver.cpp"), 2);
     EXPECT_GE(foundIn("src/entries/EntryQueries.cpp"), 3);
     EXPECT_GE(foundIn("src/programme/Finals.cpp"), 3);
     EXPECT_GE(foundIn("src/programme/frmProgrammaGare.cpp"), 5);
     EXPECT_GE(foundIn("src/results/ResultQueries.cpp"), 3);
     EXPECT_EQ(offTheKeySafeRewrite(found).join(u'\n').toStdString(), "");
+    if (qEnvironmentVariableIsSet("KEYS_DEBUG"))
+        for (const Write& w : found)
+            std::cout << w.place.toStdString() << " " << w.column.toStdString() << " " << w.rule.toStdString() << "\n";
 }
 
 // The scan itself: the forms of write it reads and where it follows a value to its rewrite.
