@@ -3,8 +3,8 @@
 #include "platform/AnsiText.h"
 
 #include <QStringList>
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <tuple>
 
 TEST(TextCase, ProperCaseCapitalisesEveryBlankSeparatedWord)
@@ -40,12 +40,12 @@ TEST(TextCase, ComparesAsADictionaryIgnoringLetterCase)
         {"ROSSI", "rossi", 0},
         {QStringLiteral("CANTÙ"), QStringLiteral("Cantù"), 0},
         {QStringLiteral("ÈVA"), QStringLiteral("èva"), 0},
-        {QStringLiteral("Àlvaro"), "Bruno", -1},            // an accented letter sorts with its plain letter
-        {"Cantu", QStringLiteral("Cantù"), -1},             // but the accent still makes another name
+        {QStringLiteral("Àlvaro"), "Bruno", -1}, // an accented letter sorts with its plain letter
+        {"Cantu", QStringLiteral("Cantù"), -1},  // but the accent still makes another name
         {QStringLiteral("Cantù"), "Cantuzzi", -1},
         {"ESORDIENTI A", "Esordienti A", 0},
         {"SL50", "sl50", 0},
-        {"a_b", "aB", -1},                                  // plain ASCII keeps the database's own order
+        {"a_b", "aB", -1}, // plain ASCII keeps the database's own order
         {"", "a", -1},
     };
     for (const Case& c : cases) {

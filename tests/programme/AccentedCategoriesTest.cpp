@@ -35,11 +35,11 @@ struct Twin
     const char* result;
 };
 const Twin kEntries[] = {
-    {"SL100", "M", "élite", "A1", "01.10.00", "01.09.00"},    {"SL100", "M", "ÉLITE", "B1", "01.11.00", "01.12.00"},
-    {"SL100", "M", "élite", "A2", "01.05.00", "01.04.00"},    {"SL100", "M", "Élite", "B2", "01.03.00", "01.02.00"},
-    {"SL100", "M", "élite", "A3", "01.20.00", "01.21.00"},    {"DO50", "F", "RAGAZZÌ", "C1", "00.40.00", "00.39.00"},
-    {"DO50", "F", "RAGAZZÌ", "C2", "00.41.00", "00.42.00"},   {"DO50", "F", "RAGAZZI", "D1", "00.38.00", "00.37.00"},
-    {"DO50", "F", "RAGAZZÌ", "C3", "00.43.00", "00.44.00"},   {"DO50", "F", "RAGAZZÌ", "C4", "00.45.00", "00.46.00"},
+    {"SL100", "M", "élite", "A1", "01.10.00", "01.09.00"},  {"SL100", "M", "ÉLITE", "B1", "01.11.00", "01.12.00"},
+    {"SL100", "M", "élite", "A2", "01.05.00", "01.04.00"},  {"SL100", "M", "Élite", "B2", "01.03.00", "01.02.00"},
+    {"SL100", "M", "élite", "A3", "01.20.00", "01.21.00"},  {"DO50", "F", "RAGAZZÌ", "C1", "00.40.00", "00.39.00"},
+    {"DO50", "F", "RAGAZZÌ", "C2", "00.41.00", "00.42.00"}, {"DO50", "F", "RAGAZZI", "D1", "00.38.00", "00.37.00"},
+    {"DO50", "F", "RAGAZZÌ", "C3", "00.43.00", "00.44.00"}, {"DO50", "F", "RAGAZZÌ", "C4", "00.45.00", "00.46.00"},
 };
 
 void addTwins()
@@ -75,21 +75,29 @@ QStringList codesOf(const EventKey& k)
     return out;
 }
 
+// The programme's events in running order, with the entries each counted.
+QVector<std::pair<EventKey, QString>> programme()
+{
+    QVector<std::pair<EventKey, QString>> out;
+    Recordset p(QString(), &meet());
+    EXPECT_TRUE(p.open(QStringLiteral("SELECT * FROM Programma ORDER BY ProgressivoGara")));
+    for (int i = 0; i < p.recordCount(); ++i) {
+        p.setPosition(i);
+        out.append({EventKey::fromRow(p), p.text(QStringLiteral("NumeroIscrizioni"))});
+    }
+    return out;
+}
+
 class AccentedCategories : public ProgrammeTest
 {
 protected:
-    // Per programme row: "category: codes of its entries", in running order.
+    // Per programme row: "category: codes of its entries (its count)".
     QStringList eventsWithEntries()
     {
         QStringList out;
-        Recordset p(QString(), &meet());
-        EXPECT_TRUE(p.open(QStringLiteral("SELECT * FROM Programma ORDER BY ProgressivoGara")));
-        for (int i = 0; i < p.recordCount(); ++i) {
-            p.setPosition(i);
-            const EventKey k = EventKey::fromRow(p);
+        for (const auto& [k, count] : programme())
             out << k.gara + u' ' + k.categoria + QStringLiteral(": ") + codesOf(k).join(u',') + QStringLiteral(" (") +
-                       p.text(QStringLiteral("NumeroIscrizioni")) + u')';
-        }
+                       count + u')';
         return out;
     }
 };
@@ -125,11 +133,7 @@ TEST_F(AccentedCategories, TheProgrammeSeedingAndResultListsKeepEveryEventsEntri
 
     // The result list of each event holds the results of its own entries, fastest first.
     QStringList lists;
-    Recordset p(QString(), &meet());
-    ASSERT_TRUE(p.open(QStringLiteral("SELECT * FROM Programma ORDER BY ProgressivoGara")));
-    for (int i = 0; i < p.recordCount(); ++i) {
-        p.setPosition(i);
-        const EventKey k = EventKey::fromRow(p);
+    for (const auto& [k, count] : programme()) {
         const auto listed = ResultRows::eventRows(meet(), k, ResultOrder::Individual);
         ASSERT_TRUE(listed.has_value());
         QStringList line;
@@ -180,15 +184,15 @@ const Operation kOperations[] = {
          EXPECT_EQ(c.execute(QStringLiteral("UPDATE tempGare SET NumeroAmmessi = 1 WHERE ID = ?"),
                              {t.value(QStringLiteral("ID"))}),
                    1);
-         return eliminaNonAmmessi(c, Scope::AllEvents, TrimBy::EntryTime, ResultsManagement::EventKey(), QVariant(), quiet);
+         return eliminaNonAmmessi(c, Scope::AllEvents, TrimBy::EntryTime, ResultsManagement::EventKey(), QVariant(),
+                                  quiet);
      }},
     {"time move",
      [](Connection& c, Recordset& t) {
          NoProgress quiet;
          return spostaTempo(c, Scope::SelectedEvent, keyOf(t), quiet);
      }},
-    {"category deletion",
-     [](Connection& c, Recordset& t) { return eliminaCategoria(c, keyOf(t).categoria, true); }},
+    {"category deletion", [](Connection& c, Recordset& t) { return eliminaCategoria(c, keyOf(t).categoria, true); }},
     {"merge by year, single row", [](Connection&, Recordset& t) { return selected(Regroup::MergeYear, true, t); }},
     {"merge by category, single row",
      [](Connection&, Recordset& t) { return selected(Regroup::MergeCategory, true, t); }},
@@ -267,7 +271,8 @@ TEST_P(ResultsManagementOnTwins, AnOperationChangesTheEntriesOfItsRowOnly)
     // A trim keeps the fastest entry of the row; every other operation changes each of its entries.
     const QSet<QString>& wanted = op.wholeEvent ? event : own;
     if (QByteArray(op.name).startsWith("trim")) {
-        EXPECT_TRUE(wanted.contains(changed) && changed.size() == wanted.size() - 1) << changedList.join(u',').toStdString();
+        EXPECT_TRUE(wanted.contains(changed) && changed.size() == wanted.size() - 1)
+            << changedList.join(u',').toStdString();
     } else {
         EXPECT_EQ(changed, wanted) << changedList.join(u',').toStdString();
     }

@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <gtest/gtest.h>
-#include <iostream>
 
 namespace {
 
@@ -669,15 +668,13 @@ QStringList offTheRule(const QVector<Finding>& found, const QString& rule)
 // Names a program gives to an event key's value, as variables and members.
 bool namesKeyValue(const CppToken& x)
 {
-    static const QStringList kKeyWords{QStringLiteral("gara"),          QStringLiteral("sesso"),
-                                       QStringLiteral("sessogara"),     QStringLiteral("categoria"),
-                                       QStringLiteral("categoriagara"), QStringLiteral("anno"),
-                                       QStringLiteral("annogara"),      QStringLiteral("livello"),
-                                       QStringLiteral("livellogara")};
+    static const QStringList kKeyWords{
+        QStringLiteral("gara"),      QStringLiteral("sesso"),         QStringLiteral("sessogara"),
+        QStringLiteral("categoria"), QStringLiteral("categoriagara"), QStringLiteral("anno"),
+        QStringLiteral("annogara"),  QStringLiteral("livello"),       QStringLiteral("livellogara")};
     // A list box of a key field holds its value too ("cboSessoGara").
     static const QRegularExpression box(QStringLiteral("^(cbo|txt)"));
-    return (x.kind == CppToken::Word || x.kind == CppToken::Text) &&
-           kKeyWords.contains(x.text.toLower().remove(box));
+    return (x.kind == CppToken::Word || x.kind == CppToken::Text) && kKeyWords.contains(x.text.toLower().remove(box));
 }
 
 // The case rewrite a call at token k makes, or "" when there is none: the free functions of
@@ -715,9 +712,8 @@ bool isKeyPiece(const QVector<CppToken>& e)
     static const QStringList kPieces{QStringLiteral("mid"),  QStringLiteral("right"),  QStringLiteral("at"),
                                      QStringLiteral("size"), QStringLiteral("length"), QStringLiteral("toInt"),
                                      QStringLiteral("count")};
-    return std::any_of(e.begin(), e.end(), [](const CppToken& x) {
-        return x.kind == CppToken::Word && kPieces.contains(x.text);
-    });
+    return std::any_of(e.begin(), e.end(),
+                       [](const CppToken& x) { return x.kind == CppToken::Word && kPieces.contains(x.text); });
 }
 
 // Names whose value comes from a case rewrite other than the key-safe one: variables (per file)
@@ -725,8 +721,8 @@ bool isKeyPiece(const QVector<CppToken>& e)
 // followed through assignments, initialisations and lists appended to until nothing changes.
 struct Rewritten
 {
-    QSet<QString> locals;  // "file|name"
-    QSet<QString> members; // "name"
+    QSet<QString> locals;        // "file|name"
+    QSet<QString> members;       // "name"
     QHash<QString, QString> how; // the name's key as above -> the rewrite that reached it
 };
 
@@ -918,8 +914,8 @@ QVector<Write> scanWrites(const QVector<Source>& sources)
                 rule = m.captured(1).toLower() + QStringLiteral("()");
             else
                 rule = rewriteAround(line);
-            out.append({src.path + u':' + QString::number(line), column,
-                        rule.isEmpty() ? QStringLiteral("as stored") : rule});
+            out.append(
+                {src.path + u':' + QString::number(line), column, rule.isEmpty() ? QStringLiteral("as stored") : rule});
         };
         // SQL writes.
         const QVector<QVector<CppToken>> st = statements(t);
@@ -948,9 +944,10 @@ QVector<Write> scanWrites(const QVector<Source>& sources)
                 start = k - 2, end = k + 1;
             if (start < 2 || end + 1 >= t.size() || t[end + 1].text != u",")
                 continue;
-            const bool call = t[start - 1].text == u"(" &&
-                              QStringList{QStringLiteral("setValue"), QStringLiteral("set"), QStringLiteral("add")}
-                                  .contains(t[start - 2].text);
+            const bool call =
+                t[start - 1].text == u"(" &&
+                QStringList{QStringLiteral("setValue"), QStringLiteral("set"), QStringLiteral("add")}.contains(
+                    t[start - 2].text);
             // A table of widths or positions ({"Gara", 18}) holds no value of the column.
             const bool number = end + 3 < t.size() && t[end + 2].kind == CppToken::Word &&
                                 t[end + 2].text[0].isDigit() && t[end + 3].text == u"}";
@@ -1055,9 +1052,6 @@ TEST(EventKeyRule, EveryWriteOfAnEventKeyKeepsTheKey)
     EXPECT_GE(foundIn("src/programme/frmProgrammaGare.cpp"), 5);
     EXPECT_GE(foundIn("src/results/ResultQueries.cpp"), 3);
     EXPECT_EQ(offTheKeySafeRewrite(found).join(u'\n').toStdString(), "");
-    if (qEnvironmentVariableIsSet("KEYS_DEBUG"))
-        for (const Write& w : found)
-            std::cout << w.place.toStdString() << " " << w.column.toStdString() << " " << w.rule.toStdString() << "\n";
 }
 
 // The scan itself: the forms of write it reads and where it follows a value to its rewrite.
@@ -1071,13 +1065,15 @@ TEST(EventKeyRule, TheWriteScanFollowsAValueToItsRewrite)
     const Case cases[] = {
         // A list event's category bound from a list the rewrite was appended to.
         {"void s(Connection& c, const Entry& e) {\n"
-         "  const QString sql = QStringLiteral(\"UPDATE Iscrizioni SET Batteria = ?, CategoriaGara = ? WHERE ID = ?\");\n"
+         "  const QString sql = QStringLiteral(\"UPDATE Iscrizioni SET Batteria = ?, CategoriaGara = ? WHERE ID = "
+         "?\");\n"
          "  QVariantList params{e.heat};\n"
          "  params.append(TextCase::properCase(e.categoria));\n"
          "  c.execute(sql, params);\n}",
          {"properCase"}},
         {"void s(Connection& c, const Entry& e) {\n"
-         "  const QString sql = QStringLiteral(\"UPDATE Iscrizioni SET Batteria = ?, CategoriaGara = ? WHERE ID = ?\");\n"
+         "  const QString sql = QStringLiteral(\"UPDATE Iscrizioni SET Batteria = ?, CategoriaGara = ? WHERE ID = "
+         "?\");\n"
          "  QVariantList params{e.heat};\n"
          "  params.append(TextCase::properCaseAsIndex(e.categoria));\n"
          "  c.execute(sql, params);\n}",
@@ -1098,10 +1094,12 @@ TEST(EventKeyRule, TheWriteScanFollowsAValueToItsRewrite)
         {"void f(Recordset& r) { r.setValue(QStringLiteral(\"SessoGara\"), cboSessoGara->currentText().toUpper()); }",
          {"toUpper"}},
         {"void f(Connection& c, const QString& column, const QString& v) {\n"
-         "  const QString u = QStringLiteral(\"UPDATE Iscrizioni SET \") + column + QStringLiteral(\" = ? WHERE ID = ?\");\n"
+         "  const QString u = QStringLiteral(\"UPDATE Iscrizioni SET \") + column + QStringLiteral(\" = ? WHERE ID = "
+         "?\");\n"
          "  c.execute(u, {anno.toLower(), 1}); }\nconst char* k = \"AnnoGara\";",
          {"toLower"}},
-        {"void f(Connection& c) { c.execute(QStringLiteral(\"UPDATE Iscrizioni SET CategoriaGara = upper(Categoria)\")); }",
+        {"void f(Connection& c) { c.execute(QStringLiteral(\"UPDATE Iscrizioni SET CategoriaGara = "
+         "upper(Categoria)\")); }",
          {"upper()"}},
         // Rewrites of other columns, a comparison and a piece of a key write no key.
         {"void f(Recordset& r, const QString& gara) {\n"
