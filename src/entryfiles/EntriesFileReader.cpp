@@ -108,7 +108,7 @@ EntriesFileReader::Line EntriesFileReader::convert(const QString& text, int n, c
     out.hasRow = true;
     r.codGaraKTL = f(L::CodiceGara);
     r.sessoGara = f(L::SessoGaraProgramma);
-    r.categoriaGara = TextCase::properCase(decodificaCategoria(f(L::CategoriaGaraProgramma)));
+    r.categoriaGara = TextCase::properCaseAsIndex(decodificaCategoria(f(L::CategoriaGaraProgramma)));
     r.livelloGara = QStringLiteral("");
     r.dataGara = f(L::DataGiornata);
     const QString annoDal = f(L::AnnoNascitaGaraDal);

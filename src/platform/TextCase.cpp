@@ -197,8 +197,7 @@ bool readLetter(int c, char16_t& plain, char16_t& folded)
 // decides; when all are the same, the first folded character that differs (the accent) decides.
 // Only the characters compared are folded, through the table. kOutsideTable when a character
 // outside the table is met.
-template <class Reader>
-int walk(Reader a, Reader b)
+template <class Reader> int walk(Reader a, Reader b)
 {
     int accent = 0;
     for (;;) {
@@ -217,9 +216,9 @@ int walk(Reader a, Reader b)
     }
 }
 
-} // namespace
-
-QString properCase(const QString& text)
+// Every word's first character through `first`, the others through `rest`; per character, so a
+// letter whose capital is two letters ("ß") keeps the text's length.
+template <class First, class Rest> QString byWords(const QString& text, First first, Rest rest)
 {
     QString out;
     out.reserve(text.size());
@@ -230,12 +229,26 @@ QString properCase(const QString& text)
             wordStart = true;
             continue;
         }
-        // Per character, so a letter whose capital is two letters ("ß") keeps the text's length.
-        const QChar changed = wordStart ? c.toUpper() : c.toLower();
-        out.append(changed);
+        out.append(wordStart ? first(c) : rest(c));
         wordStart = false;
     }
     return out;
+}
+
+} // namespace
+
+QString properCase(const QString& text)
+{
+    return byWords(
+        text, [](QChar c) { return c.toUpper(); }, [](QChar c) { return c.toLower(); });
+}
+
+QString properCaseAsIndex(const QString& text)
+{
+    // Any other letter keeps its case: the index rule tells "É" from "é".
+    return byWords(
+        text, [](QChar c) { return c >= u'a' && c <= u'z' ? QChar(char16_t(c.unicode() - 32)) : c; },
+        [](QChar c) { return QChar(asciiLower(c.unicode())); });
 }
 
 QString capitals(const QString& text)

@@ -10,6 +10,11 @@ namespace TextCase {
 // gives "Anna-maria", as the old proper-case conversion did.
 QString properCase(const QString& text);
 
+// properCase() for a key of the index rule (compareAsIndex): only the letters A-Z change case, so the
+// result is always the same key as the text ("RAGAZZI" gives "Ragazzi", "RAGAZZÌ" gives "RagazzÌ",
+// "élite" stays "élite"). Every rewrite of an event key's letter case goes through this one.
+QString properCaseAsIndex(const QString& text);
+
 // The text in capitals, letter by letter, so its length never changes ("ß" stays as it is).
 QString capitals(const QString& text);
 

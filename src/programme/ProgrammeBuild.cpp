@@ -44,7 +44,7 @@ QVector<NewProgrammeRow> programmaDaIscrizioni(Connection& c, const QString& dat
         row.gara = r.valueAt(i, 0).toString();
         row.codGaraKTL = numeroDaCodiceGara(row.gara);
         row.sesso = r.valueAt(i, 2).toString();
-        row.categoria = TextCase::properCase(r.valueAt(i, 3).toString().left(12));
+        row.categoria = TextCase::properCaseAsIndex(r.valueAt(i, 3).toString().left(12));
         row.anno = r.valueAt(i, 4).toString();
         row.livello = r.valueAt(i, 5).toString();
         row.data = r.valueAt(i, 6).toString();
@@ -92,7 +92,7 @@ QVector<NewProgrammeRow> programmaDaFilePortale(const QStringList& lines, QStrin
         row.codGaraKTL = f[0];
         row.gara = codiceGaraDaNumero(f[0]);
         row.sesso = f[1];
-        row.categoria = TextCase::properCase(decodificaCategoria(f[2]));
+        row.categoria = TextCase::properCaseAsIndex(decodificaCategoria(f[2]));
         row.anno = Numbers::readsAsNumber(f[3]) ? f[3] : QString();
         row.data = f[8].mid(6, 2) + u'/' + f[8].mid(4, 2) + u'/' + f[8].left(4);
         row.ora = f[9].left(2) + u':' + f[9].mid(2, 2);

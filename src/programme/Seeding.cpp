@@ -211,7 +211,7 @@ SeedingOutcome calcolaBatterie(Connection& c, const SeedingEvent& event, const S
                             ora.isNull() ? QVariant() : QVariant(ora),
                             numeroDaCodiceGara(e.gara)};
         if (list)
-            params.append(TextCase::properCase(e.categoria));
+            params.append(TextCase::properCaseAsIndex(e.categoria));
         params.append(e.id);
         if (c.execute(sql, params) < 0) {
             out.error = c.lastError();

@@ -47,7 +47,7 @@ ResultsFileReader::Line ResultsFileReader::convert(Connection& db, const QString
     r.gara = codiceGaraDaNumero(field(L::CodiceGara));
     r.codGaraKTL = field(L::CodiceGara);
     r.sessoGara = field(L::SessoGara);
-    r.categoriaGara = TextCase::properCase(decodificaCategoria(field(L::CategoriaGaraProgramma)));
+    r.categoriaGara = TextCase::properCaseAsIndex(decodificaCategoria(field(L::CategoriaGaraProgramma)));
     r.livelloGara = field(L::LivelloGara);
     r.dataGara = field(L::DataGara);
     r.progrStaf = field(L::ProgressivoSocietaStaffetta);

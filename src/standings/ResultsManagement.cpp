@@ -195,8 +195,10 @@ Outcome ricaricaTempGare(Connection& c)
                                           "LivelloGara, NumeroIscrizioni) VALUES (?, ?, ?, ?, ?, ?)");
     int rows = 0;
     for (groups.moveFirst(); !groups.eof(); groups.moveNext()) {
+        // Capitalised with A-Z only, the row's category stays its group's key: every operation
+        // selects by the row's key, and "élite" and "ÉLITE" stay two rows that select their own.
         const QString categoria =
-            TextCase::properCase(groups.text(QStringLiteral("CategoriaGara")).left(kCategoryWidth));
+            TextCase::properCaseAsIndex(groups.text(QStringLiteral("CategoriaGara")).left(kCategoryWidth));
         if (c.execute(insert, {textParam(groups.text(QStringLiteral("Gara"))),
                                textParam(groups.text(QStringLiteral("SessoGara"))), textParam(categoria),
                                textParam(groups.text(QStringLiteral("AnnoGara"))),

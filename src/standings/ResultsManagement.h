@@ -14,8 +14,8 @@ class Recordset;
 // into entry times. No widget here: the window reads its form, calls one of these and shows
 // the outcome.
 //
-// The five event-key fields are compared without regard to letter case and a field with no
-// value reads as empty text, so the table's "Esordienti A" selects entries stored
+// The five event-key fields are compared by the event rule (letter case of A-Z aside) and a field
+// with no value reads as empty text, so the table's "Esordienti A" selects entries stored
 // "ESORDIENTI A" and a NULL year is the same event as an empty one.
 namespace ResultsManagement {
 

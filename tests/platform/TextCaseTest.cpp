@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -166,4 +167,58 @@ TEST(TextCase, EventKeysCompareAsTheIndexesDo)
         EXPECT_EQ(signOf(TextCase::compareAsIndex(a, b)), sign) << a.toStdString() << " vs " << b.toStdString();
         EXPECT_EQ(signOf(TextCase::compareAsIndex(b, a)), -sign) << b.toStdString() << " vs " << a.toStdString();
     }
+}
+
+TEST(TextCase, ProperCaseOfAKeyKeepsTheKey)
+{
+    const std::pair<QString, QString> cases[] = {
+        {"RAGAZZI", "Ragazzi"},
+        {"esordienti a", "Esordienti A"},
+        {QStringLiteral("RAGAZZÌ"), QStringLiteral("RagazzÌ")},
+        {QStringLiteral("ÉLITE"), QStringLiteral("Élite")},
+        {QStringLiteral("élite"), QStringLiteral("élite")},
+        {QStringLiteral("Élite"), QStringLiteral("Élite")},
+        {QStringLiteral("ÀNNA-MARIA d'ALBA"), QStringLiteral("Ànna-maria D'alba")},
+        {" lEADING\tTAB", " Leading\tTab"},
+        {"", ""},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(TextCase::properCaseAsIndex(in), out) << in.toStdString();
+}
+
+// Over random keys: the rewrite is always the same key by the index rule, and for a key whose
+// letters are all A-Z it is the ordinary proper case.
+TEST(TextCase, ProperCaseOfRandomKeysKeepsEveryKey)
+{
+    const QString capitalsAZ = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const QString smallAZ = capitalsAZ.toLower();
+    const QString accented = QStringLiteral("ÀÈÉÌÒÙÇÄÖÜŸàèéìòùçäöüÿßıİ");
+    const QString others = QStringLiteral("  \t'’-0123456789_");
+    quint32 seed = 54321;
+    auto next = [&seed](quint32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    int accentedKeys = 0, plainKeys = 0;
+    for (int i = 0; i < 20000; ++i) {
+        // A third of the keys with A-Z letters only, the rest mixing in accented letters.
+        const bool plain = i % 3 == 0;
+        QString key;
+        const int len = 1 + int(next(14));
+        for (int k = 0; k < len; ++k) {
+            const quint32 kind = next(plain ? 3 : 4);
+            const QString& from = kind == 0 ? capitalsAZ : kind == 1 ? smallAZ : kind == 2 ? others : accented;
+            key += from[int(next(quint32(from.size())))];
+        }
+        const bool hasAccented = std::any_of(key.begin(), key.end(), [&](QChar c) { return accented.contains(c); });
+        (hasAccented ? accentedKeys : plainKeys)++;
+        const QString rewritten = TextCase::properCaseAsIndex(key);
+        EXPECT_EQ(TextCase::compareAsIndex(rewritten, key), 0) << key.toStdString();
+        EXPECT_EQ(rewritten.size(), key.size()) << key.toStdString();
+        EXPECT_EQ(TextCase::properCaseAsIndex(rewritten), rewritten) << key.toStdString();
+        if (!hasAccented)
+            EXPECT_EQ(rewritten, TextCase::properCase(key)) << key.toStdString();
+    }
+    EXPECT_GT(accentedKeys, 5000);
+    EXPECT_GT(plainKeys, 5000);
 }

@@ -663,6 +663,315 @@ QStringList offTheRule(const QVector<Finding>& found, const QString& rule)
     return out;
 }
 
+// ---------------------------------------------------------------- writes of event keys
+
+// Names a program gives to an event key's value, as variables and members.
+bool namesKeyValue(const CppToken& x)
+{
+    static const QStringList kKeyWords{
+        QStringLiteral("gara"),      QStringLiteral("sesso"),         QStringLiteral("sessogara"),
+        QStringLiteral("categoria"), QStringLiteral("categoriagara"), QStringLiteral("anno"),
+        QStringLiteral("annogara"),  QStringLiteral("livello"),       QStringLiteral("livellogara")};
+    // A list box of a key field holds its value too ("cboSessoGara").
+    static const QRegularExpression box(QStringLiteral("^(cbo|txt)"));
+    return (x.kind == CppToken::Word || x.kind == CppToken::Text) && kKeyWords.contains(x.text.toLower().remove(box));
+}
+
+// The case rewrite a call at token k makes, or "" when there is none: the free functions of
+// TextCase and Qt's member functions (their receiver is the text rewritten). The key-safe
+// TextCase::properCaseAsIndex is no such rewrite.
+QString rewriteAt(const QVector<CppToken>& t, qsizetype k)
+{
+    static const QStringList kFree{QStringLiteral("properCase"), QStringLiteral("capitals")};
+    static const QStringList kMember{QStringLiteral("toUpper"), QStringLiteral("toLower"),
+                                     QStringLiteral("toCaseFolded")};
+    if (t[k].kind != CppToken::Word || k + 1 >= t.size() || t[k + 1].text != u"(")
+        return QString();
+    const bool member = k > 0 && (t[k - 1].text == u"." || t[k - 1].text == u"->");
+    if (kFree.contains(t[k].text) && !member)
+        return t[k].text;
+    if (kMember.contains(t[k].text) && member)
+        return t[k].text;
+    // TextCase::key folds every letter.
+    if (t[k].text == u"key" && k >= 2 && t[k - 1].text == u"::" && t[k - 2].text == u"TextCase")
+        return QStringLiteral("key");
+    return QString();
+}
+
+// What a rewrite at token k rewrites: the arguments of a free function, the receiver of a member.
+QVector<CppToken> rewritten(const QVector<CppToken>& t, qsizetype k)
+{
+    if (k > 0 && (t[k - 1].text == u"." || t[k - 1].text == u"->"))
+        return operand(t, k - 1, -1);
+    return arguments(t, k + 1);
+}
+
+// A piece of a key (its stroke, its length) is no key; a cut of its start still is.
+bool isKeyPiece(const QVector<CppToken>& e)
+{
+    static const QStringList kPieces{QStringLiteral("mid"),  QStringLiteral("right"),  QStringLiteral("at"),
+                                     QStringLiteral("size"), QStringLiteral("length"), QStringLiteral("toInt"),
+                                     QStringLiteral("count")};
+    return std::any_of(e.begin(), e.end(),
+                       [](const CppToken& x) { return x.kind == CppToken::Word && kPieces.contains(x.text); });
+}
+
+// Names whose value comes from a case rewrite other than the key-safe one: variables (per file)
+// and members (over the whole program, as a struct filled in one file is written in another),
+// followed through assignments, initialisations and lists appended to until nothing changes.
+struct Rewritten
+{
+    QSet<QString> locals;        // "file|name"
+    QSet<QString> members;       // "name"
+    QHash<QString, QString> how; // the name's key as above -> the rewrite that reached it
+};
+
+QString nameKey(const QString& path, const QVector<CppToken>& t, qsizetype k)
+{
+    const bool member = k > 0 && (t[k - 1].text == u"." || t[k - 1].text == u"->");
+    return member ? t[k].text : path + u'|' + t[k].text;
+}
+
+// The rewrite that an expression's value comes from, or "".
+QString rewriteIn(const QString& path, const QVector<CppToken>& e, const Rewritten& r)
+{
+    for (qsizetype k = 0; k < e.size(); ++k) {
+        const QString direct = rewriteAt(e, k);
+        if (!direct.isEmpty())
+            return direct;
+        if (e[k].kind != CppToken::Word)
+            continue;
+        const QString name = nameKey(path, e, k);
+        if (r.locals.contains(name) || r.members.contains(name))
+            return r.how.value(name);
+    }
+    return QString();
+}
+
+Rewritten rewrittenNames(const QVector<Source>& sources)
+{
+    Rewritten r;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const Source& src : sources) {
+            for (const QVector<CppToken>& s : statements(src.tokens)) {
+                // The target and its value: "a.b = v", "x += v", "Type x(v)", "Type x{v}",
+                // "list << v", "list.append(v)".
+                qsizetype target = -1;
+                QVector<CppToken> value;
+                for (qsizetype k = 1; k < s.size() && target < 0; ++k) {
+                    const QString& w = s[k].text;
+                    if (s[k].kind == CppToken::Text || s[k - 1].kind != CppToken::Word)
+                        continue;
+                    if (w == u"=" || w == u"+=" || (w == u"<<" && k == 1)) {
+                        target = k - 1;
+                        value = s.mid(k + 1);
+                    } else if ((w == u"(" || w == u"{") && k >= 2 && s[k - 2].kind == CppToken::Word &&
+                               s[k - 2].text != u"return" && k <= 4) {
+                        target = k - 1;
+                        value = s.mid(k + 1);
+                    } else if (w == u"(" && k >= 3 && s[k - 2].text == u"." && s[k - 3].kind == CppToken::Word &&
+                               QStringList{QStringLiteral("append"), QStringLiteral("push_back"),
+                                           QStringLiteral("prepend"), QStringLiteral("insert")}
+                                   .contains(s[k - 1].text)) {
+                        target = k - 3;
+                        value = s.mid(k + 1);
+                    }
+                }
+                if (target < 0)
+                    continue;
+                const QString how = rewriteIn(src.path, value, r);
+                if (how.isEmpty())
+                    continue;
+                const QString name = nameKey(src.path, s, target);
+                QSet<QString>& set = name.contains(u'|') ? r.locals : r.members;
+                if (!set.contains(name)) {
+                    set.insert(name);
+                    r.how.insert(name, how);
+                    changed = true;
+                }
+            }
+        }
+    }
+    return r;
+}
+
+struct Write
+{
+    QString place; // file:line
+    QString column;
+    QString rule; // "as stored" or the rewrite its value comes from
+};
+
+// The key columns a statement's SQL writes, with the SQL value of each ("?" when bound): the SET
+// items of an UPDATE (or of a SET list's piece) and the columns of an INSERT. A column named by
+// an expression (" _expr_ ") may be any column, so it counts as a key column.
+QVector<QPair<QString, QString>> writtenKeyColumns(const QString& sql, bool assignments)
+{
+    QVector<QPair<QString, QString>> out;
+    const QVector<SqlToken> t = sqlTokens(sql);
+    auto isKey = [](const SqlToken& x) { return namesKeyColumn(x, {}) || x.upper == u"_EXPR_"; };
+    auto join = [&t](qsizetype from, qsizetype to) {
+        QStringList w;
+        for (qsizetype k = from; k < to; ++k)
+            w << t[k].upper;
+        return w.join(u' ');
+    };
+    // SET lists.
+    qsizetype set = -1;
+    for (qsizetype k = 0; k < t.size() && set < 0; ++k)
+        if (t[k].upper == u"SET" && !t[k].isText)
+            set = k + 1;
+    if (set < 0 && assignments)
+        set = 0;
+    if (set >= 0) {
+        const int d = set < t.size() ? t[set].depth : 0;
+        qsizetype k = set;
+        while (k < t.size() && !(t[k].depth == d && t[k].upper == u"WHERE")) {
+            const qsizetype first = k;
+            while (k < t.size() && !(t[k].depth == d && (t[k].upper == u"," || t[k].upper == u"WHERE")))
+                ++k;
+            if (first + 2 < k + 1 && t[first + 1].upper == u"=" && isKey(t[first]))
+                out.append({t[first].text, join(first + 2, k)});
+            if (k < t.size() && t[k].upper == u",")
+                ++k;
+        }
+    }
+    // INSERT column lists, paired with a VALUES list where there is one.
+    for (qsizetype k = 0; k + 3 < t.size(); ++k) {
+        if (t[k].upper != u"INSERT" || t[k + 1].upper != u"INTO")
+            continue;
+        qsizetype open = k + 3;
+        while (open < t.size() && t[open].upper != u"(")
+            ++open;
+        if (open >= t.size() || open > k + 4)
+            continue;
+        const int d = t[open].depth + 1;
+        QVector<SqlToken> cols;
+        qsizetype j = open + 1;
+        for (; j < t.size() && !(t[j].upper == u")" && t[j].depth == d - 1); ++j)
+            if (t[j].depth == d && t[j].upper != u",")
+                cols.append(t[j]);
+        QStringList values;
+        if (j + 2 < t.size() && t[j + 1].upper == u"VALUES" && t[j + 2].upper == u"(") {
+            qsizetype m = j + 3;
+            qsizetype first = m;
+            for (; m < t.size() && !(t[m].upper == u")" && t[m].depth == d - 1); ++m)
+                if (t[m].depth == d && t[m].upper == u",") {
+                    values << join(first, m);
+                    first = m + 1;
+                }
+            values << join(first, m);
+        }
+        for (qsizetype c = 0; c < cols.size(); ++c)
+            if (isKey(cols[c]))
+                out.append({cols[c].text, c < values.size() && values.size() == cols.size() ? values[c] : QString()});
+    }
+    return out;
+}
+
+// Every write of an event-key column in the given sources, with where the written value comes
+// from. The C++ values of a write are judged over the function it stands in: a value named
+// after a key field that is rewritten there, or that comes from a rewrite elsewhere.
+QVector<Write> scanWrites(const QVector<Source>& sources)
+{
+    const Rewritten names = rewrittenNames(sources);
+    QVector<Write> out;
+    for (const Source& src : sources) {
+        const QVector<CppToken>& t = src.tokens;
+        const QVector<Function> fns = functions(t);
+        // The rewrite of a key value within the function that holds a line, or "". The outermost
+        // body is the function's: a block of "if (...) {" reads as one too.
+        auto rewriteAround = [&](int line) {
+            const Function* in = nullptr;
+            for (const Function& f : fns)
+                if (t[f.bodyStart].line <= line && t[f.bodyEnd - 1].line >= line &&
+                    (!in || f.bodyEnd - f.bodyStart > in->bodyEnd - in->bodyStart))
+                    in = &f;
+            if (!in)
+                return QString();
+            for (qsizetype k = in->bodyStart; k < in->bodyEnd; ++k) {
+                const QString direct = rewriteAt(t, k);
+                if (!direct.isEmpty()) {
+                    const QVector<CppToken> arg = rewritten(t, k);
+                    if (!isKeyPiece(arg) && std::any_of(arg.begin(), arg.end(), namesKeyValue))
+                        return direct;
+                    continue;
+                }
+                if (t[k].kind == CppToken::Word && namesKeyValue(t[k])) {
+                    const QString name = nameKey(src.path, t, k);
+                    if (names.locals.contains(name) || names.members.contains(name))
+                        return names.how.value(name);
+                }
+            }
+            return QString();
+        };
+        auto judge = [&](int line, const QString& column, const QString& sqlValue) {
+            QString rule;
+            static const QRegularExpression sqlCase(QStringLiteral("\\b(UPPER|LOWER)\\s*\\("));
+            const QRegularExpressionMatch m = sqlCase.match(sqlValue);
+            if (m.hasMatch())
+                rule = m.captured(1).toLower() + QStringLiteral("()");
+            else
+                rule = rewriteAround(line);
+            out.append(
+                {src.path + u':' + QString::number(line), column, rule.isEmpty() ? QStringLiteral("as stored") : rule});
+        };
+        // SQL writes.
+        const QVector<QVector<CppToken>> st = statements(t);
+        // A column named at run time is a key column where the file names one: alone ("Gara") or
+        // in a list of columns ("Gara, CodGaraKTL, SessoGara").
+        const bool namesKeyColumnText = std::any_of(t.begin(), t.end(), [](const CppToken& x) {
+            const QStringList names = x.text.split(u',');
+            return x.kind == CppToken::Text &&
+                   std::any_of(names.begin(), names.end(), [](const QString& n) { return isKeyText(n.trimmed()); });
+        });
+        for (const QVector<CppToken>& s : st)
+            for (const SqlPiece& p : sqlPieces(s)) {
+                if (!p.sql.contains(QRegularExpression(QStringLiteral("\\b(UPDATE|INSERT|SET)\\b"),
+                                                       QRegularExpression::CaseInsensitiveOption)))
+                    continue;
+                for (const auto& [column, value] : writtenKeyColumns(p.sql, false))
+                    if (column != u"_expr_" || namesKeyColumnText)
+                        judge(p.line, column, value);
+            }
+        // Record edits and column-value pairs: setValue("CategoriaGara", v), set("Gara", v), {"Gara", v}.
+        for (qsizetype k = 2; k + 2 < t.size(); ++k) {
+            if (t[k].kind != CppToken::Text || !isKeyText(t[k].text))
+                continue;
+            qsizetype start = k, end = k;
+            if (t[k - 1].text == u"(" && t[k - 2].kind == CppToken::Word && isGlue(t[k - 2]) && t[k + 1].text == u")")
+                start = k - 2, end = k + 1;
+            if (start < 2 || end + 1 >= t.size() || t[end + 1].text != u",")
+                continue;
+            const bool call =
+                t[start - 1].text == u"(" &&
+                QStringList{QStringLiteral("setValue"), QStringLiteral("set"), QStringLiteral("add")}.contains(
+                    t[start - 2].text);
+            // A table of widths or positions ({"Gara", 18}) holds no value of the column.
+            const bool number = end + 3 < t.size() && t[end + 2].kind == CppToken::Word &&
+                                t[end + 2].text[0].isDigit() && t[end + 3].text == u"}";
+            if (call || (t[start - 1].text == u"{" && !number))
+                judge(t[k].line, t[k].text, QString());
+        }
+    }
+    return out;
+}
+
+QVector<Source> sourceOf(const QString& path, const char* text)
+{
+    return {{path, cppTokens(QString::fromUtf8(text))}};
+}
+
+QStringList offTheKeySafeRewrite(const QVector<Write>& found)
+{
+    QStringList out;
+    for (const Write& w : found)
+        if (w.rule != u"as stored")
+            out << w.place + QStringLiteral(": ") + w.column + QStringLiteral(" written from ") + w.rule;
+    return out;
+}
+
 } // namespace
 
 TEST(EventKeyRule, EveryEventKeyComparisonInTheSourceUsesTheIndexRule)
@@ -718,5 +1027,94 @@ TEST(EventKeyRule, TheScanTellsEachFormOfSqlComparison)
         for (const Finding& f : found)
             rules << f.rule;
         EXPECT_EQ(rules, c.rules) << c.sql;
+    }
+}
+
+// Every write of an event-key column stores the value as it is or through the one rewrite that
+// keeps the key: another rewrite of its letter case would move entries into another event.
+TEST(EventKeyRule, EveryWriteOfAnEventKeyKeepsTheKey)
+{
+    const QVector<Write> found = scanWrites(programSources());
+    auto foundIn = [&found](const char* file) {
+        return std::count_if(found.begin(), found.end(),
+                             [file](const Write& w) { return w.place.startsWith(QLatin1String(file)); });
+    };
+    // The scan finds the writes it must: the seeding of list events, the programme's two loads,
+    // the results management's table and regrouping, the entries' and results' savers, the
+    // entry window, the finals and the record window of the programme.
+    EXPECT_GE(foundIn("src/programme/Seeding.cpp"), 1);
+    EXPECT_GE(foundIn("src/programme/ProgrammeBuild.cpp"), 3);
+    EXPECT_GE(foundIn("src/standings/ResultsManagement.cpp"), 4);
+    EXPECT_GE(foundIn("src/entryfiles/EntriesSaver.cpp"), 1);
+    EXPECT_GE(foundIn("src/resultfiles/ResultsSaver.cpp"), 2);
+    EXPECT_GE(foundIn("src/entries/EntryQueries.cpp"), 3);
+    EXPECT_GE(foundIn("src/programme/Finals.cpp"), 3);
+    EXPECT_GE(foundIn("src/programme/frmProgrammaGare.cpp"), 5);
+    EXPECT_GE(foundIn("src/results/ResultQueries.cpp"), 3);
+    EXPECT_EQ(offTheKeySafeRewrite(found).join(u'\n').toStdString(), "");
+}
+
+// The scan itself: the forms of write it reads and where it follows a value to its rewrite.
+TEST(EventKeyRule, TheWriteScanFollowsAValueToItsRewrite)
+{
+    struct Case
+    {
+        const char* source;
+        QStringList rules; // of the writes found, in order
+    };
+    const Case cases[] = {
+        // A list event's category bound from a list the rewrite was appended to.
+        {"void s(Connection& c, const Entry& e) {\n"
+         "  const QString sql = QStringLiteral(\"UPDATE Iscrizioni SET Batteria = ?, CategoriaGara = ? WHERE ID = "
+         "?\");\n"
+         "  QVariantList params{e.heat};\n"
+         "  params.append(TextCase::properCase(e.categoria));\n"
+         "  c.execute(sql, params);\n}",
+         {"properCase"}},
+        {"void s(Connection& c, const Entry& e) {\n"
+         "  const QString sql = QStringLiteral(\"UPDATE Iscrizioni SET Batteria = ?, CategoriaGara = ? WHERE ID = "
+         "?\");\n"
+         "  QVariantList params{e.heat};\n"
+         "  params.append(TextCase::properCaseAsIndex(e.categoria));\n"
+         "  c.execute(sql, params);\n}",
+         {"as stored"}},
+        // A member filled in one function and inserted by another.
+        {"QVector<Row> load(Recordset& r) { Row row; row.categoria = TextCase::properCase(r.valueAt(0, 3).toString()."
+         "left(12)); return {row}; }\n"
+         "void save(Connection& c, const Row& r) { c.execute(QStringLiteral(\"INSERT INTO Programma (Gara, "
+         "CategoriaGara) VALUES (?, ?)\"), {r.gara, text(r.categoria)}); }",
+         {"properCase", "properCase"}},
+        // A variable read by the column's name.
+        {"void t(Connection& c, Recordset& g) {\n"
+         "  const QString categoria = TextCase::properCase(g.text(QStringLiteral(\"CategoriaGara\")).left(12));\n"
+         "  c.execute(QStringLiteral(\"INSERT INTO tempGare (CategoriaGara, NumeroIscrizioni) VALUES (?, ?)\"), "
+         "{textParam(categoria), g.value(\"n\")});\n}",
+         {"properCase"}},
+        // A record edit, a column chosen at run time, the database's own upper().
+        {"void f(Recordset& r) { r.setValue(QStringLiteral(\"SessoGara\"), cboSessoGara->currentText().toUpper()); }",
+         {"toUpper"}},
+        {"void f(Connection& c, const QString& column, const QString& v) {\n"
+         "  const QString u = QStringLiteral(\"UPDATE Iscrizioni SET \") + column + QStringLiteral(\" = ? WHERE ID = "
+         "?\");\n"
+         "  c.execute(u, {anno.toLower(), 1}); }\nconst char* k = \"AnnoGara\";",
+         {"toLower"}},
+        {"void f(Connection& c) { c.execute(QStringLiteral(\"UPDATE Iscrizioni SET CategoriaGara = "
+         "upper(Categoria)\")); }",
+         {"upper()"}},
+        // Rewrites of other columns, a comparison and a piece of a key write no key.
+        {"void f(Recordset& r, const QString& gara) {\n"
+         "  r.setValue(QStringLiteral(\"Nome\"), TextCase::properCase(n));\n"
+         "  const bool relay = gara.mid(3, 1).toUpper() == u\"X\";\n"
+         "  r.setValue(QStringLiteral(\"Gara\"), gara); }",
+         {"as stored"}},
+        {"void f(Connection& c, const QString& k) { c.scalar(QStringLiteral(\"SELECT COUNT(*) FROM Iscrizioni WHERE "
+         "CategoriaGara = ? COLLATE NOCASE\"), {TextCase::properCase(k)}); }",
+         {}},
+    };
+    for (const Case& c : cases) {
+        QStringList rules;
+        for (const Write& w : scanWrites(sourceOf(QStringLiteral("x.cpp"), c.source)))
+            rules << w.rule;
+        EXPECT_EQ(rules, c.rules) << c.source;
     }
 }
