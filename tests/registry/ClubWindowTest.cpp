@@ -1,6 +1,7 @@
 #include "support/OpenMeetTest.h"
 
 #include "platform/Database.h"
+#include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "shell/FieldColours.h"
 #include "registry/frmSocietaMan.h"
@@ -8,6 +9,7 @@
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/HeldMeet.h"
 #include "support/TypeText.h"
 
 #include <QApplication>
@@ -501,4 +503,36 @@ TEST_F(ClubWindow, AnotherMeetOpenedUnderTheWindowIsListed)
     QCoreApplication::processEvents();
     EXPECT_EQ(w.txtSocieta->text(), QStringLiteral("NONA"));
     EXPECT_EQ(panel(1), QStringLiteral("Societa 1 di 1"));
+}
+
+// A save whose check of the code could not read the table stores nothing, even when the other
+// program has let the file go by the time the box is closed; once the lock has gone the same
+// save finds the code taken.
+TEST_F(ClubWindow, ASaveWhoseCodeCheckCouldNotReadStoresNothing)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    frmSocietaMan& w = open();
+    w.cmdNuovo_Click();
+    typeInto(w.txtCodSoc, QStringLiteral("1"));
+    typeInto(w.txtSocieta, QStringLiteral("altra"));
+    {
+        HeldMeet held(meetPath);
+        ASSERT_TRUE(held.isHeld());
+        held.releaseAtBox(dlg);
+        ReadCheck::newAction();
+        dlg.clear();
+        w.cmdSalva_Click();
+        EXPECT_FALSE(held.isHeld()) << "the box came and the other program let go";
+        EXPECT_EQ(dlg.messageTexts(), QStringList{HeldMeet::readRefused(meetPath)});
+        EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
+    }
+    EXPECT_EQ(clubs(), QStringList{QStringLiteral("000001|NUOTO CLUB")});
+
+    ReadCheck::newAction();
+    dlg.clear();
+    w.cmdSalva_Click();
+    EXPECT_EQ(panel(2), QStringLiteral("Codice già in archivio"));
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
+    EXPECT_EQ(clubs(), QStringList{QStringLiteral("000001|NUOTO CLUB")});
+    w.cmdAnnulla_Click();
 }

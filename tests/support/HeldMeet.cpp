@@ -10,6 +10,13 @@ HeldMeet::HeldMeet(const QString& path) : m_other(QStringLiteral("heldMeet"))
     m_held = m_other.openFile(path) && m_other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
 }
 
+HeldMeet::~HeldMeet()
+{
+    if (m_dialogs)
+        m_dialogs->whenShown({});
+    release();
+}
+
 void HeldMeet::release()
 {
     if (!m_held)
@@ -17,6 +24,15 @@ void HeldMeet::release()
     m_other.executeScript(QStringLiteral("ROLLBACK"));
     m_other.close();
     m_held = false;
+}
+
+void HeldMeet::releaseAtBox(ScriptedDialogs& dialogs)
+{
+    m_dialogs = &dialogs;
+    dialogs.whenShown([this](const Dialogs::Message& m) {
+        if (m.text.contains(QStringLiteral(" in uso da un altro programma")))
+            release();
+    });
 }
 
 QString HeldMeet::readRefused(const QString& path)

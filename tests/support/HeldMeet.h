@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Database.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QString>
 
@@ -11,12 +12,16 @@ class HeldMeet
 {
 public:
     explicit HeldMeet(const QString& path);
-    ~HeldMeet() { release(); }
+    ~HeldMeet();
     HeldMeet(const HeldMeet&) = delete;
     HeldMeet& operator=(const HeldMeet&) = delete;
 
     bool isHeld() const { return m_held; }
     void release();
+    // The other program lets go while the first box saying the file is in use is still open (a
+    // backup tool that finishes in a few seconds): what the action does after that box runs on a
+    // free file.
+    void releaseAtBox(ScriptedDialogs& dialogs);
 
     // The box a read of the held file gives.
     static QString readRefused(const QString& path);
@@ -24,4 +29,5 @@ public:
 private:
     Connection m_other;
     bool m_held = false;
+    ScriptedDialogs* m_dialogs = nullptr; // the dialogs whose boxes let the file go
 };

@@ -22,6 +22,8 @@ void ScriptedDialogs::showModeless(QWidget* window)
 Dialogs::Answer ScriptedDialogs::message(const Dialogs::Message& m)
 {
     m_records.append(Record{Record::Kind::Message, m, {}, m.title});
+    if (m_whenShown)
+        m_whenShown(m);
     if (m_answers.empty()) {
         ++m_unanswered;
         return Dialogs::buttonAnswer(m.buttons, m.defaultButton);

@@ -38,6 +38,9 @@ public:
     // Next answers of message boxes, in order. With none left a box answers its default button.
     void answer(Dialogs::Answer a) { m_answers.push_back(a); }
     void answer(std::initializer_list<Dialogs::Answer> as) { m_answers.insert(m_answers.end(), as); }
+    // Runs at every message box as it shows, before it is answered (another program letting the
+    // file go while the box is open, say); empty: none.
+    void whenShown(std::function<void(const Dialogs::Message&)> h) { m_whenShown = std::move(h); }
     // Next answer of an input box (nullopt cancels).
     void answerInput(std::optional<QString> s) { m_inputs.push_back(std::move(s)); }
     // Next modal window: the handler drives it and should close it; with none, the window is
@@ -76,5 +79,6 @@ private:
     std::deque<std::pair<std::optional<QString>, QString>> m_saveFiles;
     std::deque<std::optional<QString>> m_printers;
     QVector<Record> m_records;
+    std::function<void(const Dialogs::Message&)> m_whenShown;
     int m_unanswered = 0;
 };

@@ -3,6 +3,7 @@
 #include "platform/StatusPanels.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
+#include "platform/ReadCheck.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "transfer/MeetTransfer.h"
@@ -428,4 +429,43 @@ TEST_F(TransferWindow, AMeetInUseByAnotherProgramIsTheOneTheBoxNames)
     EXPECT_EQ(logsShown(), 0);
     EXPECT_EQ(checksum(gara1Path), before1);
     EXPECT_EQ(checksum(gara2Path), before2);
+}
+
+// A job refused while another program holds the open meet reads the window's lists again while
+// the lock still holds: they are left unread, never shown as an empty meet, and read again before
+// they are used, so "Seleziona tutto" and "Spostamento" then carry every club's entries.
+TEST_F(TransferWindow, ListsReadDuringALockAreReadAgainBeforeTheyAreUsed)
+{
+    frmGestioneIscrizioni& w = open();
+    choose(w, QStringLiteral("QX-GARA2"));
+    w.cboTipoAzione->setCurrentIndex(0);
+    const QStringList listed = items(w.listSocieta);
+    ASSERT_FALSE(listed.isEmpty());
+    tick(w.listSocieta, QStringLiteral("000789"));
+    const QString before1 = checksum(gara1Path);
+    {
+        HeldMeet held(gara1Path);
+        ASSERT_TRUE(held.isHeld());
+        ReadCheck::newAction();
+        dlg.clear();
+        press(w.cmdSalva);
+        EXPECT_EQ(dlg.messageTexts().filter(QStringLiteral(" in uso da un altro programma")).size(), 1);
+        EXPECT_EQ(logsShown(), 0);
+        EXPECT_FALSE(w.listSocieta->isEnabled()) << "unread, not an empty meet";
+    }
+    EXPECT_EQ(checksum(gara1Path), before1);
+
+    ReadCheck::newAction();
+    dlg.clear();
+    QTest::mouseClick(w.chkSelezionaTutto, Qt::LeftButton, {}, QPoint(6, w.chkSelezionaTutto->height() / 2));
+    EXPECT_EQ(items(w.listSocieta), listed);
+    EXPECT_EQ(ticked(w.listSocieta), listed.size());
+    LogSeen seen;
+    expectLog(&seen);
+    press(w.cmdSalva);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    // Every listed club's entries moved but the one with a result.
+    EXPECT_EQ(rows(gara1(), QStringLiteral("SELECT CodAtl, Gara FROM Iscrizioni ORDER BY ID")),
+              (QStringList{QStringLiteral("0012346|SL100"), QStringLiteral("0055555|SL50")}));
 }
