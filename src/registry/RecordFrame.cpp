@@ -410,6 +410,18 @@ void RecordFrame::fuocoDopoModifica()
         cmdNuovo->setFocus(Qt::OtherFocusReason);
 }
 
+bool RecordFrame::controllaCodice(QWidget* codeBox, const std::function<std::optional<bool>(Connection&)>& taken)
+{
+    Connection& db = deOrvex::Manifestazione();
+    ReadCheck reads;
+    const std::optional<bool> held = taken(db);
+    if (!reads.note(held.has_value(), db))
+        return false;
+    if (*held)
+        segnalaErrore(codeBox, QStringLiteral("Codice già in archivio"), false);
+    return true;
+}
+
 bool RecordFrame::salvaRiga()
 {
     QString err;

@@ -8,6 +8,7 @@
 #include "platform/Database.h"
 #include "platform/Desktop.h"
 #include "platform/Document.h"
+#include "platform/ListRead.h"
 #include "platform/DocumentWindow.h"
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
@@ -38,6 +39,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTest>
 #include <chrono>
 #include <sqlite3.h>
 #include <thread>
@@ -498,6 +500,9 @@ TEST_F(HeldMeetCommands, TheClubStandingsWindowTellsAHeldMeet)
     auto* sheet = w->findChild<QRadioButton*>(QStringLiteral("optClassificaSocietaExcel"));
     ASSERT_TRUE(clubs && print && sheet);
     EXPECT_EQ(clubs->count(), 1);
+    // Unread, not a meet without clubs.
+    EXPECT_TRUE(ListRead::shownUnread(clubs));
+    EXPECT_EQ(clubs->currentIndex(), -1);
     sheet->setChecked(true);
 
     const Outcome held = whileHeld([print] { print->click(); });
@@ -512,6 +517,55 @@ TEST_F(HeldMeetCommands, TheClubStandingsWindowTellsAHeldMeet)
     EXPECT_EQ(dlg.messageTexts(), QStringList());
     EXPECT_EQ(out.seen.size(), 1);
     EXPECT_NE(clubs->findText(QStringLiteral("NUOTO CLUB")), -1);
+    EXPECT_FALSE(ListRead::shownUnread(clubs));
+    EXPECT_EQ(clubs->currentText(), QStringLiteral("Tutte"));
+}
+
+// A list read while another program held the file, which let go while the box was open, is
+// shown unread; the operator's first touch of it reads it: the club standings' club list and the
+// heat results window's programme.
+TEST_F(HeldMeetCommands, AListOpenedWhileHeldIsShownUnreadAndReadAtTheFirstTouch)
+{
+    struct Case
+    {
+        const char* command;
+        const char* list;
+        std::function<int(QWidget*)> rows;
+        int read;
+    };
+    const std::vector<Case> cases = {
+        {"mnuClassifiche", "cboSocieta", [](QWidget* l) { return qobject_cast<QComboBox*>(l)->count(); }, 2},
+        {"mnuRisPerBatterie", "grdProgramma",
+         [](QWidget* l) { return qobject_cast<QTableView*>(l)->model()->rowCount(); }, 33},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        meetOpenAgain();
+        closeChildren();
+        {
+            HeldMeet held(meetPath);
+            ASSERT_TRUE(held.isHeld());
+            held.releaseAtBox(dlg);
+            ReadCheck::newAction();
+            dlg.clear();
+            frmMain::instance().trigger(QString::fromLatin1(c.command));
+            EXPECT_FALSE(held.isHeld()) << "the box came and the other program let go";
+        }
+        QWidget* window = frmMain::instance().mdiArea()->activeSubWindow()->widget();
+        auto* list = window->findChild<QWidget*>(QString::fromLatin1(c.list));
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(ListRead::shownUnread(list));
+        EXPECT_LT(c.rows(list), c.read);
+
+        ReadCheck::newAction();
+        dlg.clear();
+        auto* view = qobject_cast<QAbstractItemView*>(list);
+        QTest::mouseClick(view ? view->viewport() : list, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(dlg.messageTexts(), QStringList());
+        EXPECT_FALSE(ListRead::shownUnread(list));
+        EXPECT_EQ(c.rows(list), c.read);
+        QApplication::processEvents();
+    }
 }
 
 // The results window opened while the file is held gives one box and shows no row of an earlier

@@ -3,6 +3,7 @@
 #include "platform/StatusPanels.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
@@ -451,7 +452,7 @@ TEST_F(TransferWindow, ListsReadDuringALockAreReadAgainBeforeTheyAreUsed)
         press(w.cmdSalva);
         EXPECT_EQ(dlg.messageTexts().filter(QStringLiteral(" in uso da un altro programma")).size(), 1);
         EXPECT_EQ(logsShown(), 0);
-        EXPECT_FALSE(w.listSocieta->isEnabled()) << "unread, not an empty meet";
+        EXPECT_TRUE(ListRead::shownUnread(w.listSocieta)) << "unread, not an empty meet";
     }
     EXPECT_EQ(checksum(gara1Path), before1);
 
@@ -459,6 +460,7 @@ TEST_F(TransferWindow, ListsReadDuringALockAreReadAgainBeforeTheyAreUsed)
     dlg.clear();
     QTest::mouseClick(w.chkSelezionaTutto, Qt::LeftButton, {}, QPoint(6, w.chkSelezionaTutto->height() / 2));
     EXPECT_EQ(items(w.listSocieta), listed);
+    EXPECT_FALSE(ListRead::shownUnread(w.listSocieta));
     EXPECT_EQ(ticked(w.listSocieta), listed.size());
     LogSeen seen;
     expectLog(&seen);
