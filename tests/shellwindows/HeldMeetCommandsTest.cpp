@@ -14,6 +14,7 @@
 #include "platform/StatusPanels.h"
 #include "platform/TextPrinter.h"
 #include "programme/frmProgrammaGare.h"
+#include "registry/RecordFrame.h"
 #include "results/frmRisultatiPerCodice.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
@@ -30,6 +31,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -113,8 +116,9 @@ protected:
                           1);
         }
         for (int a = 0; a < 2; ++a)
-            ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Atleti (CodAtl, CodSoc, Cognome, Nome, Anno, Sesso) "
-                                                "VALUES (?, '000001', ?, 'MARIO', 2000, 'M')"),
+            ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Atleti (CodAtl, CodSoc, Cognome, Nome, Anno, Sesso, "
+                                                "DataNascita) VALUES (?, '000001', ?, 'MARIO', 2000, 'M', "
+                                                "'20000105')"),
                                  {QStringLiteral("A%1").arg(a), QStringLiteral("ROSSI%1").arg(a)}),
                       1);
         meetName = QFileInfo(meetPath).fileName();
@@ -243,7 +247,9 @@ protected:
         bool meetChanged = false;
         bool filesChanged = false;
     };
-    Outcome whileHeld(const std::function<void()>& action)
+    // `letGo`: the other program lets go at the first box saying the file is in use, so what the
+    // action does after it runs on a free file.
+    Outcome whileHeld(const std::function<void()>& action, bool letGo = false)
     {
         Outcome o;
         const QByteArray before = meetChecksum();
@@ -252,6 +258,8 @@ protected:
         {
             HeldMeet held(meetPath);
             EXPECT_TRUE(held.isHeld());
+            if (letGo)
+                held.releaseAtBox(dlg);
             // The reporting twin waits as briefly as the meet connection.
             deOrvex::ManifestazioneStampa().execute(QStringLiteral("PRAGMA busy_timeout = 50"));
             ReadCheck::newAction();
@@ -297,6 +305,166 @@ protected:
                 out.append(b);
         return out;
     }
+
+    // The walk of the windows with the other program letting go at the first box of each action.
+    struct Walk
+    {
+        QStringList changed; // the actions whose read failed and that changed the meet or its folder
+        int reading = 0;     // the actions whose read failed
+        int modal = 0;       // the modal windows walked
+        int records = 0;     // the record windows' saves of a code already held
+    };
+
+    // One action while the file is held by a program that lets go at its first box. An action
+    // whose read failed decided from data it did not read: it changes nothing, even once the
+    // file is free again; it tells the failure, reports no success and hands nothing over.
+    void pressLettingGo(const std::function<void()>& action, const QString& where, Walk& walk)
+    {
+        SCOPED_TRACE(where.toStdString());
+        const Outcome o = whileHeld(action, true);
+        if (!o.readFailed)
+            return;
+        ++walk.reading;
+        if (o.meetChanged || o.filesChanged)
+            walk.changed.append(where);
+        if (!m_strict)
+            return;
+        EXPECT_GE(o.boxes.filter(kInUse).size(), 1);
+        EXPECT_EQ(o.boxes.filter(kSuccess), QStringList());
+        EXPECT_EQ(o.newPanels, QStringList());
+        EXPECT_EQ(o.handedOver, QStringList());
+    }
+
+    // Each button of a shown window pressed that way; `reopen` shows the window again when a
+    // button closed it (false when it cannot). At the first level, each button is pressed once
+    // more on a free file, and the windows it opens (modal ones while they are up) are walked too.
+    void walkButtons(QWidget* window, const QString& where, const std::function<bool()>& reopen, Walk& walk,
+                     int depth)
+    {
+        const QPointer<QWidget> w(window);
+        for (const QPointer<QAbstractButton>& b : jobButtons(window)) {
+            meetOpenAgain();
+            if (!w || !b)
+                break;
+            if (!w->isVisible() && !reopen())
+                break;
+            if (!b->isVisible() || !b->isEnabled())
+                continue;
+            const QString at = where + QStringLiteral(" > ") + b->objectName() + u' ' + b->text();
+            pressLettingGo([&b] { b->click(); }, at, walk);
+            if (depth > 0)
+                continue;
+            meetOpenAgain();
+            if ((!w || !w->isVisible()) && !reopen())
+                break;
+            if (b && b->isVisible() && b->isEnabled())
+                walkOpenedBy(
+                    [&b] {
+                        if (b)
+                            b->click();
+                    },
+                    at, walk, depth + 1);
+        }
+        if (auto* record = qobject_cast<RecordFrame*>(w.data()); record && depth == 0)
+            saveACodeHeld(*record, where, walk);
+    }
+
+    // The windows `open` shows, walked one level deeper; a modal one while it is up.
+    void walkOpenedBy(const std::function<void()>& open, const QString& where, Walk& walk, int depth)
+    {
+        const QList<QWidget*> before = shownWindows();
+        dlg.onEveryModal([&](QWidget* modal) {
+            dlg.onEveryModal({}); // the windows it opens in turn are not walked
+            ++walk.modal;
+            const QPointer<QWidget> m(modal);
+            walkButtons(
+                modal, where + QStringLiteral(" > ") + QString::fromUtf8(modal->metaObject()->className()),
+                [m] {
+                    if (m)
+                        m->show();
+                    return bool(m);
+                },
+                walk, depth);
+        });
+        open();
+        dlg.onEveryModal({});
+        QList<QPointer<QWidget>> opened;
+        for (QWidget* w : shownWindows())
+            if (!before.contains(w))
+                opened.append(w);
+        for (const QPointer<QWidget>& w : opened)
+            if (w && w->isVisible())
+                walkButtons(
+                    w, where + QStringLiteral(" > ") + w->objectName(),
+                    [&open, w] {
+                        open();
+                        return w && w->isVisible();
+                    },
+                    walk, depth);
+    }
+
+    // A record window's "Nuovo" with the values of its first row, the code among them, then
+    // "Salva" while the file is held: the code already held is never stored twice.
+    void saveACodeHeld(RecordFrame& w, const QString& where, Walk& walk)
+    {
+        meetOpenAgain();
+        if (!w.isVisible() || w.lista().recordCount() == 0 || !w.cmdNuovo->isVisible())
+            return;
+        w.lista().moveFirst();
+        w.impostaCampi();
+        QList<QPair<QPointer<QWidget>, QString>> values;
+        for (QWidget* f : w.findChildren<QWidget*>()) {
+            if (w.frameTrova && w.frameTrova->isAncestorOf(f))
+                continue; // the find boxes would move the list
+
+            if (auto* l = qobject_cast<QLineEdit*>(f); l && !qobject_cast<QComboBox*>(l->parentWidget()))
+                values.append({l, l->text()});
+            else if (auto* c = qobject_cast<QComboBox*>(f))
+                values.append({c, c->currentText()});
+        }
+        w.cmdNuovo->click();
+        if (w.statoEdit() != QLatin1String("NUOVO"))
+            return;
+        for (const auto& [f, text] : values) {
+            if (auto* l = qobject_cast<QLineEdit*>(f.data()); l && l->isEnabled())
+                l->setText(text);
+            else if (auto* c = qobject_cast<QComboBox*>(f.data()); c && c->isEnabled()) {
+                if (c->isEditable())
+                    c->setEditText(text);
+                else
+                    c->setCurrentIndex(c->findText(text));
+            }
+        }
+        ++walk.records;
+        pressLettingGo([&w] { w.cmdSalva->click(); }, where + QStringLiteral(" > Nuovo, a code held, Salva"), walk);
+        meetOpenAgain();
+        if (w.cmdAnnulla->isVisible())
+            w.cmdAnnulla->click();
+    }
+
+    // Every command of the menus, every button of the windows they open and of the windows those
+    // open, each record window's save of a code held: all with the other program letting go at
+    // the first box.
+    Walk walkLettingGo()
+    {
+        Walk walk;
+        for (QAction* a : commands()) {
+            meetOpenAgain();
+            if (!a->isEnabled())
+                continue;
+            const QString where = a->objectName() + u' ' + a->text();
+            pressLettingGo([a] { a->trigger(); }, where, walk);
+            meetOpenAgain();
+            closeChildren();
+            meetOpenAgain();
+            walkOpenedBy([a] { a->trigger(); }, where, walk, 0);
+            meetOpenAgain();
+            closeChildren();
+        }
+        return walk;
+    }
+
+    bool m_strict = true; // judge each action fully, not only whether it changed the meet
 
     // The entries of every event that have a heat.
     QStringList seeded()
@@ -369,6 +537,21 @@ TEST_F(HeldMeetCommands, EveryWindowButtonTellsOrReadsNothing)
     }
     // The walk reached the windows' jobs that read the meet.
     EXPECT_GE(reading, 15);
+}
+
+// Every command, every button of the windows they open and of the windows those open (modal ones
+// while they are up: finals, pickers, the quick athlete window, the meet header), each record
+// window's "Nuovo" with a code already held and "Salva": the other program lets go at the first
+// box, so a write after the failed read would reach the file. No action whose read failed
+// changes the meet.
+TEST_F(HeldMeetCommands, NoActionWhoseReadFailedChangesTheMeetWhenTheLockGoesAtTheFirstBox)
+{
+    const Walk walk = walkLettingGo();
+    EXPECT_EQ(walk.changed, QStringList());
+    // The walk reached the reads, the modal windows and the record windows' saves.
+    EXPECT_GE(walk.reading, 30);
+    EXPECT_GE(walk.modal, 3);
+    EXPECT_GE(walk.records, 2);
 }
 
 // Once the lock has gone, the commands work on the whole meet: the programme window opened while

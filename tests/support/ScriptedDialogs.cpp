@@ -52,10 +52,13 @@ void ScriptedDialogs::showModal(QWidget* window)
 {
     m_records.append(
         Record{Record::Kind::Modal, {}, QString::fromUtf8(window->metaObject()->className()), window->windowTitle()});
-    if (m_modals.empty())
+    std::function<void(QWidget*)> h = m_everyModal;
+    if (!m_modals.empty()) {
+        h = std::move(m_modals.front());
+        m_modals.pop_front();
+    }
+    if (!h)
         return;
-    auto h = std::move(m_modals.front());
-    m_modals.pop_front();
     window->show();
     h(window);
     if (window->isVisible())

@@ -46,6 +46,8 @@ public:
     // Next modal window: the handler drives it and should close it; with none, the window is
     // only recorded and left hidden.
     void onModal(std::function<void(QWidget*)> h) { m_modals.push_back(std::move(h)); }
+    // Drives every modal window that no onModal() handler is waiting for (empty: none).
+    void onEveryModal(std::function<void(QWidget*)> h) { m_everyModal = std::move(h); }
     // Next answer of a save-file question (nullopt cancels; with none left it cancels), with the
     // type chosen in it (none: the first type offered, as the question proposes it).
     void answerSaveFile(std::optional<QString> path, QString filter = QString())
@@ -80,5 +82,6 @@ private:
     std::deque<std::optional<QString>> m_printers;
     QVector<Record> m_records;
     std::function<void(const Dialogs::Message&)> m_whenShown;
+    std::function<void(QWidget*)> m_everyModal;
     int m_unanswered = 0;
 };
