@@ -1,6 +1,7 @@
 #include "registry/RecordFrame.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "shell/KeyPreview.h"
@@ -134,6 +135,7 @@ void RecordFrame::setGrid(QTableView* grid, const QVector<RecordsetModel::Column
     m_model->setColumns(columns);
     m_model->setRecordset(&m_lista);
     grid->setModel(m_model);
+    new ListRead(grid, m_lista, [this] { aggiornaElenco(); });
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
