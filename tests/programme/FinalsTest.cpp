@@ -192,20 +192,11 @@ TEST_F(Finals, AFinalWhoseExistenceCouldNotBeReadIsNotMadeAgain)
 
     const QString path = deOrvex::Manifestazione().dataSource();
     dlg.onModal([&](QWidget*) {
-        {
-            HeldMeet held(path);
-            ASSERT_TRUE(held.isHeld());
-            held.releaseAtBox(dlg);
-            ReadCheck::newAction();
-            dlg.clear();
-            press(w, w.cmdFinali, QStringLiteral("2"));
-            EXPECT_FALSE(held.isHeld()) << "the box came and the other program let go";
-            EXPECT_EQ(dlg.messageTexts(), QStringList{HeldMeet::readRefused(path)});
-        }
+        EXPECT_EQ(HeldMeet::letGoAtFirstBox(path, dlg, [&] { press(w, w.cmdFinali, QStringLiteral("2")); }),
+                  QStringList{HeldMeet::readRefused(path)});
         EXPECT_EQ(finalists().size(), 2);
         EXPECT_TRUE(w.isVisible()) << "the operator may try again";
 
-        ReadCheck::newAction();
         dlg.clear();
         dlg.answer(Dialogs::Answer::Yes);
         press(w, w.cmdFinali, QStringLiteral("2"));

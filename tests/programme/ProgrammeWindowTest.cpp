@@ -509,21 +509,14 @@ TEST_F(ProgrammeWindow, AListReadDuringALockIsShownUnreadAndReadAgainOnTheFirstC
     const QString types = QStringLiteral("SELECT TipoGara FROM Programma ORDER BY ProgressivoGara");
     const QStringList before = rows(types);
     w.cboTipoGara->setCurrentIndex(w.cboTipoGara->findText(QStringLiteral("B   - Batterie")));
-    {
-        HeldMeet held(path);
-        ASSERT_TRUE(held.isHeld());
-        held.releaseAtBox(dlg);
-        ReadCheck::newAction();
-        dlg.clear();
-        w.cmdCambiaTutte->click();
-        EXPECT_FALSE(held.isHeld()) << "the box came and the other program let go";
-        EXPECT_EQ(dlg.messageTexts().filter(QStringLiteral(" in uso da un altro programma")).size(), 1);
-    }
+    EXPECT_EQ(HeldMeet::letGoAtFirstBox(path, dlg, [&w] { w.cmdCambiaTutte->click(); })
+                  .filter(QStringLiteral(" in uso da un altro programma"))
+                  .size(),
+              1);
     EXPECT_EQ(rows(types), before);
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_TRUE(ListRead::shownUnread(w.grdProgramma)) << "unread, not an empty programme";
 
-    ReadCheck::newAction();
     dlg.clear();
     QTest::mouseClick(w.grdProgramma->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(listed(), (QStringList{"10", "20"}));

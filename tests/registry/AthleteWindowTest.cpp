@@ -686,20 +686,11 @@ TEST_F(AthleteWindow, ASaveWhoseCodeCheckCouldNotReadStoresNothing)
     fillValid(w, QStringLiteral("1"));
     const QStringList before = athletes();
     ASSERT_EQ(before.size(), 1);
-    {
-        HeldMeet held(meetPath);
-        ASSERT_TRUE(held.isHeld());
-        held.releaseAtBox(dlg);
-        ReadCheck::newAction();
-        dlg.clear();
-        w.cmdSalva_Click();
-        EXPECT_FALSE(held.isHeld()) << "the box came and the other program let go";
-        EXPECT_EQ(dlg.messageTexts(), QStringList{HeldMeet::readRefused(meetPath)});
-        EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
-    }
+    EXPECT_EQ(HeldMeet::letGoAtFirstBox(meetPath, dlg, [&w] { w.cmdSalva_Click(); }),
+              QStringList{HeldMeet::readRefused(meetPath)});
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
     EXPECT_EQ(athletes(), before);
 
-    ReadCheck::newAction();
     dlg.clear();
     w.cmdSalva_Click();
     EXPECT_EQ(panel(2), QStringLiteral("Codice già in archivio"));

@@ -515,20 +515,11 @@ TEST_F(ClubWindow, ASaveWhoseCodeCheckCouldNotReadStoresNothing)
     w.cmdNuovo_Click();
     typeInto(w.txtCodSoc, QStringLiteral("1"));
     typeInto(w.txtSocieta, QStringLiteral("altra"));
-    {
-        HeldMeet held(meetPath);
-        ASSERT_TRUE(held.isHeld());
-        held.releaseAtBox(dlg);
-        ReadCheck::newAction();
-        dlg.clear();
-        w.cmdSalva_Click();
-        EXPECT_FALSE(held.isHeld()) << "the box came and the other program let go";
-        EXPECT_EQ(dlg.messageTexts(), QStringList{HeldMeet::readRefused(meetPath)});
-        EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
-    }
+    EXPECT_EQ(HeldMeet::letGoAtFirstBox(meetPath, dlg, [&w] { w.cmdSalva_Click(); }),
+              QStringList{HeldMeet::readRefused(meetPath)});
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
     EXPECT_EQ(clubs(), QStringList{QStringLiteral("000001|NUOTO CLUB")});
 
-    ReadCheck::newAction();
     dlg.clear();
     w.cmdSalva_Click();
     EXPECT_EQ(panel(2), QStringLiteral("Codice già in archivio"));

@@ -756,22 +756,13 @@ TEST_F(HeldMeetCommands, AListOpenedWhileHeldIsShownUnreadAndReadAtTheFirstTouch
         SCOPED_TRACE(c.command);
         meetOpenAgain();
         closeChildren();
-        {
-            HeldMeet held(meetPath);
-            ASSERT_TRUE(held.isHeld());
-            held.releaseAtBox(dlg);
-            ReadCheck::newAction();
-            dlg.clear();
-            frmMain::instance().trigger(QString::fromLatin1(c.command));
-            EXPECT_FALSE(held.isHeld()) << "the box came and the other program let go";
-        }
+        HeldMeet::letGoAtFirstBox(meetPath, dlg, [&c] { frmMain::instance().trigger(QString::fromLatin1(c.command)); });
         QWidget* window = frmMain::instance().mdiArea()->activeSubWindow()->widget();
         auto* list = window->findChild<QWidget*>(QString::fromLatin1(c.list));
         ASSERT_TRUE(list);
         EXPECT_TRUE(ListRead::shownUnread(list));
         EXPECT_LT(c.rows(list), c.read);
 
-        ReadCheck::newAction();
         dlg.clear();
         auto* view = qobject_cast<QAbstractItemView*>(list);
         QTest::mouseClick(view ? view->viewport() : list, Qt::LeftButton, {}, QPoint(5, 5));

@@ -1,6 +1,9 @@
 #include "support/HeldMeet.h"
 
+#include "platform/ReadCheck.h"
 #include "shell/deOrvex.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 
@@ -33,6 +36,20 @@ void HeldMeet::releaseAtBox(ScriptedDialogs& dialogs)
         if (m.text.contains(QStringLiteral(" in uso da un altro programma")))
             release();
     });
+}
+
+QStringList HeldMeet::letGoAtFirstBox(const QString& path, ScriptedDialogs& dialogs,
+                                      const std::function<void()>& action)
+{
+    HeldMeet held(path);
+    EXPECT_TRUE(held.isHeld());
+    held.releaseAtBox(dialogs);
+    ReadCheck::newAction();
+    dialogs.clear();
+    action();
+    EXPECT_FALSE(held.isHeld()) << "no box said the file is in use";
+    ReadCheck::newAction();
+    return dialogs.messageTexts();
 }
 
 QString HeldMeet::readRefused(const QString& path)

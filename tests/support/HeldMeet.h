@@ -4,6 +4,8 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 // The open meet's file held by another connection with an exclusive lock, as a long job of a
 // second copy of the program holds it: the program can neither read nor write it until the
@@ -22,6 +24,12 @@ public:
     // backup tool that finishes in a few seconds): what the action does after that box runs on a
     // free file.
     void releaseAtBox(ScriptedDialogs& dialogs);
+
+    // Runs `action` as the operator's next action while another program holds the file at
+    // `path` and lets it go at the first box saying so; returns the boxes the action showed. The
+    // test fails when the file could not be held or no such box came.
+    static QStringList letGoAtFirstBox(const QString& path, ScriptedDialogs& dialogs,
+                                       const std::function<void()>& action);
 
     // The box a read of the held file gives.
     static QString readRefused(const QString& path);
