@@ -27,6 +27,8 @@ ListRead::ListRead(QWidget* grid, Recordset& rows, std::function<void()> fill) :
         if (!m_filling)
             showRead(isRead());
     });
+    // Rows never read (the window's opening skipped them after a failed read) are unread too.
+    showRead(isRead());
 }
 
 QString ListRead::unreadText()

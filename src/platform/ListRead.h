@@ -22,7 +22,7 @@ public:
     // and told once, as every failed read.
     ListRead(QWidget* list, std::function<void()> fill);
     // A grid over a recordset: the list is read while the recordset is open, whoever opened or
-    // read it again last (a failed read leaves a recordset closed).
+    // read it again last (a failed read leaves a recordset closed, a skipped one unopened).
     ListRead(QWidget* grid, Recordset& rows, std::function<void()> fill);
 
     // Fills the list; false when a read failed.

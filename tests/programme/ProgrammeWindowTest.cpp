@@ -523,6 +523,8 @@ TEST_F(ProgrammeWindow, AListReadDuringALockIsShownUnreadAndReadAgainOnTheFirstC
     EXPECT_FALSE(ListRead::shownUnread(w.grdProgramma));
     EXPECT_EQ(dlg.messageTexts(), QStringList());
 
+    // The type box follows the row shown: chosen again.
+    w.cboTipoGara->setCurrentIndex(w.cboTipoGara->findText(QStringLiteral("B   - Batterie")));
     w.cmdCambiaTutte->click();
     EXPECT_EQ(rows(types), (QStringList{"B ", "B "}));
 }

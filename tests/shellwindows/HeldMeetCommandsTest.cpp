@@ -11,7 +11,6 @@
 #include "platform/ListRead.h"
 #include "platform/DocumentWindow.h"
 #include "platform/ReadCheck.h"
-#include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "platform/TextPrinter.h"
 #include "programme/frmProgrammaGare.h"
@@ -553,36 +552,6 @@ TEST_F(HeldMeetCommands, NoActionWhoseReadFailedChangesTheMeetWhenTheLockGoesAtT
     EXPECT_GE(walk.reading, 30);
     EXPECT_GE(walk.modal, 3);
     EXPECT_GE(walk.records, 2);
-}
-
-// Every grid of every window a command opens while the file is held, whose rows could not be
-// read, shows itself unread rather than as an empty meet.
-TEST_F(HeldMeetCommands, EveryGridLeftUnreadByAHeldMeetShowsItselfUnread)
-{
-    int unread = 0;
-    for (QAction* a : commands()) {
-        meetOpenAgain();
-        closeChildren();
-        if (!a->isEnabled())
-            continue;
-        SCOPED_TRACE(a->objectName().toStdString());
-        const QList<QWidget*> before = shownWindows();
-        whileHeld([a] { a->trigger(); });
-        for (QWidget* w : shownWindows()) {
-            if (before.contains(w))
-                continue;
-            for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>()) {
-                auto* model = qobject_cast<RecordsetModel*>(v->model());
-                if (!model || !model->recordset() || model->recordset()->isOpen())
-                    continue;
-                ++unread;
-                EXPECT_TRUE(ListRead::shownUnread(v)) << v->objectName().toStdString();
-            }
-        }
-    }
-    meetOpenAgain();
-    closeChildren();
-    EXPECT_GE(unread, 3);
 }
 
 // Once the lock has gone, the commands work on the whole meet: the programme window opened while

@@ -417,7 +417,12 @@ TEST_F(TransferWindow, AMeetInUseByAnotherProgramIsTheOneTheBoxNames)
         const QString held = action == 0 ? gara2Path : gara1Path;
         dlg.clear();
         w.cboTipoAzione->setCurrentIndex(action);
+        // The lists the last refused job could not read again are read at the operator's touch.
+        ReadCheck::newAction();
+        QTest::mouseClick(w.listSocieta->viewport(), Qt::LeftButton, {},
+                          QPoint(2, w.listSocieta->viewport()->height() - 2));
         tick(w.listSocieta, QStringLiteral("000789"));
+        ASSERT_EQ(ticked(w.listSocieta), 1);
         HeldMeet other(held);
         ASSERT_TRUE(other.isHeld());
         press(w.cmdSalva);
