@@ -312,6 +312,7 @@ protected:
         QStringList changed; // the actions whose read failed and that changed the meet or its folder
         int reading = 0;     // the actions whose read failed
         int modal = 0;       // the modal windows walked
+        QStringList modals;
         int records = 0;     // the record windows' saves of a code already held
     };
 
@@ -342,6 +343,8 @@ protected:
                      int depth)
     {
         const QPointer<QWidget> w(window);
+        if (auto* record = qobject_cast<RecordFrame*>(window); record && depth == 0)
+            saveACodeHeld(*record, where, walk);
         for (const QPointer<QAbstractButton>& b : jobButtons(window)) {
             meetOpenAgain();
             if (!w || !b)
@@ -364,9 +367,15 @@ protected:
                             b->click();
                     },
                     at, walk, depth + 1);
+            // A row begun or a print opened by that free press is dropped, so the next buttons
+            // find the window browsing.
+            if (w)
+                for (QPushButton* cancel : w->findChildren<QPushButton*>())
+                    if ((cancel->objectName().startsWith(QLatin1String("cmdAnnulla")) ||
+                         cancel->objectName() == QLatin1String("cmdFineStampa")) &&
+                        cancel->isVisible() && cancel->isEnabled())
+                        cancel->click();
         }
-        if (auto* record = qobject_cast<RecordFrame*>(w.data()); record && depth == 0)
-            saveACodeHeld(*record, where, walk);
     }
 
     // The windows `open` shows, walked one level deeper; a modal one while it is up.
@@ -376,6 +385,7 @@ protected:
         dlg.onEveryModal([&](QWidget* modal) {
             dlg.onEveryModal({}); // the windows it opens in turn are not walked
             ++walk.modal;
+            walk.modals.append(QString::fromUtf8(modal->metaObject()->className()));
             const QPointer<QWidget> m(modal);
             walkButtons(
                 modal, where + QStringLiteral(" > ") + QString::fromUtf8(modal->metaObject()->className()),
@@ -547,6 +557,10 @@ TEST_F(HeldMeetCommands, EveryWindowButtonTellsOrReadsNothing)
 TEST_F(HeldMeetCommands, NoActionWhoseReadFailedChangesTheMeetWhenTheLockGoesAtTheFirstBox)
 {
     const Walk walk = walkLettingGo();
+    RecordProperty("reading", walk.reading);
+    RecordProperty("modal", walk.modal);
+    RecordProperty("records", walk.records);
+    RecordProperty("modals", walk.modals.join(u',').toStdString());
     EXPECT_EQ(walk.changed, QStringList());
     // The walk reached the reads, the modal windows and the record windows' saves.
     EXPECT_GE(walk.reading, 30);
