@@ -445,7 +445,8 @@ void frmProgrammaGare::impostaBottoni()
     for (QWidget* w : std::initializer_list<QWidget*>{cboFiltroDa, cboFiltroA, cboFiltroTipoGara, cmdFiltroTutti})
         w->setEnabled(!nuovo && !edit);
     cmdTempiLimite->setEnabled(true);
-    if (rsProgrammaGare().recordCount() == 0) {
+    // A list that could not be read is no empty programme: its jobs read it first.
+    if (rsProgrammaGare().recordCount() == 0 && (!m_elenco || m_elenco->isRead())) {
         for (QPushButton* b : {cmdModifica, cmdCancella, cmdAggiornaProgressivi, cmdProgrammaGare})
             b->setVisible(false);
         cmdCaricaGare->setEnabled(!nuovo && !edit);
