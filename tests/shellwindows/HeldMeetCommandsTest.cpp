@@ -4,6 +4,7 @@
 // commands and buttons are found in the menus and windows themselves, so a new one is covered
 // without being named here.
 
+#include "entries/frmIscrizioneAtleti.h"
 #include "platform/BandedReport.h"
 #include "platform/Database.h"
 #include "platform/Desktop.h"
@@ -311,8 +312,7 @@ protected:
     {
         QStringList changed; // the actions whose read failed and that changed the meet or its folder
         int reading = 0;     // the actions whose read failed
-        int modal = 0;       // the modal windows walked
-        QStringList modals;
+        QStringList modals;  // the modal windows walked, by class
         int records = 0;     // the record windows' saves of a code already held
     };
 
@@ -384,7 +384,6 @@ protected:
         const QList<QWidget*> before = shownWindows();
         dlg.onEveryModal([&](QWidget* modal) {
             dlg.onEveryModal({}); // the windows it opens in turn are not walked
-            ++walk.modal;
             walk.modals.append(QString::fromUtf8(modal->metaObject()->className()));
             const QPointer<QWidget> m(modal);
             walkButtons(
@@ -471,6 +470,19 @@ protected:
             meetOpenAgain();
             closeChildren();
         }
+        // The quick athlete window opens from a new entry whose athlete code is not in the meet.
+        meetOpenAgain();
+        frmMain::instance().trigger(QStringLiteral("mnuIscrizioneAtleti"));
+        frmIscrizioneAtleti& entries = frmIscrizioneAtleti::instance();
+        walkOpenedBy(
+            [&entries] {
+                entries.cmdNuovo_Click();
+                entries.txtCodAtl->setText(QStringLiteral("9999999"));
+                entries.txtCodAtl_Validate();
+            },
+            QStringLiteral("mnuIscrizioneAtleti > new entry of an unknown athlete"), walk, 1);
+        meetOpenAgain();
+        closeChildren();
         return walk;
     }
 
@@ -557,15 +569,13 @@ TEST_F(HeldMeetCommands, EveryWindowButtonTellsOrReadsNothing)
 TEST_F(HeldMeetCommands, NoActionWhoseReadFailedChangesTheMeetWhenTheLockGoesAtTheFirstBox)
 {
     const Walk walk = walkLettingGo();
-    RecordProperty("reading", walk.reading);
-    RecordProperty("modal", walk.modal);
-    RecordProperty("records", walk.records);
-    RecordProperty("modals", walk.modals.join(u',').toStdString());
     EXPECT_EQ(walk.changed, QStringList());
     // The walk reached the reads, the modal windows and the record windows' saves.
-    EXPECT_GE(walk.reading, 30);
-    EXPECT_GE(walk.modal, 3);
-    EXPECT_GE(walk.records, 2);
+    EXPECT_GE(walk.reading, 60);
+    for (const char* modal : {"frmCreazioneFinali", "frmAtletiManNew", "frmDatiManifestazione", "frmCalendario",
+                              "frmDirectory", "frmFile"})
+        EXPECT_TRUE(walk.modals.contains(QString::fromLatin1(modal))) << modal;
+    EXPECT_EQ(walk.records, 2);
 }
 
 // Once the lock has gone, the commands work on the whole meet: the programme window opened while

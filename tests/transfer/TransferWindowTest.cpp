@@ -475,4 +475,11 @@ TEST_F(TransferWindow, ListsReadDuringALockAreReadAgainBeforeTheyAreUsed)
     // Every listed club's entries moved but the one with a result.
     EXPECT_EQ(rows(gara1(), QStringLiteral("SELECT CodAtl, Gara FROM Iscrizioni ORDER BY ID")),
               (QStringList{QStringLiteral("0012346|SL100"), QStringLiteral("0055555|SL50")}));
+
+    // Nothing ticked on lists that were read: the job runs and shows its empty log.
+    ASSERT_FALSE(ListRead::shownUnread(w.listSocieta));
+    LogSeen empty;
+    expectLog(&empty);
+    press(w.cmdSalva);
+    EXPECT_TRUE(empty.shown);
 }
