@@ -57,7 +57,9 @@ bool ListRead::fill()
     }
     m_read = read;
     showRead(isRead());
-    return isRead();
+    // A filling with a failed read (a count beside the rows, say) stops the job that asked for it,
+    // even when the rows themselves were read after the other program let go.
+    return read && isRead();
 }
 
 void ListRead::showRead(bool read)

@@ -25,7 +25,7 @@ public:
     // read it again last (a failed read leaves a recordset closed, a skipped one unopened).
     ListRead(QWidget* grid, Recordset& rows, std::function<void()> fill);
 
-    // Fills the list; false when a read failed.
+    // Fills the list; false when any read of the filling failed.
     bool fill();
     // Whether the last filling read the meet.
     bool isRead() const;
