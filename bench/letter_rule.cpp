@@ -14,6 +14,7 @@
 #include "platform/Document.h"
 #include "registry/AthleteQueries.h"
 #include "standings/ClubStandings.h"
+#include "support/ConnectionProbe.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -87,7 +88,8 @@ void useSqliteNocase(bool on)
     // The connection's statements are prepared with the collation in force: start afresh.
     db.repoint(db.connectionText());
     if (on)
-        sqlite3_create_collation_v2(db.handle(), "CASEFREE", SQLITE_UTF8, nullptr, sqliteNocase, nullptr);
+        sqlite3_create_collation_v2(ConnectionProbe::handle(db), "CASEFREE", SQLITE_UTF8, nullptr, sqliteNocase,
+                                    nullptr);
 }
 
 struct Work

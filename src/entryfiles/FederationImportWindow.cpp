@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "shell/GridColumns.h"
 #include "shell/deOrvex.h"
@@ -135,13 +136,21 @@ void FederationImportWindow::mostraEsito(bool completed, const QString& message)
     }
 }
 
-bool FederationImportWindow::lettoInvariato(const WorkTable::Stamp& letto)
+FederationImportWindow::Letto FederationImportWindow::lettoInvariato(const WorkTable::Stamp& letto)
 {
-    if (letto.valid() && WorkTable::stamp(deOrvex::Manifestazione()) == letto)
-        return true;
+    WorkTable::Stamp ora;
+    {
+        // The save stops here when the table cannot be read: its one box says nothing was saved.
+        ReadCheck save(ReadCheck::Step::Saving);
+        ora = WorkTable::stamp(deOrvex::Manifestazione());
+    }
+    if (!ora.valid())
+        return Letto::NonLetto;
+    if (letto.valid() && ora == letto)
+        return Letto::Invariato;
     Dialogs::msgBox(QStringLiteral("I dati caricati sono cambiati: ripetere il caricamento"), Dialogs::Buttons::OK,
                     Dialogs::Icon::Exclamation);
-    return false;
+    return Letto::Cambiato;
 }
 
 bool FederationImportWindow::confermaSalvataggio(const QString& domanda, const QString& seCancella,

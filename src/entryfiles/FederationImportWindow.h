@@ -48,8 +48,11 @@ protected:
     // "Caricamento completato" in green, or the refusal in red.
     void mostraEsito(bool completed, const QString& message);
 
-    // Whether the work table still holds what the last completed read left; says so when not.
-    static bool lettoInvariato(const WorkTable::Stamp& letto);
+    // Whether the work table still holds what the last completed read left: Cambiato (said in a
+    // box, the rows must be loaded again) or NonLetto (the table could not be read now, which
+    // the data layer has told: a retry may find it unchanged).
+    enum class Letto { Invariato, Cambiato, NonLetto };
+    static Letto lettoInvariato(const WorkTable::Stamp& letto);
     // The save's two questions: whether to delete the meet's entries first, then a confirmation
     // with the text for either answer. False when the operator cancels.
     static bool confermaSalvataggio(const QString& domanda, const QString& seCancella, const QString& seAggiunge,

@@ -2,8 +2,6 @@
 
 #include "platform/Database.h"
 
-#include <sqlite3.h>
-
 namespace WorkTable {
 
 namespace {
@@ -36,57 +34,44 @@ bool empty(Connection& db)
 bool insert(Connection& db, const WorkRow& r)
 {
     static const QString sql = insertSql();
-    sqlite3_stmt* stmt = db.prepare(sql);
-    if (!stmt)
-        return false;
-    // Bound in place: the row outlives the statement's step, and a read adds thousands of rows.
-    int n = 1;
-    auto bindText = [stmt, &n](const QString& s) {
-        static const char16_t empty[] = u"";
-        sqlite3_bind_text16(stmt, n++,
-                            s.isNull() ? static_cast<const void*>(empty) : static_cast<const void*>(s.utf16()),
-                            int(s.size() * 2), SQLITE_STATIC);
-    };
-    auto bindOptional = [stmt, &n, &bindText](const std::optional<QString>& s) {
+    QVariantList values;
+    values.reserve(kColumnCount);
+    // A text is never stored as NULL; an optional one is when absent.
+    auto text = [&values](const QString& s) { values.append(s.isNull() ? QStringLiteral("") : s); };
+    auto optional = [&values, &text](const std::optional<QString>& s) {
         if (s)
-            bindText(*s);
+            text(*s);
         else
-            sqlite3_bind_null(stmt, n++);
+            values.append(QVariant());
     };
     const bool relay = r.relay();
     // Team and swimmer columns have no value on an individual row.
-    auto bindRelay = [stmt, &n, &bindText, relay](const QString& s) {
+    auto relayText = [&values, &text, relay](const QString& s) {
         if (relay)
-            bindText(s);
+            text(s);
         else
-            sqlite3_bind_null(stmt, n++);
+            values.append(QVariant());
     };
-    sqlite3_bind_int(stmt, n++, r.numRiga);
+    values.append(r.numRiga);
     for (const QString* s : {&r.tipoAtl, &r.sessoAtl, &r.categoriaAtl, &r.gara, &r.codGaraKTL, &r.codAtl, &r.cognome,
                              &r.nome, &r.dataNascitaAtl, &r.anno, &r.codSoc, &r.societa})
-        bindText(*s);
-    bindOptional(r.tempoIscrizione);
-    bindOptional(r.numerocartellino);
+        text(*s);
+    optional(r.tempoIscrizione);
+    optional(r.numerocartellino);
     for (const QString* s :
          {&r.sessoGara, &r.categoriaGara, &r.annoGara, &r.livelloGara, &r.codParte, &r.dataGara, &r.flagStaffetta})
-        bindText(*s);
-    bindRelay(r.progrStaf);
+        text(*s);
+    relayText(r.progrStaf);
     for (QString WorkRow::Member::*field :
          {&WorkRow::Member::codAtl, &WorkRow::Member::cognome, &WorkRow::Member::nome, &WorkRow::Member::sesso,
           &WorkRow::Member::dataNascita, &WorkRow::Member::categoria})
         for (const auto& m : r.members)
-            bindRelay(m.*field);
-    bindOptional(r.tempoConseguito);
-    bindText(r.tipoRisultato);
-    bindOptional(r.passaggio);
-    Q_ASSERT(n == kColumnCount + 1);
-    const int rc = sqlite3_step(stmt);
-    if (rc != SQLITE_DONE)
-        db.setError(QString::fromUtf8(sqlite3_errmsg(db.handle())));
-    sqlite3_reset(stmt);
-    // Nothing may point into the row once this returns.
-    sqlite3_clear_bindings(stmt);
-    return rc == SQLITE_DONE;
+            relayText(m.*field);
+    optional(r.tempoConseguito);
+    text(r.tipoRisultato);
+    optional(r.passaggio);
+    Q_ASSERT(values.size() == kColumnCount);
+    return db.execute(sql, values) >= 0;
 }
 
 QVector<WorkRow> rows(Connection& db, bool* ok)
@@ -94,28 +79,18 @@ QVector<WorkRow> rows(Connection& db, bool* ok)
     QVector<WorkRow> out;
     static const QString sql =
         QStringLiteral("SELECT ID, ") + kColumns + QStringLiteral(" FROM tempIscrizioni ORDER BY NumRiga, ID");
-    sqlite3_stmt* stmt = db.prepare(sql);
-    if (ok)
-        *ok = stmt != nullptr;
-    if (!stmt)
-        return out;
-    // Texts straight from the statement: a large table is read back at every save.
-    auto s = [stmt](int col) {
-        const void* p = sqlite3_column_text16(stmt, col);
-        return p ? QString(static_cast<const QChar*>(p), sqlite3_column_bytes16(stmt, col) / 2) : QString();
-    };
-    auto opt = [stmt, &s](int col) -> std::optional<QString> {
-        if (sqlite3_column_type(stmt, col) == SQLITE_NULL)
-            return std::nullopt;
-        return s(col);
-    };
     const QVariant count = db.scalar(QStringLiteral("SELECT count(*) FROM tempIscrizioni"));
     out.reserve(count.toInt());
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    const bool read = db.query(sql, {}, [&out](const QueryRow& row) {
+        auto s = [&row](int col) { return row.text(col); };
+        auto opt = [&row](int col) -> std::optional<QString> {
+            if (row.isNull(col))
+                return std::nullopt;
+            return row.text(col);
+        };
         WorkRow& r = out.emplace_back();
-        r.id = sqlite3_column_int64(stmt, 0);
-        r.numRiga = sqlite3_column_int(stmt, 1);
+        r.id = row.integer(0);
+        r.numRiga = int(row.integer(1));
         r.tipoAtl = s(2);
         r.sessoAtl = s(3);
         r.categoriaAtl = s(4);
@@ -149,13 +124,10 @@ QVector<WorkRow> rows(Connection& db, bool* ok)
         r.tempoConseguito = opt(48);
         r.tipoRisultato = s(49);
         r.passaggio = opt(50);
-    }
-    if (rc != SQLITE_DONE) {
-        db.setError(QString::fromUtf8(sqlite3_errmsg(db.handle())));
-        if (ok)
-            *ok = false;
-    }
-    sqlite3_reset(stmt);
+        return true;
+    });
+    if (ok)
+        *ok = read;
     return out;
 }
 
@@ -164,19 +136,20 @@ Stamp stamp(Connection& db)
     Stamp st;
     if (!db.isOpen())
         return st;
-    st.database = db.dataSource();
-    sqlite3_stmt* stmt = db.prepare(QStringLiteral(
-        "SELECT count(*), coalesce(min(ID), 0), coalesce(max(ID), 0), "
-        "coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'tempIscrizioni'), 0) FROM tempIscrizioni"));
-    if (!stmt)
-        return st;
-    if (sqlite3_step(stmt) == SQLITE_ROW) {
-        st.count = sqlite3_column_int64(stmt, 0);
-        st.firstId = sqlite3_column_int64(stmt, 1);
-        st.lastId = sqlite3_column_int64(stmt, 2);
-        st.sequence = sqlite3_column_int64(stmt, 3);
-    }
-    sqlite3_reset(stmt);
+    // A table that cannot be read gives no stamp (not valid): the data layer has told why.
+    Stamp read;
+    read.database = db.dataSource();
+    db.query(QStringLiteral("SELECT count(*), coalesce(min(ID), 0), coalesce(max(ID), 0), "
+                            "coalesce((SELECT seq FROM sqlite_sequence WHERE name = 'tempIscrizioni'), 0) "
+                            "FROM tempIscrizioni"),
+             {}, [&st, &read](const QueryRow& row) {
+                 read.count = row.integer(0);
+                 read.firstId = row.integer(1);
+                 read.lastId = row.integer(2);
+                 read.sequence = row.integer(3);
+                 st = read;
+                 return false;
+             });
     return st;
 }
 

@@ -245,9 +245,14 @@ void frmIscrizioniDaFile::cmdSalva_Click()
     if (m_inLettura || !m_salvaAbilitato || !requireOpenMeet())
         return;
     Connection& db = deOrvex::Manifestazione();
-    if (!lettoInvariato(m_letto)) {
+    switch (lettoInvariato(m_letto)) {
+    case Letto::Invariato:
+        break;
+    case Letto::Cambiato:
         m_salvaAbilitato = false;
         impostaBottoni();
+        return;
+    case Letto::NonLetto:
         return;
     }
     bool sostituisci = false;

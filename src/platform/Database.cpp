@@ -741,7 +741,9 @@ bool Connection::open()
     // Indexes a read-only file cannot have rebuilt are read with the rule they were built with,
     // so lookups find what is there; they are rebuilt at an opening that can write the file.
     QString failure;
-    switch (mendIndexOrder(db, markedReadOnly || sqlite3_db_readonly(db, "main") == 1, &failure)) {
+    // Nor does an opening the write gate shuts out: nothing is written after a failed read.
+    const bool gated = m_writesGuarded && ReadCheck::writesRefused();
+    switch (mendIndexOrder(db, markedReadOnly || gated || sqlite3_db_readonly(db, "main") == 1, &failure)) {
     case IndexReading::SqliteRule:
         break;
     case IndexReading::LetterRule:
@@ -768,15 +770,6 @@ bool Connection::open()
     return true;
 }
 
-QString Connection::noteFailure()
-{
-    if (m_db) {
-        m_lastError = failureText(m_db);
-        reportFailedRead(m_db, m_lastError);
-    }
-    return m_lastError;
-}
-
 QString Connection::readOnlyText() const
 {
     return readOnlyFailure(QDir::toNativeSeparators(QString::fromUtf8(sqlite3_db_filename(m_db, "main"))));
@@ -785,6 +778,16 @@ QString Connection::readOnlyText() const
 bool Connection::isReadOnly() const
 {
     return m_db && sqlite3_db_readonly(m_db, "main") == 1;
+}
+
+bool Connection::refusesWrites() const
+{
+    return m_writesGuarded && ReadCheck::writesRefused();
+}
+
+qint64 Connection::lastInsertId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
 bool Connection::openFile(const QString& path)
@@ -916,6 +919,59 @@ bool Connection::inTransaction() const
     return m_db && sqlite3_get_autocommit(m_db) == 0;
 }
 
+bool Connection::gateRefuses(sqlite3_stmt* stmt)
+{
+    if (!refusesWrites())
+        return false;
+    if (!sqlite3_stmt_readonly(stmt))
+        return true;
+    // Transaction control counts as reading for SQLite: a commit stores what the transaction
+    // wrote, while going back (ROLLBACK, ROLLBACK TO and the RELEASE that ends it) never stores.
+    QStringList words;
+    for (const SqlToken& t : sqlTokens(QString::fromUtf8(sqlite3_sql(stmt)))) {
+        if (words.size() == 4)
+            break;
+        if (t.word != QLatin1String("TRANSACTION") && t.word != QLatin1String("SAVEPOINT") &&
+            t.word != QLatin1String("TO"))
+            words << t.word;
+    }
+    const QString verb = words.value(0);
+    if (verb == QLatin1String("COMMIT") || verb == QLatin1String("END"))
+        return true;
+    if (verb == QLatin1String("ROLLBACK")) {
+        m_rolledBackTo = words.value(1);
+        return false;
+    }
+    if (verb == QLatin1String("RELEASE")) {
+        const bool goneBack = !words.value(1).isEmpty() && words.value(1) == m_rolledBackTo;
+        m_rolledBackTo.clear();
+        return !goneBack;
+    }
+    return false;
+}
+
+int Connection::step(sqlite3_stmt* stmt, bool reading)
+{
+    if (!sqlite3_stmt_busy(stmt) && gateRefuses(stmt)) {
+        m_lastError = ReadCheck::refuseWrite(inTransaction());
+        return SQLITE_AUTH;
+    }
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        return rc;
+    if (rc != SQLITE_DONE) {
+        m_lastError = failureText(m_db);
+        if (reading)
+            reportFailedRead(m_db, m_lastError);
+        else
+            reportFailedWrite(m_db, m_lastError);
+    }
+    // A write refused inside a transaction is told once the transaction is over.
+    if (!inTransaction())
+        ReadCheck::transactionEnded();
+    return rc;
+}
+
 int Connection::execute(const QString& sql, const QVariantList& params)
 {
     sqlite3_stmt* stmt = prepare(sql);
@@ -923,15 +979,11 @@ int Connection::execute(const QString& sql, const QVariantList& params)
         return -1;
     bind(stmt, params);
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    }
-    if (rc != SQLITE_DONE) {
-        m_lastError = failureText(m_db);
-        reportFailedWrite(m_db, m_lastError);
-        sqlite3_reset(stmt);
-        return -1;
+    while ((rc = step(stmt, false)) == SQLITE_ROW) {
     }
     sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE)
+        return -1;
     return sqlite3_changes(m_db);
 }
 
@@ -942,15 +994,31 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params)
         return QVariant();
     bind(stmt, params);
     QVariant out;
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW)
+    if (step(stmt, true) == SQLITE_ROW)
         out = columnValue(stmt, 0);
-    else if (rc != SQLITE_DONE) {
-        m_lastError = failureText(m_db);
-        reportFailedRead(m_db, m_lastError);
-    }
     sqlite3_reset(stmt);
     return out;
+}
+
+bool Connection::query(const QString& sql, const QVariantList& params,
+                       const std::function<bool(const QueryRow&)>& onRow)
+{
+    sqlite3_stmt* stmt = prepare(sql);
+    if (!stmt)
+        return false;
+    bind(stmt, params);
+    const QueryRow row(stmt);
+    int rc;
+    while ((rc = step(stmt, true)) == SQLITE_ROW) {
+        if (!onRow(row)) {
+            rc = SQLITE_DONE;
+            break;
+        }
+    }
+    sqlite3_reset(stmt);
+    // Nothing may point into the caller's values once this returns.
+    sqlite3_clear_bindings(stmt);
+    return rc == SQLITE_DONE;
 }
 
 int Connection::executeUncached(const QString& sql)
@@ -962,13 +1030,12 @@ int Connection::executeUncached(const QString& sql)
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
-    if (rc == SQLITE_OK) {
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        }
-    }
-    if (rc != SQLITE_DONE && rc != SQLITE_OK) {
+    if (rc != SQLITE_OK) {
         m_lastError = failureText(m_db);
         reportFailedWrite(m_db, m_lastError);
+    } else {
+        while ((rc = step(stmt, false)) == SQLITE_ROW) {
+        }
     }
     sqlite3_finalize(stmt);
     return rc == SQLITE_DONE ? sqlite3_changes(m_db) : -1;
@@ -978,11 +1045,77 @@ bool Connection::executeScript(const QString& sql)
 {
     if (!m_db)
         return false;
-    if (sqlite3_exec(m_db, statementText(sql).toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-        m_lastError = failureText(m_db);
-        return false;
+    const QByteArray utf8 = statementText(sql).toUtf8();
+    const char* next = utf8.constData();
+    const char* end = next + utf8.size();
+    while (next < end) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(m_db, next, int(end - next), &stmt, &tail) != SQLITE_OK) {
+            m_lastError = failureText(m_db);
+            sqlite3_finalize(stmt);
+            return false;
+        }
+        next = tail;
+        if (!stmt)
+            continue; // blanks or a comment
+        int rc;
+        while ((rc = step(stmt, false)) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE)
+            return false;
     }
     return true;
+}
+
+bool Connection::createFile(const QString& path, const QString& script, QString* error)
+{
+    if (error)
+        error->clear();
+    if (QFileInfo::exists(path))
+        return false;
+    sqlite3* db = nullptr;
+    char* err = nullptr;
+    bool ok = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+              SQLITE_OK;
+    if (ok) {
+        const QByteArray sql = QByteArrayLiteral("BEGIN;") + script.toUtf8() + QByteArrayLiteral(";COMMIT;");
+        ok = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err) == SQLITE_OK;
+    }
+    if (!ok && error && err)
+        *error = QString::fromUtf8(err);
+    sqlite3_free(err);
+    sqlite3_close(db);
+    return ok;
+}
+
+// ---------------------------------------------------------------- QueryRow
+
+int QueryRow::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QVariant QueryRow::value(int col) const
+{
+    return Connection::columnValue(m_stmt, col);
+}
+
+QString QueryRow::text(int col) const
+{
+    const void* p = sqlite3_column_text16(m_stmt, col);
+    return p ? QString(static_cast<const QChar*>(p), sqlite3_column_bytes16(m_stmt, col) / 2) : QString();
+}
+
+bool QueryRow::isNull(int col) const
+{
+    return sqlite3_column_type(m_stmt, col) == SQLITE_NULL;
+}
+
+qint64 QueryRow::integer(int col) const
+{
+    return sqlite3_column_int64(m_stmt, col);
 }
 
 // ---------------------------------------------------------------- Transaction
@@ -1005,8 +1138,12 @@ bool Transaction::commit()
 {
     if (!m_active)
         return false;
-    if (m_conn.executeUncached(QStringLiteral("RELEASE ") + m_name) < 0)
+    if (m_conn.executeUncached(QStringLiteral("RELEASE ") + m_name) < 0) {
+        // A commit the write gate refused leaves nothing open: the transaction goes back whole.
+        if (m_conn.refusesWrites())
+            rollback();
         return false;
+    }
     m_active = false;
     return true;
 }
@@ -1105,14 +1242,14 @@ bool Recordset::open()
         m_columns[n - 1] = Column{m_source.trimmed().mid(1, m_source.trimmed().size() - 2), QStringLiteral("rowid")};
     auto rows = std::make_shared<QVector<Row>>();
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    while ((rc = m_conn->step(stmt, true)) == SQLITE_ROW) {
         Row r(n);
         for (int i = 0; i < n; ++i)
             r[i] = Connection::columnValue(stmt, i);
         rows->append(std::move(r));
     }
     if (rc != SQLITE_DONE) {
-        m_lastError = m_conn->noteFailure();
+        m_lastError = m_conn->lastError();
         sqlite3_reset(stmt);
         emit rowsReset();
         return false;
@@ -1344,7 +1481,7 @@ bool Recordset::refreshRow(int row, const QVariant& key)
         return false;
     Connection::bind(stmt, {key});
     bool found = false;
-    if (sqlite3_step(stmt) == SQLITE_ROW) {
+    if (m_conn->step(stmt, true) == SQLITE_ROW) {
         for (int j = 0; j < targets.size(); ++j)
             (*m_rows)[row][targets[j]] = Connection::columnValue(stmt, j);
         found = true;
@@ -1386,7 +1523,7 @@ bool Recordset::update()
             m_lastError = m_conn->lastError();
             return false;
         }
-        const qlonglong id = sqlite3_last_insert_rowid(m_conn->handle());
+        const qlonglong id = m_conn->lastInsertId();
         Row r = m_editRow;
         r[k] = id;
         m_rows->append(r);

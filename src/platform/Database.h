@@ -12,6 +12,23 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// One row of a query being read (Connection::query), valid only while the callback runs.
+class QueryRow
+{
+public:
+    int columnCount() const;
+    QVariant value(int col) const;
+    // The column as text; NULL reads as a null string.
+    QString text(int col) const;
+    bool isNull(int col) const;
+    qint64 integer(int col) const;
+
+private:
+    friend class Connection;
+    explicit QueryRow(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+    sqlite3_stmt* m_stmt;
+};
+
 // A connection to one database file, reached by name like the legacy data environment's
 // connections. Every value is bound as a parameter; statements are prepared once and reused.
 class Connection : public QObject
@@ -48,27 +65,36 @@ public:
     int execute(const QString& sql, const QVariantList& params = {});
     // Runs a query and returns the first column of the first row (null when none or on error).
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // Runs a query and hands its rows one by one to onRow, which returns false to stop early:
+    // for a reader that takes its columns straight from the row. False on error (lastError()),
+    // a read the file refused reported as every other read.
+    bool query(const QString& sql, const QVariantList& params, const std::function<bool(const QueryRow&)>& onRow);
     // Runs one statement without parameters and without keeping it prepared: for a text that is
     // run once (a uniquely named savepoint). Returns the rows changed or -1 on error.
     int executeUncached(const QString& sql);
     // Runs several statements separated by ";" with no parameters (schema scripts).
     bool executeScript(const QString& sql);
+    // Makes a new database file at path from a schema script, in one transaction; a file that
+    // exists already is refused. False with the database's reason, if it gave one, in *error.
+    static bool createFile(const QString& path, const QString& script, QString* error);
+
+    // The write gate: a connection to a meet file is guarded. Once a read of a file has failed in
+    // the operator's action, no statement of that action writes to a guarded file, nor commits a
+    // transaction on it (ending one by a rollback always runs): nothing is stored from what was
+    // not read. The refusal is told (see ReadCheck) and the statement fails with the read's reason.
+    void setWritesGuarded(bool guarded) { m_writesGuarded = guarded; }
+    bool writesGuarded() const { return m_writesGuarded; }
+    // Whether the gate refuses this connection's writes now.
+    bool refusesWrites() const;
 
     QString lastError() const { return m_lastError; }
-    // For a statement stepped through handle(): its failure as the operator reads it (the
-    // common causes in Italian with the file's path), kept as lastError() too.
-    QString noteFailure();
     // The refusal of a write to the open file, in the words failures are told with.
     QString readOnlyText() const;
-    sqlite3* handle() const { return m_db; }
     // Whether a transaction (a Transaction guard anywhere) is open on the connection: a writer
     // that must not be rolled back with someone else's work waits until it ends.
     bool inTransaction() const;
-
-    // A prepared statement for the text, reset and cleared of bindings; owned by the connection.
-    sqlite3_stmt* prepare(const QString& sql);
-    static void bind(sqlite3_stmt* stmt, const QVariantList& params);
-    static QVariant columnValue(sqlite3_stmt* stmt, int col);
+    // The row id the last INSERT gave.
+    qint64 lastInsertId() const;
     void setError(const QString& message) { m_lastError = message; }
 
     // Letter case never counts when the program orders or groups text: every term of an ORDER BY
@@ -86,6 +112,22 @@ signals:
     void aboutToClose();
 
 private:
+    // Statements reach SQLite only through the data layer, so every read and write passes the
+    // same checks: nothing outside it is handed a statement or the database handle.
+    friend class Recordset;
+    friend class QueryRow;
+    friend struct ConnectionProbe; // tests: checks of a file's indexes through this connection
+
+    sqlite3* handle() const { return m_db; }
+    // A prepared statement for the text, reset and cleared of bindings; owned by the connection.
+    sqlite3_stmt* prepare(const QString& sql);
+    static void bind(sqlite3_stmt* stmt, const QVariantList& params);
+    static QVariant columnValue(sqlite3_stmt* stmt, int col);
+    // Every statement of the program steps here: the write gate, and a failure kept as
+    // lastError() in the operator's words and reported (a read's or a write's, as `reading` says).
+    int step(sqlite3_stmt* stmt, bool reading);
+    // Whether the gate must refuse the statement before its first step.
+    bool gateRefuses(sqlite3_stmt* stmt);
     void finalizeAll();
     // The text SQLite is given for a statement of the program.
     QString statementText(const QString& sql) const;
@@ -96,6 +138,8 @@ private:
     QString m_lastError;
     QHash<QString, sqlite3_stmt*> m_statements;
     bool m_nocaseOffIndex = false; // the file's NOCASE indexes follow no rule: lookups avoid them
+    bool m_writesGuarded = false;
+    QString m_rolledBackTo; // the savepoint a rollback has just gone back to: its RELEASE ends it
 };
 
 // Rolls a multi-row action back unless it is committed, so an error or an early return leaves

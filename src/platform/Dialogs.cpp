@@ -141,6 +141,11 @@ void beep()
 
 void showModal(QWidget* window)
 {
+    // Opened after a failed read, it would show what was not read: it stays closed. Open, each
+    // input in it is an action of its own, so a retry in it is not taken for the failed one.
+    const ReadCheck::ModalWindow modal;
+    if (!modal.opens())
+        return;
     ControlPlaces::keep(window);
     service().showModal(window);
 }

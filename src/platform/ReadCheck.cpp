@@ -18,6 +18,16 @@ bool g_told = false;
 QString g_reason; // the action's first failure, as the database gave it
 int g_failedAt = 0;
 
+// The write gate: a read of a file failed in the action; a write it refused waits to be told
+// (Pending) or has been (Told).
+bool g_gateOn = true;
+bool g_readFailed = false;
+enum class Refusal { None, Pending, Told };
+Refusal g_refusal = Refusal::None;
+bool g_tellingRefusal = false;
+// The level at which the modal window on top waits for the operator (0: none open).
+int g_modalLevel = 0;
+
 int loopLevel()
 {
     return QThread::currentThread()->loopLevel();
@@ -33,7 +43,8 @@ void watchForIdle()
         return;
     watching = true;
     QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, d, [] {
-        if ((g_failed || g_told) && loopLevel() <= std::max(g_failedAt, 1))
+        const bool atInput = loopLevel() <= std::max(g_failedAt, 1) || loopLevel() == g_modalLevel;
+        if ((g_failed || g_told) && atInput)
             ReadCheck::newAction();
     });
 }
@@ -48,6 +59,18 @@ void noteActionFailed(const QString& error)
     watchForIdle();
 }
 
+void tellRefusal()
+{
+    if (g_refusal != Refusal::Pending)
+        return;
+    g_refusal = Refusal::Told;
+    // It says the read's reason too: a later box repeating it is left out.
+    g_told = true;
+    g_tellingRefusal = true;
+    Dialogs::msgBox(ReadCheck::refusalText(g_reason), Dialogs::Buttons::OK, Dialogs::Icon::Critical);
+    g_tellingRefusal = false;
+}
+
 void tellOnce(const QString& error)
 {
     if (g_told)
@@ -58,12 +81,14 @@ void tellOnce(const QString& error)
 }
 } // namespace
 
-ReadCheck::ReadCheck()
+ReadCheck::ReadCheck(Step step)
 {
     if (g_outermost)
         m_outer = g_outermost;
     else
         g_outermost = this;
+    if (step == Step::Saving)
+        (m_outer ? m_outer : this)->m_saving = true;
 }
 
 ReadCheck::~ReadCheck()
@@ -95,13 +120,25 @@ bool ReadCheck::note(bool ok, const QString& error)
     if (!ok && step.m_error.isEmpty()) {
         step.m_error = error.isEmpty() ? QStringLiteral("errore sconosciuto") : error;
         noteActionFailed(step.m_error);
+        // A save whose read failed stores nothing from it: it is told as a refused write, and
+        // the save's own box giving the reason meanwhile is left out.
+        if (step.m_saving && g_refusal == Refusal::None)
+            g_refusal = Refusal::Pending;
     }
     return ok;
 }
 
 void ReadCheck::tell()
 {
-    if (m_outer || m_error.isEmpty() || m_told)
+    if (m_outer)
+        return;
+    // A write refused in the step says all its box would.
+    if (g_refusal == Refusal::Pending) {
+        m_told = true;
+        tellRefusal();
+        return;
+    }
+    if (m_error.isEmpty() || m_told)
         return;
     m_told = true;
     tellOnce(m_error);
@@ -122,6 +159,7 @@ void ReadCheck::failedRead(const QString& error)
 {
     const QString reason = error.isEmpty() ? QStringLiteral("errore sconosciuto") : error;
     noteActionFailed(reason);
+    g_readFailed = true;
     if (g_outermost)
         g_outermost->note(false, reason);
     else
@@ -135,6 +173,11 @@ void ReadCheck::failedWrite(const QString& error)
 
 bool ReadCheck::tellsFailure(const QString& text)
 {
+    if (g_tellingRefusal)
+        return true;
+    // A refusal still to be told says it: the box would be its repeat.
+    if (g_refusal == Refusal::Pending && !g_reason.isEmpty() && text.contains(g_reason))
+        return false;
     if (!g_failed || g_reason.isEmpty() || !text.contains(g_reason))
         return true;
     if (g_told)
@@ -158,4 +201,47 @@ void ReadCheck::newAction()
     g_failed = false;
     g_told = false;
     g_reason.clear();
+    g_readFailed = false;
+    g_refusal = Refusal::None;
+}
+
+bool ReadCheck::writesRefused()
+{
+    return g_gateOn && g_readFailed;
+}
+
+QString ReadCheck::refuseWrite(bool inTransaction)
+{
+    if (g_refusal == Refusal::None)
+        g_refusal = Refusal::Pending;
+    if (!inTransaction && !g_outermost)
+        tellRefusal();
+    return g_reason;
+}
+
+void ReadCheck::transactionEnded()
+{
+    if (!g_outermost)
+        tellRefusal();
+}
+
+QString ReadCheck::refusalText(const QString& reason)
+{
+    return QStringLiteral("Impossibile salvare: ") + reason + QStringLiteral(". Nessun dato è stato salvato.");
+}
+
+void ReadCheck::setWriteGateEnabled(bool enabled)
+{
+    g_gateOn = enabled;
+}
+
+ReadCheck::ModalWindow::ModalWindow() : m_opens(!g_failed), m_outerLevel(g_modalLevel)
+{
+    if (m_opens)
+        g_modalLevel = loopLevel() + 1;
+}
+
+ReadCheck::ModalWindow::~ModalWindow()
+{
+    g_modalLevel = m_outerLevel;
 }

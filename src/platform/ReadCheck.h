@@ -22,7 +22,10 @@ class Recordset;
 class ReadCheck
 {
 public:
-    ReadCheck();
+    // A save's check: a failure of its step is told as a save refused, in the one box that says
+    // nothing was saved, whether the save stopped at the failed read or the gate refused a write.
+    enum class Step { Reading, Saving };
+    explicit ReadCheck(Step step = Step::Reading);
     // The outermost check tells what it has not told yet.
     ~ReadCheck();
     ReadCheck(const ReadCheck&) = delete;
@@ -59,8 +62,41 @@ public:
     // action's failure already told; a box that tells it first counts as its telling.
     static bool tellsFailure(const QString& text);
     // The operator's next action begins: the program waits for input again at the level of the
-    // loop the failure happened in, or a menu command starts.
+    // loop the failure happened in or of the modal window on top, or a menu command starts. A
+    // box (a message or a question) never ends the action.
     static void newAction();
+
+    // The write gate (Connection::setWritesGuarded): whether a read of a file has failed in the
+    // operator's current action, so that no guarded file may be written in it.
+    static bool writesRefused();
+    // The data layer: the gate refused a write. Returns the reason the write fails with (the
+    // failed read's). The refusal is told once per action, never left out as a repeat of the
+    // read's box: at once, or, while `inTransaction`, once the transaction has ended; with a
+    // check alive, by the outermost check in place of the read's box.
+    static QString refuseWrite(bool inTransaction);
+    // The data layer: a connection's transaction has ended (no statement of it is open).
+    static void transactionEnded();
+    // The box of a refused write: nothing of it was stored.
+    static QString refusalText(const QString& reason);
+    // Tests only: the gate off lets writes after a failed read through, as before it existed.
+    static void setWriteGateEnabled(bool enabled);
+
+    // A modal window is shown: while it is open, the operator's every input in it begins a new
+    // action. A window that would open after a failure in the current action stays closed
+    // (opens() is false), as it would show what was not read.
+    class ModalWindow
+    {
+    public:
+        ModalWindow();
+        ~ModalWindow();
+        ModalWindow(const ModalWindow&) = delete;
+        ModalWindow& operator=(const ModalWindow&) = delete;
+        bool opens() const { return m_opens; }
+
+    private:
+        bool m_opens = false;
+        int m_outerLevel = 0;
+    };
 
 private:
     bool note(bool ok, const QString& error);
@@ -68,4 +104,5 @@ private:
     ReadCheck* m_outer = nullptr; // the outermost check alive when this one was made
     QString m_error;
     bool m_told = false;
+    bool m_saving = false;
 };

@@ -389,10 +389,12 @@ void RecordFrame::cmdSalva_Click()
 {
     if (m_statoEdit != NUOVO && m_statoEdit != EDIT)
         return;
-    if (!controlli())
-        return;
-    if (!salvaRiga())
-        return;
+    {
+        // One box for a save that a failed read stops: it says nothing was saved.
+        ReadCheck save(ReadCheck::Step::Saving);
+        if (!controlli() || !salvaRiga())
+            return;
+    }
     m_statoEdit = LEGGO;
     bloccaCampi(true);
     impostaBottoni();

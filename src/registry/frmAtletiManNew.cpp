@@ -1,6 +1,7 @@
 #include "registry/frmAtletiManNew.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 #include "platform/TextCase.h"
 #include "registry/AthleteQueries.h"
 #include "registry/ClubBoxes.h"
@@ -220,7 +221,13 @@ void frmAtletiManNew::cmdSalva_Click()
     a.sesso = cboSesso->currentText();
     a.anno = completaAnno(txtAnno->text()).toLongLong();
     a.codSoc = cboCodSoc->currentText();
-    if (AthleteQueries::addAthlete(deOrvex::Manifestazione(), a) == 0) {
+    qint64 added = 0;
+    {
+        // One box for a save that a failed read stops: it says nothing was saved.
+        ReadCheck save(ReadCheck::Step::Saving);
+        added = AthleteQueries::addAthlete(deOrvex::Manifestazione(), a);
+    }
+    if (added == 0) {
         Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + deOrvex::Manifestazione().lastError(),
                         Dialogs::Buttons::OK, Dialogs::Icon::Critical);
         return;

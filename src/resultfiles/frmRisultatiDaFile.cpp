@@ -245,9 +245,14 @@ void frmRisultatiDaFile::cmdSalva_Click()
     if (m_occupato || !m_salvaAbilitato || !requireOpenMeet())
         return;
     Connection& db = deOrvex::Manifestazione();
-    if (!lettoInvariato(m_letto)) {
+    switch (lettoInvariato(m_letto)) {
+    case Letto::Invariato:
+        break;
+    case Letto::Cambiato:
         m_salvaAbilitato = false;
         impostaBottoni();
+        return;
+    case Letto::NonLetto:
         return;
     }
     // Results are added beside existing entries, never merged into them: the question says so.

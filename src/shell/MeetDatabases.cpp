@@ -2,9 +2,9 @@
 
 #include "platform/Paths.h"
 
+#include "platform/Database.h"
 #include <QFile>
 #include <QFileInfo>
-#include <sqlite3.h>
 
 // The schemas are compiled into the static library; its resources need an explicit start.
 static void initSchemaResources()
@@ -41,23 +41,16 @@ bool create(const QString& path, Schema s, QString* error)
     // Build beside the target and rename, so a failure never leaves a half-made database.
     const QString tmp = path + QStringLiteral(".tmp");
     QFile::remove(tmp);
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(tmp.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-              SQLITE_OK;
-    char* err = nullptr;
-    if (ok) {
-        const QByteArray sql = QByteArrayLiteral("BEGIN;") + schemaSql(s).toUtf8() + QByteArrayLiteral(";COMMIT;");
-        ok = sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err) == SQLITE_OK;
-    }
-    sqlite3_close(db);
+    QString why;
+    bool ok = Connection::createFile(tmp, schemaSql(s), &why);
     if (ok)
         ok = QFile::rename(tmp, path);
     if (!ok) {
         QFile::remove(tmp);
         if (error)
-            *error = QStringLiteral("Impossibile creare il file ") + path + (err ? QStringLiteral(": ") + QString::fromUtf8(err) : QString());
+            *error = QStringLiteral("Impossibile creare il file ") + path +
+                     (why.isEmpty() ? QString() : QStringLiteral(": ") + why);
     }
-    sqlite3_free(err);
     return ok;
 }
 

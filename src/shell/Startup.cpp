@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <sqlite3.h>
 
 namespace Startup {
 
@@ -224,7 +223,7 @@ void apriManifestazione(const QString& nomeFile)
     m.sbStato()->setPanel(1, dirManifestazioni.toText());
     m.sbStato()->setPanel(2, nomeFile);
     // Said now rather than at the first save: the meet still serves to look up and to print.
-    if (sqlite3_db_readonly(deOrvex::Manifestazione().handle(), "main") == 1)
+    if (deOrvex::Manifestazione().isReadOnly())
         Dialogs::msgBox(QStringLiteral("Il file ") + QDir::toNativeSeparators(path) +
                             QStringLiteral(" è di sola lettura: la manifestazione si può consultare e stampare, "
                                            "ma non modificare."),

@@ -96,6 +96,11 @@ struct Registry
             const QString file = name == QLatin1String("Classifiche") ? QStringLiteral("Classifiche.mdb")
                                                                        : QStringLiteral("QXVuoto.mdb");
             connections[name] = std::make_unique<Connection>(name, Connection::textForFile(home + file));
+            // The meet's connections, the open meet's and the transfer's other meet: nothing is
+            // written to them after a failed read in the same action. The meet list and the
+            // standings file are rebuilt from what could be read.
+            connections[name]->setWritesGuarded(name != QLatin1String("conSelManif") &&
+                                                name != QLatin1String("Classifiche"));
         }
         for (const Command& c : commands) {
             if (c.kind == Kind::Grouped)

@@ -5,8 +5,6 @@
 #include "shell/FirstRowJoins.h"
 #include "shell/deOrvex.h"
 
-#include <sqlite3.h>
-
 #include <optional>
 
 namespace {
@@ -80,64 +78,50 @@ std::optional<QVector<StartEntry>> entries(Connection& c, const EventKey& key, b
                        " FROM Iscrizioni") +
         firstRows() + QStringLiteral(" WHERE ") + eventCondition() +
         (withHeatOnly ? QStringLiteral(" AND Iscrizioni.Batteria > 0 ") : QString()) + orderBy;
-    sqlite3_stmt* st = c.prepare(sql);
-    if (!st) {
-        if (error)
-            *error = c.lastError();
-        return std::nullopt;
-    }
-    Connection::bind(st, keyParams(key));
     QVector<StartEntry> out;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        auto text = [st](int col) { return textOf(Connection::columnValue(st, col)); };
+    const bool ok = c.query(sql, keyParams(key), [&out](const QueryRow& row) {
+        auto text = [&row](int col) { return textOf(row.value(col)); };
         StartEntry e;
-        e.id = sqlite3_column_int64(st, 0);
-        e.athleteFound = sqlite3_column_type(st, 1) != SQLITE_NULL;
+        e.id = row.integer(0);
+        e.athleteFound = !row.isNull(1);
         e.cognome = text(2);
         e.nome = text(3);
-        e.anno = sqlite3_column_int(st, 4);
+        e.anno = int(row.integer(4));
         e.societa = text(5);
         e.tempoIscrizione = text(6);
-        e.batteria = sqlite3_column_int(st, 7);
-        e.corsia = sqlite3_column_int(st, 8);
-        e.progr = sqlite3_column_int(st, 9);
+        e.batteria = int(row.integer(7));
+        e.corsia = int(row.integer(8));
+        e.progr = int(row.integer(9));
         e.livelloGara = text(10);
         for (int i = 0; i < 4; ++i)
             e.codAtl[i] = text(11 + i);
         out.append(e);
-    }
-    const bool ok = rc == SQLITE_DONE;
-    if (!ok && error)
-        *error = c.noteFailure();
-    sqlite3_reset(st);
-    if (!ok)
+        return true;
+    });
+    if (!ok) {
+        if (error)
+            *error = c.lastError();
         return std::nullopt;
+    }
     return out;
 }
 
 std::optional<QString> lastEntryTime(Connection& c, const EventKey& key, QString* error)
 {
     // The running order reversed, so the last entrant is the first row.
-    sqlite3_stmt* st = c.prepare(
+    QString out;
+    const bool ok = c.query(
         QStringLiteral("SELECT Iscrizioni.TempoIscrizione FROM Iscrizioni") + firstRows() + QStringLiteral(" WHERE ") +
-        eventCondition() +
-        QStringLiteral(" ORDER BY Iscrizioni.Progr DESC, Iscrizioni.TempoIscrizione DESC, Atleti.Cognome DESC, "
-                       "Atleti.Nome DESC LIMIT 1"));
-    if (!st) {
+            eventCondition() +
+            QStringLiteral(" ORDER BY Iscrizioni.Progr DESC, Iscrizioni.TempoIscrizione DESC, Atleti.Cognome DESC, "
+                           "Atleti.Nome DESC LIMIT 1"),
+        keyParams(key), [&out](const QueryRow& row) {
+            out = textOf(row.value(0));
+            return false;
+        });
+    if (!ok) {
         if (error)
             *error = c.lastError();
-        return std::nullopt;
-    }
-    Connection::bind(st, keyParams(key));
-    QString out;
-    const int rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW)
-        out = textOf(Connection::columnValue(st, 0));
-    sqlite3_reset(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        if (error)
-            *error = c.noteFailure();
         return std::nullopt;
     }
     return out;
@@ -146,18 +130,14 @@ std::optional<QString> lastEntryTime(Connection& c, const EventKey& key, QString
 LegSwimmer legSwimmer(Connection& c, const QString& codAtl)
 {
     LegSwimmer s;
-    sqlite3_stmt* st = c.prepare(
-        QStringLiteral("SELECT CodAtl, Cognome, Nome, Anno FROM Atleti WHERE CodAtl = ? ORDER BY ID LIMIT 1"));
-    if (!st)
-        return s;
-    Connection::bind(st, {codAtl});
-    if (sqlite3_step(st) == SQLITE_ROW) {
-        s.found = true;
-        s.codAtl = textOf(Connection::columnValue(st, 0));
-        s.nome = textOf(Connection::columnValue(st, 1)) + QLatin1Char(' ') + textOf(Connection::columnValue(st, 2));
-        s.anno = Connection::columnValue(st, 3).toInt();
-    }
-    sqlite3_reset(st);
+    c.query(QStringLiteral("SELECT CodAtl, Cognome, Nome, Anno FROM Atleti WHERE CodAtl = ? ORDER BY ID LIMIT 1"),
+            {codAtl}, [&s](const QueryRow& row) {
+                s.found = true;
+                s.codAtl = textOf(row.value(0));
+                s.nome = textOf(row.value(1)) + QLatin1Char(' ') + textOf(row.value(2));
+                s.anno = row.value(3).toInt();
+                return false;
+            });
     return s;
 }
 

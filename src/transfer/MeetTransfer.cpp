@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <optional>
-#include <sqlite3.h>
 
 namespace {
 
@@ -249,7 +248,7 @@ private:
 // a file anyway; the program never does.
 bool markedReadOnly(Connection& c, const QString& path)
 {
-    return sqlite3_db_readonly(c.handle(), "main") != 0 || !(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
+    return c.isReadOnly() || !(QFileInfo(path).permissions() & QFileDevice::WriteOwner);
 }
 
 } // namespace

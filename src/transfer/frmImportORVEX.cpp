@@ -76,6 +76,8 @@ frmImportORVEX::frmImportORVEX()
       m_atleti(std::make_unique<Recordset>(QStringLiteral("rsAtletiImport"), m_other.get())),
       m_risultati(std::make_unique<Recordset>(QStringLiteral("rsRisultatiImport"), m_other.get()))
 {
+    // Another meet's file.
+    m_other->setWritesGuarded(true);
     setObjectName(QStringLiteral("frmImportORVEX"));
     setWindowTitle(QStringLiteral("Import Risultati da altra manifestazione"));
 

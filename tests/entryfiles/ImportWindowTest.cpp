@@ -3,10 +3,13 @@
 #include "entryfiles/frmIscrizioniDaFile.h"
 #include "entryfiles/frmLogIscrizioni.h"
 #include "platform/Database.h"
+#include "platform/ReadCheck.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
 #include "shell/frmFile.h"
 #include "shell/frmMain.h"
+#include "support/ConnectionProbe.h"
+#include "support/HeldMeet.h"
 #include "support/LogWindow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempStartup.h"
@@ -23,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using Dialogs::Answer;
 using EntriesFiles::individual;
@@ -415,6 +419,36 @@ TEST_F(ImportWindow, SalvaRefusesRowsThatAnotherReadReplaced)
     QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
     EXPECT_EQ(dialogs.messageTexts().size(), 2);
     EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 0);
+}
+
+// "Salva" while another program holds the meet: the one box says the file is in use and nothing
+// was saved, not that the loaded rows changed; nothing is written, "Salva" stays available, and once the lock goes the
+// same "Salva" stores the loaded entry.
+TEST_F(ImportWindow, SalvaOnAHeldMeetSaysTheFileIsInUse)
+{
+    frmIscrizioniDaFile& w = loaded({line(individual())});
+    const QString path = QString::fromUtf8(sqlite3_db_filename(ConnectionProbe::handle(db()), "main"));
+    {
+        HeldMeet held(path);
+        ASSERT_TRUE(held.isHeld());
+        dialogs.clear();
+        ReadCheck::newAction();
+        QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
+        const QString reason = HeldMeet::readRefused(path).mid(QStringLiteral("Impossibile leggere i dati: ").size());
+        EXPECT_EQ(dialogs.messageTexts(), QStringList{ReadCheck::refusalText(reason)});
+        EXPECT_TRUE(reason.contains(QStringLiteral(" è in uso da un altro programma")));
+        EXPECT_TRUE(w.cmdSalva->isEnabled());
+    }
+    EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 0);
+    dialogs.clear();
+    ReadCheck::newAction();
+    dialogs.answer({Answer::No, Answer::OK});
+    LogSeen log;
+    expectLog(&log);
+    QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
+    EXPECT_EQ(dialogs.messages().size(), 2);
+    EXPECT_TRUE(log.shown);
+    EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 1);
 }
 
 TEST_F(ImportWindow, ChoosingAnotherFileNeedsANewLoad)

@@ -2,6 +2,7 @@
 #include "platform/RecordsetModel.h"
 #include "shell/deOrvex.h"
 #include "support/CodesHeldTwice.h"
+#include "support/ConnectionProbe.h"
 #include "support/MeetIndexes.h"
 #include "support/QStringPrinter.h"
 #include "support/TempStartup.h"
@@ -537,7 +538,7 @@ TEST_F(DatabaseTest, AReadOnlyMeetBuiltByTheLetterRuleIsLookedUpRightAndLeftAsIt
     before.close();
     Connection c(QStringLiteral("readonly"));
     ASSERT_TRUE(c.openFile(meet)) << c.lastError().toStdString();
-    EXPECT_EQ(eventLookupsOffIndex(c.handle()), QStringList());
+    EXPECT_EQ(eventLookupsOffIndex(ConnectionProbe::handle(c)), QStringList());
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE CategoriaGara = 'Esordienti a' COLLATE "
                                       "NOCASE AND Gara = 'DO50' COLLATE NOCASE")).toInt(),
               40);
@@ -628,7 +629,7 @@ TEST_F(DatabaseTest, AMeetToRebuildWhileAnotherProgramWritesItOpensAfterwards)
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
     ASSERT_TRUE(c.openFile(meet)) << c.lastError().toStdString();
-    EXPECT_EQ(eventLookupsOffIndex(c.handle()), QStringList());
+    EXPECT_EQ(eventLookupsOffIndex(ConnectionProbe::handle(c)), QStringList());
     EXPECT_EQ(c.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 1);
     c.close();
     sqlite3* plain = nullptr;

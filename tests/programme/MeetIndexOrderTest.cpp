@@ -2,13 +2,14 @@
 
 #include "entries/EntryQueries.h"
 #include "platform/Database.h"
+#include "platform/StatusPanels.h"
 #include "platform/TextCase.h"
 #include "programme/EventCounts.h"
 #include "programme/frmProgrammaGare.h"
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
+#include "support/ConnectionProbe.h"
 #include "support/MeetIndexes.h"
-#include "platform/StatusPanels.h"
 
 #include <QFileInfo>
 #include <sqlite3.h>
@@ -110,7 +111,7 @@ TEST_P(MeetFromAnotherBuilder, IsReadSeededAndChangedRightAndStaysSound)
     Startup::apriManifestazione(QFileInfo(meetPath()).fileName());
     Connection& db = deOrvex::Manifestazione();
     ASSERT_TRUE(db.isOpen());
-    EXPECT_EQ(eventLookupsOffIndex(db.handle()), QStringList());
+    EXPECT_EQ(eventLookupsOffIndex(ConnectionProbe::handle(db)), QStringList());
 
     frmProgrammaGare& w = open();
     dlg.answer(Dialogs::Answer::OK);
@@ -132,8 +133,8 @@ TEST_P(MeetFromAnotherBuilder, IsReadSeededAndChangedRightAndStaysSound)
               16);
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE CategoriaGara = 'ÉLITE' COLLATE NOCASE")),
               (QStringList{"63"}));
-    EXPECT_EQ(eventLookupsOffIndex(db.handle()), QStringList());
-    EXPECT_EQ(integrityCheck(db.handle()), QStringLiteral("ok"));
+    EXPECT_EQ(eventLookupsOffIndex(ConnectionProbe::handle(db)), QStringList());
+    EXPECT_EQ(integrityCheck(ConnectionProbe::handle(db)), QStringLiteral("ok"));
     db.close();
 
     // SQLite's own rule finds the file sound.

@@ -10,6 +10,7 @@
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/ConnectionProbe.h"
 #include "support/HeldMeet.h"
 
 #include <QApplication>
@@ -458,7 +459,8 @@ TEST_F(ProgrammeWindow, AMeetInUseIsToldAndNoJobReportsSuccess)
 {
     addEvent(10, QStringLiteral("SL50"));
     addEntries(QStringLiteral("SL50"), 3);
-    const QString path = QString::fromUtf8(sqlite3_db_filename(deOrvex::Manifestazione().handle(), "main"));
+    const QString path =
+        QString::fromUtf8(sqlite3_db_filename(ConnectionProbe::handle(deOrvex::Manifestazione()), "main"));
     const QString seeded = QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE Progr > 0");
     HeldMeet held(path);
     ASSERT_TRUE(held.isHeld());
@@ -485,6 +487,7 @@ TEST_F(ProgrammeWindow, AMeetInUseIsToldAndNoJobReportsSuccess)
     EXPECT_EQ(rows(seeded), QStringList{"0"});
 
     dlg.clear();
+    ReadCheck::newAction(); // the operator's next click
     dlg.answer(Dialogs::Answer::OK);
     w.cmdRicalcolaBatterie_Click();
     EXPECT_EQ(dlg.messageTexts(),

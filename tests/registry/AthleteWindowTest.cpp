@@ -659,6 +659,7 @@ TEST_F(AthleteWindow, AMeetInUseIsToldAtOpeningAndReadOnceTheLockGoes)
     }
     // The window left open: a new athlete finds his club once the lock has gone.
     dlg.clear();
+    ReadCheck::newAction(); // the operator's next click
     frmAtletiMan& w = frmAtletiMan::instance();
     w.cmdNuovo_Click();
     fillValid(w, QStringLiteral("77"));
@@ -687,7 +688,7 @@ TEST_F(AthleteWindow, ASaveWhoseCodeCheckCouldNotReadStoresNothing)
     const QStringList before = athletes();
     ASSERT_EQ(before.size(), 1);
     EXPECT_EQ(HeldMeet::letGoAtFirstBox(meetPath, dlg, [&w] { w.cmdSalva_Click(); }),
-              QStringList{HeldMeet::readRefused(meetPath)});
+              QStringList{HeldMeet::saveRefused(meetPath)});
     EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
     EXPECT_EQ(athletes(), before);
 

@@ -3,8 +3,8 @@
 #include "platform/Database.h"
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
-#include "shell/FieldColours.h"
 #include "registry/frmSocietaMan.h"
+#include "shell/FieldColours.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
@@ -516,7 +516,7 @@ TEST_F(ClubWindow, ASaveWhoseCodeCheckCouldNotReadStoresNothing)
     typeInto(w.txtCodSoc, QStringLiteral("1"));
     typeInto(w.txtSocieta, QStringLiteral("altra"));
     EXPECT_EQ(HeldMeet::letGoAtFirstBox(meetPath, dlg, [&w] { w.cmdSalva_Click(); }),
-              QStringList{HeldMeet::readRefused(meetPath)});
+              QStringList{HeldMeet::saveRefused(meetPath)});
     EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
     EXPECT_EQ(clubs(), QStringList{QStringLiteral("000001|NUOTO CLUB")});
 
@@ -526,4 +526,33 @@ TEST_F(ClubWindow, ASaveWhoseCodeCheckCouldNotReadStoresNothing)
     EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
     EXPECT_EQ(clubs(), QStringList{QStringLiteral("000001|NUOTO CLUB")});
     w.cmdAnnulla_Click();
+}
+
+// "Salva" while another program holds the meet: one box, saying the file is in use and that
+// nothing was saved; nothing is stored, and once the lock goes the same "Salva" stores the club.
+TEST_F(ClubWindow, ASaveOnAHeldMeetSaysInOneBoxThatNothingWasSaved)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("ALFA"));
+    frmSocietaMan& w = open();
+    w.cmdNuovo_Click();
+    typeInto(w.txtCodSoc, QStringLiteral("2"));
+    typeInto(w.txtSocieta, QStringLiteral("BETA"));
+    {
+        HeldMeet held(meetPath);
+        ASSERT_TRUE(held.isHeld());
+        dlg.clear();
+        ReadCheck::newAction();
+        w.cmdSalva_Click();
+        const QString reason =
+            HeldMeet::readRefused(meetPath).mid(QStringLiteral("Impossibile leggere i dati: ").size());
+        EXPECT_EQ(dlg.messageTexts(), QStringList{QStringLiteral("Impossibile salvare: ") + reason +
+                                                  QStringLiteral(". Nessun dato è stato salvato.")});
+        EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
+    }
+    EXPECT_EQ(clubs(), QStringList{"000001|ALFA"});
+    dlg.clear();
+    ReadCheck::newAction();
+    w.cmdSalva_Click();
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    EXPECT_EQ(clubs(), (QStringList{"000001|ALFA", "000002|BETA"}));
 }

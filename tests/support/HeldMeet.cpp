@@ -52,6 +52,13 @@ QStringList HeldMeet::letGoAtFirstBox(const QString& path, ScriptedDialogs& dial
     return dialogs.messageTexts();
 }
 
+QString HeldMeet::saveRefused(const QString& path)
+{
+    return QStringLiteral("Impossibile salvare: ") +
+           readRefused(path).mid(QStringLiteral("Impossibile leggere i dati: ").size()) +
+           QStringLiteral(". Nessun dato è stato salvato.");
+}
+
 QString HeldMeet::readRefused(const QString& path)
 {
     return QStringLiteral("Impossibile leggere i dati: il file ") + QDir::toNativeSeparators(path) +

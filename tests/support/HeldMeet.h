@@ -33,6 +33,8 @@ public:
 
     // The box a read of the held file gives.
     static QString readRefused(const QString& path);
+    // The one box of a save that the held file stopped.
+    static QString saveRefused(const QString& path);
 
 private:
     Connection m_other;

@@ -1,0 +1,108 @@
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The text with its comments, string literals and character literals blanked out (line breaks
+// kept, so a finding's line number stays right).
+QString codeOnly(const QString& text)
+{
+    QString out = text;
+    const qsizetype n = out.size();
+    qsizetype i = 0;
+    auto blank = [&out](qsizetype from, qsizetype to) {
+        for (qsizetype k = from; k < to; ++k)
+            if (out[k] != u'\n')
+                out[k] = u' ';
+    };
+    while (i < n) {
+        const QChar c = out[i];
+        if (c == u'/' && i + 1 < n && out[i + 1] == u'/') {
+            const qsizetype e = out.indexOf(u'\n', i);
+            const qsizetype end = e < 0 ? n : e;
+            blank(i, end);
+            i = end;
+        } else if (c == u'/' && i + 1 < n && out[i + 1] == u'*') {
+            const qsizetype e = out.indexOf(QStringLiteral("*/"), i + 2);
+            const qsizetype end = e < 0 ? n : e + 2;
+            blank(i, end);
+            i = end;
+        } else if (c == u'"' || c == u'\'') {
+            qsizetype k = i + 1;
+            while (k < n && out[k] != c && out[k] != u'\n')
+                k += out[k] == u'\\' ? 2 : 1;
+            blank(i, std::min(k + 1, n));
+            i = k + 1;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+// Where a source reaches SQLite itself (its header, a statement, the database handle or any of
+// its functions), as "line: text".
+QStringList sqliteUses(const QString& text)
+{
+    static const QRegularExpression use(QStringLiteral("\\bsqlite3\\w*"));
+    QStringList out;
+    const QStringList lines = codeOnly(text).split(u'\n');
+    for (int i = 0; i < lines.size(); ++i)
+        if (use.match(lines[i]).hasMatch())
+            out << QString::number(i + 1) + QStringLiteral(": ") + lines[i].trimmed();
+    return out;
+}
+
+} // namespace
+
+TEST(StatementScan, FindsEverySqliteUseInCodeOnly)
+{
+    const struct
+    {
+        const char* text;
+        int found;
+    } cases[] = {
+        {"int rc = sqlite3_step(st);", 1},
+        {"sqlite3_exec(db, sql, nullptr, nullptr, nullptr);", 1},
+        {"if (sqlite3_prepare_v2(db, s, -1, &st, nullptr) != SQLITE_OK)", 1},
+        {"sqlite3_stmt* st = c.prepare(sql);", 1},
+        {"bool ro = sqlite3_db_readonly(c.handle(), \"main\");", 1},
+        {"#include <sqlite3.h>", 1},
+        {"x = 1; // sqlite3_step would do", 0},
+        {"/* sqlite3_exec(db,\n sqlite3_step */ int y;", 0},
+        {"const char* t = \"sqlite3_step(\";", 0},
+        {"const char* t = \"a \\\" sqlite3_step\"; sqlite3_reset(st);", 1},
+        {"c.query(sql, {}, [](const QueryRow& r) { return true; });", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sqliteUses(QString::fromUtf8(c.text)).size(), c.found) << c.text;
+}
+
+// Every statement reaches SQLite through the data layer: no source outside it calls SQLite's own
+// functions, steps a statement of its own or holds the database handle, so every read and write
+// passes the failed-read rule and the write gate.
+TEST(StatementScan, NoSourceOutsideTheDataLayerReachesSqlite)
+{
+    const QDir src(QStringLiteral(ORVEX_SOURCE_DIR "/src"));
+    ASSERT_TRUE(src.exists());
+    QStringList found;
+    int scanned = 0;
+    QDirIterator it(src.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = src.relativeFilePath(path);
+        if (relative.startsWith(QLatin1String("platform/")))
+            continue;
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        ++scanned;
+        for (const QString& use : sqliteUses(QString::fromUtf8(f.readAll())))
+            found << relative + QStringLiteral(":") + use;
+    }
+    EXPECT_GT(scanned, 100);
+    EXPECT_EQ(found, QStringList()) << found.join(u'\n').toStdString();
+}
