@@ -578,6 +578,20 @@ TEST_F(HeldMeetCommands, NoActionWhoseReadFailedChangesTheMeetWhenTheLockGoesAtT
     EXPECT_EQ(walk.records, 2);
 }
 
+// The same walk with the write gate off finds the actions that write after their read failed: the
+// walk above passes because the gate refuses them, not because it reaches no such action.
+TEST_F(HeldMeetCommands, WithTheWriteGateOffTheWalkFindsAWriteAfterAFailedRead)
+{
+    struct GateOff
+    {
+        GateOff() { ReadCheck::setWriteGateEnabled(false); }
+        ~GateOff() { ReadCheck::setWriteGateEnabled(true); }
+    } off;
+    m_strict = false;
+    const Walk walk = walkLettingGo();
+    EXPECT_NE(walk.changed, QStringList());
+}
+
 // Once the lock has gone, the commands work on the whole meet: the programme window opened while
 // the file was held lists every event, and "Ricalcola Batterie" seeds every event.
 TEST_F(HeldMeetCommands, AfterTheLockEveryEventIsListedAndSeeded)
