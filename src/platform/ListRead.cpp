@@ -12,8 +12,7 @@ namespace {
 const char* const kUnread = "elencoNonLetto";
 }
 
-ListRead::ListRead(QWidget* list, std::function<void()> fill)
-    : QObject(list), m_list(list), m_fill(std::move(fill))
+ListRead::ListRead(QWidget* list, std::function<void()> fill) : QObject(list), m_list(list), m_fill(std::move(fill))
 {
     list->installEventFilter(this);
     if (auto* view = qobject_cast<QAbstractItemView*>(list))
