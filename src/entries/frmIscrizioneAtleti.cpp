@@ -3,6 +3,7 @@
 #include "entries/EntryQueries.h"
 #include "entries/PickLists.h"
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/Numbers.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
@@ -217,6 +218,7 @@ QWidget* frmIscrizioneAtleti::buildIndividualTab()
                          {QStringLiteral("societa"), QStringLiteral("societa"), {}}});
     m_model->setRecordset(&m_lista);
     grdIscrizioni->setModel(m_model);
+    new ListRead(grdIscrizioni, m_lista, [this] { aggiornaElenco(); });
     grdIscrizioni->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdIscrizioni->setSelectionMode(QAbstractItemView::SingleSelection);
     grdIscrizioni->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -3,6 +3,7 @@
 #include "entries/PickLists.h"
 #include "entries/frmIscrizioneAtleti.h"
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
@@ -77,6 +78,7 @@ QWidget* frmIscrizioneAtleti::buildRelayTab()
                              {QStringLiteral("societa"), QStringLiteral("societa"), {}}});
     m_modelStaf->setRecordset(&m_listaStaf);
     grdIscrizioniStaf->setModel(m_modelStaf);
+    new ListRead(grdIscrizioniStaf, m_listaStaf, [this] { aggiornaElencoStaf(); });
     grdIscrizioniStaf->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdIscrizioniStaf->setSelectionMode(QAbstractItemView::SingleSelection);
     grdIscrizioniStaf->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,6 +1,7 @@
 #include "programme/frmCreazioneFinali.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 #include "platform/TextCase.h"
 #include "programme/Finals.h"
 #include "programme/ProgrammeLists.h"
@@ -184,7 +185,15 @@ void frmCreazioneFinali::creaFinali()
         return;
     }
     Connection& db = deOrvex::Manifestazione();
-    const int existing = iscrizioniEvento(db, target);
+    int existing = 0;
+    {
+        // Not knowing whether the final exists, the job would add a second one beside it: it
+        // stops (the box says why), and the window stays open for another try.
+        ReadCheck reads;
+        existing = iscrizioniEvento(db, target);
+        if (!reads.note(existing >= 0, db))
+            return;
+    }
     if (existing > 0 &&
         Dialogs::msgBox(QStringLiteral("La finale esiste già. Cancello e creo nuovamente la finale?"),
                         Dialogs::Buttons::YesNo, Dialogs::Icon::Question, QString(), 2) != Dialogs::Answer::Yes) {

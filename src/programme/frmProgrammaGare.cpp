@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/DocumentWindow.h"
 #include "platform/Numbers.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
@@ -100,6 +101,7 @@ frmProgrammaGare::frmProgrammaGare() : m_colours(this)
     setWindowTitle(QStringLiteral("Programma Gare"));
     costruisci();
     collega();
+    m_elenco = new ListRead(grdProgramma, rsProgrammaGare(), [this] { Form_Load(); });
     m_keys = new KeyPreview(this, [this](QKeyEvent* e) { return gestisciTasto(e); });
     // Every reading of the list shows the counts that a meet which cannot be written did not store.
     connect(&rsProgrammaGare(), &Recordset::rowsReset, this, [this] { mostraContiNonSalvati(); });
@@ -258,11 +260,8 @@ void frmProgrammaGare::apriElenco()
 
 bool frmProgrammaGare::elencoLetto()
 {
-    if (rsProgrammaGare().isOpen())
-        return true;
-    // The list could not be read at the last opening: read it (and its counts) again now.
-    Form_Load();
-    return rsProgrammaGare().isOpen();
+    // A list that could not be read is read (with its counts) again now.
+    return m_elenco->readBeforeUse();
 }
 
 void frmProgrammaGare::mostraContiNonSalvati()
@@ -446,7 +445,8 @@ void frmProgrammaGare::impostaBottoni()
     for (QWidget* w : std::initializer_list<QWidget*>{cboFiltroDa, cboFiltroA, cboFiltroTipoGara, cmdFiltroTutti})
         w->setEnabled(!nuovo && !edit);
     cmdTempiLimite->setEnabled(true);
-    if (rsProgrammaGare().recordCount() == 0) {
+    // A list that could not be read is no empty programme: its jobs read it first.
+    if (rsProgrammaGare().recordCount() == 0 && (!m_elenco || m_elenco->isRead())) {
         for (QPushButton* b : {cmdModifica, cmdCancella, cmdAggiornaProgressivi, cmdProgrammaGare})
             b->setVisible(false);
         cmdCaricaGare->setEnabled(!nuovo && !edit);

@@ -22,6 +22,7 @@ class QListWidget;
 class QPushButton;
 class QTableView;
 class KeyPreview;
+class ListRead;
 class Recordset;
 class RecordsetModel;
 class StatusPanels;
@@ -227,6 +228,7 @@ private:
 
     FieldColours m_colours;
     RecordsetModel* m_model = nullptr;
+    ListRead* m_elenco = nullptr; // the listed rows, read again before use when a read failed
     KeyPreview* m_keys = nullptr;
     bool m_loaded = false;
     bool m_syncingGrid = false;

@@ -216,7 +216,7 @@ void frmProgrammaGare::cmdImportProgramma_Click()
 void frmProgrammaGare::cmdFinali_Click()
 {
     Recordset& rs = rsProgrammaGare();
-    if (statoEditProgramma != LEGGO || !rs.hasCurrent())
+    if (statoEditProgramma != LEGGO || !elencoLetto() || !rs.hasCurrent())
         return;
     const EventKey source = EventKey::fromRow(rs);
     if (TextCase::compareAsIndex(source.livello, u"Finali") == 0)

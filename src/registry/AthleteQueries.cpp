@@ -87,10 +87,12 @@ bool codeExists(Connection& c, const QString& codAtl)
     return n.isNull() || n.toInt() > 0;
 }
 
-bool codeTaken(Connection& c, const QString& codAtl, qint64 exceptId)
+std::optional<bool> codeTaken(Connection& c, const QString& codAtl, qint64 exceptId)
 {
     const QVariant n =
         c.scalar(QStringLiteral("SELECT count(*) FROM Atleti WHERE CodAtl = ? AND ID <> ?"), {codAtl, exceptId});
+    if (n.isNull())
+        return std::nullopt;
     return n.toInt() > 0;
 }
 

@@ -59,8 +59,9 @@ QVector<Athlete> athletesOfClub(Connection& c, const QString& codSoc, const QStr
 // Whether any athlete row holds exactly this code (a failed read counts as yes).
 bool codeExists(Connection& c, const QString& codAtl);
 
-// Whether an athlete other than the row `exceptId` (0: none) holds the code, in the whole table.
-bool codeTaken(Connection& c, const QString& codAtl, qint64 exceptId = 0);
+// Whether an athlete other than the row `exceptId` (0: none) holds the code, in the whole table;
+// nothing when the table could not be read, which tells neither way.
+std::optional<bool> codeTaken(Connection& c, const QString& codAtl, qint64 exceptId = 0);
 
 // Adds an athlete; returns the new row's ID, or 0 on error (Connection::lastError() says why).
 qint64 addAthlete(Connection& c, const NewAthlete& a);

@@ -22,10 +22,12 @@ QVector<Club> allClubs(Connection& c, bool* ok)
     return out;
 }
 
-bool codeTaken(Connection& c, const QString& codSoc, qint64 exceptId)
+std::optional<bool> codeTaken(Connection& c, const QString& codSoc, qint64 exceptId)
 {
     const QVariant n =
         c.scalar(QStringLiteral("SELECT count(*) FROM Societa WHERE CodSoc = ? AND ID <> ?"), {codSoc, exceptId});
+    if (n.isNull())
+        return std::nullopt;
     return n.toInt() > 0;
 }
 

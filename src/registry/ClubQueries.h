@@ -23,8 +23,9 @@ QString clubList();
 // Every club of the meet in the table's order, whatever query a window gave a shared list.
 QVector<Club> allClubs(Connection& c, bool* ok = nullptr);
 
-// Whether a club other than the row `exceptId` (0: none) already holds the code.
-bool codeTaken(Connection& c, const QString& codSoc, qint64 exceptId = 0);
+// Whether a club other than the row `exceptId` (0: none) already holds the code; nothing when the
+// table could not be read, which tells neither way.
+std::optional<bool> codeTaken(Connection& c, const QString& codSoc, qint64 exceptId = 0);
 
 // The first club (lowest ID) with exactly this code; nothing when none has it. `ok` turns false
 // on a database error, so an error is never taken for a missing club.

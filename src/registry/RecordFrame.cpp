@@ -1,6 +1,7 @@
 #include "registry/RecordFrame.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "shell/KeyPreview.h"
@@ -134,6 +135,7 @@ void RecordFrame::setGrid(QTableView* grid, const QVector<RecordsetModel::Column
     m_model->setColumns(columns);
     m_model->setRecordset(&m_lista);
     grid->setModel(m_model);
+    new ListRead(grid, m_lista, [this] { aggiornaElenco(); });
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -410,6 +412,18 @@ void RecordFrame::fuocoDopoModifica()
         m_grid->setFocus(Qt::OtherFocusReason);
     else if (cmdNuovo->isVisible())
         cmdNuovo->setFocus(Qt::OtherFocusReason);
+}
+
+bool RecordFrame::controllaCodice(QWidget* codeBox, const std::function<std::optional<bool>(Connection&)>& taken)
+{
+    Connection& db = deOrvex::Manifestazione();
+    ReadCheck reads;
+    const std::optional<bool> held = taken(db);
+    if (!reads.note(held.has_value(), db))
+        return false;
+    if (*held)
+        segnalaErrore(codeBox, QStringLiteral("Codice già in archivio"), false);
+    return true;
 }
 
 bool RecordFrame::salvaRiga()

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 class QGroupBox;
 class QKeyEvent;
@@ -138,6 +140,10 @@ protected:
     void setStatoEdit(const QString& s) { m_statoEdit = s; }
     // A failed check: the field turns red (the focus moves to it when asked), a beep, panel 2.
     void segnalaErrore(QWidget* field, const QString& message, bool spostaFuoco = true);
+    // The code check of a save: `taken` looks in the whole table (nothing when it could not read
+    // it). A taken code marks the code box red; a table that could not be read stops the save,
+    // as it cannot tell the code is free. False when the save must stop.
+    bool controllaCodice(QWidget* codeBox, const std::function<std::optional<bool>(Connection&)>& taken);
     void aggiornaElenco();
     // Shows the current row in the fields and its position in panel 1 (not while a row is new).
     virtual void aggiornaPosizione();

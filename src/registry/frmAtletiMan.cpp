@@ -360,8 +360,8 @@ bool frmAtletiMan::controlli()
     // The whole table, with the code as it will be stored: the filters never hide a taken code.
     const qint64 self = statoEdit() == EDIT ? lista().value(QStringLiteral("ID")).toLongLong() : 0;
     const QString code = RegistryRules::padCode(txtCodAtl->text(), kCodeWidth);
-    if (AthleteQueries::codeTaken(deOrvex::Manifestazione(), code, self))
-        segnalaErrore(txtCodAtl, QStringLiteral("Codice già in archivio"), false);
+    if (!controllaCodice(txtCodAtl, [&](Connection& db) { return AthleteQueries::codeTaken(db, code, self); }))
+        return false;
     return !isRosso(txtCodAtl);
 }
 

@@ -150,8 +150,8 @@ bool frmSocietaMan::controlli()
     // as it will be stored: a second club with the same code is never written.
     const qint64 self = statoEdit() == EDIT ? lista().value(QStringLiteral("ID")).toLongLong() : 0;
     const QString code = RegistryRules::padCode(txtCodSoc->text(), kCodeWidth);
-    if (ClubQueries::codeTaken(deOrvex::Manifestazione(), code, self))
-        segnalaErrore(txtCodSoc, QStringLiteral("Codice già in archivio"), false);
+    if (!controllaCodice(txtCodSoc, [&](Connection& db) { return ClubQueries::codeTaken(db, code, self); }))
+        return false;
     // A code box still red from an earlier check stops the save without a further word.
     return !isRosso(txtCodSoc);
 }

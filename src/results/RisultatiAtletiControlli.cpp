@@ -3,6 +3,7 @@
 #include "results/frmRisultatiPerCodice.h"
 
 #include "platform/Database.h"
+#include "platform/ListRead.h"
 #include "platform/RecordsetModel.h"
 #include "results/TimeCellDelegate.h"
 #include "shell/Boxes.h"
@@ -117,6 +118,7 @@ void frmRisultatiPerCodice::costruisciAtleti(QWidget* page)
     m_model->setColumns(gridColumns());
     m_model->setRecordset(m_rs.get());
     grdRisultati->setModel(m_model);
+    new ListRead(grdRisultati, *m_rs, [this] { caricaIscrizioni(); });
     m_model->attachView(grdRisultati);
     grdRisultati->setSelectionBehavior(QAbstractItemView::SelectItems);
     grdRisultati->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -5,6 +5,7 @@
 #include "entries/PickLists.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "registry/RelayClubMembers.h"
@@ -139,6 +140,7 @@ void frmRisultatiPerCodice::costruisciStaffette(QWidget* page)
     m_modelStaf->setColumns(gridColumnsStaf());
     m_modelStaf->setRecordset(m_rsStaf.get());
     grdRisultatiStaf->setModel(m_modelStaf);
+    new ListRead(grdRisultatiStaf, *m_rsStaf, [this] { caricaIscrizioniStaf(); });
     m_modelStaf->attachView(grdRisultatiStaf);
     grdRisultatiStaf->setSelectionBehavior(QAbstractItemView::SelectItems);
     grdRisultatiStaf->setSelectionMode(QAbstractItemView::SingleSelection);

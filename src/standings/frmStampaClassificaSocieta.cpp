@@ -3,6 +3,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Document.h"
 #include "platform/DocumentWindow.h"
+#include "platform/ListRead.h"
 #include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/ReadCheck.h"
@@ -164,6 +165,7 @@ frmStampaClassificaSocieta::frmStampaClassificaSocieta()
 
     connect(cmdStampa, &QPushButton::clicked, this, [this] { cmdStampa_Click(); });
     connect(cmdEsci, &QPushButton::clicked, this, [this] { cmdEsci_Click(); });
+    m_societa = new ListRead(cboSocieta, [this] { leggiSocieta(); });
 }
 
 void frmStampaClassificaSocieta::Form_Load()
@@ -172,13 +174,13 @@ void frmStampaClassificaSocieta::Form_Load()
     cboCategoriaGara->setCurrentIndex(0);
     cboSessoGara->setCurrentIndex(0);
 
-    leggiSocieta();
+    m_societa->fill();
 }
 
-bool frmStampaClassificaSocieta::leggiSocieta()
+void frmStampaClassificaSocieta::leggiSocieta()
 {
-    // A list that cannot be read shows "Tutte" alone (the box says why) and is read again before
-    // the next action, which otherwise would run over clubs it never saw.
+    // A list that cannot be read is read again before the next action, which otherwise would run
+    // over clubs it never saw.
     ReadCheck reads;
     cboSocieta->clear();
     cboSocieta->addItem(QStringLiteral("Tutte"));
@@ -196,8 +198,6 @@ bool frmStampaClassificaSocieta::leggiSocieta()
     }
     cboSocieta->setCurrentIndex(0);
     cboSocietaAgg->setCurrentIndex(0);
-    m_societaLette = reads.ok();
-    return m_societaLette;
 }
 
 Filtri frmStampaClassificaSocieta::filtri() const
@@ -257,7 +257,7 @@ void frmStampaClassificaSocieta::mostraFoglio(const Spreadsheet& foglio)
 
 void frmStampaClassificaSocieta::cmdStampa_Click()
 {
-    if (!m_societaLette && !leggiSocieta())
+    if (!m_societa->readBeforeUse())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (optClassificaSocietaWord->isChecked())

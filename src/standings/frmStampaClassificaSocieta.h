@@ -7,6 +7,7 @@
 #include <memory>
 
 class Document;
+class ListRead;
 class QButtonGroup;
 class QComboBox;
 class QListWidget;
@@ -63,9 +64,9 @@ protected:
 
 private:
     frmStampaClassificaSocieta();
-    // Fills the two club lists; false (after the box) when either cannot be read.
-    bool leggiSocieta();
-    bool m_societaLette = false;
+    // Fills the two club lists (a failed read leaves them unread, read again before a print).
+    void leggiSocieta();
+    ListRead* m_societa = nullptr;
     ClubStandings::Filtri filtri() const;
     // The standings database's connection, opened when it is not; nullptr when it cannot be.
     Connection* classifiche();

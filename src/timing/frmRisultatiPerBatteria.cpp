@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
@@ -159,6 +160,8 @@ frmRisultatiPerBatteria::frmRisultatiPerBatteria()
     setWindowTitle(QStringLiteral("Immissione risultati per batteria"));
     costruisci();
     collega();
+    // A programme that could not be read is read again at the operator's first touch of it.
+    new ListRead(grdProgramma, *m_rsProgramma, [this] { rileggiProgramma(); });
     // Another meet opened under the window: its lists are read again once the re-pointing is over.
     connect(&deOrvex::Manifestazione(), &Connection::aboutToClose, this, [this] {
         if (m_loaded)

@@ -3,6 +3,7 @@
 #include "entryfiles/frmLogIscrizioni.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "shell/Globals.h"
@@ -166,6 +167,7 @@ frmGestioneIscrizioni::frmGestioneIscrizioni()
     connect(chkSelezionaTutto, &QCheckBox::clicked, this, &frmGestioneIscrizioni::chkSelezionaTutto_Click);
     connect(cmdSalva, &QPushButton::clicked, this, &frmGestioneIscrizioni::cmdSalva_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmGestioneIscrizioni::cmdEsci_Click);
+    m_liste = new ListRead(listSocieta, [this] { caricaListe(); });
     TransferWindowFrame::closeWithOpenMeet(this, [this] {
         if (m_loaded)
             cmdEsci_Click();
@@ -199,7 +201,7 @@ void frmGestioneIscrizioni::Form_Load()
         cboTipoAzione->setCurrentIndex(kCopia);
         cboTarget->setCurrentIndex(int(Target::Iscrizioni));
     }
-    caricaListe();
+    m_liste->fill();
     impostaSalva();
     sbStato->setPanel(1, QString());
     sbStato->setPanel(2, QString());
@@ -233,7 +235,7 @@ void frmGestioneIscrizioni::cboManifestazione_Click()
             const QSignalBlocker quiet(cboManifestazione);
             cboManifestazione->setCurrentIndex(-1);
         }
-        caricaListe();
+        m_liste->fill();
     }
     impostaSalva();
 }
@@ -242,7 +244,7 @@ void frmGestioneIscrizioni::cboTarget_Click()
 {
     if (cboTarget->currentIndex() == int(Target::Programma))
         cboTipoAzione->setCurrentIndex(kCopia);
-    caricaListe();
+    m_liste->fill();
     impostaSalva();
 }
 
@@ -253,7 +255,14 @@ void frmGestioneIscrizioni::cboTipoAzione_Click()
 
 void frmGestioneIscrizioni::chkSelezionaTutto_Click()
 {
-    const Qt::CheckState state = chkSelezionaTutto->isChecked() ? Qt::Checked : Qt::Unchecked;
+    const bool tutte = chkSelezionaTutto->isChecked();
+    // Ticks go on what the operator sees, once read.
+    if (!m_liste->readBeforeUse()) {
+        chkSelezionaTutto->setChecked(false);
+        return;
+    }
+    chkSelezionaTutto->setChecked(tutte);
+    const Qt::CheckState state = tutte ? Qt::Checked : Qt::Unchecked;
     for (int i = 0; i < listSocieta->count(); ++i)
         listSocieta->item(i)->setCheckState(state);
 }
@@ -313,6 +322,10 @@ void frmGestioneIscrizioni::cmdSalva_Click()
     if (!altraScelta() || !requireOpenMeet())
         return;
     const auto kind = Target(cboTarget->currentIndex());
+    // Nothing was ticked on a list that could not be read: it is read and shown, and the job
+    // waits for the operator's choice on it.
+    if (!m_liste->isRead() && (!m_liste->fill() || kind != Target::Programma))
+        return;
     if (kind == Target::Programma) {
         const QString question = QStringLiteral("Copia programma gara. Il programma gara della manifestazione ") +
                                  OtherMeetCombo::head(cboManifestazione).trimmed() +
@@ -320,7 +333,7 @@ void frmGestioneIscrizioni::cmdSalva_Click()
         if (Dialogs::msgBox(question, Dialogs::Buttons::OKCancel, Dialogs::Icon::None, QString(), 1) !=
             Dialogs::Answer::OK) {
             caricaConcentramenti();
-            caricaListe();
+            m_liste->fill();
             impostaSalva();
             return;
         }
@@ -358,7 +371,7 @@ void frmGestioneIscrizioni::cmdSalva_Click()
         log.mostra();
     }
     caricaConcentramenti();
-    caricaListe();
+    m_liste->fill();
     impostaSalva();
 }
 

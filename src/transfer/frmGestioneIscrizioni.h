@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class ListRead;
 class StatusPanels;
 
 // "Gestione Iscrizioni": carries the programme, clubs, athletes or entries of the open meet into
@@ -67,4 +68,5 @@ private:
 
     bool m_loaded = false;
     bool m_aperta = false; // `trasfManif` reaches the chosen meet
+    ListRead* m_liste = nullptr; // the two lists, read together by caricaListe()
 };

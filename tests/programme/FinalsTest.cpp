@@ -1,10 +1,12 @@
 #include "ProgrammeFixture.h"
 
 #include "platform/Database.h"
+#include "platform/ReadCheck.h"
 #include "programme/frmCreazioneFinali.h"
 #include "programme/frmProgrammaGare.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
+#include "support/HeldMeet.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -174,4 +176,34 @@ TEST_F(Finals, EqualAchievedTimesGoInTheOrderOfEntry)
     p.cmdFinali_Click();
     EXPECT_EQ(rows(QStringLiteral("SELECT CodAtl FROM Iscrizioni WHERE LivelloGara = 'Semi-Finali' ORDER BY ID")),
               (QStringList{"A03", "A04"}));
+}
+
+// "Crea FINALI" whose look for an existing final could not read the meet makes nothing, even when
+// the other program has let the file go by the time the box is closed; the window stays open and
+// the same button then asks about the final and makes it again.
+TEST_F(Finals, AFinalWhoseExistenceCouldNotBeReadIsNotMadeAgain)
+{
+    addSourceEvent();
+    frmProgrammaGare& p = open();
+    frmCreazioneFinali& w = frmCreazioneFinali::instance();
+    dlg.onModal([&](QWidget*) { press(w, w.cmdFinali, QStringLiteral("2")); });
+    p.cmdFinali_Click();
+    ASSERT_EQ(finalists().size(), 2);
+
+    const QString path = deOrvex::Manifestazione().dataSource();
+    dlg.onModal([&](QWidget*) {
+        EXPECT_EQ(HeldMeet::letGoAtFirstBox(path, dlg, [&] { press(w, w.cmdFinali, QStringLiteral("2")); }),
+                  QStringList{HeldMeet::readRefused(path)});
+        EXPECT_EQ(finalists().size(), 2);
+        EXPECT_TRUE(w.isVisible()) << "the operator may try again";
+
+        dlg.clear();
+        dlg.answer(Dialogs::Answer::Yes);
+        press(w, w.cmdFinali, QStringLiteral("2"));
+        EXPECT_EQ(dlg.messageTexts(),
+                  QStringList{QStringLiteral("La finale esiste già. Cancello e creo nuovamente la finale?")});
+    });
+    ReadCheck::newAction();
+    p.cmdFinali_Click();
+    EXPECT_EQ(finalists(), (QStringList{"A12|01.01.00|01.01.00|A", "A11|01.02.00|01.02.00|A"}));
 }

@@ -1,6 +1,7 @@
 #include "ProgrammeFixture.h"
 
 #include "platform/Database.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "programme/frmProgrammaGare.h"
@@ -495,4 +496,38 @@ TEST_F(ProgrammeWindow, AMeetInUseIsToldAndNoJobReportsSuccess)
     EXPECT_EQ(listed(), QStringList{"10"});
     EXPECT_EQ(rows(seeded), QStringList{"3"});
     EXPECT_EQ(rows(QStringLiteral("SELECT NumeroIscrizioni, NumeroBatterie FROM Programma")), QStringList{"3|1"});
+}
+
+// "Cambia Tutte" refused while another program holds the file, which lets go while the box is
+// open: the list it could not read again is shown unread, not as an empty programme, and the
+// operator's first click on it reads it whole; the same job then changes every event.
+TEST_F(ProgrammeWindow, AListReadDuringALockIsShownUnreadAndReadAgainOnTheFirstClick)
+{
+    addEvent(10, QStringLiteral("SL50"));
+    addEvent(20, QStringLiteral("SL100"));
+    frmProgrammaGare& w = open();
+    ASSERT_EQ(listed(), (QStringList{"10", "20"}));
+    EXPECT_FALSE(ListRead::shownUnread(w.grdProgramma));
+    const QString path = deOrvex::Manifestazione().dataSource();
+    const QString types = QStringLiteral("SELECT TipoGara FROM Programma ORDER BY ProgressivoGara");
+    const QStringList before = rows(types);
+    w.cboTipoGara->setCurrentIndex(w.cboTipoGara->findText(QStringLiteral("B   - Batterie")));
+    EXPECT_EQ(HeldMeet::letGoAtFirstBox(path, dlg, [&w] { w.cmdCambiaTutte->click(); })
+                  .filter(QStringLiteral(" in uso da un altro programma"))
+                  .size(),
+              1);
+    EXPECT_EQ(rows(types), before);
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_TRUE(ListRead::shownUnread(w.grdProgramma)) << "unread, not an empty programme";
+
+    dlg.clear();
+    QTest::mouseClick(w.grdProgramma->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(listed(), (QStringList{"10", "20"}));
+    EXPECT_FALSE(ListRead::shownUnread(w.grdProgramma));
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+
+    // The type box follows the row shown: chosen again.
+    w.cboTipoGara->setCurrentIndex(w.cboTipoGara->findText(QStringLiteral("B   - Batterie")));
+    w.cmdCambiaTutte->click();
+    EXPECT_EQ(rows(types), (QStringList{"B ", "B "}));
 }

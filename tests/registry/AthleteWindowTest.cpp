@@ -673,3 +673,28 @@ TEST_F(AthleteWindow, AMeetInUseIsToldAtOpeningAndReadOnceTheLockGoes)
     EXPECT_TRUE(dlg.messageTexts().isEmpty());
     EXPECT_EQ(panel(1), QStringLiteral("Atleta 1 di 2"));
 }
+
+// A save whose check of the code could not read the table stores nothing, even when the other
+// program has let the file go by the time the box is closed; once the lock has gone the same
+// save finds the code taken.
+TEST_F(AthleteWindow, ASaveWhoseCodeCheckCouldNotReadStoresNothing)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    addAthlete(QStringLiteral("0000001"), QStringLiteral("ROSSI"), QStringLiteral("Mario"), QStringLiteral("M"),
+               QStringLiteral("000001"));
+    frmAtletiMan& w = open();
+    w.cmdNuovo_Click();
+    fillValid(w, QStringLiteral("1"));
+    const QStringList before = athletes();
+    ASSERT_EQ(before.size(), 1);
+    EXPECT_EQ(HeldMeet::letGoAtFirstBox(meetPath, dlg, [&w] { w.cmdSalva_Click(); }),
+              QStringList{HeldMeet::saveRefused(meetPath)});
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
+    EXPECT_EQ(athletes(), before);
+
+    dlg.clear();
+    w.cmdSalva_Click();
+    EXPECT_EQ(panel(2), QStringLiteral("Codice già in archivio"));
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
+    EXPECT_EQ(athletes(), before);
+}

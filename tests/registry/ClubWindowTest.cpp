@@ -505,6 +505,29 @@ TEST_F(ClubWindow, AnotherMeetOpenedUnderTheWindowIsListed)
     EXPECT_EQ(panel(1), QStringLiteral("Societa 1 di 1"));
 }
 
+// A save whose check of the code could not read the table stores nothing, even when the other
+// program has let the file go by the time the box is closed; once the lock has gone the same
+// save finds the code taken.
+TEST_F(ClubWindow, ASaveWhoseCodeCheckCouldNotReadStoresNothing)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    frmSocietaMan& w = open();
+    w.cmdNuovo_Click();
+    typeInto(w.txtCodSoc, QStringLiteral("1"));
+    typeInto(w.txtSocieta, QStringLiteral("altra"));
+    EXPECT_EQ(HeldMeet::letGoAtFirstBox(meetPath, dlg, [&w] { w.cmdSalva_Click(); }),
+              QStringList{HeldMeet::saveRefused(meetPath)});
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
+    EXPECT_EQ(clubs(), QStringList{QStringLiteral("000001|NUOTO CLUB")});
+
+    dlg.clear();
+    w.cmdSalva_Click();
+    EXPECT_EQ(panel(2), QStringLiteral("Codice già in archivio"));
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
+    EXPECT_EQ(clubs(), QStringList{QStringLiteral("000001|NUOTO CLUB")});
+    w.cmdAnnulla_Click();
+}
+
 // "Salva" while another program holds the meet: one box, saying the file is in use and that
 // nothing was saved; nothing is stored, and once the lock goes the same "Salva" stores the club.
 TEST_F(ClubWindow, ASaveOnAHeldMeetSaysInOneBoxThatNothingWasSaved)

@@ -4,15 +4,18 @@
 // commands and buttons are found in the menus and windows themselves, so a new one is covered
 // without being named here.
 
+#include "entries/frmIscrizioneAtleti.h"
 #include "platform/BandedReport.h"
 #include "platform/Database.h"
 #include "platform/Desktop.h"
 #include "platform/Document.h"
+#include "platform/ListRead.h"
 #include "platform/DocumentWindow.h"
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "platform/TextPrinter.h"
 #include "programme/frmProgrammaGare.h"
+#include "registry/RecordFrame.h"
 #include "results/frmRisultatiPerCodice.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
@@ -29,6 +32,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -38,6 +43,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTest>
 #include <chrono>
 #include <sqlite3.h>
 #include <thread>
@@ -111,8 +117,9 @@ protected:
                           1);
         }
         for (int a = 0; a < 2; ++a)
-            ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Atleti (CodAtl, CodSoc, Cognome, Nome, Anno, Sesso) "
-                                                "VALUES (?, '000001', ?, 'MARIO', 2000, 'M')"),
+            ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Atleti (CodAtl, CodSoc, Cognome, Nome, Anno, Sesso, "
+                                                "DataNascita) VALUES (?, '000001', ?, 'MARIO', 2000, 'M', "
+                                                "'20000105')"),
                                  {QStringLiteral("A%1").arg(a), QStringLiteral("ROSSI%1").arg(a)}),
                       1);
         meetName = QFileInfo(meetPath).fileName();
@@ -241,7 +248,9 @@ protected:
         bool meetChanged = false;
         bool filesChanged = false;
     };
-    Outcome whileHeld(const std::function<void()>& action)
+    // `letGo`: the other program lets go at the first box saying the file is in use, so what the
+    // action does after it runs on a free file.
+    Outcome whileHeld(const std::function<void()>& action, bool letGo = false)
     {
         Outcome o;
         const QByteArray before = meetChecksum();
@@ -250,6 +259,8 @@ protected:
         {
             HeldMeet held(meetPath);
             EXPECT_TRUE(held.isHeld());
+            if (letGo)
+                held.releaseAtBox(dlg);
             // The reporting twin waits as briefly as the meet connection.
             deOrvex::ManifestazioneStampa().execute(QStringLiteral("PRAGMA busy_timeout = 50"));
             ReadCheck::newAction();
@@ -295,6 +306,187 @@ protected:
                 out.append(b);
         return out;
     }
+
+    // The walk of the windows with the other program letting go at the first box of each action.
+    struct Walk
+    {
+        QStringList changed; // the actions whose read failed and that changed the meet or its folder
+        int reading = 0;     // the actions whose read failed
+        QStringList modals;  // the modal windows walked, by class
+        int records = 0;     // the record windows' saves of a code already held
+    };
+
+    // One action while the file is held by a program that lets go at its first box. An action
+    // whose read failed decided from data it did not read: it changes nothing, even once the
+    // file is free again; it tells the failure, reports no success and hands nothing over.
+    void pressLettingGo(const std::function<void()>& action, const QString& where, Walk& walk)
+    {
+        SCOPED_TRACE(where.toStdString());
+        const Outcome o = whileHeld(action, true);
+        if (!o.readFailed)
+            return;
+        ++walk.reading;
+        if (o.meetChanged || o.filesChanged)
+            walk.changed.append(where);
+        if (!m_strict)
+            return;
+        EXPECT_GE(o.boxes.filter(kInUse).size(), 1);
+        EXPECT_EQ(o.boxes.filter(kSuccess), QStringList());
+        EXPECT_EQ(o.newPanels, QStringList());
+        EXPECT_EQ(o.handedOver, QStringList());
+    }
+
+    // Each button of a shown window pressed that way; `reopen` shows the window again when a
+    // button closed it (false when it cannot). At the first level, each button is pressed once
+    // more on a free file, and the windows it opens (modal ones while they are up) are walked too.
+    void walkButtons(QWidget* window, const QString& where, const std::function<bool()>& reopen, Walk& walk,
+                     int depth)
+    {
+        const QPointer<QWidget> w(window);
+        if (auto* record = qobject_cast<RecordFrame*>(window); record && depth == 0)
+            saveACodeHeld(*record, where, walk);
+        for (const QPointer<QAbstractButton>& b : jobButtons(window)) {
+            meetOpenAgain();
+            if (!w || !b)
+                break;
+            if (!w->isVisible() && !reopen())
+                break;
+            if (!b->isVisible() || !b->isEnabled())
+                continue;
+            const QString at = where + QStringLiteral(" > ") + b->objectName() + u' ' + b->text();
+            pressLettingGo([&b] { b->click(); }, at, walk);
+            if (depth > 0)
+                continue;
+            meetOpenAgain();
+            if ((!w || !w->isVisible()) && !reopen())
+                break;
+            if (b && b->isVisible() && b->isEnabled())
+                walkOpenedBy(
+                    [&b] {
+                        if (b)
+                            b->click();
+                    },
+                    at, walk, depth + 1);
+            // A row begun or a print opened by that free press is dropped, so the next buttons
+            // find the window browsing.
+            if (w)
+                for (QPushButton* cancel : w->findChildren<QPushButton*>())
+                    if ((cancel->objectName().startsWith(QLatin1String("cmdAnnulla")) ||
+                         cancel->objectName() == QLatin1String("cmdFineStampa")) &&
+                        cancel->isVisible() && cancel->isEnabled())
+                        cancel->click();
+        }
+    }
+
+    // The windows `open` shows, walked one level deeper; a modal one while it is up.
+    void walkOpenedBy(const std::function<void()>& open, const QString& where, Walk& walk, int depth)
+    {
+        const QList<QWidget*> before = shownWindows();
+        dlg.onEveryModal([&](QWidget* modal) {
+            dlg.onEveryModal({}); // the windows it opens in turn are not walked
+            walk.modals.append(QString::fromUtf8(modal->metaObject()->className()));
+            const QPointer<QWidget> m(modal);
+            walkButtons(
+                modal, where + QStringLiteral(" > ") + QString::fromUtf8(modal->metaObject()->className()),
+                [m] {
+                    if (m)
+                        m->show();
+                    return bool(m);
+                },
+                walk, depth);
+        });
+        open();
+        dlg.onEveryModal({});
+        QList<QPointer<QWidget>> opened;
+        for (QWidget* w : shownWindows())
+            if (!before.contains(w))
+                opened.append(w);
+        for (const QPointer<QWidget>& w : opened)
+            if (w && w->isVisible())
+                walkButtons(
+                    w, where + QStringLiteral(" > ") + w->objectName(),
+                    [&open, w] {
+                        open();
+                        return w && w->isVisible();
+                    },
+                    walk, depth);
+    }
+
+    // A record window's "Nuovo" with the values of its first row, the code among them, then
+    // "Salva" while the file is held: the code already held is never stored twice.
+    void saveACodeHeld(RecordFrame& w, const QString& where, Walk& walk)
+    {
+        meetOpenAgain();
+        if (!w.isVisible() || w.lista().recordCount() == 0 || !w.cmdNuovo->isVisible())
+            return;
+        w.lista().moveFirst();
+        w.impostaCampi();
+        QList<QPair<QPointer<QWidget>, QString>> values;
+        for (QWidget* f : w.findChildren<QWidget*>()) {
+            if (w.frameTrova && w.frameTrova->isAncestorOf(f))
+                continue; // the find boxes would move the list
+
+            if (auto* l = qobject_cast<QLineEdit*>(f); l && !qobject_cast<QComboBox*>(l->parentWidget()))
+                values.append({l, l->text()});
+            else if (auto* c = qobject_cast<QComboBox*>(f))
+                values.append({c, c->currentText()});
+        }
+        w.cmdNuovo->click();
+        if (w.statoEdit() != QLatin1String("NUOVO"))
+            return;
+        for (const auto& [f, text] : values) {
+            if (auto* l = qobject_cast<QLineEdit*>(f.data()); l && l->isEnabled())
+                l->setText(text);
+            else if (auto* c = qobject_cast<QComboBox*>(f.data()); c && c->isEnabled()) {
+                if (c->isEditable())
+                    c->setEditText(text);
+                else
+                    c->setCurrentIndex(c->findText(text));
+            }
+        }
+        ++walk.records;
+        pressLettingGo([&w] { w.cmdSalva->click(); }, where + QStringLiteral(" > Nuovo, a code held, Salva"), walk);
+        meetOpenAgain();
+        if (w.cmdAnnulla->isVisible())
+            w.cmdAnnulla->click();
+    }
+
+    // Every command of the menus, every button of the windows they open and of the windows those
+    // open, each record window's save of a code held: all with the other program letting go at
+    // the first box.
+    Walk walkLettingGo()
+    {
+        Walk walk;
+        for (QAction* a : commands()) {
+            meetOpenAgain();
+            if (!a->isEnabled())
+                continue;
+            const QString where = a->objectName() + u' ' + a->text();
+            pressLettingGo([a] { a->trigger(); }, where, walk);
+            meetOpenAgain();
+            closeChildren();
+            meetOpenAgain();
+            walkOpenedBy([a] { a->trigger(); }, where, walk, 0);
+            meetOpenAgain();
+            closeChildren();
+        }
+        // The quick athlete window opens from a new entry whose athlete code is not in the meet.
+        meetOpenAgain();
+        frmMain::instance().trigger(QStringLiteral("mnuIscrizioneAtleti"));
+        frmIscrizioneAtleti& entries = frmIscrizioneAtleti::instance();
+        walkOpenedBy(
+            [&entries] {
+                entries.cmdNuovo_Click();
+                entries.txtCodAtl->setText(QStringLiteral("9999999"));
+                entries.txtCodAtl_Validate();
+            },
+            QStringLiteral("mnuIscrizioneAtleti > new entry of an unknown athlete"), walk, 1);
+        meetOpenAgain();
+        closeChildren();
+        return walk;
+    }
+
+    bool m_strict = true; // judge each action fully, not only whether it changed the meet
 
     // The entries of every event that have a heat.
     QStringList seeded()
@@ -367,6 +559,37 @@ TEST_F(HeldMeetCommands, EveryWindowButtonTellsOrReadsNothing)
     }
     // The walk reached the windows' jobs that read the meet.
     EXPECT_GE(reading, 15);
+}
+
+// Every command, every button of the windows they open and of the windows those open (modal ones
+// while they are up: finals, pickers, the quick athlete window, the meet header), each record
+// window's "Nuovo" with a code already held and "Salva": the other program lets go at the first
+// box, so a write after the failed read would reach the file. No action whose read failed
+// changes the meet.
+TEST_F(HeldMeetCommands, NoActionWhoseReadFailedChangesTheMeetWhenTheLockGoesAtTheFirstBox)
+{
+    const Walk walk = walkLettingGo();
+    EXPECT_EQ(walk.changed, QStringList());
+    // The walk reached the reads, the modal windows and the record windows' saves.
+    EXPECT_GE(walk.reading, 60);
+    for (const char* modal : {"frmCreazioneFinali", "frmAtletiManNew", "frmDatiManifestazione", "frmCalendario",
+                              "frmDirectory", "frmFile"})
+        EXPECT_TRUE(walk.modals.contains(QString::fromLatin1(modal))) << modal;
+    EXPECT_EQ(walk.records, 2);
+}
+
+// The same walk with the write gate off finds the actions that write after their read failed: the
+// walk above passes because the gate refuses them, not because it reaches no such action.
+TEST_F(HeldMeetCommands, WithTheWriteGateOffTheWalkFindsAWriteAfterAFailedRead)
+{
+    struct GateOff
+    {
+        GateOff() { ReadCheck::setWriteGateEnabled(false); }
+        ~GateOff() { ReadCheck::setWriteGateEnabled(true); }
+    } off;
+    m_strict = false;
+    const Walk walk = walkLettingGo();
+    EXPECT_NE(walk.changed, QStringList());
 }
 
 // Once the lock has gone, the commands work on the whole meet: the programme window opened while
@@ -498,6 +721,9 @@ TEST_F(HeldMeetCommands, TheClubStandingsWindowTellsAHeldMeet)
     auto* sheet = w->findChild<QRadioButton*>(QStringLiteral("optClassificaSocietaExcel"));
     ASSERT_TRUE(clubs && print && sheet);
     EXPECT_EQ(clubs->count(), 1);
+    // Unread, not a meet without clubs.
+    EXPECT_TRUE(ListRead::shownUnread(clubs));
+    EXPECT_EQ(clubs->currentIndex(), -1);
     sheet->setChecked(true);
 
     const Outcome held = whileHeld([print] { print->click(); });
@@ -512,6 +738,46 @@ TEST_F(HeldMeetCommands, TheClubStandingsWindowTellsAHeldMeet)
     EXPECT_EQ(dlg.messageTexts(), QStringList());
     EXPECT_EQ(out.seen.size(), 1);
     EXPECT_NE(clubs->findText(QStringLiteral("NUOTO CLUB")), -1);
+    EXPECT_FALSE(ListRead::shownUnread(clubs));
+    EXPECT_EQ(clubs->currentText(), QStringLiteral("Tutte"));
+}
+
+// A list read while another program held the file, which let go while the box was open, is
+// shown unread; the operator's first touch of it reads it: the club standings' club list and the
+// heat results window's programme.
+TEST_F(HeldMeetCommands, AListOpenedWhileHeldIsShownUnreadAndReadAtTheFirstTouch)
+{
+    struct Case
+    {
+        const char* command;
+        const char* list;
+        std::function<int(QWidget*)> rows;
+        int read;
+    };
+    const std::vector<Case> cases = {
+        {"mnuClassifiche", "cboSocieta", [](QWidget* l) { return qobject_cast<QComboBox*>(l)->count(); }, 2},
+        {"mnuRisPerBatterie", "grdProgramma",
+         [](QWidget* l) { return qobject_cast<QTableView*>(l)->model()->rowCount(); }, 33},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        meetOpenAgain();
+        closeChildren();
+        HeldMeet::letGoAtFirstBox(meetPath, dlg, [&c] { frmMain::instance().trigger(QString::fromLatin1(c.command)); });
+        QWidget* window = frmMain::instance().mdiArea()->activeSubWindow()->widget();
+        auto* list = window->findChild<QWidget*>(QString::fromLatin1(c.list));
+        ASSERT_TRUE(list);
+        EXPECT_TRUE(ListRead::shownUnread(list));
+        EXPECT_LT(c.rows(list), c.read);
+
+        dlg.clear();
+        auto* view = qobject_cast<QAbstractItemView*>(list);
+        QTest::mouseClick(view ? view->viewport() : list, Qt::LeftButton, {}, QPoint(5, 5));
+        EXPECT_EQ(dlg.messageTexts(), QStringList());
+        EXPECT_FALSE(ListRead::shownUnread(list));
+        EXPECT_EQ(c.rows(list), c.read);
+        QApplication::processEvents();
+    }
 }
 
 // The results window opened while the file is held gives one box and shows no row of an earlier

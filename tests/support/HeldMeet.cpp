@@ -1,6 +1,9 @@
 #include "support/HeldMeet.h"
 
+#include "platform/ReadCheck.h"
 #include "shell/deOrvex.h"
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 
@@ -10,6 +13,13 @@ HeldMeet::HeldMeet(const QString& path) : m_other(QStringLiteral("heldMeet"))
     m_held = m_other.openFile(path) && m_other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
 }
 
+HeldMeet::~HeldMeet()
+{
+    if (m_dialogs)
+        m_dialogs->whenShown({});
+    release();
+}
+
 void HeldMeet::release()
 {
     if (!m_held)
@@ -17,6 +27,36 @@ void HeldMeet::release()
     m_other.executeScript(QStringLiteral("ROLLBACK"));
     m_other.close();
     m_held = false;
+}
+
+void HeldMeet::releaseAtBox(ScriptedDialogs& dialogs)
+{
+    m_dialogs = &dialogs;
+    dialogs.whenShown([this](const Dialogs::Message& m) {
+        if (m.text.contains(QStringLiteral(" in uso da un altro programma")))
+            release();
+    });
+}
+
+QStringList HeldMeet::letGoAtFirstBox(const QString& path, ScriptedDialogs& dialogs,
+                                      const std::function<void()>& action)
+{
+    HeldMeet held(path);
+    EXPECT_TRUE(held.isHeld());
+    held.releaseAtBox(dialogs);
+    ReadCheck::newAction();
+    dialogs.clear();
+    action();
+    EXPECT_FALSE(held.isHeld()) << "no box said the file is in use";
+    ReadCheck::newAction();
+    return dialogs.messageTexts();
+}
+
+QString HeldMeet::saveRefused(const QString& path)
+{
+    return QStringLiteral("Impossibile salvare: ") +
+           readRefused(path).mid(QStringLiteral("Impossibile leggere i dati: ").size()) +
+           QStringLiteral(". Nessun dato è stato salvato.");
 }
 
 QString HeldMeet::readRefused(const QString& path)

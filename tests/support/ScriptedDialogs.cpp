@@ -22,6 +22,8 @@ void ScriptedDialogs::showModeless(QWidget* window)
 Dialogs::Answer ScriptedDialogs::message(const Dialogs::Message& m)
 {
     m_records.append(Record{Record::Kind::Message, m, {}, m.title});
+    if (m_whenShown)
+        m_whenShown(m);
     if (m_answers.empty()) {
         ++m_unanswered;
         return Dialogs::buttonAnswer(m.buttons, m.defaultButton);
@@ -50,10 +52,13 @@ void ScriptedDialogs::showModal(QWidget* window)
 {
     m_records.append(
         Record{Record::Kind::Modal, {}, QString::fromUtf8(window->metaObject()->className()), window->windowTitle()});
-    if (m_modals.empty())
+    std::function<void(QWidget*)> h = m_everyModal;
+    if (!m_modals.empty()) {
+        h = std::move(m_modals.front());
+        m_modals.pop_front();
+    }
+    if (!h)
         return;
-    auto h = std::move(m_modals.front());
-    m_modals.pop_front();
     window->show();
     h(window);
     if (window->isVisible())

@@ -38,11 +38,16 @@ public:
     // Next answers of message boxes, in order. With none left a box answers its default button.
     void answer(Dialogs::Answer a) { m_answers.push_back(a); }
     void answer(std::initializer_list<Dialogs::Answer> as) { m_answers.insert(m_answers.end(), as); }
+    // Runs at every message box as it shows, before it is answered (another program letting the
+    // file go while the box is open, say); empty: none.
+    void whenShown(std::function<void(const Dialogs::Message&)> h) { m_whenShown = std::move(h); }
     // Next answer of an input box (nullopt cancels).
     void answerInput(std::optional<QString> s) { m_inputs.push_back(std::move(s)); }
     // Next modal window: the handler drives it and should close it; with none, the window is
     // only recorded and left hidden.
     void onModal(std::function<void(QWidget*)> h) { m_modals.push_back(std::move(h)); }
+    // Drives every modal window that no onModal() handler is waiting for (empty: none).
+    void onEveryModal(std::function<void(QWidget*)> h) { m_everyModal = std::move(h); }
     // Next answer of a save-file question (nullopt cancels; with none left it cancels), with the
     // type chosen in it (none: the first type offered, as the question proposes it).
     void answerSaveFile(std::optional<QString> path, QString filter = QString())
@@ -76,5 +81,7 @@ private:
     std::deque<std::pair<std::optional<QString>, QString>> m_saveFiles;
     std::deque<std::optional<QString>> m_printers;
     QVector<Record> m_records;
+    std::function<void(const Dialogs::Message&)> m_whenShown;
+    std::function<void(QWidget*)> m_everyModal;
     int m_unanswered = 0;
 };

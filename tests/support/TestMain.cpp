@@ -1,7 +1,17 @@
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
+
+namespace {
+// Each test is the operator's next action: a read that failed in the test before, whose action
+// never reached the program's waiting loop, neither stops nor excuses anything here.
+class EachTestANewAction : public ::testing::EmptyTestEventListener
+{
+    void OnTestStart(const ::testing::TestInfo&) override { ReadCheck::newAction(); }
+};
+} // namespace
 
 // Shared by every test program: headless unless told otherwise, Italian standard buttons.
 int main(int argc, char** argv)
@@ -12,5 +22,6 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Orvex"));
     Dialogs::installItalianTranslations(app);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EachTestANewAction);
     return RUN_ALL_TESTS();
 }

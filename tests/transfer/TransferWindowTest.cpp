@@ -3,6 +3,8 @@
 #include "platform/StatusPanels.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
+#include "platform/ListRead.h"
+#include "platform/ReadCheck.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "transfer/MeetTransfer.h"
@@ -415,7 +417,12 @@ TEST_F(TransferWindow, AMeetInUseByAnotherProgramIsTheOneTheBoxNames)
         const QString held = action == 0 ? gara2Path : gara1Path;
         dlg.clear();
         w.cboTipoAzione->setCurrentIndex(action);
+        // The lists the last refused job could not read again are read at the operator's touch.
+        ReadCheck::newAction();
+        QTest::mouseClick(w.listSocieta->viewport(), Qt::LeftButton, {},
+                          QPoint(2, w.listSocieta->viewport()->height() - 2));
         tick(w.listSocieta, QStringLiteral("000789"));
+        ASSERT_EQ(ticked(w.listSocieta), 1);
         HeldMeet other(held);
         ASSERT_TRUE(other.isHeld());
         press(w.cmdSalva);
@@ -495,4 +502,51 @@ TEST_F(TransferWindow, CodesDifferingOnlyInLetterCaseListFilterAndMatchAsOne)
         press(w.cmdEsci);
         ASSERT_FALSE(w.isLoaded());
     }
+}
+
+// A job refused while another program holds the open meet reads the window's lists again while
+// the lock still holds: they are left unread, never shown as an empty meet, and read again before
+// they are used, so "Seleziona tutto" and "Spostamento" then carry every club's entries.
+TEST_F(TransferWindow, ListsReadDuringALockAreReadAgainBeforeTheyAreUsed)
+{
+    frmGestioneIscrizioni& w = open();
+    choose(w, QStringLiteral("QX-GARA2"));
+    w.cboTipoAzione->setCurrentIndex(0);
+    const QStringList listed = items(w.listSocieta);
+    ASSERT_FALSE(listed.isEmpty());
+    tick(w.listSocieta, QStringLiteral("000789"));
+    const QString before1 = checksum(gara1Path);
+    {
+        HeldMeet held(gara1Path);
+        ASSERT_TRUE(held.isHeld());
+        ReadCheck::newAction();
+        dlg.clear();
+        press(w.cmdSalva);
+        EXPECT_EQ(dlg.messageTexts().filter(QStringLiteral(" in uso da un altro programma")).size(), 1);
+        EXPECT_EQ(logsShown(), 0);
+        EXPECT_TRUE(ListRead::shownUnread(w.listSocieta)) << "unread, not an empty meet";
+    }
+    EXPECT_EQ(checksum(gara1Path), before1);
+
+    ReadCheck::newAction();
+    dlg.clear();
+    QTest::mouseClick(w.chkSelezionaTutto, Qt::LeftButton, {}, QPoint(6, w.chkSelezionaTutto->height() / 2));
+    EXPECT_EQ(items(w.listSocieta), listed);
+    EXPECT_FALSE(ListRead::shownUnread(w.listSocieta));
+    EXPECT_EQ(ticked(w.listSocieta), listed.size());
+    LogSeen seen;
+    expectLog(&seen);
+    press(w.cmdSalva);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    // Every listed club's entries moved but the one with a result.
+    EXPECT_EQ(rows(gara1(), QStringLiteral("SELECT CodAtl, Gara FROM Iscrizioni ORDER BY ID")),
+              (QStringList{QStringLiteral("0012346|SL100"), QStringLiteral("0055555|SL50")}));
+
+    // Nothing ticked on lists that were read: the job runs and shows its empty log.
+    ASSERT_FALSE(ListRead::shownUnread(w.listSocieta));
+    LogSeen empty;
+    expectLog(&empty);
+    press(w.cmdSalva);
+    EXPECT_TRUE(empty.shown);
 }
