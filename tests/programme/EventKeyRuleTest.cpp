@@ -739,7 +739,9 @@ QString rewriteIn(const QString& path, const QVector<CppToken>& e, const Rewritt
         const QString direct = rewriteAt(e, k);
         if (!direct.isEmpty())
             return direct;
-        if (e[k].kind != CppToken::Word)
+        // A call is no name that holds a value ("row.integer(4)" reads a column, whatever a
+        // member "integer" elsewhere holds).
+        if (e[k].kind != CppToken::Word || (k + 1 < e.size() && e[k + 1].text == u"("))
             continue;
         const QString name = nameKey(path, e, k);
         if (r.locals.contains(name) || r.members.contains(name))
