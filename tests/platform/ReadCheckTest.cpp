@@ -23,7 +23,7 @@ protected:
         ASSERT_TRUE(ours.openFile(path));
         ASSERT_TRUE(ours.executeScript(QStringLiteral("CREATE TABLE t (ID INTEGER PRIMARY KEY, a TEXT);"
                                                       "INSERT INTO t (a) VALUES ('x')")));
-        ours.execute(QStringLiteral("PRAGMA busy_timeout = 20"));
+        ours.setBusyTimeout(20);
         ASSERT_TRUE(other.openFile(path));
         ASSERT_TRUE(other.executeScript(QStringLiteral("BEGIN EXCLUSIVE")));
         ReadCheck::newAction();

@@ -251,7 +251,7 @@ protected:
             HeldMeet held(meetPath);
             EXPECT_TRUE(held.isHeld());
             // The reporting twin waits as briefly as the meet connection.
-            deOrvex::ManifestazioneStampa().execute(QStringLiteral("PRAGMA busy_timeout = 50"));
+            deOrvex::ManifestazioneStampa().setBusyTimeout(50);
             ReadCheck::newAction();
             dlg.clear();
             HandOvers out;
