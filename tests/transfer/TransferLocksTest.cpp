@@ -3,7 +3,7 @@
 #include "platform/ReadCheck.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
-#include "support/BoxProbe.h"
+#include "support/LogWindow.h"
 #include "support/FileFaults.h"
 #include "transfer/MeetTransfer.h"
 #include "transfer/frmGestioneIscrizioni.h"
@@ -147,6 +147,32 @@ protected:
         EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), move ? 0 : m_entries);
     }
 
+    // The transfer window opened afresh on QX-GARA2, for a move or a copy of the club's entries,
+    // the club ticked; the jobs wait for another program only briefly.
+    frmGestioneIscrizioni& openWindow(bool move)
+    {
+        frmMain::instance().closeChild(&frmGestioneIscrizioni::instance());
+        frmMain::instance().trigger(QStringLiteral("mnuGestIsc"));
+        frmGestioneIscrizioni& w = frmGestioneIscrizioni::instance();
+        w.cboManifestazione->setCurrentIndex(0);
+        EXPECT_TRUE(w.cmdSalva->isEnabled());
+        w.cboTipoAzione->setCurrentIndex(move ? 0 : 1);
+        gara1().setBusyTimeout(50);
+        deOrvex::trasfManif().setBusyTimeout(50);
+        tick(w);
+        return w;
+    }
+    static void tick(frmGestioneIscrizioni& w)
+    {
+        int ticked = 0;
+        for (int i = 0; i < w.listSocieta->count(); ++i)
+            if (w.listSocieta->item(i)->text().startsWith(QLatin1String("000789"))) {
+                w.listSocieta->item(i)->setCheckState(Qt::Checked);
+                ++ticked;
+            }
+        EXPECT_EQ(ticked, 1);
+    }
+
     // Whether a transaction is open anywhere: on the program's connections or the test's own.
     bool anyTransaction()
     {
@@ -155,6 +181,21 @@ protected:
     }
 
     int m_entries = 0;
+};
+
+// Scripted dialogs that run a step at every message box, until they go.
+class BoxesAndLog : public ScriptedDialogs
+{
+public:
+    explicit BoxesAndLog(std::function<void()> atBox) : m_atBox(std::move(atBox)) {}
+    Dialogs::Answer message(const Dialogs::Message& m) override
+    {
+        m_atBox();
+        return ScriptedDialogs::message(m);
+    }
+
+private:
+    std::function<void()> m_atBox;
 };
 
 void flushEvents()
@@ -172,71 +213,55 @@ void flushEvents()
 // so a reader or a writer that has not yet committed there does not stop it.
 TEST_F(TransferLocks, AJobRefusedForALockNamesTheHeldFileAndWorksOnceItGoes)
 {
-    frmMain::instance().trigger(QStringLiteral("mnuGestIsc"));
-    frmGestioneIscrizioni& w = frmGestioneIscrizioni::instance();
-    w.cboManifestazione->setCurrentIndex(0);
-    ASSERT_TRUE(w.cmdSalva->isEnabled());
-    // The jobs wait for the other program only briefly.
-    gara1().setBusyTimeout(50);
-    deOrvex::trasfManif().setBusyTimeout(50);
-    auto tick = [&w] {
-        for (int i = 0; i < w.listSocieta->count(); ++i)
-            if (w.listSocieta->item(i)->text().startsWith(QLatin1String("000789")))
-                w.listSocieta->item(i)->setCheckState(Qt::Checked);
-    };
-
     for (const bool move : {true, false})
         for (const bool openHeld : {true, false})
             for (const Lock lock : {Lock::Writing, Lock::Waiting, Lock::Pending, Lock::Reading}) {
                 SCOPED_TRACE(std::string(move ? "move, " : "copy, ") + (openHeld ? "open meet " : "other meet ") +
                              lockName(lock));
                 fill(4);
+                frmGestioneIscrizioni& w = openWindow(move);
                 const QString held = openHeld ? gara1Path : gara2Path;
                 const bool refused = move || !openHeld || lock == Lock::Writing || lock == Lock::Pending;
-                w.cboTipoAzione->setCurrentIndex(move ? 0 : 1);
-                tick();
                 const QString before1 = checksum(gara1Path);
                 const QString before2 = checksum(gara2Path);
-                const int logs = logsShown();
-                LogSeen seen;
-                if (!refused)
-                    expectLog(&seen);
 
                 OtherProgram other(held, lock);
+                // The fixture's script answers again once the case's own has gone.
+                const std::unique_ptr<ScriptedDialogs, void (*)(ScriptedDialogs*)> restore(
+                    &dlg, [](ScriptedDialogs* d) { Dialogs::setService(d); });
+                // The other program lets go as soon as a box shows: nothing may be written after it.
                 bool openAtABox = false;
-                const BoxesShown boxes = boxesWhile(
-                    [&] {
-                        QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
-                        flushEvents();
-                    },
-                    [&] {
-                        openAtABox = openAtABox || anyTransaction();
-                        other.release();
-                        return true;
-                    },
-                    dlg);
+                BoxesAndLog boxes([&] {
+                    openAtABox = openAtABox || anyTransaction();
+                    other.release();
+                });
+                LogSeen seen;
+                if (!refused)
+                    ::expectLog(boxes, &seen);
+                QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
+                flushEvents();
                 other.release();
                 EXPECT_FALSE(openAtABox) << "a box waited for the operator while a job held its transaction";
                 EXPECT_FALSE(anyTransaction());
                 if (!refused) {
-                    EXPECT_EQ(boxes.texts, QStringList());
+                    EXPECT_EQ(boxes.messageTexts(), QStringList());
                     EXPECT_TRUE(seen.shown);
                     expectCarried(move);
                     continue;
                 }
-                EXPECT_EQ(boxes.texts, QStringList{kFailedJob + inUse(held)});
-                EXPECT_EQ(logsShown(), logs);
+                EXPECT_EQ(boxes.messageTexts(), QStringList{kFailedJob + inUse(held)});
+                EXPECT_EQ(::logsShown(boxes), 0);
                 EXPECT_EQ(checksum(gara1Path), before1);
                 EXPECT_EQ(checksum(gara2Path), before2);
 
                 // The lock has gone: the same job goes through.
                 ReadCheck::newAction();
-                dlg.clear();
-                tick();
-                expectLog(&seen);
+                boxes.clear();
+                tick(w);
+                ::expectLog(boxes, &seen);
                 QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
                 flushEvents();
-                EXPECT_EQ(dlg.messageTexts(), QStringList());
+                EXPECT_EQ(boxes.messageTexts(), QStringList());
                 EXPECT_TRUE(seen.shown);
                 expectCarried(move);
             }
@@ -302,7 +327,7 @@ TEST_F(TransferLocks, AJobThatSpillsItsCacheWaitsForAReaderOnlyOnce)
 namespace {
 
 // A meet file's table made unreadable: its first page overwritten, the file's change counter
-// moved on so every connection reads the file again. Put back when the guard goes.
+// moved on so every connection reads the file again. Put back as it was when the guard goes.
 class DamagedTable
 {
 public:
@@ -317,8 +342,12 @@ public:
         m_page = f.read(page);
         f.seek(m_at);
         f.write(QByteArray(int(page), '\x5a'));
-        f.close();
-        moveCounter();
+        f.seek(24);
+        m_counter = f.read(4);
+        QByteArray moved = m_counter;
+        moved[3] = char(moved[3] + 1);
+        f.seek(24);
+        f.write(moved);
     }
     ~DamagedTable()
     {
@@ -326,27 +355,17 @@ public:
         EXPECT_TRUE(f.open(QIODevice::ReadWrite));
         f.seek(m_at);
         f.write(m_page);
-        f.close();
-        moveCounter();
+        f.seek(24);
+        f.write(m_counter);
     }
     DamagedTable(const DamagedTable&) = delete;
     DamagedTable& operator=(const DamagedTable&) = delete;
 
 private:
-    void moveCounter()
-    {
-        QFile f(m_path);
-        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
-        f.seek(24);
-        QByteArray counter = f.read(4);
-        counter[3] = char(counter[3] + 1);
-        f.seek(24);
-        f.write(counter);
-    }
-
     QString m_path;
     qint64 m_at = 0;
     QByteArray m_page;
+    QByteArray m_counter;
 };
 
 } // namespace
