@@ -297,7 +297,8 @@ QString failureText(sqlite3* db)
     auto named = [db](const QString& file) {
         return nativePath(file.isEmpty() ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : file);
     };
-    const QString noJournal = QStringLiteral(" non può essere modificato: la cartella che lo contiene non permette di scrivere");
+    const QString noJournal =
+        QStringLiteral(" non può essere modificato: la cartella che lo contiene non permette di scrivere");
     switch (code) {
     case SQLITE_READONLY:
         // A folder that takes no journal leaves the file as unwritable as a read-only mark.

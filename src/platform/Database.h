@@ -112,8 +112,8 @@ private:
     QHash<QString, sqlite3_stmt*> m_statements;
     bool m_nocaseOffIndex = false; // the file's NOCASE indexes follow no rule: lookups avoid them
     int m_busyTimeout = 2000;
-    bool m_busySpent = false;  // a wait ran out in the current transaction (or statement)
-    int m_lockWaited = 0;      // waited so far for the lock SQLite is asking for now
+    bool m_busySpent = false; // a wait ran out in the current transaction (or statement)
+    int m_lockWaited = 0;     // waited so far for the lock SQLite is asking for now
     qint64 m_busyWaited = 0;
 };
 

@@ -83,8 +83,7 @@ ssize_t faultyPwrite64(int fd, const void* data, size_t n, off64_t at)
     return failsWrite(fd) ? -1 : g_pwrite64(fd, data, n, at);
 }
 
-template <typename Call>
-void replace(const char* name, Call* saved, Call faulty)
+template <typename Call> void replace(const char* name, Call* saved, Call faulty)
 {
     sqlite3_vfs* vfs = systemLayer();
     *saved = reinterpret_cast<Call>(vfs->xGetSystemCall(vfs, name));

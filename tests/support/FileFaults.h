@@ -9,11 +9,10 @@
 class FileFaults
 {
 public:
-    enum class Fault
-    {
-        DiskFull,  // every write fails for want of room
-        IoError,   // every write fails as on a failing disk
-        NoNewFile, // no journal or log can be made beside the file: its folder refuses
+    enum class Fault {
+        DiskFull,                // every write fails for want of room
+        IoError,                 // every write fails as on a failing disk
+        NoNewFile,               // no journal or log can be made beside the file: its folder refuses
         NoNewFileOnReadOnlyDisk, // as above, the disk itself mounted read-only
     };
     FileFaults(const QString& databaseFile, Fault fault);

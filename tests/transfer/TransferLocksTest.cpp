@@ -3,8 +3,8 @@
 #include "platform/ReadCheck.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
-#include "support/LogWindow.h"
 #include "support/FileFaults.h"
+#include "support/LogWindow.h"
 #include "transfer/MeetTransfer.h"
 #include "transfer/frmGestioneIscrizioni.h"
 
@@ -21,8 +21,7 @@ using TransferLists::Target;
 namespace {
 
 // What another program does with a meet file while a job runs.
-enum class Lock
-{
+enum class Lock {
     Writing, // it writes (EXCLUSIVE)
     Waiting, // it has begun to write and waits for its commit (RESERVED)
     Pending, // its commit waits for the readers to go, and no new reader may come (PENDING)
@@ -99,6 +98,16 @@ QString inUse(const QString& path)
            QStringLiteral(" è in uso da un altro programma; riprovare quando l'altro programma ha finito");
 }
 
+// The files a job writes: a move writes both meets, a copy only the other one.
+struct WrittenFile
+{
+    const char* what;
+    bool move;
+    bool openMeet;
+};
+const WrittenFile kWrittenFiles[] = {
+    {"move, the open meet", true, true}, {"move, the other meet", true, false}, {"copy, the other meet", false, false}};
+
 const QString kFailedJob = QStringLiteral("Trasferimento non riuscito: nessun dato è stato copiato.\r\n\r\n");
 
 // QX-GARA1 holds club 000789 with one athlete and `entries` entries, one per event; QX-GARA2 holds
@@ -171,6 +180,32 @@ protected:
                 ++ticked;
             }
         EXPECT_EQ(ticked, 1);
+    }
+
+    struct Sums
+    {
+        QString open, other;
+    };
+    Sums sums() { return {checksum(gara1Path), checksum(gara2Path)}; }
+
+    // A job refused with `error`: neither file changed, no transaction left open. The operator's
+    // next action begins.
+    void expectRefused(const TransferOutcome& out, const QString& error, const Sums& before)
+    {
+        EXPECT_FALSE(out.ok);
+        EXPECT_EQ(out.error, error);
+        EXPECT_EQ(checksum(gara1Path), before.open);
+        EXPECT_EQ(checksum(gara2Path), before.other);
+        EXPECT_FALSE(anyTransaction());
+        ReadCheck::newAction();
+        dlg.clear();
+    }
+    // Once the trouble has gone, a move carries every entry.
+    void expectMoveWorks()
+    {
+        const TransferOutcome out = runTransfer(gara1(), gara2(), request(true));
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        expectCarried(true);
     }
 
     // Whether a transaction is open anywhere: on the program's connections or the test's own.
@@ -274,17 +309,8 @@ TEST_F(TransferLocks, AJobThatSpillsItsCacheWaitsForAReaderOnlyOnce)
 {
     fill(400);
     constexpr int kTimeout = 100;
-    struct Case
-    {
-        const char* what;
-        bool move;
-        bool openRead;
-    };
-    const Case cases[] = {{"move, the open meet read", true, true},
-                          {"move, the other meet read", true, false},
-                          {"copy, the other meet read", false, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const WrittenFile& c : kWrittenFiles) {
+        SCOPED_TRACE(std::string(c.what) + " read");
         Connection& job = c.move ? gara1() : gara2();
         for (Connection* conn : {&gara1(), &gara2()}) {
             conn->setBusyTimeout(kTimeout);
@@ -293,11 +319,11 @@ TEST_F(TransferLocks, AJobThatSpillsItsCacheWaitsForAReaderOnlyOnce)
         TransferRequest r = request(c.move);
         // The attached file's cache is as small.
         r.visiting = [&job, &c](const QString&) {
-            job.execute(c.move ? QStringLiteral("PRAGMA altra.cache_size = 2") : QStringLiteral("PRAGMA cache_size = 2"));
+            job.execute(c.move ? QStringLiteral("PRAGMA altra.cache_size = 2")
+                               : QStringLiteral("PRAGMA cache_size = 2"));
         };
-        const QString read = c.openRead ? gara1Path : gara2Path;
-        const QString before1 = checksum(gara1Path);
-        const QString before2 = checksum(gara2Path);
+        const QString read = c.openMeet ? gara1Path : gara2Path;
+        const Sums before = sums();
         const qint64 waitedBefore = job.busyWaited();
         TransferOutcome out;
         {
@@ -306,22 +332,14 @@ TEST_F(TransferLocks, AJobThatSpillsItsCacheWaitsForAReaderOnlyOnce)
         }
         flushEvents();
         const qint64 waited = job.busyWaited() - waitedBefore;
-        EXPECT_FALSE(out.ok);
-        EXPECT_EQ(out.error, inUse(read));
         EXPECT_GE(waited, kTimeout) << "the job never met the reader's lock";
         EXPECT_LE(waited, 2 * kTimeout);
-        EXPECT_EQ(checksum(gara1Path), before1);
-        EXPECT_EQ(checksum(gara2Path), before2);
-        EXPECT_FALSE(anyTransaction());
-        ReadCheck::newAction();
-        dlg.clear();
+        expectRefused(out, inUse(read), before);
     }
     // With no reader the same job carries all 400 entries, without a wait.
     const qint64 waitedBefore = gara1().busyWaited();
-    const TransferOutcome out = runTransfer(gara1(), gara2(), request(true));
-    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    expectMoveWorks();
     EXPECT_EQ(gara1().busyWaited(), waitedBefore);
-    expectCarried(true);
 }
 
 namespace {
@@ -334,8 +352,9 @@ public:
     DamagedTable(Connection& c, const QString& path, const QString& table) : m_path(path)
     {
         const qint64 page = c.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
-        m_at = (c.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {table}).toLongLong() - 1) *
-               page;
+        m_at =
+            (c.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = ?"), {table}).toLongLong() - 1) *
+            page;
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadWrite));
         f.seek(m_at);
@@ -431,35 +450,26 @@ TEST_F(TransferLocks, EachRefusalOfAFileNamesThatFileInItalian)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QString path = c.openMeet ? gara1Path : gara2Path;
-        const QString before1 = checksum(gara1Path);
-        const QString before2 = checksum(gara2Path);
+        const Sums before = sums();
         TransferOutcome out;
         {
             std::unique_ptr<FileFaults> faults;
             std::unique_ptr<DamagedTable> damage;
             if (c.trouble == Trouble::Damaged)
-                damage = std::make_unique<DamagedTable>(c.openMeet ? gara1() : gara2(), path,
-                                                        QStringLiteral("Iscrizioni"));
+                damage =
+                    std::make_unique<DamagedTable>(c.openMeet ? gara1() : gara2(), path, QStringLiteral("Iscrizioni"));
             else
                 faults = std::make_unique<FileFaults>(path, fault(c.trouble));
             out = runTransfer(gara1(), gara2(), request(c.move));
             flushEvents();
         }
-        EXPECT_FALSE(out.ok);
-        EXPECT_EQ(out.error, text(c.trouble, path));
         // What the data layer told of it itself names the same file.
         for (const QString& box : dlg.messageTexts())
             EXPECT_TRUE(box.contains(text(c.trouble, path))) << box.toStdString();
-        EXPECT_EQ(checksum(gara1Path), before1);
-        EXPECT_EQ(checksum(gara2Path), before2);
-        EXPECT_FALSE(anyTransaction());
-        ReadCheck::newAction();
-        dlg.clear();
+        expectRefused(out, text(c.trouble, path), before);
     }
     // Nothing was left behind: the job goes through.
-    const TransferOutcome out = runTransfer(gara1(), gara2(), request(true));
-    ASSERT_TRUE(out.ok) << out.error.toStdString();
-    expectCarried(true);
+    expectMoveWorks();
 }
 
 // A meet file that another tool has switched to write-ahead logging is held through other locks
@@ -468,35 +478,19 @@ TEST_F(TransferLocks, AHeldFileInWriteAheadModeIsTheOneNamed)
 {
     gara1().setBusyTimeout(50);
     gara2().setBusyTimeout(50);
-    struct Case
-    {
-        const char* what;
-        bool move;
-        bool openHeld;
-    };
-    const Case cases[] = {{"move, the other meet held", true, false},
-                          {"move, the open meet held", true, true},
-                          {"copy, the other meet held", false, false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const QString held = c.openHeld ? gara1Path : gara2Path;
+    for (const WrittenFile& c : kWrittenFiles) {
+        SCOPED_TRACE(std::string(c.what) + " held");
+        const QString held = c.openMeet ? gara1Path : gara2Path;
         Connection tool(QStringLiteral("otherTool"));
         ASSERT_TRUE(tool.openFile(held));
         ASSERT_EQ(tool.scalar(QStringLiteral("PRAGMA journal_mode = WAL")).toString(), QStringLiteral("wal"));
         ASSERT_TRUE(tool.executeScript(QStringLiteral("BEGIN IMMEDIATE; PRAGMA user_version = 0")));
+        const Sums before = sums();
         const TransferOutcome out = runTransfer(gara1(), gara2(), request(c.move));
         flushEvents();
         tool.executeScript(QStringLiteral("ROLLBACK"));
         tool.close();
-        EXPECT_FALSE(out.ok);
-        EXPECT_EQ(out.error, inUse(held));
-        EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
-        EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), m_entries);
-        EXPECT_FALSE(anyTransaction());
-        ReadCheck::newAction();
-        dlg.clear();
+        expectRefused(out, inUse(held), before);
     }
-    const TransferOutcome out = runTransfer(gara1(), gara2(), request(true));
-    ASSERT_TRUE(out.ok) << out.error.toStdString();
-    expectCarried(true);
+    expectMoveWorks();
 }
