@@ -256,6 +256,9 @@ protected:
             dlg.clear();
             HandOvers out;
             action();
+            // The program's loop runs what the action left for it (a failure held back while a
+            // transaction was open is told then).
+            QCoreApplication::sendPostedEvents();
             o.readFailed = ReadCheck::actionFailed();
             o.handedOver = out.seen;
             o.boxes = dlg.messageTexts();
