@@ -70,10 +70,8 @@ public:
     // fails at once, as SQLite asks again each time its page cache spills and a job would otherwise
     // wait the whole time once per page. A statement outside a transaction waits once.
     void setBusyTimeout(int ms) { m_busyTimeout = ms; }
-    int busyTimeout() const { return m_busyTimeout; }
     // The milliseconds the connection has waited for other programs' locks since it was opened,
-    // counted from the waits it asked for (the bench and the tests read it; the clock's load never
-    // changes it).
+    // counted from the waits it asked for, so a machine's load never changes the figure.
     qint64 busyWaited() const { return m_busyWaited; }
 
     // A prepared statement for the text, reset and cleared of bindings; owned by the connection.
