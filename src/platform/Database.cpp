@@ -239,43 +239,107 @@ QString readOnlyFailure(const QString& path)
     return QStringLiteral("il file ") + path + QStringLiteral(" è di sola lettura e non può essere modificato");
 }
 
-// The last failure of a connection as the operator reads it: the common causes in Italian with
-// the file's path, any other in the database's own words.
+QString nativePath(const QString& file)
+{
+    return QDir::toNativeSeparators(file);
+}
+
+// The files of a connection, its main one first, as (schema, file) pairs.
+QList<std::pair<QByteArray, QString>> connectionFiles(sqlite3* db)
+{
+    QList<std::pair<QByteArray, QString>> out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA database_list", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QByteArray schema = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            const QString file = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+            if (!file.isEmpty())
+                out.append({schema, file});
+        }
+    sqlite3_finalize(st);
+    return out;
+}
+
+// Which of a connection's files is damaged: the first whose quick check finds a fault; else the
+// file read last (a file being attached is read before it is listed); else the main one.
+QString damagedFile(sqlite3* db)
+{
+    for (const auto& [schema, file] : connectionFiles(db)) {
+        QByteArray check = "PRAGMA \"" + QByteArray(schema).replace('"', "\"\"") + "\".quick_check(1)";
+        sqlite3_stmt* st = nullptr;
+        bool sound = false;
+        if (sqlite3_prepare_v2(db, check.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            sound = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
+        sqlite3_finalize(st);
+        if (!sound)
+            return file;
+    }
+    const QString read = LockWatch::lastReadFile();
+    return read.isEmpty() ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : read;
+}
+
+// Which of a connection's files cannot be written: the first one SQLite opened read-only.
+QString readOnlyFile(sqlite3* db)
+{
+    for (const auto& [schema, file] : connectionFiles(db))
+        if (sqlite3_db_readonly(db, schema.constData()) == 1)
+            return file;
+    return QString::fromUtf8(sqlite3_db_filename(db, "main"));
+}
+
+// The last failure of a connection as the operator reads it: the common causes of a file's
+// refusal in Italian, each with the path of the file it concerns (of the two a transfer holds, the
+// one that refused); a faulty statement in the database's own words.
 QString failureText(sqlite3* db)
 {
-    const QString path = QDir::toNativeSeparators(QString::fromUtf8(sqlite3_db_filename(db, "main")));
-    switch (sqlite3_errcode(db)) {
+    const int code = sqlite3_errcode(db);
+    // The file the system layer last named, or the main one.
+    auto named = [db](const QString& file) {
+        return nativePath(file.isEmpty() ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : file);
+    };
+    const QString noJournal =
+        QStringLiteral(" non può essere modificato: la cartella che lo contiene non permette di scrivere");
+    switch (code) {
     case SQLITE_READONLY:
-        return readOnlyFailure(path);
+        // A folder that takes no journal leaves the file as unwritable as a read-only mark.
+        if (sqlite3_extended_errcode(db) == SQLITE_READONLY_DIRECTORY)
+            return QStringLiteral("il file ") + named(LockWatch::failedFile()) + noJournal;
+        return readOnlyFailure(nativePath(readOnlyFile(db)));
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: {
-        // A connection may hold a second, attached file: name the one whose lock was refused.
-        const QString held = LockWatch::refusedFile();
-        return QStringLiteral("il file ") + (held.isEmpty() ? path : QDir::toNativeSeparators(held)) +
+    case SQLITE_LOCKED:
+        return QStringLiteral("il file ") + named(LockWatch::refusedFile()) +
                QStringLiteral(" è in uso da un altro programma; riprovare quando l'altro programma ha finito");
-    }
     case SQLITE_FULL:
-        return QStringLiteral("il disco che contiene il file ") + path + QStringLiteral(" è pieno");
+        return QStringLiteral("il disco che contiene il file ") + named(LockWatch::failedFile()) +
+               QStringLiteral(" è pieno");
     case SQLITE_IOERR:
-        return QStringLiteral("errore di lettura o scrittura sul file ") + path;
+        return QStringLiteral("errore di lettura o scrittura sul file ") + named(LockWatch::failedFile());
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("il file ") + named(LockWatch::failedFile()) + noJournal;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("il file ") + nativePath(damagedFile(db)) + QStringLiteral(" è danneggiato");
     default:
         return QString::fromUtf8(sqlite3_errmsg(db));
     }
 }
 
-// Whether a failure is the file's refusal (held by another program, unreadable, damaged) rather
-// than a faulty statement. A write is refused for the first reasons only.
-bool fileRefused(sqlite3* db, bool reading)
+// Whether a failure is the file's refusal (held by another program, on a full disk, in a folder
+// that takes no journal, unreadable, damaged) rather than a faulty statement. A read-only file is
+// refused before a job begins, in the job's own words.
+bool fileRefused(sqlite3* db, bool /*reading*/)
 {
     switch (sqlite3_errcode(db)) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
     case SQLITE_IOERR:
-        return true;
+    case SQLITE_FULL:
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
     case SQLITE_CANTOPEN:
-        return reading;
+        return true;
+    case SQLITE_READONLY:
+        return sqlite3_extended_errcode(db) == SQLITE_READONLY_DIRECTORY;
     default:
         return false;
     }
@@ -609,6 +673,8 @@ QString withNocaseOffIndex(const QString& sql)
 }
 
 QAtomicInt g_savepointCounter;
+// The transactions open on all connections (their outermost guards).
+int g_openTransactions = 0;
 
 } // namespace
 
@@ -702,6 +768,7 @@ QString Connection::dataSource() const
 bool Connection::open()
 {
     close();
+    LockWatch::forget();
     const QString given = dataSource();
     if (given.isEmpty()) {
         m_lastError = QStringLiteral("Nessun file indicato per la connessione ") + m_name;
@@ -725,7 +792,10 @@ bool Connection::open()
     // Long enough for another program's ordinary commit, short enough that a file held by a
     // long job of another program is reported soon rather than after a wait at every read. Set
     // before the first read, so the opening waits for a lock as every later read does.
-    sqlite3_busy_timeout(db, 2000);
+    m_busyTimeout = 2000;
+    m_busySpent = false;
+    m_busyWaited = 0;
+    sqlite3_busy_handler(db, &Connection::busyWait, this);
     // Opening is lazy: reading the schema tells a database from any other file.
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const int code = sqlite3_errcode(db);
@@ -770,9 +840,37 @@ bool Connection::open()
     return true;
 }
 
+int Connection::busyWait(void* connection, int count)
+{
+    auto* c = static_cast<Connection*>(connection);
+    if (c->m_busySpent)
+        return 0;
+    // Short waits first, as SQLite's own handler: another program's ordinary commit ends soon.
+    static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    if (count == 0)
+        c->m_lockWaited = 0;
+    const int step = count < int(std::size(kSteps)) ? kSteps[count] : kSteps[std::size(kSteps) - 1];
+    const int wait = std::min(step, c->m_busyTimeout - c->m_lockWaited);
+    if (wait <= 0) {
+        c->m_busySpent = true;
+        return 0;
+    }
+    sqlite3_sleep(wait);
+    c->m_lockWaited += wait;
+    c->m_busyWaited += wait;
+    return 1;
+}
+
+void Connection::statementBegins()
+{
+    LockWatch::forget();
+    if (m_db && !inTransaction())
+        m_busySpent = false;
+}
+
 QString Connection::readOnlyText() const
 {
-    return readOnlyFailure(QDir::toNativeSeparators(QString::fromUtf8(sqlite3_db_filename(m_db, "main"))));
+    return readOnlyFailure(nativePath(QString::fromUtf8(sqlite3_db_filename(m_db, "main"))));
 }
 
 bool Connection::isReadOnly() const
@@ -833,6 +931,7 @@ sqlite3_stmt* Connection::prepare(const QString& sql)
         m_lastError = QStringLiteral("Connessione ") + m_name + QStringLiteral(" chiusa");
         return nullptr;
     }
+    statementBegins();
     auto it = m_statements.find(sql);
     if (it != m_statements.end()) {
         sqlite3_reset(it.value());
@@ -1027,6 +1126,7 @@ int Connection::executeUncached(const QString& sql)
         m_lastError = QStringLiteral("Connessione ") + m_name + QStringLiteral(" chiusa");
         return -1;
     }
+    statementBegins();
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
     int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
@@ -1045,6 +1145,7 @@ bool Connection::executeScript(const QString& sql)
 {
     if (!m_db)
         return false;
+    statementBegins();
     const QByteArray utf8 = statementText(sql).toUtf8();
     const char* next = utf8.constData();
     const char* end = next + utf8.size();
@@ -1126,6 +1227,20 @@ Transaction::Transaction(Connection& c) : m_conn(c)
     m_outermost = !c.inTransaction();
     // Savepoint statements carry the unique name, so none is worth keeping prepared.
     m_active = c.isOpen() && c.executeUncached(QStringLiteral("SAVEPOINT ") + m_name) >= 0;
+    if (m_active && m_outermost)
+        ++g_openTransactions;
+}
+
+bool Transaction::anyOpen()
+{
+    return g_openTransactions > 0;
+}
+
+void Transaction::ended()
+{
+    m_active = false;
+    if (m_outermost && --g_openTransactions == 0)
+        ReadCheck::transactionsEnded();
 }
 
 Transaction::~Transaction()
@@ -1144,7 +1259,7 @@ bool Transaction::commit()
             rollback();
         return false;
     }
-    m_active = false;
+    ended();
     return true;
 }
 
@@ -1156,12 +1271,12 @@ void Transaction::rollback()
     // would be refused again and leave the file locked and the transaction open.
     if (m_outermost) {
         m_conn.executeUncached(QStringLiteral("ROLLBACK"));
-        m_active = false;
+        ended();
         return;
     }
     m_conn.executeUncached(QStringLiteral("ROLLBACK TO ") + m_name);
     m_conn.executeUncached(QStringLiteral("RELEASE ") + m_name);
-    m_active = false;
+    ended();
 }
 
 // ---------------------------------------------------------------- Recordset

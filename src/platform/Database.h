@@ -95,6 +95,16 @@ public:
     bool inTransaction() const;
     // The row id the last INSERT gave.
     qint64 lastInsertId() const;
+
+    // How long a statement waits for another program's lock before it fails (2 s from open()).
+    // One wait per transaction: once a wait has run out, every later lock the transaction asks for
+    // fails at once, as SQLite asks again each time its page cache spills and a job would otherwise
+    // wait the whole time once per page. A statement outside a transaction waits once.
+    void setBusyTimeout(int ms) { m_busyTimeout = ms; }
+    // The milliseconds the connection has waited for other programs' locks since it was opened,
+    // counted from the waits it asked for, so a machine's load never changes the figure.
+    qint64 busyWaited() const { return m_busyWaited; }
+
     void setError(const QString& message) { m_lastError = message; }
 
     // Letter case never counts when the program orders or groups text: every term of an ORDER BY
@@ -131,6 +141,10 @@ private:
     void finalizeAll();
     // The text SQLite is given for a statement of the program.
     QString statementText(const QString& sql) const;
+    // Every statement the connection runs begins here: outside a transaction it may wait for a
+    // lock again, and the file of an earlier failure is forgotten.
+    void statementBegins();
+    static int busyWait(void* connection, int count);
 
     QString m_name;
     QString m_connectionText;
@@ -140,6 +154,10 @@ private:
     bool m_nocaseOffIndex = false; // the file's NOCASE indexes follow no rule: lookups avoid them
     bool m_writesGuarded = false;
     QString m_rolledBackTo; // the savepoint a rollback has just gone back to: its RELEASE ends it
+    int m_busyTimeout = 2000;
+    bool m_busySpent = false; // a wait ran out in the current transaction (or statement)
+    int m_lockWaited = 0;     // waited so far for the lock SQLite is asking for now
+    qint64 m_busyWaited = 0;
 };
 
 // Rolls a multi-row action back unless it is committed, so an error or an early return leaves
@@ -156,7 +174,14 @@ public:
     bool commit();
     void rollback();
 
+    // Whether a transaction is open on any connection: a failure is told to the operator only
+    // once every transaction has ended, never while a job holds its file.
+    static bool anyOpen();
+
 private:
+    // The outermost guard of its connection has ended its transaction.
+    void ended();
+
     Connection& m_conn;
     QString m_name;
     bool m_active = false;

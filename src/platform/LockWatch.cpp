@@ -12,19 +12,24 @@ constexpr const char* kName = "orvex-lockwatch";
 sqlite3_vfs* g_real = nullptr;
 sqlite3_vfs g_watch;
 
-// The outcome of the thread's last lock request on a database file.
-struct LastLock
+// What the thread last heard from the files: the database file whose lock was refused, and the
+// database file whose access failed (a journal's or a write-ahead log's failure is its file's).
+struct LastRefusal
 {
     bool refused = false;
-    std::string file;
+    std::string lockFile;
+    std::string failedFile;
+    const char* readFrom = nullptr; // the database file read last, and its name
+    std::string readFile;
 };
-thread_local LastLock t_last;
+thread_local LastRefusal t_last;
 
 // Kept after the system layer's own file structure, in the room the layer asks for beyond it.
 struct Tail
 {
     const sqlite3_io_methods* real;
-    const char* name; // SQLite keeps it valid until the file is closed
+    const char* database; // the database file's name; SQLite keeps it valid until the file is closed
+    bool isDatabase;      // the database file itself, not its journal or log
 };
 
 int tailOffset()
@@ -37,17 +42,77 @@ Tail* tailOf(sqlite3_file* f)
     return reinterpret_cast<Tail*>(reinterpret_cast<char*>(f) + tailOffset());
 }
 
-int watchedLock(sqlite3_file* f, int level)
+void noteRefused(const Tail* t)
 {
-    const Tail* t = tailOf(f);
-    const int rc = t->real->xLock(f, level);
-    t_last.refused = (rc & 0xFF) == SQLITE_BUSY;
-    if (t_last.refused)
-        t_last.file = t->name ? t->name : "";
+    t_last.refused = true;
+    t_last.lockFile = t->database ? t->database : "";
+}
+
+void noteFailed(const char* database)
+{
+    t_last.failedFile = database ? database : "";
+}
+
+// The file's answer: a lock refused or an access that failed is noted with the file it concerns.
+int noted(const Tail* t, int rc)
+{
+    if ((rc & 0xFF) == SQLITE_BUSY)
+        noteRefused(t);
+    else if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ)
+        noteFailed(t->database);
     return rc;
 }
 
-// The system layer's methods with the lock request watched, one table for each of its tables.
+int watchedRead(sqlite3_file* f, void* out, int amount, sqlite3_int64 offset)
+{
+    const Tail* t = tailOf(f);
+    if (t->isDatabase && t_last.readFrom != t->database) {
+        t_last.readFrom = t->database;
+        t_last.readFile = t->database ? t->database : "";
+    }
+    return noted(t, t->real->xRead(f, out, amount, offset));
+}
+
+int watchedWrite(sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset)
+{
+    const Tail* t = tailOf(f);
+    return noted(t, t->real->xWrite(f, data, amount, offset));
+}
+
+int watchedTruncate(sqlite3_file* f, sqlite3_int64 size)
+{
+    const Tail* t = tailOf(f);
+    return noted(t, t->real->xTruncate(f, size));
+}
+
+int watchedSync(sqlite3_file* f, int flags)
+{
+    const Tail* t = tailOf(f);
+    return noted(t, t->real->xSync(f, flags));
+}
+
+int watchedLock(sqlite3_file* f, int level)
+{
+    const Tail* t = tailOf(f);
+    return noted(t, t->real->xLock(f, level));
+}
+
+// A file in write-ahead-log mode is held through the locks of its shared-memory index.
+int watchedShmLock(sqlite3_file* f, int offset, int n, int flags)
+{
+    const Tail* t = tailOf(f);
+    return noted(t, t->real->xShmLock(f, offset, n, flags));
+}
+
+int watchedShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** p)
+{
+    const Tail* t = tailOf(f);
+    const int rc = t->real->xShmMap(f, region, size, extend, p);
+    // A read-only index is an answer SQLite copes with, not a failure.
+    return (rc & 0xFF) == SQLITE_READONLY ? rc : noted(t, rc);
+}
+
+// The system layer's methods with the locks and accesses watched, one table for each of its tables.
 const sqlite3_io_methods* watchedMethods(const sqlite3_io_methods* real)
 {
     static std::mutex mutex;
@@ -57,20 +122,53 @@ const sqlite3_io_methods* watchedMethods(const sqlite3_io_methods* real)
     auto it = tables->find(real);
     if (it == tables->end()) {
         sqlite3_io_methods watched = *real;
+        watched.xRead = watchedRead;
+        watched.xWrite = watchedWrite;
+        watched.xTruncate = watchedTruncate;
+        watched.xSync = watchedSync;
         watched.xLock = watchedLock;
+        if (real->iVersion >= 2 && real->xShmLock) {
+            watched.xShmLock = watchedShmLock;
+            watched.xShmMap = watchedShmMap;
+        }
         it = tables->emplace(real, watched).first;
     }
     return &it->second;
 }
 
+// The database file a file SQLite opens belongs to (null for a temporary file).
+const char* databaseOf(const char* name, int flags)
+{
+    if (!name)
+        return nullptr;
+    if (flags & SQLITE_OPEN_MAIN_DB)
+        return name;
+    if (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_WAL))
+        return sqlite3_filename_database(name);
+    return nullptr;
+}
+
 int watchedOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags)
 {
     const int rc = g_real->xOpen(g_real, name, f, flags, outFlags);
-    // Only database files are locked; journals pass as they are.
-    if (rc == SQLITE_OK && f->pMethods && (flags & SQLITE_OPEN_MAIN_DB)) {
+    const char* database = databaseOf(name, flags);
+    if (rc != SQLITE_OK) {
+        if (database)
+            noteFailed(database);
+        else if (name && (flags & SQLITE_OPEN_SUPER_JOURNAL)) {
+            // The journal that ties the files of one commit, named after the connection's main file.
+            const std::string super = name;
+            const auto cut = super.rfind("-mj");
+            noteFailed(super.substr(0, cut).c_str());
+        }
+        return rc;
+    }
+    // Temporary files pass as they are.
+    if (f->pMethods && database) {
         Tail* t = tailOf(f);
         t->real = f->pMethods;
-        t->name = name;
+        t->database = database;
+        t->isDatabase = (flags & SQLITE_OPEN_MAIN_DB) != 0;
         f->pMethods = watchedMethods(f->pMethods);
     }
     return rc;
@@ -126,9 +224,31 @@ const char* vfsName()
     return kName;
 }
 
+namespace {
+QString fromStd(const std::string& s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+} // namespace
+
 QString refusedFile()
 {
-    return t_last.refused ? QString::fromUtf8(t_last.file.data(), qsizetype(t_last.file.size())) : QString();
+    return t_last.refused ? fromStd(t_last.lockFile) : QString();
+}
+
+QString lastReadFile()
+{
+    return fromStd(t_last.readFile);
+}
+
+QString failedFile()
+{
+    return fromStd(t_last.failedFile);
+}
+
+void forget()
+{
+    t_last = LastRefusal();
 }
 
 } // namespace LockWatch

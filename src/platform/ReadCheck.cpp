@@ -4,8 +4,10 @@
 #include "platform/Dialogs.h"
 
 #include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QThread>
 #include <algorithm>
+#include <utility>
 
 namespace {
 // One thread runs the windows: the outermost check alive, if any.
@@ -17,6 +19,8 @@ bool g_failed = false;
 bool g_told = false;
 QString g_reason; // the action's first failure, as the database gave it
 int g_failedAt = 0;
+int g_action = 0;  // counts the operator's actions
+QString g_pending; // a failure met while a transaction was open, told once none is
 
 // The write gate: a read of a file failed in the action; a write it refused waits to be told
 // (Pending) or has been (Told).
@@ -75,6 +79,12 @@ void tellOnce(const QString& error)
 {
     if (g_told)
         return;
+    // A box waits for the operator: never while a job holds its file in a transaction.
+    if (Transaction::anyOpen()) {
+        if (g_pending.isEmpty())
+            g_pending = error;
+        return;
+    }
     ReadCheck::tellFailure(error);
     // Unless the action ended while the box waited for the operator.
     g_told = g_failed;
@@ -196,8 +206,26 @@ QString ReadCheck::actionFailure()
     return g_failed ? g_reason : QString();
 }
 
+void ReadCheck::transactionsEnded()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (g_pending.isEmpty() || !app)
+        return;
+    const QString error = std::exchange(g_pending, QString());
+    const int action = g_action;
+    QMetaObject::invokeMethod(
+        app,
+        [error, action] {
+            if (action == g_action)
+                tellOnce(error);
+        },
+        Qt::QueuedConnection);
+}
+
 void ReadCheck::newAction()
 {
+    ++g_action;
+    g_pending.clear();
     g_failed = false;
     g_told = false;
     g_reason.clear();

@@ -61,6 +61,10 @@ public:
     // The dialog service, before a box that only informs: false when the box repeats the
     // action's failure already told; a box that tells it first counts as its telling.
     static bool tellsFailure(const QString& text);
+    // The data layer: the last transaction open on any connection has ended. A failure met
+    // while one was open is told now, after the job has rolled back: when the events waiting
+    // have run, unless a box of the job that gives the reason has told it first.
+    static void transactionsEnded();
     // The operator's next action begins: the program waits for input again at the level of the
     // loop the failure happened in or of the modal window on top, or a menu command starts. A
     // box (a message or a question) never ends the action.

@@ -2,8 +2,10 @@
 #include "platform/Database.h"
 #include "platform/Document.h"
 #include "platform/DocumentWindow.h"
+#include "support/BoxProbe.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,7 +25,7 @@ protected:
         ASSERT_TRUE(ours.openFile(path));
         ASSERT_TRUE(ours.executeScript(QStringLiteral("CREATE TABLE t (ID INTEGER PRIMARY KEY, a TEXT);"
                                                       "INSERT INTO t (a) VALUES ('x')")));
-        ours.execute(QStringLiteral("PRAGMA busy_timeout = 20"));
+        ours.setBusyTimeout(20);
         ASSERT_TRUE(other.openFile(path));
         ASSERT_TRUE(other.executeScript(QStringLiteral("BEGIN EXCLUSIVE")));
         ReadCheck::newAction();
@@ -34,6 +36,12 @@ protected:
         ReadCheck::newAction();
     }
 
+    QString inUse() const
+    {
+        return QStringLiteral("il file ") + QDir::toNativeSeparators(path) +
+               QStringLiteral(" è in uso da un altro programma; riprovare quando l'altro programma ha finito");
+    }
+
     QTemporaryDir dir;
     QString path;
     Connection ours{QStringLiteral("ours")};
@@ -41,7 +49,73 @@ protected:
     ScriptedDialogs dlg;
 };
 
+int rows(Connection& c)
+{
+    return c.scalar(QStringLiteral("SELECT count(*) FROM t")).toInt();
+}
+
 } // namespace
+
+// A transaction whose page cache spills at almost every statement while another program reads
+// the file: SQLite asks for the lock at each spill, yet the transaction waits one busy timeout in
+// all and its commit is refused at once. A statement after it may wait again, once.
+TEST_F(HeldFile, ATransactionWaitsForAnotherProgramsLockOnlyOnce)
+{
+    const QString inUse = this->inUse();
+    constexpr int kTimeout = 100;
+    ours.setBusyTimeout(kTimeout);
+    ASSERT_GE(ours.execute(QStringLiteral("PRAGMA cache_size = 2")), 0);
+    // The other program only reads now.
+    ASSERT_TRUE(other.executeScript(QStringLiteral("ROLLBACK; BEGIN; SELECT count(*) FROM t")));
+    {
+        Transaction tx(ours);
+        for (int i = 0; i < 200; ++i)
+            ASSERT_EQ(
+                ours.execute(QStringLiteral("INSERT INTO t (a) VALUES (?)"), {QString(600, QChar(u'a' + i % 26))}), 1);
+        EXPECT_FALSE(tx.commit());
+        EXPECT_EQ(ours.lastError(), inUse);
+        EXPECT_GE(ours.busyWaited(), kTimeout) << "the spills never met the reader's lock";
+        EXPECT_LE(ours.busyWaited(), 2 * kTimeout);
+    }
+    EXPECT_FALSE(ours.inTransaction());
+    EXPECT_EQ(rows(other), 1);
+
+    // The transaction has ended: a statement of its own waits once more, and no longer.
+    const qint64 before = ours.busyWaited();
+    EXPECT_LT(ours.execute(QStringLiteral("INSERT INTO t (a) VALUES ('x')")), 0);
+    EXPECT_EQ(ours.busyWaited() - before, kTimeout);
+    ASSERT_TRUE(other.executeScript(QStringLiteral("ROLLBACK")));
+    EXPECT_EQ(ours.execute(QStringLiteral("INSERT INTO t (a) VALUES ('x')")), 1);
+    EXPECT_EQ(rows(other), 2);
+}
+
+// A read refused inside a job's transaction is told once the job has rolled back, never while
+// the box would keep the file held; a box of the job's own that gives the reason tells it.
+TEST_F(HeldFile, ARefusalInsideATransactionIsToldAfterItEnds)
+{
+    const QString inUse = this->inUse();
+    for (const bool jobTellsIt : {false, true}) {
+        SCOPED_TRACE(jobTellsIt ? "the job's own box" : "the data layer's box");
+        ReadCheck::newAction();
+        const BoxesShown boxes = boxesWhile(
+            [&] {
+                {
+                    Transaction tx(ours);
+                    Transaction inner(ours);
+                    Recordset rs(QString(), &ours);
+                    EXPECT_FALSE(rs.open(QStringLiteral("SELECT * FROM t")));
+                    EXPECT_TRUE(ours.scalar(QStringLiteral("SELECT count(*) FROM t")).isNull());
+                }
+                if (jobTellsIt)
+                    Dialogs::msgBox(QStringLiteral("Lavoro non riuscito: ") + inUse);
+                QCoreApplication::sendPostedEvents();
+            },
+            [] { return !Transaction::anyOpen(); }, dlg);
+        EXPECT_TRUE(boxes.heldAtEveryBox) << "a box came while the transaction was open";
+        EXPECT_EQ(boxes.texts, QStringList{jobTellsIt ? QStringLiteral("Lavoro non riuscito: ") + inUse
+                                                      : QStringLiteral("Impossibile leggere i dati: ") + inUse});
+    }
+}
 
 // Reads that fail with no check alive are told by the data layer itself, once per action; a box
 // of the caller's that only repeats the reason is left out, and no document is shown.

@@ -601,7 +601,7 @@ TEST_F(AthleteWindow, AFailedSaveSaysWhyInItalianAndChangesNothing)
         } else if (cause == Cause::Locked) {
             ASSERT_TRUE(other.openFile(meetPath));
             ASSERT_TRUE(other.executeScript(QStringLiteral("BEGIN IMMEDIATE; DELETE FROM Crono;")));
-            db.execute(QStringLiteral("PRAGMA busy_timeout = 50"));
+            db.setBusyTimeout(50);
         } else {
             db.execute(QStringLiteral("PRAGMA max_page_count = ") +
                        db.scalar(QStringLiteral("PRAGMA page_count")).toString());

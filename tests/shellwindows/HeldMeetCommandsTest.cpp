@@ -262,11 +262,14 @@ protected:
             if (letGo)
                 held.releaseAtBox(dlg);
             // The reporting twin waits as briefly as the meet connection.
-            deOrvex::ManifestazioneStampa().execute(QStringLiteral("PRAGMA busy_timeout = 50"));
+            deOrvex::ManifestazioneStampa().setBusyTimeout(50);
             ReadCheck::newAction();
             dlg.clear();
             HandOvers out;
             action();
+            // The program's loop runs what the action left for it (a failure held back while a
+            // transaction was open is told then).
+            QCoreApplication::sendPostedEvents();
             o.readFailed = ReadCheck::actionFailed();
             o.handedOver = out.seen;
             o.boxes = dlg.messageTexts();

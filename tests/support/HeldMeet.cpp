@@ -9,7 +9,7 @@
 
 HeldMeet::HeldMeet(const QString& path) : m_other(QStringLiteral("heldMeet"))
 {
-    deOrvex::Manifestazione().execute(QStringLiteral("PRAGMA busy_timeout = 50"));
+    deOrvex::Manifestazione().setBusyTimeout(50);
     m_held = m_other.openFile(path) && m_other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
 }
 

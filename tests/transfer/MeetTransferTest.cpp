@@ -825,8 +825,8 @@ TEST_F(TransferJobs, AFileInUseByAnotherProgramIsTheOneNamed)
     addEntry(gara1(), entry(QStringLiteral("0012345"), QStringLiteral("SL100")));
     addEntry(gara2(), entry(QStringLiteral("0099999"), QStringLiteral("DO50")));
     // The jobs wait for the other program only briefly.
-    exec(gara1(), QStringLiteral("PRAGMA busy_timeout = 50"));
-    exec(gara2(), QStringLiteral("PRAGMA busy_timeout = 50"));
+    gara1().setBusyTimeout(50);
+    gara2().setBusyTimeout(50);
     auto inUse = [](const QString& path) {
         return QStringLiteral("il file ") + QDir::toNativeSeparators(path) +
                QStringLiteral(" è in uso da un altro programma; riprovare quando l'altro programma ha finito");

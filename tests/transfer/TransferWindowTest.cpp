@@ -409,7 +409,7 @@ TEST_F(TransferWindow, AMeetInUseByAnotherProgramIsTheOneTheBoxNames)
     frmGestioneIscrizioni& w = open();
     choose(w, QStringLiteral("QX-GARA2"));
     // The jobs wait for the other program only briefly.
-    deOrvex::trasfManif().execute(QStringLiteral("PRAGMA busy_timeout = 50"));
+    deOrvex::trasfManif().setBusyTimeout(50);
     const QString before1 = checksum(gara1Path);
     const QString before2 = checksum(gara2Path);
     for (const int action : {0, 1}) {
