@@ -31,6 +31,7 @@ Refusal g_refusal = Refusal::None;
 bool g_tellingRefusal = false;
 // The level at which the modal window on top waits for the operator (0: none open).
 int g_modalLevel = 0;
+std::function<void()> g_failedReadHook;
 
 int loopLevel()
 {
@@ -174,6 +175,13 @@ void ReadCheck::failedRead(const QString& error)
         g_outermost->note(false, reason);
     else
         tellOnce(reason);
+    if (g_failedReadHook)
+        g_failedReadHook();
+}
+
+void ReadCheck::setFailedReadHook(std::function<void()> hook)
+{
+    g_failedReadHook = std::move(hook);
 }
 
 void ReadCheck::failedWrite(const QString& error)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Connection;
 class Recordset;
 
@@ -84,6 +86,9 @@ public:
     static QString refusalText(const QString& reason);
     // Tests only: the gate off lets writes after a failed read through, as before it existed.
     static void setWriteGateEnabled(bool enabled);
+    // Tests: run each time the data layer notes a read the file refused, so another program
+    // can let the file go right then and whatever the action does after it finds the file free.
+    static void setFailedReadHook(std::function<void()> hook);
 
     // A modal window is shown: while it is open, the operator's every input in it begins a new
     // action. A window that would open after a failure in the current action stays closed

@@ -36,7 +36,7 @@ protected:
         path = makeFile(QStringLiteral("meet.db"));
         ASSERT_TRUE(ours.openFile(path));
         ours.setWritesGuarded(true);
-        ours.execute(QStringLiteral("PRAGMA busy_timeout = 20"));
+        ours.setBusyTimeout(20);
         ASSERT_TRUE(other.openFile(path));
         ReadCheck::newAction();
     }
@@ -209,7 +209,7 @@ TEST_F(WriteGate, TransactionsEndButDoNotCommitAfterAFailedRead)
     ASSERT_TRUE(ours.execute(QStringLiteral("ATTACH DATABASE ? AS spare"), {spare}) >= 0);
     Connection reader(QStringLiteral("reader"));
     ASSERT_TRUE(reader.openFile(spare));
-    reader.execute(QStringLiteral("PRAGMA busy_timeout = 20"));
+    reader.setBusyTimeout(20);
     Connection holder(QStringLiteral("holder"));
     ASSERT_TRUE(holder.openFile(spare));
 
@@ -242,9 +242,11 @@ TEST_F(WriteGate, TransactionsEndButDoNotCommitAfterAFailedRead)
             return true;
         },
         dlg);
-    ASSERT_EQ(boxes.texts.size(), 2);
+    // The failed read met inside the transaction waits for its end too, and the refusal's box
+    // tells it: one box, shown with nothing open.
+    ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_FALSE(openAtBox.back());
-    EXPECT_EQ(boxes.texts.value(1), ReadCheck::refusalText(inUse(spare)));
+    EXPECT_EQ(boxes.texts.value(0), ReadCheck::refusalText(inUse(spare)));
     EXPECT_EQ(rows(path), QStringLiteral("x v0"));
 
     // A plain BEGIN ... COMMIT: the commit refused, the rollback and DETACH run.

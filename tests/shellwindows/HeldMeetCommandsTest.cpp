@@ -248,8 +248,9 @@ protected:
         bool meetChanged = false;
         bool filesChanged = false;
     };
-    // `letGo`: the other program lets go at the first box saying the file is in use, so what the
-    // action does after it runs on a free file.
+    // `letGo`: the other program lets go at the action's first failed read or at the first box
+    // saying the file is in use, whichever comes first, so what the action does after it runs on
+    // a free file.
     Outcome whileHeld(const std::function<void()>& action, bool letGo = false)
     {
         Outcome o;
@@ -259,8 +260,10 @@ protected:
         {
             HeldMeet held(meetPath);
             EXPECT_TRUE(held.isHeld());
-            if (letGo)
+            if (letGo) {
                 held.releaseAtBox(dlg);
+                held.releaseAtFailedRead();
+            }
             // The reporting twin waits as briefly as the meet connection.
             deOrvex::ManifestazioneStampa().setBusyTimeout(50);
             ReadCheck::newAction();

@@ -17,6 +17,8 @@ HeldMeet::~HeldMeet()
 {
     if (m_dialogs)
         m_dialogs->whenShown({});
+    if (m_atFailedRead)
+        ReadCheck::setFailedReadHook({});
     release();
 }
 
@@ -36,6 +38,12 @@ void HeldMeet::releaseAtBox(ScriptedDialogs& dialogs)
         if (m.text.contains(QStringLiteral(" in uso da un altro programma")))
             release();
     });
+}
+
+void HeldMeet::releaseAtFailedRead()
+{
+    m_atFailedRead = true;
+    ReadCheck::setFailedReadHook([this] { release(); });
 }
 
 QStringList HeldMeet::letGoAtFirstBox(const QString& path, ScriptedDialogs& dialogs,

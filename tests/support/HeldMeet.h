@@ -24,6 +24,10 @@ public:
     // backup tool that finishes in a few seconds): what the action does after that box runs on a
     // free file.
     void releaseAtBox(ScriptedDialogs& dialogs);
+    // The other program lets go right after the program's first read of the file failed, before
+    // any box: a box held back until a job's transaction ends comes too late to free the file
+    // for the rest of the job.
+    void releaseAtFailedRead();
 
     // Runs `action` as the operator's next action while another program holds the file at
     // `path` and lets it go at the first box saying so; returns the boxes the action showed. The
@@ -40,4 +44,5 @@ private:
     Connection m_other;
     bool m_held = false;
     ScriptedDialogs* m_dialogs = nullptr; // the dialogs whose boxes let the file go
+    bool m_atFailedRead = false;
 };
