@@ -1240,7 +1240,7 @@ void Transaction::ended()
 {
     m_active = false;
     if (m_outermost && --g_openTransactions == 0)
-        ReadCheck::transactionsEnded();
+        ReadCheck::transactionEnded();
 }
 
 Transaction::~Transaction()

@@ -214,22 +214,6 @@ QString ReadCheck::actionFailure()
     return g_failed ? g_reason : QString();
 }
 
-void ReadCheck::transactionsEnded()
-{
-    QCoreApplication* app = QCoreApplication::instance();
-    if (g_pending.isEmpty() || !app)
-        return;
-    const QString error = std::exchange(g_pending, QString());
-    const int action = g_action;
-    QMetaObject::invokeMethod(
-        app,
-        [error, action] {
-            if (action == g_action)
-                tellOnce(error);
-        },
-        Qt::QueuedConnection);
-}
-
 void ReadCheck::newAction()
 {
     ++g_action;
@@ -257,8 +241,23 @@ QString ReadCheck::refuseWrite(bool inTransaction)
 
 void ReadCheck::transactionEnded()
 {
+    // A write refused in the transaction is told once its connection has left it.
     if (!g_outermost)
         tellRefusal();
+    // A failure met while a job held a transaction waits until none does, then is told when
+    // the events waiting have run, unless a box of the job giving the reason told it first.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (Transaction::anyOpen() || g_pending.isEmpty() || !app)
+        return;
+    const QString error = std::exchange(g_pending, QString());
+    const int action = g_action;
+    QMetaObject::invokeMethod(
+        app,
+        [error, action] {
+            if (action == g_action)
+                tellOnce(error);
+        },
+        Qt::QueuedConnection);
 }
 
 QString ReadCheck::refusalText(const QString& reason)

@@ -63,10 +63,6 @@ public:
     // The dialog service, before a box that only informs: false when the box repeats the
     // action's failure already told; a box that tells it first counts as its telling.
     static bool tellsFailure(const QString& text);
-    // The data layer: the last transaction open on any connection has ended. A failure met
-    // while one was open is told now, after the job has rolled back: when the events waiting
-    // have run, unless a box of the job that gives the reason has told it first.
-    static void transactionsEnded();
     // The operator's next action begins: the program waits for input again at the level of the
     // loop the failure happened in or of the modal window on top, or a menu command starts. A
     // box (a message or a question) never ends the action.
@@ -80,7 +76,9 @@ public:
     // read's box: at once, or, while `inTransaction`, once the transaction has ended; with a
     // check alive, by the outermost check in place of the read's box.
     static QString refuseWrite(bool inTransaction);
-    // The data layer: a connection's transaction has ended (no statement of it is open).
+    // The data layer: a connection's transaction, or the last transaction a job held, has
+    // ended. What waited for it is told now: a write refused in it, and a failure met while any
+    // job held one (after the job has rolled back).
     static void transactionEnded();
     // The box of a refused write: nothing of it was stored.
     static QString refusalText(const QString& reason);
