@@ -793,7 +793,6 @@ bool Connection::open()
     // long job of another program is reported soon rather than after a wait at every read. Set
     // before the first read, so the opening waits for a lock as every later read does.
     m_busyTimeout = 2000;
-    m_busySpent = false;
     m_busyWaited = 0;
     sqlite3_busy_handler(db, &Connection::busyWait, this);
     // Opening is lazy: reading the schema tells a database from any other file.
@@ -843,16 +842,22 @@ bool Connection::open()
 int Connection::busyWait(void* connection, int count)
 {
     auto* c = static_cast<Connection*>(connection);
-    if (c->m_busySpent)
+    // The file whose lock was refused: an attached file's own, else the connection's.
+    if (count == 0) {
+        c->m_lockWaited = 0;
+        const QString refused = LockWatch::refusedFile();
+        const QString file = refused.isEmpty() ? QString::fromUtf8(sqlite3_db_filename(c->m_db, "main")) : refused;
+        const QString canonical = QFileInfo(file).canonicalFilePath();
+        c->m_lockFile = canonical.isEmpty() ? file : canonical;
+    }
+    if (ReadCheck::lockWaitSpent(c->m_lockFile))
         return 0;
     // Short waits first, as SQLite's own handler: another program's ordinary commit ends soon.
     static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
-    if (count == 0)
-        c->m_lockWaited = 0;
     const int step = count < int(std::size(kSteps)) ? kSteps[count] : kSteps[std::size(kSteps) - 1];
     const int wait = std::min(step, c->m_busyTimeout - c->m_lockWaited);
     if (wait <= 0) {
-        c->m_busySpent = true;
+        ReadCheck::spendLockWait(c->m_lockFile);
         return 0;
     }
     sqlite3_sleep(wait);
@@ -864,8 +869,6 @@ int Connection::busyWait(void* connection, int count)
 void Connection::statementBegins()
 {
     LockWatch::forget();
-    if (m_db && !inTransaction())
-        m_busySpent = false;
 }
 
 QString Connection::readOnlyText() const

@@ -97,9 +97,10 @@ public:
     qint64 lastInsertId() const;
 
     // How long a statement waits for another program's lock before it fails (2 s from open()).
-    // One wait per transaction: once a wait has run out, every later lock the transaction asks for
-    // fails at once, as SQLite asks again each time its page cache spills and a job would otherwise
-    // wait the whole time once per page. A statement outside a transaction waits once.
+    // One wait per action (see ReadCheck): once a wait for a file's lock has run out, every later
+    // statement of the same action that meets that lock fails at once, the reloads after a refused
+    // job included, as SQLite asks again each time its page cache spills and an action would
+    // otherwise wait the whole time once per page and per statement.
     void setBusyTimeout(int ms) { m_busyTimeout = ms; }
     // The milliseconds the connection has waited for other programs' locks since it was opened,
     // counted from the waits it asked for, so a machine's load never changes the figure.
@@ -141,8 +142,7 @@ private:
     void finalizeAll();
     // The text SQLite is given for a statement of the program.
     QString statementText(const QString& sql) const;
-    // Every statement the connection runs begins here: outside a transaction it may wait for a
-    // lock again, and the file of an earlier failure is forgotten.
+    // Every statement the connection runs begins here: the file of an earlier failure is forgotten.
     void statementBegins();
     static int busyWait(void* connection, int count);
 
@@ -155,8 +155,8 @@ private:
     bool m_writesGuarded = false;
     QString m_rolledBackTo; // the savepoint a rollback has just gone back to: its RELEASE ends it
     int m_busyTimeout = 2000;
-    bool m_busySpent = false; // a wait ran out in the current transaction (or statement)
-    int m_lockWaited = 0;     // waited so far for the lock SQLite is asking for now
+    int m_lockWaited = 0; // waited so far for the lock SQLite is asking for now
+    QString m_lockFile;   // the file whose lock SQLite is asking for now
     qint64 m_busyWaited = 0;
 };
 

@@ -5,30 +5,43 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QMetaObject>
+#include <QSet>
+#include <QStringList>
 #include <QThread>
 #include <algorithm>
 #include <utility>
 
+// The action under way: the operator's, or work the program does without the operator's input
+// (OwnAction), which keeps its own while it runs and gives the operator's back as it was.
+struct ReadCheck::ActionState
+{
+    ReadCheck* outermost = nullptr; // the outermost check alive, if any (one thread runs the windows)
+    // Whether a read failed in it, whether that was told, and the depth of the event loop it
+    // failed in (a box shown for it runs a loop of its own, one deeper).
+    bool failed = false;
+    bool told = false;
+    QString reason; // the action's first failure, as the database gave it
+    int failedAt = 0;
+    quint64 id = 0;  // tells one action from another
+    QString pending; // a failure met while a transaction was open, told once none is
+    // The write gate: a read of a file failed in the action; a write it refused waits to be told
+    // (Pending) or has been (Told).
+    bool readFailed = false;
+    enum class Refusal { None, Pending, Told } refusal = Refusal::None;
+    bool tellingRefusal = false;
+    // The files whose lock the action has waited for as long as a wait may last: every later
+    // statement of the action that meets their lock fails at once.
+    QSet<QString> spentWaits;
+};
 namespace {
-// One thread runs the windows: the outermost check alive, if any.
-ReadCheck* g_outermost = nullptr;
+using ActionState = ReadCheck::ActionState;
+using Refusal = ActionState::Refusal;
 
-// The operator's current action: whether a read failed in it, whether that was told, and the
-// depth of the event loop it failed in (a box shown for it runs a loop of its own, one deeper).
-bool g_failed = false;
-bool g_told = false;
-QString g_reason; // the action's first failure, as the database gave it
-int g_failedAt = 0;
-int g_action = 0;  // counts the operator's actions
-QString g_pending; // a failure met while a transaction was open, told once none is
+ActionState g;
+quint64 g_lastAction = 0;
 
-// The write gate: a read of a file failed in the action; a write it refused waits to be told
-// (Pending) or has been (Told).
 bool g_gateOn = true;
-bool g_readFailed = false;
-enum class Refusal { None, Pending, Told };
-Refusal g_refusal = Refusal::None;
-bool g_tellingRefusal = false;
 // The level at which the modal window on top waits for the operator (0: none open).
 int g_modalLevel = 0;
 std::function<void()> g_failedReadHook;
@@ -48,56 +61,79 @@ void watchForIdle()
         return;
     watching = true;
     QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, d, [] {
-        const bool atInput = loopLevel() <= std::max(g_failedAt, 1) || loopLevel() == g_modalLevel;
-        if ((g_failed || g_told) && atInput)
+        const bool atInput = loopLevel() <= std::max(g.failedAt, 1) || loopLevel() == g_modalLevel;
+        if ((g.failed || g.told || !g.spentWaits.isEmpty()) && atInput)
             ReadCheck::newAction();
     });
 }
 
 void noteActionFailed(const QString& error)
 {
-    if (!g_failed) {
-        g_failedAt = loopLevel();
-        g_reason = error;
+    if (!g.failed) {
+        g.failedAt = loopLevel();
+        g.reason = error;
     }
-    g_failed = true;
+    g.failed = true;
     watchForIdle();
 }
 
 void tellRefusal()
 {
-    if (g_refusal != Refusal::Pending)
+    if (g.refusal != Refusal::Pending)
         return;
-    g_refusal = Refusal::Told;
+    g.refusal = Refusal::Told;
     // It says the read's reason too: a later box repeating it is left out.
-    g_told = true;
-    g_tellingRefusal = true;
-    Dialogs::msgBox(ReadCheck::refusalText(g_reason), Dialogs::Buttons::OK, Dialogs::Icon::Critical);
-    g_tellingRefusal = false;
+    g.told = true;
+    g.tellingRefusal = true;
+    Dialogs::msgBox(ReadCheck::refusalText(g.reason), Dialogs::Buttons::OK, Dialogs::Icon::Critical);
+    g.tellingRefusal = false;
+}
+
+// Boxes of actions of their own that have ended, waiting for every transaction to end.
+QStringList g_ownBoxes;
+
+// An action of its own that has ended tells what it left untold in a box of its own, once the
+// events waiting have run and no job holds its file in a transaction.
+void postOwnBox(const QString& box)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QMetaObject::invokeMethod(
+        app,
+        [box] {
+            if (Transaction::anyOpen()) {
+                g_ownBoxes.append(box);
+                return;
+            }
+            const ReadCheck::OwnAction telling;
+            Dialogs::msgBox(box, Dialogs::Buttons::OK, Dialogs::Icon::Critical);
+        },
+        Qt::QueuedConnection);
 }
 
 void tellOnce(const QString& error)
 {
-    if (g_told)
+    if (g.told)
         return;
     // A box waits for the operator: never while a job holds its file in a transaction.
     if (Transaction::anyOpen()) {
-        if (g_pending.isEmpty())
-            g_pending = error;
+        if (g.pending.isEmpty())
+            g.pending = error;
         return;
     }
     ReadCheck::tellFailure(error);
     // Unless the action ended while the box waited for the operator.
-    g_told = g_failed;
+    g.told = g.failed;
 }
 } // namespace
 
 ReadCheck::ReadCheck(Step step)
 {
-    if (g_outermost)
-        m_outer = g_outermost;
+    if (g.outermost)
+        m_outer = g.outermost;
     else
-        g_outermost = this;
+        g.outermost = this;
     if (step == Step::Saving)
         (m_outer ? m_outer : this)->m_saving = true;
 }
@@ -106,7 +142,7 @@ ReadCheck::~ReadCheck()
 {
     if (m_outer)
         return;
-    g_outermost = nullptr;
+    g.outermost = nullptr;
     tell();
 }
 
@@ -133,8 +169,8 @@ bool ReadCheck::note(bool ok, const QString& error)
         noteActionFailed(step.m_error);
         // A save whose read failed stores nothing from it: it is told as a refused write, and
         // the save's own box giving the reason meanwhile is left out.
-        if (step.m_saving && g_refusal == Refusal::None)
-            g_refusal = Refusal::Pending;
+        if (step.m_saving && g.refusal == Refusal::None)
+            g.refusal = Refusal::Pending;
     }
     return ok;
 }
@@ -144,7 +180,7 @@ void ReadCheck::tell()
     if (m_outer)
         return;
     // A write refused in the step says all its box would.
-    if (g_refusal == Refusal::Pending) {
+    if (g.refusal == Refusal::Pending) {
         m_told = true;
         tellRefusal();
         return;
@@ -170,9 +206,9 @@ void ReadCheck::failedRead(const QString& error)
 {
     const QString reason = error.isEmpty() ? QStringLiteral("errore sconosciuto") : error;
     noteActionFailed(reason);
-    g_readFailed = true;
-    if (g_outermost)
-        g_outermost->note(false, reason);
+    g.readFailed = true;
+    if (g.outermost)
+        g.outermost->note(false, reason);
     else
         tellOnce(reason);
     if (g_failedReadHook)
@@ -191,70 +227,84 @@ void ReadCheck::failedWrite(const QString& error)
 
 bool ReadCheck::tellsFailure(const QString& text)
 {
-    if (g_tellingRefusal)
+    if (g.tellingRefusal)
         return true;
     // A refusal still to be told says it: the box would be its repeat.
-    if (g_refusal == Refusal::Pending && !g_reason.isEmpty() && text.contains(g_reason))
+    if (g.refusal == Refusal::Pending && !g.reason.isEmpty() && text.contains(g.reason))
         return false;
-    if (!g_failed || g_reason.isEmpty() || !text.contains(g_reason))
+    if (!g.failed || g.reason.isEmpty() || !text.contains(g.reason))
         return true;
-    if (g_told)
+    if (g.told)
         return false;
-    g_told = true;
+    g.told = true;
     return true;
 }
 
 bool ReadCheck::actionFailed()
 {
-    return g_failed;
+    return g.failed;
 }
 
 QString ReadCheck::actionFailure()
 {
-    return g_failed ? g_reason : QString();
+    return g.failed ? g.reason : QString();
 }
 
 void ReadCheck::newAction()
 {
-    ++g_action;
-    g_pending.clear();
-    g_failed = false;
-    g_told = false;
-    g_reason.clear();
-    g_readFailed = false;
-    g_refusal = Refusal::None;
+    // Whatever check is alive stays; everything else of the action starts afresh.
+    ReadCheck* const outermost = g.outermost;
+    g = ActionState();
+    g.outermost = outermost;
+    g.id = ++g_lastAction;
+}
+
+bool ReadCheck::lockWaitSpent(const QString& file)
+{
+    return g.spentWaits.contains(file);
+}
+
+void ReadCheck::spendLockWait(const QString& file)
+{
+    if (!g.failed && g.spentWaits.isEmpty())
+        g.failedAt = loopLevel();
+    g.spentWaits.insert(file);
+    watchForIdle();
 }
 
 bool ReadCheck::writesRefused()
 {
-    return g_gateOn && g_readFailed;
+    return g_gateOn && g.readFailed;
 }
 
 QString ReadCheck::refuseWrite(bool inTransaction)
 {
-    if (g_refusal == Refusal::None)
-        g_refusal = Refusal::Pending;
-    if (!inTransaction && !g_outermost)
+    if (g.refusal == Refusal::None)
+        g.refusal = Refusal::Pending;
+    if (!inTransaction && !g.outermost)
         tellRefusal();
-    return g_reason;
+    return g.reason;
 }
 
 void ReadCheck::transactionEnded()
 {
     // A write refused in the transaction is told once its connection has left it.
-    if (!g_outermost)
+    if (!g.outermost)
         tellRefusal();
+    if (!Transaction::anyOpen())
+        for (const QString& box : std::exchange(g_ownBoxes, QStringList()))
+            postOwnBox(box);
     // A failure met while a job held a transaction waits until none does, then is told when
     // the events waiting have run, unless a box of the job giving the reason told it first.
     QCoreApplication* app = QCoreApplication::instance();
-    if (Transaction::anyOpen() || g_pending.isEmpty() || !app)
+    if (Transaction::anyOpen() || g.pending.isEmpty() || !app)
         return;
-    const QString error = std::exchange(g_pending, QString());
-    const int action = g_action;
+    const QString error = std::exchange(g.pending, QString());
+    const quint64 action = g.id;
     QMetaObject::invokeMethod(
         app,
         [error, action] {
-            if (action == g_action)
+            if (action == g.id)
                 tellOnce(error);
         },
         Qt::QueuedConnection);
@@ -270,7 +320,7 @@ void ReadCheck::setWriteGateEnabled(bool enabled)
     g_gateOn = enabled;
 }
 
-ReadCheck::ModalWindow::ModalWindow() : m_opens(!g_failed), m_outerLevel(g_modalLevel)
+ReadCheck::ModalWindow::ModalWindow() : m_opens(!g.failed), m_outerLevel(g_modalLevel)
 {
     if (m_opens)
         g_modalLevel = loopLevel() + 1;
@@ -279,4 +329,33 @@ ReadCheck::ModalWindow::ModalWindow() : m_opens(!g_failed), m_outerLevel(g_modal
 ReadCheck::ModalWindow::~ModalWindow()
 {
     g_modalLevel = m_outerLevel;
+}
+
+ReadCheck::OwnAction::OwnAction() : m_saved(std::make_unique<ActionState>(std::exchange(g, ActionState())))
+{
+    g.id = ++g_lastAction;
+    m_check = std::make_unique<ReadCheck>();
+}
+
+ReadCheck::OwnAction::~OwnAction()
+{
+    // What the action left untold is told in a box of its own once the handler is over: the
+    // box never waits inside a line's or a timer's handler, nor while a job holds its file.
+    QString box;
+    if (g.failed && !g.told && !m_check->m_told) {
+        if (g.refusal == Refusal::Pending || !g.readFailed)
+            box = refusalText(g.reason);
+        else if (g.refusal == Refusal::None)
+            box = QStringLiteral("Impossibile leggere i dati: ") + g.reason;
+    }
+    m_check->dismiss();
+    g.refusal = Refusal::None;
+    m_check.reset();
+    g = std::move(*m_saved);
+    if (box.isEmpty())
+        return;
+    if (Transaction::anyOpen())
+        g_ownBoxes.append(box);
+    else
+        postOwnBox(box);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class Connection;
 class Recordset;
@@ -68,6 +70,12 @@ public:
     // box (a message or a question) never ends the action.
     static void newAction();
 
+    // The data layer: whether the action has already waited for another program's lock on the
+    // file as long as a wait may last, so a statement meeting that lock again fails at once; and
+    // noting that it has. One wait per action, whatever its statements and transactions.
+    static bool lockWaitSpent(const QString& file);
+    static void spendLockWait(const QString& file);
+
     // The write gate (Connection::setWritesGuarded): whether a read of a file has failed in the
     // operator's current action, so that no guarded file may be written in it.
     static bool writesRefused();
@@ -104,6 +112,42 @@ public:
         bool m_opens = false;
         int m_outerLevel = 0;
     };
+
+    // Everything an action keeps: its outermost check, its failure and whether it was told, a
+    // box held back until a transaction ends, a refusal still to be told, the lock waits spent.
+    struct ActionState;
+
+    // Work the program does without the operator's input (a timer's tick, a message arriving on
+    // a line) is an action of its own while this lives: it starts with no failure, a read that
+    // fails in it shuts the write gate for it alone, and the operator's action under way (a box
+    // open, a job yielding to the loop) goes on afterwards exactly as it was. Its reads go to a
+    // check of its own; what it leaves untold (a failure, a refused write) is told in one box
+    // after the handler has returned, unless a check of the handler's dismissed it.
+    class OwnAction
+    {
+    public:
+        OwnAction();
+        ~OwnAction();
+        OwnAction(const OwnAction&) = delete;
+        OwnAction& operator=(const OwnAction&) = delete;
+
+    private:
+        std::unique_ptr<ActionState> m_saved; // the action it interrupted
+        std::unique_ptr<ReadCheck> m_check; // the outermost check of its reads
+    };
+
+    // The one way a repeating timer's tick or a line's signal reaches its handler: each call
+    // runs as an action of its own. (A zero-delay single shot that finishes an operator's input
+    // stays in that input's action and is connected as usual.)
+    template <typename Sender, typename Signal, typename Receiver, typename Handler>
+    static QMetaObject::Connection connectOwnAction(Sender* sender, Signal signal, Receiver* receiver,
+                                                    Handler handler)
+    {
+        return QObject::connect(sender, signal, receiver, [receiver, handler] {
+            const OwnAction own;
+            std::invoke(handler, receiver);
+        });
+    }
 
 private:
     bool note(bool ok, const QString& error);

@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/LogBox.h"
+#include "platform/ReadCheck.h"
 #include "platform/SerialLine.h"
 #include "platform/TextPrinter.h"
 #include "shell/deOrvex.h"
@@ -182,7 +183,7 @@ void frmDigitechMaster::buildControls()
     connect(cboPorta, &QComboBox::currentIndexChanged, this, &frmDigitechMaster::cboPorta_Click);
     connect(cboSetting, &QComboBox::currentIndexChanged, this, &frmDigitechMaster::cboSetting_Click);
     connect(cboPolling, &QComboBox::currentIndexChanged, this, &frmDigitechMaster::cboPolling_Click);
-    connect(Timer1, &QTimer::timeout, this, &frmDigitechMaster::Timer1_Timer);
+    ReadCheck::connectOwnAction(Timer1, &QTimer::timeout, this, &frmDigitechMaster::Timer1_Timer);
     connect(cmdRitMarker, &QPushButton::clicked, this, &frmDigitechMaster::cmdRitMarker_Click);
     connect(cmdCancella, &QPushButton::clicked, this, &frmDigitechMaster::cmdCancella_Click);
     connect(cmdRitrasmissione, &QPushButton::clicked, this, &frmDigitechMaster::cmdRitrasmissione_Click);
@@ -193,10 +194,11 @@ void frmDigitechMaster::buildControls()
 void frmDigitechMaster::Form_Load()
 {
     m_line = lineFactory()();
-    connect(m_line.get(), &SerialLine::readyRead, this, &frmDigitechMaster::MSComm1_OnComm);
-    connect(m_line.get(), &SerialLine::linkLost, this, &frmDigitechMaster::linkLost);
+    ReadCheck::connectOwnAction(m_line.get(), &SerialLine::readyRead, this, &frmDigitechMaster::MSComm1_OnComm);
+    ReadCheck::connectOwnAction(m_line.get(), &SerialLine::linkLost, this, &frmDigitechMaster::linkLost);
     m_loaded = true;
     m_riconnetti = false;
+    m_bloccoDetto = false;
 
     statoEdit = QStringLiteral("LOADING");
     cboPorta->setCurrentText(QStringLiteral("COM1"));
@@ -381,6 +383,9 @@ void frmDigitechMaster::MSComm1_OnComm()
 void frmDigitechMaster::elaboraBuffer()
 {
     Connection& meet = deOrvex::Manifestazione();
+    // A message stopped by a file another program holds is told once, in the box its check
+    // gives, not at every message of the spell: again only after a message is stored.
+    ReadCheck check;
     // The records of one read are committed together: one write to the disk per read.
     std::optional<Transaction> lettura;
     m_inLettura = true;
@@ -422,8 +427,15 @@ void frmDigitechMaster::elaboraBuffer()
         lettura->rollback();
         for (const QString& m : std::as_const(m_registrati))
             m_eventi->append(QStringLiteral("Dato non registrato: ") + m + kCrLf);
+    } else if (!m_registrati.isEmpty()) {
+        m_bloccoDetto = false;
     }
     m_registrati.clear();
+    if (ReadCheck::actionFailed()) {
+        if (m_bloccoDetto)
+            check.dismiss();
+        m_bloccoDetto = true;
+    }
     if (bufferRicezione.size() >= kMaxBuffer && !bufferRicezione.contains(u'\r'))
         bufferRicezione.clear();
     m_inLettura = false;

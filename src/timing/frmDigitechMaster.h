@@ -106,6 +106,7 @@ private:
     std::unique_ptr<LogView> m_eventi;
     // Handling the messages of one read: the logs reach their boxes at its end.
     bool m_inLettura = false;
+    bool m_bloccoDetto = false; // a message stopped by a held file was told; again once one is stored
     // Messages whose record the read's transaction holds, in case it cannot be committed.
     QStringList m_registrati;
 };

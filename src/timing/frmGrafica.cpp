@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Paths.h"
+#include "platform/ReadCheck.h"
 #include "platform/TextFit.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
@@ -114,12 +115,14 @@ frmGrafica::frmGrafica()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(3000);
-    connect(Timer1, &QTimer::timeout, this, &frmGrafica::Timer1_Timer);
+    ReadCheck::connectOwnAction(Timer1, &QTimer::timeout, this, &frmGrafica::Timer1_Timer);
 }
 
 void frmGrafica::Form_Load()
 {
     m_loaded = true;
+    m_letta = false;
+    m_bloccoDetto = false;
     m_pagina = 1;
     tempoPrecedente.clear();
     Timer1->setInterval(3000);
@@ -132,13 +135,23 @@ void frmGrafica::aggiornaGrafica()
     // Rows in stored order: the header, then lines 1-20. A missing value reads as empty text.
     QList<QStringList> righe;
     if (meetIsOpen()) {
+        ReadCheck check;
         Recordset r(QString(), &deOrvex::Manifestazione());
-        if (r.open(QStringLiteral("SELECT progressivo, cognomenome, societa, tempo FROM Grafica ORDER BY ID"))) {
-            for (r.moveFirst(); !r.eof(); r.moveNext())
-                righe.append({r.text(QStringLiteral("progressivo")), r.text(QStringLiteral("cognomenome")),
-                              r.text(QStringLiteral("societa")), r.text(QStringLiteral("tempo"))});
+        if (!check.note(r.open(QStringLiteral("SELECT progressivo, cognomenome, societa, tempo FROM Grafica ORDER BY ID")),
+                        r)) {
+            // The board keeps what it showed, its page and its pace; the operator hears of the
+            // lock once, not at every tick, until a refresh reads again.
+            if (m_bloccoDetto)
+                check.dismiss();
+            m_bloccoDetto = true;
+            return;
         }
+        for (r.moveFirst(); !r.eof(); r.moveNext())
+            righe.append({r.text(QStringLiteral("progressivo")), r.text(QStringLiteral("cognomenome")),
+                          r.text(QStringLiteral("societa")), r.text(QStringLiteral("tempo"))});
     }
+    m_bloccoDetto = false;
+    m_letta = true;
     auto riga = [&](int i) { return i < righe.size() ? righe.at(i) : QStringList{{}, {}, {}, {}}; };
 
     const QStringList testa = riga(0);
@@ -189,7 +202,9 @@ void frmGrafica::Form_Activate()
 {
     if (!m_loaded || !isVisible())
         return;
-    salvaFinestra();
+    // A board that never read the meet would save an empty picture; the close is still due.
+    if (m_letta)
+        salvaFinestra();
     if (flagChiusuraGrafica)
         close();
 }

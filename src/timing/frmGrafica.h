@@ -53,5 +53,7 @@ private:
     bool m_loaded = false;
     bool m_attivazionePendente = false;
     int m_pagina = 1;
+    bool m_letta = false;       // a refresh has read the meet since the window was loaded
+    bool m_bloccoDetto = false; // the refreshes' failure was told; again only after one reads
     QString tempoPrecedente;
 };

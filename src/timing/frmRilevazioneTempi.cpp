@@ -1,6 +1,7 @@
 #include "timing/frmRilevazioneTempi.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 #include "platform/SerialLine.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
@@ -220,7 +221,7 @@ void frmRilevazioneTempi::buildControls()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &frmRilevazioneTempi::Timer1_Timer);
+    ReadCheck::connectOwnAction(Timer1, &QTimer::timeout, this, &frmRilevazioneTempi::Timer1_Timer);
     connect(Connect, &QPushButton::clicked, this, &frmRilevazioneTempi::Connect_Click);
     connect(cmdStart, &QPushButton::clicked, this, &frmRilevazioneTempi::cmdStart_Click);
     connect(cmdStop, &QPushButton::clicked, this, &frmRilevazioneTempi::cmdStop_Click);

@@ -58,7 +58,7 @@ int rows(Connection& c)
 
 // A transaction whose page cache spills at almost every statement while another program reads
 // the file: SQLite asks for the lock at each spill, yet the transaction waits one busy timeout in
-// all and its commit is refused at once. A statement after it may wait again, once.
+// all and its commit is refused at once, as is every later statement of the same action.
 TEST_F(HeldFile, ATransactionWaitsForAnotherProgramsLockOnlyOnce)
 {
     const QString inUse = this->inUse();
@@ -80,9 +80,17 @@ TEST_F(HeldFile, ATransactionWaitsForAnotherProgramsLockOnlyOnce)
     EXPECT_FALSE(ours.inTransaction());
     EXPECT_EQ(rows(other), 1);
 
-    // The transaction has ended: a statement of its own waits once more, and no longer.
-    const qint64 before = ours.busyWaited();
+    // The transaction has ended, the action has not: a statement of the same action that meets
+    // the lock fails at once. The operator's next action waits once more, and no longer.
+    qint64 before = ours.busyWaited();
     EXPECT_LT(ours.execute(QStringLiteral("INSERT INTO t (a) VALUES ('x')")), 0);
+    EXPECT_LT(ours.execute(QStringLiteral("INSERT INTO t (a) VALUES ('y')")), 0);
+    EXPECT_EQ(ours.busyWaited(), before);
+    EXPECT_EQ(ours.lastError(), inUse);
+    ReadCheck::newAction();
+    before = ours.busyWaited();
+    EXPECT_LT(ours.execute(QStringLiteral("INSERT INTO t (a) VALUES ('x')")), 0);
+    EXPECT_LT(ours.execute(QStringLiteral("INSERT INTO t (a) VALUES ('y')")), 0);
     EXPECT_EQ(ours.busyWaited() - before, kTimeout);
     ASSERT_TRUE(other.executeScript(QStringLiteral("ROLLBACK")));
     EXPECT_EQ(ours.execute(QStringLiteral("INSERT INTO t (a) VALUES ('x')")), 1);
@@ -182,4 +190,73 @@ TEST_F(HeldFile, ACheckTellsItsStepsFailureOnce)
     }
     EXPECT_EQ(dlg.messageTexts().size(), 1);
     EXPECT_TRUE(dlg.messageTexts().value(0).startsWith(QStringLiteral("Impossibile ricostruire l'elenco: il file ")));
+}
+
+// Work without the operator's input (a console's message, a timer's tick) runs as an action of
+// its own: its failure never reaches the operator's check nor shuts the operator's gate, it waits
+// for the lock once on its own, and the operator's action is there again as it was when it
+// returns: its failure told, its gate shut, its wait spent.
+TEST_F(HeldFile, AnActionOfItsOwnNeitherSeesNorChangesTheOperatorsAction)
+{
+    const QString readBox = QStringLiteral("Impossibile leggere i dati: ") + inUse();
+    constexpr int kTimeout = 20;
+    ours.setWritesGuarded(true); // a meet's connection
+    {
+        // The operator's step reads, nothing failed yet.
+        ReadCheck check;
+        {
+            const ReadCheck::OwnAction own;
+            Recordset rs(QString(), &ours);
+            EXPECT_FALSE(rs.open(QStringLiteral("SELECT * FROM t")));
+            EXPECT_TRUE(ReadCheck::writesRefused());
+        }
+        EXPECT_TRUE(check.ok()) << "the message's read reached the operator's check";
+        EXPECT_FALSE(ReadCheck::writesRefused());
+        EXPECT_FALSE(ReadCheck::actionFailed());
+        EXPECT_EQ(dlg.messageTexts(), QStringList()) << "a box inside the handler";
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(dlg.messageTexts(), QStringList{readBox});
+    }
+    EXPECT_EQ(dlg.messageTexts().size(), 1);
+
+    // The operator's read fails: told, the gate shut, the wait spent.
+    ReadCheck::newAction();
+    dlg.clear();
+    qint64 waited = ours.busyWaited();
+    EXPECT_TRUE(ours.scalar(QStringLiteral("SELECT count(*) FROM t")).isNull());
+    EXPECT_EQ(ours.busyWaited() - waited, kTimeout);
+    EXPECT_EQ(dlg.messageTexts(), QStringList{readBox});
+    {
+        const ReadCheck::OwnAction own;
+        EXPECT_FALSE(ReadCheck::writesRefused());
+        EXPECT_FALSE(ReadCheck::actionFailed());
+        ReadCheck quiet; // the handler tells this failure its own way
+        waited = ours.busyWaited();
+        EXPECT_TRUE(ours.scalar(QStringLiteral("SELECT count(*) FROM t")).isNull());
+        EXPECT_TRUE(ours.scalar(QStringLiteral("SELECT count(*) FROM t")).isNull());
+        EXPECT_EQ(ours.busyWaited() - waited, kTimeout) << "the message waits once of its own";
+        quiet.dismiss();
+    }
+    {
+        // The other program lets go: the next message stores its write.
+        ASSERT_TRUE(other.executeScript(QStringLiteral("ROLLBACK")));
+        const ReadCheck::OwnAction own;
+        EXPECT_EQ(ours.execute(QStringLiteral("INSERT INTO t (a) VALUES ('own')")), 1);
+        ASSERT_TRUE(other.executeScript(QStringLiteral("BEGIN EXCLUSIVE")));
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(dlg.messageTexts(), QStringList{readBox});
+
+    // The operator's action as it was: a statement meeting the lock fails at once, the failure
+    // is not told again, and a write decided from it is refused even with the file free.
+    EXPECT_TRUE(ReadCheck::writesRefused());
+    waited = ours.busyWaited();
+    EXPECT_TRUE(ours.scalar(QStringLiteral("SELECT count(*) FROM t")).isNull());
+    EXPECT_EQ(ours.busyWaited(), waited);
+    EXPECT_EQ(dlg.messageTexts(), QStringList{readBox});
+    ASSERT_TRUE(other.executeScript(QStringLiteral("ROLLBACK")));
+    EXPECT_LT(ours.execute(QStringLiteral("INSERT INTO t (a) VALUES ('decided')")), 0);
+    EXPECT_EQ(ours.scalar(QStringLiteral("SELECT count(*) FROM t WHERE a = 'decided'")).toInt(), 0);
+    EXPECT_EQ(ours.scalar(QStringLiteral("SELECT count(*) FROM t WHERE a = 'own'")).toInt(), 1);
+    ASSERT_TRUE(other.executeScript(QStringLiteral("BEGIN EXCLUSIVE")));
 }

@@ -1,47 +1,9 @@
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
+#include "support/SourceScan.h"
+
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
-
-// The text with its comments, string literals and character literals blanked out (line breaks
-// kept, so a finding's line number stays right).
-QString codeOnly(const QString& text)
-{
-    QString out = text;
-    const qsizetype n = out.size();
-    qsizetype i = 0;
-    auto blank = [&out](qsizetype from, qsizetype to) {
-        for (qsizetype k = from; k < to; ++k)
-            if (out[k] != u'\n')
-                out[k] = u' ';
-    };
-    while (i < n) {
-        const QChar c = out[i];
-        if (c == u'/' && i + 1 < n && out[i + 1] == u'/') {
-            const qsizetype e = out.indexOf(u'\n', i);
-            const qsizetype end = e < 0 ? n : e;
-            blank(i, end);
-            i = end;
-        } else if (c == u'/' && i + 1 < n && out[i + 1] == u'*') {
-            const qsizetype e = out.indexOf(QStringLiteral("*/"), i + 2);
-            const qsizetype end = e < 0 ? n : e + 2;
-            blank(i, end);
-            i = end;
-        } else if (c == u'"' || c == u'\'') {
-            qsizetype k = i + 1;
-            while (k < n && out[k] != c && out[k] != u'\n')
-                k += out[k] == u'\\' ? 2 : 1;
-            blank(i, std::min(k + 1, n));
-            i = k + 1;
-        } else {
-            ++i;
-        }
-    }
-    return out;
-}
 
 // Where a source reaches SQLite itself (its header, a statement, the database handle or any of
 // its functions), as "line: text".
@@ -86,23 +48,13 @@ TEST(StatementScan, FindsEverySqliteUseInCodeOnly)
 // passes the failed-read rule and the write gate.
 TEST(StatementScan, NoSourceOutsideTheDataLayerReachesSqlite)
 {
-    const QDir src(QStringLiteral(ORVEX_SOURCE_DIR "/src"));
-    ASSERT_TRUE(src.exists());
     QStringList found;
-    int scanned = 0;
-    QDirIterator it(src.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = src.relativeFilePath(path);
+    const int scanned = forEachSource([&found](const QString& relative, const QString& text) {
         if (relative.startsWith(QLatin1String("platform/")))
-            continue;
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-        ++scanned;
-        for (const QString& use : sqliteUses(QString::fromUtf8(f.readAll())))
+            return;
+        for (const QString& use : sqliteUses(text))
             found << relative + QStringLiteral(":") + use;
-    }
+    });
     EXPECT_GT(scanned, 100);
     EXPECT_EQ(found, QStringList()) << found.join(u'\n').toStdString();
 }

@@ -531,3 +531,32 @@ TEST_F(ProgrammeWindow, AListReadDuringALockIsShownUnreadAndReadAgainOnTheFirstC
     w.cmdCambiaTutte->click();
     EXPECT_EQ(rows(types), (QStringList{"B ", "B "}));
 }
+
+// "Cambia Tutte" while another program holds the meet: the press waits for the lock once, its job
+// and the window's reloads after it together; the reloads then fail at once, each a failed read:
+// the list is shown unread and one box names the file.
+TEST_F(ProgrammeWindow, CambiaTutteWaitsForTheLockOncePerPress)
+{
+    addEvent(10, QStringLiteral("SL50"));
+    addEvent(20, QStringLiteral("SL100"));
+    frmProgrammaGare& w = open();
+    Connection& meet = deOrvex::Manifestazione();
+    const QString types = QStringLiteral("SELECT TipoGara FROM Programma ORDER BY ProgressivoGara");
+    const QStringList before = rows(types);
+    w.cboTipoGara->setCurrentIndex(w.cboTipoGara->findText(QStringLiteral("B   - Batterie")));
+    {
+        HeldMeet held(meet.dataSource());
+        ASSERT_TRUE(held.isHeld());
+        ReadCheck::newAction();
+        dlg.clear();
+        const qint64 waited = meet.busyWaited();
+        w.cmdCambiaTutte->click();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(meet.busyWaited() - waited, 50);
+        EXPECT_EQ(dlg.messageTexts().filter(QStringLiteral(" in uso da un altro programma")).size(), 1)
+            << dlg.messageTexts().join(u'\n').toStdString();
+        EXPECT_TRUE(ListRead::shownUnread(w.grdProgramma));
+    }
+    ReadCheck::newAction();
+    EXPECT_EQ(rows(types), before);
+}

@@ -24,6 +24,7 @@
 #include "support/HeldMeet.h"
 #include "support/MainWindow.h"
 #include "support/OpenMeetTest.h"
+#include "timing/frmGrafica.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -185,6 +186,11 @@ protected:
     // The open meet as the operator finds it between two actions: open, with the main window shown.
     void meetOpenAgain()
     {
+        // The full-screen board stands outside the frame, and its ticks are actions of their own
+        // that tell a lock in a box of theirs: left open by a command, one could come in the
+        // middle of the next command's count.
+        if (frmGrafica::instance().isVisible())
+            frmGrafica::instance().close();
         ReadCheck::newAction();
         if (!meetIsOpen() || codiceManifestazione.toText() != QLatin1String("TEST")) {
             dirManifestazioni = TextOrNumber(ts.meetsFolder());
@@ -826,6 +832,7 @@ TEST_F(HeldMeetCommands, OpeningAHeldMeetWaitsAndNamesTheReason)
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     });
+    ReadCheck::newAction(); // the operator tries again
     dlg.clear();
     Startup::apriManifestazione(meetName);
     release.join();

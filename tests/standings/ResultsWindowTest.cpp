@@ -1,6 +1,7 @@
 #include "StandingsFixture.h"
 
 #include "platform/Database.h"
+#include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
@@ -8,6 +9,7 @@
 #include "shell/frmElaborazioneInCorso.h"
 #include "shell/frmMain.h"
 #include "standings/frmGestioneRisultati.h"
+#include "support/HeldMeet.h"
 #include "support/MainWindow.h"
 #include "support/ScriptedDialogs.h"
 
@@ -455,4 +457,32 @@ TEST_F(ResultsWindow, FailedOperationSaysSoAndChangesNothing)
     EXPECT_EQ(read(QStringLiteral("SELECT AnnoGara FROM Iscrizioni")), (QStringList{"2011"}));
     EXPECT_TRUE(f.cmdAggregaAnno->isEnabled());
     EXPECT_FALSE(frmElaborazioneInCorso::instance().isVisible());
+}
+
+// "Sposta TEMPO CONSEGUITO su TEMPO ISCRIZIONE" while another program holds the meet: the press
+// waits for the lock once, its job and the window's reloads after it together, and nothing moves.
+TEST_F(ResultsWindow, MoveTimesWaitsForTheLockOncePerPress)
+{
+    EntryRow a = entry("SL50", "M", "Ragazzi", E, "00.30.00");
+    a.tempoConseguito = QStringLiteral("00.29.00");
+    addEntry(a);
+    frmGestioneRisultati& f = open();
+    select(0);
+    const QString times = QStringLiteral("SELECT TempoIscrizione, TempoConseguito FROM Iscrizioni");
+    const QStringList before = read(times);
+    Connection& meet = deOrvex::Manifestazione();
+    {
+        HeldMeet held(meet.dataSource());
+        ASSERT_TRUE(held.isHeld());
+        ReadCheck::newAction();
+        dialogs.clear();
+        const qint64 waited = meet.busyWaited();
+        QTest::mouseClick(f.cmdSpostaTempo, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(meet.busyWaited() - waited, 50);
+        EXPECT_EQ(dialogs.messageTexts().filter(QStringLiteral(" in uso da un altro programma")).size(), 1)
+            << dialogs.messageTexts().join(u'\n').toStdString();
+    }
+    ReadCheck::newAction();
+    EXPECT_EQ(read(times), before);
 }

@@ -1,15 +1,18 @@
 #include "MasterWindowFixture.h"
 
 #include "platform/Database.h"
+#include "platform/ReadCheck.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/HeldMeet.h"
 #include "timing/Lamp.h"
 #include "timing/MasterProtocol.h"
 #include "timing/frmDigitechMaster.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -384,4 +387,131 @@ TEST_F(MasterWindowTest, ReopeningStartsAfreshAndClosingClosesThePort)
     EXPECT_EQ(w().testoMonitor(), "+d\r\n");
     fake->feed(kTime);
     EXPECT_EQ(crono().last(), "Tempo|00:00.00|01.23.45|3|5|-");
+}
+
+namespace {
+
+const QByteArray kTime2 = timeMessage(1, 1, "003000");
+const QByteArray kTime3 = timeMessage(2, 1, "003100");
+const QString kTimeRow = QStringLiteral("Tempo|09:15.30|01.23.45|3|5|-");
+const QString kTime2Row = QStringLiteral("Tempo|09:15.30|00.30.00|1|1|-");
+const QString kTime3Row = QStringLiteral("Tempo|09:15.30|00.31.00|2|1|-");
+const QString kStartRow = QStringLiteral("Start|09:15.30|-|-|-|-");
+
+bool saysInUse(const QString& text)
+{
+    return text.contains(QStringLiteral(" in uso da un altro programma"));
+}
+
+// Boxes, and the events held back behind them, as the loop runs them.
+void flushEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+// The console sends a time the held meet cannot take: it is logged as not stored and one box
+// tells the lock. The other program lets go while that box is open, and the two times the console
+// sends meanwhile are stored: a message is an action of its own, never the one whose read failed.
+TEST_F(MasterWindowTest, TimesSentWhileTheConsolesOwnBoxIsOpenAreStoredOnceTheLockGoes)
+{
+    useFake();
+    openWindow();
+    fake->feed(kStart);
+    ASSERT_EQ(crono(), QStringList{kStartRow});
+    HeldMeet held(deOrvex::Manifestazione().dataSource());
+    ASSERT_TRUE(held.isHeld());
+    dialogs.clear();
+    dialogs.whenShown([&](const Dialogs::Message& m) {
+        if (!saysInUse(m.text) || !held.isHeld())
+            return;
+        held.release();
+        fake->feed(kTime2);
+        fake->feed(kTime3);
+    });
+    fake->feed(kTime);
+    flushEvents();
+    dialogs.whenShown({});
+    EXPECT_FALSE(held.isHeld()) << "no box told the lock";
+    EXPECT_EQ(dialogs.messageTexts().filter(QStringLiteral("in uso")).size(), 1) << dialogs.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.messageTexts().size(), 1);
+    EXPECT_EQ(crono(), (QStringList{kStartRow, kTime2Row, kTime3Row}));
+    EXPECT_TRUE(eventLines().contains(QStringLiteral("Dato non registrato: 002 00773 00012345       ")));
+}
+
+// The same while the open box is another window's: the operator's read failed, and the console's
+// times sent while its box is open are stored. The trap: when the box has closed, the operator's
+// action goes on and tries a write; it is still refused, console messages handled meanwhile or
+// not, and nothing of it is stored.
+TEST_F(MasterWindowTest, TimesSentWhileAnotherWindowsBoxIsOpenAreStoredAndThatActionStillWritesNothing)
+{
+    useFake();
+    openWindow();
+    fake->feed(kStart);
+    Connection& meet = deOrvex::Manifestazione();
+    HeldMeet held(meet.dataSource());
+    ASSERT_TRUE(held.isHeld());
+    ReadCheck::newAction(); // the operator's click elsewhere
+    dialogs.clear();
+    dialogs.whenShown([&](const Dialogs::Message& m) {
+        if (!saysInUse(m.text) || !held.isHeld())
+            return;
+        held.release();
+        fake->feed(kTime2);
+        fake->feed(kTime3);
+        flushEvents();
+    });
+    Recordset clubs(QString(), &meet);
+    EXPECT_FALSE(clubs.open(QStringLiteral("SELECT * FROM Societa")));
+    dialogs.whenShown({});
+    EXPECT_FALSE(held.isHeld()) << "no box told the lock";
+    EXPECT_EQ(crono(), (QStringList{kStartRow, kTime2Row, kTime3Row}));
+
+    // The operator's action, after its box: decided from the read that failed, it stores nothing.
+    EXPECT_TRUE(ReadCheck::writesRefused());
+    EXPECT_LT(meet.execute(QStringLiteral("INSERT INTO Societa (CodSoc, Societa) VALUES ('000009', 'DECISA')")), 0);
+    flushEvents();
+    EXPECT_EQ(meet.scalar(QStringLiteral("SELECT count(*) FROM Societa WHERE CodSoc = '000009'")).toInt(), 0);
+    EXPECT_EQ(dialogs.messageTexts(), (QStringList{HeldMeet::readRefused(meet.dataSource()),
+                                                   HeldMeet::saveRefused(meet.dataSource())}));
+    ReadCheck::newAction();
+}
+
+// While the meet stays held, the lock is told in one box at the first message it stops, not at
+// every message; the next message once the file is free is stored, and a lock after that is told
+// again.
+TEST_F(MasterWindowTest, AHeldMeetIsToldOnceUntilAMessageIsStoredAgain)
+{
+    useFake();
+    openWindow();
+    fake->feed(kStart);
+    const QString path = deOrvex::Manifestazione().dataSource();
+    {
+        HeldMeet held(path);
+        dialogs.clear();
+        for (const QByteArray& m : {kTime, kTime2, kTime3}) {
+            fake->feed(m);
+            flushEvents();
+            ReadCheck::newAction(); // the loop waits for the next message
+        }
+        EXPECT_EQ(dialogs.messageTexts().size(), 1) << dialogs.messageTexts().join(u'\n').toStdString();
+        EXPECT_EQ(eventLines().filter(QStringLiteral("Dato non registrato")).size(), 3);
+        // A tick of the window handles no message and tells nothing more.
+        w().Timer1_Timer();
+        flushEvents();
+        EXPECT_EQ(dialogs.messageTexts().size(), 1);
+    }
+    fake->feed(kTime);
+    flushEvents();
+    EXPECT_EQ(crono(), (QStringList{kStartRow, kTimeRow}));
+    EXPECT_EQ(dialogs.messageTexts().size(), 1);
+    {
+        HeldMeet held(path);
+        fake->feed(kTime2);
+        flushEvents();
+        EXPECT_EQ(dialogs.messageTexts().size(), 2) << "a lock after a stored message is told again";
+    }
+    ReadCheck::newAction();
 }

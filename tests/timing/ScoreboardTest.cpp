@@ -1,14 +1,17 @@
 #include "support/OpenMeetTest.h"
 
 #include "platform/Database.h"
+#include "platform/ReadCheck.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "support/CodesHeldTwice.h"
+#include "support/HeldMeet.h"
 #include "timing/frmControlloGrafica.h"
 #include "timing/frmGrafica.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImageReader>
@@ -412,3 +415,117 @@ TEST_F(Scoreboard, ResultsWindowMenusOpenTheScoreboardWindowsLeavingTheFlag)
 }
 
 } // namespace
+
+namespace {
+
+// A tick of the board's timer as the timer gives it (through its connection, an action of its
+// own), then the events it left: a box it tells comes after it. Between two ticks the loop waits
+// for the operator, which ends whatever action was under way.
+void tick(frmGrafica& b)
+{
+    ASSERT_TRUE(QMetaObject::invokeMethod(b.Timer1, "timeout", Qt::DirectConnection));
+    QCoreApplication::sendPostedEvents();
+    ReadCheck::newAction();
+}
+
+int lockBoxes(const ScriptedDialogs& d)
+{
+    return int(d.messageTexts().filter(QStringLiteral(" in uso da un altro programma")).size());
+}
+
+} // namespace
+
+// Ticks while another program holds the meet keep the board the operator was shown, its page and
+// its pace, and tell the lock in one box, not one per tick; after the lock the next tick shows the
+// meet as it is now, and a lock after a tick that read is told again.
+TEST_F(Scoreboard, TicksThatCannotReadKeepTheBoardItsPageAndItsPaceAndTellTheLockOnce)
+{
+    for (int i = 1; i <= 13; ++i) {
+        const QString code = QString::number(i);
+        athlete(code, QStringLiteral("A%1").arg(i, 2, 10, QChar(u'0')), QStringLiteral("Zoe"));
+        entry(code, QStringLiteral("000002"), 2, i <= 10 ? i : 1, QStringLiteral("01.%1.00").arg(10 + i));
+    }
+    chooseHeat();
+    QTest::mouseClick(ctl().cmdVisualizzaGara, Qt::LeftButton);
+    frmGrafica::mostra();
+    frmGrafica& b = frmGrafica::instance();
+    b.Timer1->stop(); // the test gives the ticks
+    const QStringList names = board(1);
+    const QString title = b.lblTitolo->text();
+    ASSERT_FALSE(names.at(0).isEmpty());
+    ASSERT_EQ(b.paginaGrafica(), 2);
+    const int pace = b.Timer1->interval();
+    // Changed meanwhile, not yet shown: the header asks for a tick every two seconds.
+    Connection& meet = deOrvex::Manifestazione();
+    ASSERT_EQ(meet.execute(QStringLiteral("UPDATE Grafica SET progressivo = '4', cognomenome = 'NUOVO TITOLO' "
+                                          "WHERE ID = (SELECT MIN(ID) FROM Grafica)")),
+              1);
+    ASSERT_NE(pace, 2000);
+    {
+        HeldMeet held(meet.dataSource());
+        ASSERT_TRUE(held.isHeld());
+        dlg.clear();
+        for (int t = 0; t < 3; ++t)
+            tick(b);
+        EXPECT_EQ(board(1), names);
+        EXPECT_EQ(b.lblTitolo->text(), title);
+        EXPECT_EQ(b.paginaGrafica(), 2);
+        EXPECT_EQ(b.Timer1->interval(), pace);
+        EXPECT_EQ(lockBoxes(dlg), 1) << dlg.messageTexts().join(u'\n').toStdString();
+        EXPECT_EQ(dlg.messageTexts().size(), 1);
+    }
+    tick(b);
+    EXPECT_EQ(b.lblTitolo->text(), QStringLiteral("NUOVO TITOLO"));
+    EXPECT_EQ(b.Timer1->interval(), 2000);
+    EXPECT_EQ(b.paginaGrafica(), 1) << "the second page was shown";
+    EXPECT_EQ(board(1).at(1), QStringLiteral("   1  A12 Z."));
+    EXPECT_EQ(dlg.messageTexts().size(), 1);
+    {
+        HeldMeet held(meet.dataSource());
+        tick(b);
+        tick(b);
+        EXPECT_EQ(lockBoxes(dlg), 2) << "a lock after a refresh that read is told again";
+    }
+}
+
+// A board whose first refresh could not read shows nothing of the meet: its activation saves no
+// picture, yet the close a write asked for still happens. A board that read once keeps its last
+// board through a failed tick, and saves that.
+TEST_F(Scoreboard, ABoardThatNeverReadSavesNoPictureAndStillClosesAsAsked)
+{
+    fourSwimmers();
+    chooseHeat();
+    QTest::mouseClick(ctl().cmdVisualizzaGara, Qt::LeftButton);
+    ASSERT_TRUE(flagChiusuraGrafica);
+    frmGrafica& b = frmGrafica::instance();
+    Connection& meet = deOrvex::Manifestazione();
+    {
+        HeldMeet held(meet.dataSource());
+        ASSERT_TRUE(held.isHeld());
+        ReadCheck::newAction();
+        dlg.clear();
+        frmGrafica::mostra();
+        EXPECT_EQ(lockBoxes(dlg), 1);
+        ASSERT_TRUE(b.isVisible());
+        QFile::remove(frmGrafica::filePicture());
+        b.Form_Activate();
+        EXPECT_FALSE(QFile::exists(frmGrafica::filePicture())) << "an empty board was saved as the picture";
+        EXPECT_FALSE(b.isVisible()) << "the close asked for was skipped";
+    }
+    ReadCheck::newAction();
+
+    flagChiusuraGrafica = 0;
+    frmGrafica::mostra();
+    b.Timer1->stop(); // the test gives the ticks
+    const QStringList names = board(1);
+    ASSERT_FALSE(names.at(0).isEmpty());
+    {
+        HeldMeet held(meet.dataSource());
+        tick(b);
+        QFile::remove(frmGrafica::filePicture());
+        b.Form_Activate();
+        EXPECT_EQ(board(1), names);
+        EXPECT_TRUE(QFile::exists(frmGrafica::filePicture())) << "the board kept is the picture";
+        EXPECT_TRUE(b.isVisible());
+    }
+}

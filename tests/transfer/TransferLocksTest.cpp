@@ -342,6 +342,31 @@ TEST_F(TransferLocks, AJobThatSpillsItsCacheWaitsForAReaderOnlyOnce)
     EXPECT_EQ(gara1().busyWaited(), waitedBefore);
 }
 
+// A move of entries in the transfer window while another program writes the open meet: the press
+// waits for the lock once, the job and the window's reloads after the refused job together, and
+// tells it in one box; the reloads that then fail at once leave the club list shown unread.
+TEST_F(TransferLocks, AMoveWhileAnotherProgramWritesTheOpenMeetWaitsOncePerPress)
+{
+    fill(4);
+    frmGestioneIscrizioni& w = openWindow(true);
+    constexpr int kTimeout = 100;
+    gara1().setBusyTimeout(kTimeout);
+    deOrvex::trasfManif().setBusyTimeout(kTimeout);
+    auto waited = [this] { return gara1().busyWaited() + deOrvex::trasfManif().busyWaited(); };
+    const Sums before = sums();
+    {
+        OtherProgram other(gara1Path, Lock::Writing);
+        dlg.clear();
+        const qint64 waitedBefore = waited();
+        QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
+        flushEvents();
+        EXPECT_EQ(waited() - waitedBefore, kTimeout);
+        EXPECT_EQ(dlg.messageTexts(), QStringList{kFailedJob + inUse(gara1Path)});
+    }
+    EXPECT_EQ(checksum(gara2Path), before.other);
+    EXPECT_EQ(checksum(gara1Path), before.open);
+}
+
 namespace {
 
 // A meet file's table made unreadable: its first page overwritten, the file's change counter

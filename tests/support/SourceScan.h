@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Scans of the program's own sources, for rules that every caller must keep.
+
+// The text with its comments, string literals and character literals blanked out (line breaks
+// kept, so a finding's line number stays right).
+QString codeOnly(const QString& text);
+
+// Hands every .cpp and .h under src/ to `visit` (its path relative to src/ and its whole text);
+// returns how many files it visited (0 when src/ cannot be found).
+int forEachSource(const std::function<void(const QString& relative, const QString& text)>& visit);
