@@ -1,4 +1,3 @@
-#include "platform/Dialogs.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
@@ -7,8 +6,5 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvex"));
-    Dialogs::installItalianTranslations(app);
-    if (!Startup::Main())
-        return 1;
-    return app.exec();
+    return Startup::run(app);
 }

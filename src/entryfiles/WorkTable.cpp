@@ -34,33 +34,32 @@ bool empty(Connection& db)
 bool insert(Connection& db, const WorkRow& r)
 {
     static const QString sql = insertSql();
-    QVariantList values;
-    values.reserve(kColumnCount);
-    // A text is never stored as NULL; an optional one is when absent.
-    auto text = [&values](const QString& s) { values.append(s.isNull() ? QStringLiteral("") : s); };
-    auto optional = [&values, &text](const std::optional<QString>& s) {
+    // Lent, not copied: the row outlives the statement, and a read adds thousands of rows.
+    BorrowedValues values;
+    // A text is never stored as NULL (a null one is bound empty); an optional one is when absent.
+    auto optional = [&values](const std::optional<QString>& s) {
         if (s)
-            text(*s);
+            values.addText(*s);
         else
-            values.append(QVariant());
+            values.addNull();
     };
     const bool relay = r.relay();
     // Team and swimmer columns have no value on an individual row.
-    auto relayText = [&values, &text, relay](const QString& s) {
+    auto relayText = [&values, relay](const QString& s) {
         if (relay)
-            text(s);
+            values.addText(s);
         else
-            values.append(QVariant());
+            values.addNull();
     };
-    values.append(r.numRiga);
+    values.addInteger(r.numRiga);
     for (const QString* s : {&r.tipoAtl, &r.sessoAtl, &r.categoriaAtl, &r.gara, &r.codGaraKTL, &r.codAtl, &r.cognome,
                              &r.nome, &r.dataNascitaAtl, &r.anno, &r.codSoc, &r.societa})
-        text(*s);
+        values.addText(*s);
     optional(r.tempoIscrizione);
     optional(r.numerocartellino);
     for (const QString* s :
          {&r.sessoGara, &r.categoriaGara, &r.annoGara, &r.livelloGara, &r.codParte, &r.dataGara, &r.flagStaffetta})
-        text(*s);
+        values.addText(*s);
     relayText(r.progrStaf);
     for (QString WorkRow::Member::*field :
          {&WorkRow::Member::codAtl, &WorkRow::Member::cognome, &WorkRow::Member::nome, &WorkRow::Member::sesso,
@@ -68,10 +67,10 @@ bool insert(Connection& db, const WorkRow& r)
         for (const auto& m : r.members)
             relayText(m.*field);
     optional(r.tempoConseguito);
-    text(r.tipoRisultato);
+    values.addText(r.tipoRisultato);
     optional(r.passaggio);
     Q_ASSERT(values.size() == kColumnCount);
-    return db.execute(sql, values) >= 0;
+    return db.executeBorrowed(sql, values) >= 0;
 }
 
 QVector<WorkRow> rows(Connection& db, bool* ok)

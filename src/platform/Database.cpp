@@ -997,6 +997,30 @@ void Connection::bind(sqlite3_stmt* stmt, const QVariantList& params)
     }
 }
 
+void Connection::bind(sqlite3_stmt* stmt, const BorrowedValues& values)
+{
+    static const char16_t empty[] = u"";
+    int idx = 1;
+    for (const BorrowedValues::Value& v : values.m_values) {
+        switch (v.kind) {
+        case BorrowedValues::Kind::Null:
+            sqlite3_bind_null(stmt, idx);
+            break;
+        case BorrowedValues::Kind::Integer:
+            sqlite3_bind_int64(stmt, idx, v.integer);
+            break;
+        case BorrowedValues::Kind::Text: {
+            // constData(), not utf16(): that one would copy a literal's text into the caller's string.
+            const QString& s = *v.text;
+            const void* p = s.isEmpty() ? static_cast<const void*>(empty) : static_cast<const void*>(s.constData());
+            sqlite3_bind_text16(stmt, idx, p, int(s.size() * 2), SQLITE_STATIC);
+            break;
+        }
+        }
+        ++idx;
+    }
+}
+
 QVariant Connection::columnValue(sqlite3_stmt* stmt, int col)
 {
     switch (sqlite3_column_type(stmt, col)) {
@@ -1084,6 +1108,23 @@ int Connection::execute(const QString& sql, const QVariantList& params)
     while ((rc = step(stmt, false)) == SQLITE_ROW) {
     }
     sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE)
+        return -1;
+    return sqlite3_changes(m_db);
+}
+
+int Connection::executeBorrowed(const QString& sql, const BorrowedValues& values)
+{
+    sqlite3_stmt* stmt = prepare(sql);
+    if (!stmt)
+        return -1;
+    bind(stmt, values);
+    int rc;
+    while ((rc = step(stmt, false)) == SQLITE_ROW) {
+    }
+    sqlite3_reset(stmt);
+    // Nothing may point into the caller's values once this returns.
+    sqlite3_clear_bindings(stmt);
     if (rc != SQLITE_DONE)
         return -1;
     return sqlite3_changes(m_db);

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <QVector>
 #include <functional>
@@ -27,6 +28,31 @@ private:
     friend class Connection;
     explicit QueryRow(sqlite3_stmt* stmt) : m_stmt(stmt) {}
     sqlite3_stmt* m_stmt;
+};
+
+// The values of one statement lent by the caller instead of copied, for a job that writes many
+// rows: a text stays the caller's and must live until executeBorrowed() returns (the
+// statement lets go of it before then), so a temporary text is refused at compile time.
+class BorrowedValues
+{
+public:
+    void addNull() { m_values.append({Kind::Null, 0, nullptr}); }
+    void addInteger(qint64 v) { m_values.append({Kind::Integer, v, nullptr}); }
+    // A null text is bound as an empty one, as a text handed over in a QVariant is.
+    void addText(const QString& s) { m_values.append({Kind::Text, 0, &s}); }
+    void addText(QString&&) = delete;
+    qsizetype size() const { return m_values.size(); }
+
+private:
+    friend class Connection;
+    enum class Kind : quint8 { Null, Integer, Text };
+    struct Value
+    {
+        Kind kind;
+        qint64 integer;
+        const QString* text;
+    };
+    QVarLengthArray<Value, 64> m_values;
 };
 
 // A connection to one database file, reached by name like the legacy data environment's
@@ -63,6 +89,8 @@ public:
 
     // Runs one statement with bound values; returns the rows changed or -1 on error.
     int execute(const QString& sql, const QVariantList& params = {});
+    // The same with the caller's values bound where they are, not copied: for a job's many rows.
+    int executeBorrowed(const QString& sql, const BorrowedValues& values);
     // Runs a query and returns the first column of the first row (null when none or on error).
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     // Runs a query and hands its rows one by one to onRow, which returns false to stop early:
@@ -133,6 +161,7 @@ private:
     // A prepared statement for the text, reset and cleared of bindings; owned by the connection.
     sqlite3_stmt* prepare(const QString& sql);
     static void bind(sqlite3_stmt* stmt, const QVariantList& params);
+    static void bind(sqlite3_stmt* stmt, const BorrowedValues& values);
     static QVariant columnValue(sqlite3_stmt* stmt, int col);
     // Every statement of the program steps here: the write gate, and a failure kept as
     // lastError() in the operator's words and reported (a read's or a write's, as `reading` says).

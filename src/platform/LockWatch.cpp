@@ -1,9 +1,12 @@
 #include "platform/LockWatch.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <sqlite3.h>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -12,17 +15,40 @@ constexpr const char* kName = "orvex-lockwatch";
 sqlite3_vfs* g_real = nullptr;
 sqlite3_vfs g_watch;
 
+// A file name as SQLite gives it, kept in place: the layer admits no longer path, so nothing is
+// ever cut.
+struct Name
+{
+    static constexpr int kSize = 1024;
+    char text[kSize];
+    int size;
+
+    void set(const char* name)
+    {
+        size = 0;
+        if (!name)
+            return;
+        while (size < kSize && name[size])
+            ++size;
+        std::memcpy(text, name, size_t(size));
+    }
+    QString toQString() const { return QString::fromUtf8(text, size); }
+};
+
 // What the thread last heard from the files: the database file whose lock was refused, and the
 // database file whose access failed (a journal's or a write-ahead log's failure is its file's).
+// It has no destructor, so it is never gone before a file: SQLite may close a meet (and be
+// refused a lock doing so) while the program ends, after the thread's own objects are destroyed.
 struct LastRefusal
 {
-    bool refused = false;
-    std::string lockFile;
-    std::string failedFile;
-    const char* readFrom = nullptr; // the database file read last, and its name
-    std::string readFile;
+    bool refused;
+    Name lockFile;
+    Name failedFile;
+    const char* readFrom; // the database file read last, and its name
+    Name readFile;
 };
-thread_local LastRefusal t_last;
+static_assert(std::is_trivially_destructible_v<LastRefusal>);
+thread_local LastRefusal t_last{};
 
 // Kept after the system layer's own file structure, in the room the layer asks for beyond it.
 struct Tail
@@ -45,12 +71,12 @@ Tail* tailOf(sqlite3_file* f)
 void noteRefused(const Tail* t)
 {
     t_last.refused = true;
-    t_last.lockFile = t->database ? t->database : "";
+    t_last.lockFile.set(t->database);
 }
 
 void noteFailed(const char* database)
 {
-    t_last.failedFile = database ? database : "";
+    t_last.failedFile.set(database);
 }
 
 // The file's answer: a lock refused or an access that failed is noted with the file it concerns.
@@ -68,7 +94,7 @@ int watchedRead(sqlite3_file* f, void* out, int amount, sqlite3_int64 offset)
     const Tail* t = tailOf(f);
     if (t->isDatabase && t_last.readFrom != t->database) {
         t_last.readFrom = t->database;
-        t_last.readFile = t->database ? t->database : "";
+        t_last.readFile.set(t->database);
     }
     return noted(t, t->real->xRead(f, out, amount, offset));
 }
@@ -179,6 +205,8 @@ void install()
     g_real = sqlite3_vfs_find(nullptr);
     g_watch = *g_real;
     g_watch.szOsFile = tailOffset() + int(sizeof(Tail));
+    // The notes hold every name whole (the system layer's own limit is lower still).
+    g_watch.mxPathname = std::min(g_real->mxPathname, Name::kSize - 1);
     g_watch.zName = kName;
     g_watch.pNext = nullptr;
     g_watch.xOpen = watchedOpen;
@@ -224,31 +252,29 @@ const char* vfsName()
     return kName;
 }
 
-namespace {
-QString fromStd(const std::string& s)
-{
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
-} // namespace
-
 QString refusedFile()
 {
-    return t_last.refused ? fromStd(t_last.lockFile) : QString();
+    return t_last.refused ? t_last.lockFile.toQString() : QString();
 }
 
 QString lastReadFile()
 {
-    return fromStd(t_last.readFile);
+    return t_last.readFile.toQString();
 }
 
 QString failedFile()
 {
-    return fromStd(t_last.failedFile);
+    return t_last.failedFile.toQString();
 }
 
 void forget()
 {
-    t_last = LastRefusal();
+    // Only the lengths: a statement begins often, and the names are long.
+    t_last.refused = false;
+    t_last.lockFile.size = 0;
+    t_last.failedFile.size = 0;
+    t_last.readFrom = nullptr;
+    t_last.readFile.size = 0;
 }
 
 } // namespace LockWatch

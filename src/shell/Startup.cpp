@@ -11,6 +11,7 @@
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 
@@ -265,6 +266,19 @@ bool Main()
         m.activateWindow();
     }
     return true;
+}
+
+int run(QApplication& app)
+{
+    Dialogs::installItalianTranslations(app);
+    // The connections close while the event loop's world still stands: left to the end of the
+    // process, SQLite would close a meet after the objects a closing file reports to are gone.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, &deOrvex::closeAll);
+    if (!Main()) {
+        deOrvex::closeAll();
+        return 1;
+    }
+    return app.exec();
 }
 
 } // namespace Startup

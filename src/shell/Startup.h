@@ -3,8 +3,15 @@
 #include <QString>
 #include <QStringList>
 
+class QApplication;
+
 // Start-up, the settings file "Orvex.ini" and opening a meet.
 namespace Startup {
+
+// The program from its start to its end: the start-up procedure, the operator's work and, on the
+// way out (after every window's last event, the scoreboard's and the import window's included),
+// every connection closed. The code the process ends with.
+int run(QApplication& app);
 
 // The start-up procedure: settings reset and read, meet list connected, the last meet opened,
 // colours set, main window shown. Runs again after "Directory di lavoro". False only when the

@@ -202,4 +202,10 @@ void reset()
         }
 }
 
+void closeAll()
+{
+    for (auto& [name, conn] : registry().connections)
+        conn->close();
+}
+
 } // namespace deOrvex

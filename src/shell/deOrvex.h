@@ -49,4 +49,9 @@ Recordset* recordsetForMember(const QString& member);
 // Closes every connection and puts the connection texts back as defined (tests).
 void reset();
 
+// Closes every connection, and first every recordset open on it: the program's way out, while
+// everything a closing file may call is still alive. The registry closes them again when the
+// process ends, for a program that never got there.
+void closeAll();
+
 } // namespace deOrvex

@@ -637,3 +637,69 @@ TEST_F(DatabaseTest, AMeetToRebuildWhileAnotherProgramWritesItOpensAfterwards)
     EXPECT_EQ(integrityCheck(plain), QStringLiteral("ok"));
     sqlite3_close(plain);
 }
+
+// Values lent to a statement are stored as the caller holds them, a null text as an empty one
+// (as a text in a QVariant is); the caller's texts are left untouched (a literal is not copied
+// into the caller's string to end it with a zero), and once execute returns the reused statement
+// points into none of them.
+TEST(Connection, LentValuesAreStoredAsGivenAndLetGoBeforeTheCallReturns)
+{
+    TempStartup s;
+    Connection c(QStringLiteral("lent"));
+    const QString path = s.file(QStringLiteral("lent.db"));
+    ASSERT_TRUE(Connection::createFile(path, QStringLiteral("CREATE TABLE t (n INTEGER, a TEXT, b TEXT, c TEXT)"),
+                                       nullptr));
+    ASSERT_TRUE(c.openFile(path));
+    const QString sql = QStringLiteral("INSERT INTO t (n, a, b, c) VALUES (?, ?, ?, ?)");
+    struct Case
+    {
+        const char* what;
+        QString a;
+        bool nullB;
+        QString c;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"a null text is an empty one", QString(), false, QStringLiteral("x"), "7||b|x"},
+        {"an absent value is NULL", QStringLiteral("àèì Ω"), true, QStringLiteral(""), "7|àèì Ω|<null>|"},
+        {"a literal's own text", QStringLiteral("PIPPO"), false, QStringLiteral("ROSSI"), "7|PIPPO|b|ROSSI"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_GE(c.execute(QStringLiteral("DELETE FROM t")), 0);
+        QString a = k.a;
+        QString b = QStringLiteral("b");
+        QString cText = k.c;
+        const QChar* aData = a.constData();
+        BorrowedValues v;
+        v.addInteger(7);
+        v.addText(a);
+        if (k.nullB)
+            v.addNull();
+        else
+            v.addText(b);
+        v.addText(cText);
+        ASSERT_EQ(c.executeBorrowed(sql, v), 1) << c.lastError().toStdString();
+        EXPECT_EQ(a.constData(), aData);
+        QString stored;
+        c.query(QStringLiteral("SELECT n, a, b, c, typeof(a) FROM t"), {}, [&stored](const QueryRow& r) {
+            stored = r.text(0) + u'|' + r.text(1) + u'|' + (r.isNull(2) ? QStringLiteral("<null>") : r.text(2)) +
+                     u'|' + r.text(3);
+            EXPECT_EQ(r.text(4), QStringLiteral("text"));
+            return true;
+        });
+        EXPECT_EQ(stored, QString::fromUtf8(k.stored));
+        // The statement kept for the next row holds no value any more.
+        int found = 0;
+        for (sqlite3_stmt* st = sqlite3_next_stmt(ConnectionProbe::handle(c), nullptr); st;
+             st = sqlite3_next_stmt(ConnectionProbe::handle(c), st)) {
+            if (QString::fromUtf8(sqlite3_sql(st)) != sql)
+                continue;
+            ++found;
+            char* expanded = sqlite3_expanded_sql(st);
+            EXPECT_STREQ(expanded, "INSERT INTO t (n, a, b, c) VALUES (NULL, NULL, NULL, NULL)");
+            sqlite3_free(expanded);
+        }
+        EXPECT_EQ(found, 1);
+    }
+}

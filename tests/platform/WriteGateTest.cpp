@@ -98,6 +98,13 @@ const Write kWrites[] = {
     {"insert", [](Connection& c) { return c.execute(QStringLiteral("INSERT INTO t (a) VALUES ('w')")) >= 0; }},
     {"update", [](Connection& c) { return c.execute(QStringLiteral("UPDATE t SET a = 'w'"), {}) >= 0; }},
     {"delete", [](Connection& c) { return c.execute(QStringLiteral("DELETE FROM t WHERE a = ?"), {"x"}) >= 0; }},
+    {"lent values",
+     [](Connection& c) {
+         const QString w = QStringLiteral("w");
+         BorrowedValues v;
+         v.addText(w);
+         return c.executeBorrowed(QStringLiteral("INSERT INTO t (a) VALUES (?)"), v) >= 0;
+     }},
     {"uncached",
      [](Connection& c) { return c.executeUncached(QStringLiteral("INSERT INTO t (a) VALUES ('w')")) >= 0; }},
     {"script",
