@@ -207,3 +207,37 @@ TEST_F(Finals, AFinalWhoseExistenceCouldNotBeReadIsNotMadeAgain)
     p.cmdFinali_Click();
     EXPECT_EQ(finalists(), (QStringList{"A12|01.01.00|01.01.00|A", "A11|01.02.00|01.02.00|A"}));
 }
+
+// "Finali" pressed while another program holds the meet, which lets go at the first box: that box
+// is the only one. What the programme window stores of its own accord afterwards (the final's
+// seeding, the counts of its reload) is no save the operator asked for and no "nothing was saved"
+// is told about it: the counts are shown and stored by the next reading.
+TEST_F(Finals, OnAHeldMeetTheReadsBoxIsTheOnlyOneAndTheCountsWaitForTheNextReading)
+{
+    addSourceEvent();
+    frmProgrammaGare& p = open();
+    Connection& db = deOrvex::Manifestazione();
+    // An entry of the final that came after the window's reading: its count is not stored yet.
+    ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodSoc, Categoria, Gara, SessoGara, "
+                                        "CategoriaGara, AnnoGara, LivelloGara, FlagStaffetta, TempoIscrizione) VALUES "
+                                        "('B01', '000001', 'RAGAZZI', 'SL100', 'M', 'Ragazzi', '', 'Finali', 'A', "
+                                        "'01.00.00')")),
+              1);
+    const auto finalRow = [this] {
+        return rows(QStringLiteral("SELECT NumeroIscrizioni, NumeroBatterie FROM Programma WHERE ProgressivoGara = 20"));
+    };
+    ASSERT_EQ(finalRow(), (QStringList{"0|0"}));
+    const QString before = rows(QStringLiteral("SELECT * FROM Iscrizioni ORDER BY ID")).join(u'/');
+    const QString path = db.dataSource();
+    dlg.onEveryModal([](QWidget* w) { w->close(); });
+    EXPECT_EQ(HeldMeet::letGoAtFirstBox(path, dlg, [&] { p.cmdFinali_Click(); }),
+              QStringList{HeldMeet::readRefused(path)});
+    dlg.onEveryModal({});
+    EXPECT_EQ(finalRow(), (QStringList{"0|0"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Iscrizioni ORDER BY ID")).join(u'/'), before);
+
+    dlg.clear();
+    p.Form_Load();
+    EXPECT_EQ(finalRow(), (QStringList{"1|1"}));
+    EXPECT_TRUE(dlg.messageTexts().isEmpty()) << dlg.messageTexts().join(u'/').toStdString();
+}
