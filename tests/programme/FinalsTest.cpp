@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -208,10 +209,11 @@ TEST_F(Finals, AFinalWhoseExistenceCouldNotBeReadIsNotMadeAgain)
     EXPECT_EQ(finalists(), (QStringList{"A12|01.01.00|01.01.00|A", "A11|01.02.00|01.02.00|A"}));
 }
 
-// "Finali" pressed while another program holds the meet, which lets go at the first box: that box
-// is the only one. What the programme window stores of its own accord afterwards (the final's
-// seeding, the counts of its reload) is no save the operator asked for and no "nothing was saved"
-// is told about it: the counts are shown and stored by the next reading.
+// Another program takes the meet as the finals window closes and lets go right after the programme
+// window's look for the final failed to read: the box of that read is the only one. What the
+// window would store of its own accord afterwards (the counts of its reload) is no save the
+// operator asked for, so no "nothing was saved" is told about it: the counts are shown, and the
+// next reading stores them.
 TEST_F(Finals, OnAHeldMeetTheReadsBoxIsTheOnlyOneAndTheCountsWaitForTheNextReading)
 {
     addSourceEvent();
@@ -229,13 +231,23 @@ TEST_F(Finals, OnAHeldMeetTheReadsBoxIsTheOnlyOneAndTheCountsWaitForTheNextReadi
     ASSERT_EQ(finalRow(), (QStringList{"0|0"}));
     const QString before = rows(QStringLiteral("SELECT * FROM Iscrizioni ORDER BY ID")).join(u'/');
     const QString path = db.dataSource();
-    dlg.onEveryModal([](QWidget* w) { w->close(); });
-    EXPECT_EQ(HeldMeet::letGoAtFirstBox(path, dlg, [&] { p.cmdFinali_Click(); }),
-              QStringList{HeldMeet::readRefused(path)});
-    dlg.onEveryModal({});
+    std::unique_ptr<HeldMeet> held;
+    dlg.onModal([&](QWidget* w) {
+        held = std::make_unique<HeldMeet>(path);
+        held->releaseAtFailedRead();
+        w->close();
+    });
+    ReadCheck::newAction();
+    dlg.clear();
+    p.cmdFinali_Click();
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(held->isHeld()) << "no read of the file failed";
+    held.reset();
+    EXPECT_EQ(dlg.messageTexts(), QStringList{HeldMeet::readRefused(path)});
     EXPECT_EQ(finalRow(), (QStringList{"0|0"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Iscrizioni ORDER BY ID")).join(u'/'), before);
 
+    ReadCheck::newAction();
     dlg.clear();
     p.Form_Load();
     EXPECT_EQ(finalRow(), (QStringList{"1|1"}));
