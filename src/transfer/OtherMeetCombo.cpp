@@ -3,7 +3,6 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/ReadCheck.h"
-
 #include "shell/Globals.h"
 #include "shell/MeetList.h"
 #include "shell/deOrvex.h"

@@ -226,7 +226,8 @@ TEST_F(Finals, OnAHeldMeetTheReadsBoxIsTheOnlyOneAndTheCountsWaitForTheNextReadi
                                         "'01.00.00')")),
               1);
     const auto finalRow = [this] {
-        return rows(QStringLiteral("SELECT NumeroIscrizioni, NumeroBatterie FROM Programma WHERE ProgressivoGara = 20"));
+        return rows(
+            QStringLiteral("SELECT NumeroIscrizioni, NumeroBatterie FROM Programma WHERE ProgressivoGara = 20"));
     };
     ASSERT_EQ(finalRow(), (QStringList{"0|0"}));
     const QString before = rows(QStringLiteral("SELECT * FROM Iscrizioni ORDER BY ID")).join(u'/');

@@ -333,8 +333,8 @@ TEST_F(TransferWindow, AChosenFileThatCannotBeOpenedIsNotChosen)
     f.write("not a database at all, just text that happens to be here");
     f.close();
     w.cboManifestazione->setCurrentIndex(0);
-    ASSERT_EQ(dlg.messageTexts(),
-              QStringList{QStringLiteral("Impossibile aprire il file ") + gara2Path + QStringLiteral(": il file è danneggiato")});
+    ASSERT_EQ(dlg.messageTexts(), QStringList{QStringLiteral("Impossibile aprire il file ") + gara2Path +
+                                              QStringLiteral(": il file è danneggiato")});
     EXPECT_EQ(w.cboManifestazione->currentIndex(), -1);
     EXPECT_FALSE(w.cmdSalva->isEnabled());
     EXPECT_FALSE(w.listSocietaTarget->isVisible());
@@ -352,8 +352,7 @@ TEST_F(TransferWindow, AnOtherMeetThatCannotBeReadGivesOneBoxSayingWhy)
         std::function<Connection&()> other;
     };
     const Window windows[] = {
-        {"transfer",
-         [this] { return open().cboManifestazione; },
+        {"transfer", [this] { return open().cboManifestazione; },
          []() -> Connection& { return deOrvex::trasfManif(); }},
         {"results import",
          [] {
