@@ -2,6 +2,7 @@
 #include "entries/EntryQueries.h"
 #include "entries/frmIscrizioneAtleti.h"
 #include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "registry/AthleteQueries.h"
 #include "registry/ClubQueries.h"
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <optional>
 
 namespace {
 const QString kNuovo = QStringLiteral("NUOVO");
@@ -44,6 +47,9 @@ void frmIscrizioneAtleti::txtTempo_Validate()
 void frmIscrizioneAtleti::salvaIscrizione()
 {
     Connection& db = deOrvex::Manifestazione();
+    // Up to the commit, a failed read stops the save and its one box says nothing was saved;
+    // the lists read again after it are reads like any other.
+    std::optional<ReadCheck> save(std::in_place, ReadCheck::Step::Saving);
     const bool nuovo = m_statoEdit == kNuovo;
     const int sfondo = coloreSfondo.toInt();
     m_colours->paint(txtCodAtl, sfondo);
@@ -158,6 +164,7 @@ void frmIscrizioneAtleti::salvaIscrizione()
         erroreDatabase(db, &t);
         return;
     }
+    save.reset();
     if (clubAggiunto)
         caricaSocietaStaf();
 

@@ -29,6 +29,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <optional>
+
 using PickLists::mostraVoce;
 using PickLists::nessunaVoce;
 
@@ -464,6 +466,8 @@ void frmIscrizioneAtleti::segnalaStaf(QWidget* field, const QString& message)
 void frmIscrizioneAtleti::salvaIscrizioneStaf()
 {
     Connection& db = deOrvex::Manifestazione();
+    // As the individual save: a failed read before the write is told as nothing saved.
+    std::optional<ReadCheck> save(std::in_place, ReadCheck::Step::Saving);
     const bool nuovo = m_statoEdit == kNuovo;
     const int sfondo = coloreSfondo.toInt();
     m_coloursStaf->paint(cboCodSocStaf, sfondo);
@@ -516,6 +520,7 @@ void frmIscrizioneAtleti::salvaIscrizioneStaf()
                         Dialogs::Icon::Critical);
         return;
     }
+    save.reset();
 
     if (m_statoEdit == kEdit)
         m_statoEdit = kLeggo;

@@ -69,8 +69,9 @@ QString entryTime(const QString& field, bool* refused)
     const QString time = normalizzaTempo(field.mid(0, 2) + u'.' + field.mid(2, 2) + u'.' + field.mid(4, 2));
     // Read as mmsscc, a field must give a time a clock shows, as in the results file: six digits
     // past a minute's seconds would sort before a minute, and a short field completes to a text
-    // such as "06.0..00" ("65") or 00.65.00 ("6500").
-    if (field.size() <= 6 && !isSixDigitTime(time.mid(0, 2) + time.mid(3, 2) + time.mid(6, 2))) {
+    // such as "06.0..00" ("65") or 00.65.00 ("6500"). A longer field is read from its first six
+    // digits alone, so those six are what must be a clock's time ("0065001" is 00.65.00).
+    if (!isSixDigitTime(time.mid(0, 2) + time.mid(3, 2) + time.mid(6, 2))) {
         *refused = true;
         return QString();
     }

@@ -136,18 +136,48 @@ ReadResult readLines(const QString& path, qint64 maxBytes)
 
 bool writeLines(const QString& path, const QStringList& lines, QString* error)
 {
+    PendingFile f(path);
+    return f.write(lines, error) && f.place(error);
+}
+
+namespace {
+
+QString notWritten(const QString& path)
+{
+    return QStringLiteral("Impossibile scrivere il file ") + path;
+}
+
+} // namespace
+
+PendingFile::PendingFile(const QString& path) : m_path(path) {}
+
+// QSaveFile removes its temporary file when it goes uncommitted.
+PendingFile::~PendingFile() = default;
+
+bool PendingFile::write(const QStringList& lines, QString* error)
+{
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += encode(line);
         bytes += "\r\n";
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    m_file = std::make_unique<QSaveFile>(m_path);
+    if (!m_file->open(QIODevice::WriteOnly) || m_file->write(bytes) != bytes.size()) {
+        m_file.reset();
         if (error)
-            *error = QStringLiteral("Impossibile scrivere il file ") + path;
+            *error = notWritten(m_path);
         return false;
     }
     return true;
+}
+
+bool PendingFile::place(QString* error)
+{
+    const bool placed = m_file && m_file->commit();
+    m_file.reset();
+    if (!placed && error)
+        *error = notWritten(m_path);
+    return placed;
 }
 
 } // namespace AnsiText

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QSaveFile;
+
 // "ANSI" text as the legacy files hold it: Windows-1252, lines ended by CR LF. A file that starts
 // with the UTF-8 mark is read as UTF-8; files are always written as Windows-1252.
 namespace AnsiText {
@@ -39,5 +43,28 @@ ReadResult readLines(const QString& path, qint64 maxBytes = 512ll * 1024 * 1024)
 // Writes the lines, each followed by CR LF, replacing the file atomically: a failed write never
 // leaves a half file. Returns false with a message when the file cannot be written.
 bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+
+// A new text file written whole under a temporary name beside its target and handed over only
+// by place(): a job that stores something in a database along with the file writes it first,
+// commits, and places it only once the commit went through, so a refused commit leaves the old
+// file as it was. Dropped without place(), the temporary file goes and the target is untouched.
+class PendingFile
+{
+public:
+    explicit PendingFile(const QString& path);
+    ~PendingFile();
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    // Writes the lines, each followed by CR LF, to the temporary file; the target is not touched.
+    bool write(const QStringList& lines, QString* error = nullptr);
+    // Renames the written file over the target. On failure the temporary file is removed and the
+    // target keeps what it held.
+    bool place(QString* error = nullptr);
+
+private:
+    QString m_path;
+    std::unique_ptr<QSaveFile> m_file;
+};
 
 } // namespace AnsiText

@@ -798,8 +798,12 @@ bool Connection::open()
     // Opening is lazy: reading the schema tells a database from any other file.
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const int code = sqlite3_errcode(db);
-        m_lastError = (code == SQLITE_BUSY || code == SQLITE_LOCKED) ? failureText(db)
-                                                                      : QStringLiteral("Impossibile aprire il file ") + given;
+        m_lastError =
+            (code == SQLITE_BUSY || code == SQLITE_LOCKED) ? failureText(db)
+            // A damaged file is named so, not only as a file that cannot be opened.
+            : (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
+                ? QStringLiteral("Impossibile aprire il file ") + given + QStringLiteral(": il file è danneggiato")
+                : QStringLiteral("Impossibile aprire il file ") + given;
         if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
             reportFailedRead(db, m_lastError);
         sqlite3_close(db);

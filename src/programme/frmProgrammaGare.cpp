@@ -160,8 +160,10 @@ void frmProgrammaGare::Form_Load()
     Connection& db = deOrvex::Manifestazione();
     rs.setConnection(&db);
     ReadCheck reads;
-    // A meet that can only be read shows the counts worked out now instead of storing them.
-    const bool store = !db.isReadOnly();
+    // A meet that can only be read shows the counts worked out now instead of storing them, and
+    // so does an action whose read already failed: the store is no save the operator asked for,
+    // so it is left to the next reading rather than refused with a box.
+    const bool store = !db.isReadOnly() && !ReadCheck::writesRefused();
     m_contiMostrati.clear();
     reads.note(rs.open(ProgrammeQueries::programmaCompleto()), rs);
     const int n = rs.recordCount();

@@ -238,7 +238,9 @@ void frmProgrammaGare::cmdFinali_Click()
                        {source.gara, source.sesso, source.categoria, source.anno}),
                rs);
     QString error;
-    if (rs.recordCount() > 0) {
+    // After a failed read in this action the seeding would be refused: it is no save the operator
+    // asked for, and the final's next run seeds it.
+    if (rs.recordCount() > 0 && !ReadCheck::writesRefused()) {
         rs.moveFirst();
         Connection& db = deOrvex::Manifestazione();
         Transaction t(db);

@@ -365,7 +365,8 @@ ResultsFileWriter::Outcome ResultsFileWriter::write(Connection& db, const QStrin
         out.error = error;
         return out;
     };
-    // The filled dates and times stay only when the file that carries them is written.
+    // The filled dates and times stay only when the file that carries them is written, and the
+    // file is handed over only with their commit: it is written whole beside its place first.
     Transaction tx(db);
     if (!tx.isActive())
         return failed(QStringLiteral("Errore del database: ") + db.lastError());
@@ -373,10 +374,15 @@ ResultsFileWriter::Outcome ResultsFileWriter::write(Connection& db, const QStrin
     if (!job.loadSwimmers() || !job.pass(false, progress) || !job.pass(true, progress))
         return failed(QStringLiteral("Errore del database: ") + job.error());
     QString error;
-    if (!AnsiText::writeLines(path, job.lines(), &error))
+    AnsiText::PendingFile file(path);
+    if (!file.write(job.lines(), &error))
         return failed(error);
     if (!tx.commit())
         return failed(QStringLiteral("Errore del database: ") + db.lastError());
+    // Past the commit the dates stay: they are what the next export fills in anyway, so a retry
+    // writes the same file. The operator is told the file was not written, not that nothing changed.
+    if (!file.place(&error))
+        return failed(error + QStringLiteral("\nLe date e le ore di gara mancanti sono state comunque salvate."));
     out.ok = true;
     return out;
 }

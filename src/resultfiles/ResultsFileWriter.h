@@ -31,7 +31,8 @@ public:
     static QString targetPath(const QString& meetsFolder, const QString& meetCode);
 
     // The progress runs from 0 to 100 once per pass. On failure neither the file nor the meet
-    // changes.
+    // changes, with one exception: when the finished file cannot be renamed into place after the
+    // meet's commit, the filled dates and times stay and the error says so.
     static Outcome write(Connection& db, const QString& path, const Meet& meet, Progress& progress);
 
     // Value forms of the file.

@@ -1,5 +1,8 @@
 #include "transfer/OtherMeetCombo.h"
 
+#include "platform/Database.h"
+#include "platform/Dialogs.h"
+#include "platform/ReadCheck.h"
 #include "shell/Globals.h"
 #include "shell/MeetList.h"
 #include "shell/deOrvex.h"
@@ -51,6 +54,22 @@ QString path(const QComboBox* combo)
 QString head(const QComboBox* combo)
 {
     return combo->currentIndex() < 0 ? QString() : combo->currentData(kHeadRole).toString();
+}
+
+bool openChosen(Connection& other, const QString& path, const std::function<bool()>& reads)
+{
+    const bool opened = other.repoint(Connection::textForFile(path));
+    const QString why = opened ? QString() : other.lastError();
+    if (opened && reads())
+        return true;
+    other.close();
+    // The file's refusal has had its box, with the file and the reason: a second one here
+    // would only repeat it, without either.
+    if (ReadCheck::actionFailed())
+        return false;
+    const QString notOpened = QStringLiteral("Impossibile aprire il file ") + path;
+    Dialogs::msgBox(why.startsWith(notOpened) ? why : notOpened, Dialogs::Buttons::OK, Dialogs::Icon::Critical);
+    return false;
 }
 
 } // namespace OtherMeetCombo

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <functional>
+
+class Connection;
 class QComboBox;
 class QListWidget;
 
@@ -16,5 +19,12 @@ void fill(QComboBox* combo, QListWidget* files = nullptr);
 // The chosen meet's file path and file head ("" when none is chosen).
 QString path(const QComboBox* combo);
 QString head(const QComboBox* combo);
+
+// Points `other` at the meet file `path` and runs the window's reads of it (`reads`: false when
+// one failed). On failure `other` is closed and the operator hears why in one box: a file held by
+// another program, damaged or unreadable is told by the data layer in its read's box, naming the
+// file and the reason; any other failure (a file that cannot be opened or holds no meet) here,
+// with what the opening said.
+bool openChosen(Connection& other, const QString& path, const std::function<bool()>& reads);
 
 } // namespace OtherMeetCombo

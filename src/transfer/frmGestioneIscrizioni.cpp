@@ -214,17 +214,12 @@ bool frmGestioneIscrizioni::altraScelta() const
 
 bool frmGestioneIscrizioni::aproDbTarget()
 {
-    Connection& other = deOrvex::trasfManif();
-    const QString path = OtherMeetCombo::path(cboManifestazione);
-    bool ok = other.repoint(Connection::textForFile(path));
-    for (const char* c : {"trasfAtletiMan", "trasfSocietaMan", "trasfIscrizioni", "trasfProgrammaGare"})
-        ok = ok && deOrvex::execute(QString::fromUtf8(c));
-    if (!ok) {
-        other.close();
-        Dialogs::msgBox(QStringLiteral("Impossibile aprire il file ") + path, Dialogs::Buttons::OK,
-                        Dialogs::Icon::Critical);
-    }
-    return ok;
+    return OtherMeetCombo::openChosen(deOrvex::trasfManif(), OtherMeetCombo::path(cboManifestazione), [] {
+        bool ok = true;
+        for (const char* c : {"trasfAtletiMan", "trasfSocietaMan", "trasfIscrizioni", "trasfProgrammaGare"})
+            ok = ok && deOrvex::execute(QString::fromUtf8(c));
+        return ok;
+    });
 }
 
 void frmGestioneIscrizioni::cboManifestazione_Click()

@@ -211,22 +211,19 @@ void frmImportORVEX::cboManifestazione_Click()
     if (cboManifestazione->currentText().isEmpty())
         return;
     legaGriglie(false);
-    const QString path = OtherMeetCombo::path(cboManifestazione);
     // The grids show the rows of the other meet's own commands, read through this window's
     // connection.
-    bool ok = m_other->repoint(Connection::textForFile(path));
-    ok = ok && m_atleti->open(deOrvex::command(QStringLiteral("trasfAtletiMan")).text);
-    ok = ok && m_societa->open(deOrvex::command(QStringLiteral("trasfSocietaMan")).text);
-    ok = ok && m_risultati->open(deOrvex::command(QStringLiteral("trasfIscrizioni")).text);
+    const bool ok = OtherMeetCombo::openChosen(*m_other, OtherMeetCombo::path(cboManifestazione), [this] {
+        return m_atleti->open(deOrvex::command(QStringLiteral("trasfAtletiMan")).text) &&
+               m_societa->open(deOrvex::command(QStringLiteral("trasfSocietaMan")).text) &&
+               m_risultati->open(deOrvex::command(QStringLiteral("trasfIscrizioni")).text);
+    });
     if (!ok) {
-        m_other->close();
         {
             const QSignalBlocker quiet(cboManifestazione);
             cboManifestazione->setCurrentIndex(-1);
         }
         cmdSalva->setEnabled(false);
-        Dialogs::msgBox(QStringLiteral("Impossibile aprire il file ") + path, Dialogs::Buttons::OK,
-                        Dialogs::Icon::Critical);
         return;
     }
     legaGriglie(true);

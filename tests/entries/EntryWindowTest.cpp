@@ -714,3 +714,21 @@ TEST_F(EntryWindow, AMeetInUseIsToldAtOpeningAndListedOnceTheLockGoes)
     EXPECT_EQ(panel(1), QStringLiteral("Iscrizione 1 di 1"));
     EXPECT_EQ(w.cboFiltroSocieta->count(), 2);
 }
+
+// "Salva" while another program holds the meet, which lets go at the first box: the one box says
+// that nothing was saved, and nothing was; the entry stays typed, and the next "Salva" stores it.
+TEST_F(EntryWindow, ASaveOnAHeldMeetSaysNothingWasSaved)
+{
+    frmIscrizioneAtleti& w = open();
+    w.cmdNuovo_Click();
+    pick(QStringLiteral("ROSSI"));
+    choose(w.cboGara, QStringLiteral("SL50"));
+    EXPECT_EQ(HeldMeet::letGoAtFirstBox(meetPath, dlg, [&] { w.cmdSalva_Click(); }),
+              QStringList{HeldMeet::saveRefused(meetPath)});
+    EXPECT_TRUE(entries().isEmpty());
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
+    dlg.clear();
+    w.cmdSalva_Click();
+    EXPECT_TRUE(dlg.messageTexts().isEmpty()) << dlg.messageTexts().join(u'/').toStdString();
+    EXPECT_EQ(entries().size(), 1);
+}

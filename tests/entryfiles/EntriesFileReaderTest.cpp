@@ -130,7 +130,11 @@ TEST_F(ReaderLines, EntryTimeFieldBecomesASwimTime)
          {Case{"013456", "01.34.56"}, Case{"000000", "99.99.99"}, Case{"0", "99.99.99"}, Case{"", "99.99.99"},
           Case{"3456", "00.34.56"}, Case{"13456", "13.45.60"}, Case{"005999", "00.59.99"}, Case{"999999", "99.99.99"},
           Case{"00", "99.99.99"}, Case{"123", "12.03.00"}, Case{"593", "00.59.30"}, Case{"1230", "12.30.00"},
-          Case{"16500", "16.50.00"}}) {
+          Case{"16500", "16.50.00"},
+          // A longer field is read from its first six digits; the rest is not read. "0000001" is
+          // therefore a time of 00.00.00, not the zero that means no time.
+          Case{"0134561", "01.34.56"}, Case{"0000001", "00.00.00"}, Case{"00000000", "99.99.99"},
+          Case{"99999912", "99.99.99"}, Case{"005999999", "00.59.99"}}) {
         const auto l = convert(with(individual(), {{15, c.field}}));
         EXPECT_TRUE(l.message.isEmpty()) << c.field;
         EXPECT_EQ(l.row.tempoIscrizione.value_or("none"), c.time) << c.field;
@@ -227,6 +231,10 @@ TEST_F(ReaderLines, EachWrongFieldStopsWithItsMessageAndLineNumber)
         {with(relay(), {{15, "1765"}}), "Campo 15 - Tempo iscrizione [ 1765" + wrong},
         {with(individual(), {{15, "653"}}), "Campo 15 - Tempo iscrizione [ 653" + wrong},
         {with(individual(), {{15, "16700"}}), "Campo 15 - Tempo iscrizione [ 16700" + wrong},
+        // A longer field is read from its first six digits, so they are what must be a clock's time.
+        {with(individual(), {{15, "0065001"}}), "Campo 15 - Tempo iscrizione [ 0065001" + wrong},
+        {with(relay(), {{15, "0160001"}}), "Campo 15 - Tempo iscrizione [ 0160001" + wrong},
+        {with(individual(), {{15, "996000123"}}), "Campo 15 - Tempo iscrizione [ 996000123" + wrong},
         // Several failures: the last test in order gives the message.
         {with(individual(), {{4, "77"}, {23, "Z"}}), "Campo 22 - Sesso gara [ Z" + wrong},
         {with(individual(), {{1, "X"}, {10, "1"}, {33, ""}}), "Campo 32 - Data manifestazione [ " + wrongDate},

@@ -141,6 +141,46 @@ TEST(AnsiText, AFailedWriteIsReportedAndLeavesNoFileBehind)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 0);
 }
 
+// A pending file touches its target only when placed: dropped after its write, the old file
+// stays as it was and no temporary file is left; placed, the target holds the new lines. When
+// the rename itself fails (a folder put in the way after the write) the temporary goes too.
+TEST(AnsiText, APendingFileReplacesItsTargetOnlyWhenPlaced)
+{
+    QTemporaryDir dir;
+    const QString p = dir.filePath(QStringLiteral("Risultati_X.csv"));
+    ASSERT_TRUE(AnsiText::writeLines(p, {QStringLiteral("old")}));
+    const auto files = [&dir] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System); };
+    const auto bytes = [&p] {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+    };
+    {
+        AnsiText::PendingFile f(p);
+        ASSERT_TRUE(f.write({QStringLiteral("new")}));
+        EXPECT_EQ(bytes(), QByteArray("old\r\n"));
+    }
+    EXPECT_EQ(bytes(), QByteArray("old\r\n"));
+    EXPECT_EQ(files(), QStringList{QStringLiteral("Risultati_X.csv")});
+    {
+        AnsiText::PendingFile f(p);
+        ASSERT_TRUE(f.write({QStringLiteral("new"), QStringLiteral("più")}));
+        QString err;
+        EXPECT_TRUE(f.place(&err)) << err.toStdString();
+    }
+    EXPECT_EQ(bytes(), QByteArray("new\r\npi\xF9\r\n"));
+    EXPECT_EQ(files(), QStringList{QStringLiteral("Risultati_X.csv")});
+
+    const QString q = dir.filePath(QStringLiteral("later"));
+    AnsiText::PendingFile f(q);
+    ASSERT_TRUE(f.write({QStringLiteral("new")}));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("later/inside")));
+    QString err;
+    EXPECT_FALSE(f.place(&err));
+    EXPECT_EQ(err, QStringLiteral("Impossibile scrivere il file ") + q);
+    EXPECT_EQ(files(), QStringList{QStringLiteral("Risultati_X.csv")});
+    EXPECT_TRUE(QDir(q + QStringLiteral("/inside")).exists());
+}
+
 TEST(AnsiText, MissingFileIsReportedNotRead)
 {
     const auto r = AnsiText::readLines(QStringLiteral("/nonexistent/file.csv"));

@@ -316,7 +316,12 @@ TEST_F(DatabaseTest, AFileThatIsNoDatabaseDoesNotOpen)
     f.close();
     Connection c(QStringLiteral("x"));
     EXPECT_FALSE(c.openFile(junk));
+    // Named as damaged, not only as a file that cannot be opened.
+    EXPECT_EQ(c.lastError(),
+              QStringLiteral("Impossibile aprire il file ") + junk + QStringLiteral(": il file è danneggiato"));
     EXPECT_FALSE(c.openFile(startup.file(QStringLiteral("missing.mdb"))));
+    EXPECT_EQ(c.lastError(),
+              QStringLiteral("Impossibile aprire il file ") + startup.file(QStringLiteral("missing.mdb")));
     EXPECT_FALSE(QFile::exists(startup.file(QStringLiteral("missing.mdb"))));
 }
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -206,4 +207,50 @@ TEST_F(Finals, AFinalWhoseExistenceCouldNotBeReadIsNotMadeAgain)
     ReadCheck::newAction();
     p.cmdFinali_Click();
     EXPECT_EQ(finalists(), (QStringList{"A12|01.01.00|01.01.00|A", "A11|01.02.00|01.02.00|A"}));
+}
+
+// Another program takes the meet as the finals window closes and lets go right after the programme
+// window's look for the final failed to read: the box of that read is the only one. What the
+// window would store of its own accord afterwards (the counts of its reload) is no save the
+// operator asked for, so no "nothing was saved" is told about it: the counts are shown, and the
+// next reading stores them.
+TEST_F(Finals, OnAHeldMeetTheReadsBoxIsTheOnlyOneAndTheCountsWaitForTheNextReading)
+{
+    addSourceEvent();
+    frmProgrammaGare& p = open();
+    Connection& db = deOrvex::Manifestazione();
+    // An entry of the final that came after the window's reading: its count is not stored yet.
+    ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodSoc, Categoria, Gara, SessoGara, "
+                                        "CategoriaGara, AnnoGara, LivelloGara, FlagStaffetta, TempoIscrizione) VALUES "
+                                        "('B01', '000001', 'RAGAZZI', 'SL100', 'M', 'Ragazzi', '', 'Finali', 'A', "
+                                        "'01.00.00')")),
+              1);
+    const auto finalRow = [this] {
+        return rows(
+            QStringLiteral("SELECT NumeroIscrizioni, NumeroBatterie FROM Programma WHERE ProgressivoGara = 20"));
+    };
+    ASSERT_EQ(finalRow(), (QStringList{"0|0"}));
+    const QString before = rows(QStringLiteral("SELECT * FROM Iscrizioni ORDER BY ID")).join(u'/');
+    const QString path = db.dataSource();
+    std::unique_ptr<HeldMeet> held;
+    dlg.onModal([&](QWidget* w) {
+        held = std::make_unique<HeldMeet>(path);
+        held->releaseAtFailedRead();
+        w->close();
+    });
+    ReadCheck::newAction();
+    dlg.clear();
+    p.cmdFinali_Click();
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(held->isHeld()) << "no read of the file failed";
+    held.reset();
+    EXPECT_EQ(dlg.messageTexts(), QStringList{HeldMeet::readRefused(path)});
+    EXPECT_EQ(finalRow(), (QStringList{"0|0"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT * FROM Iscrizioni ORDER BY ID")).join(u'/'), before);
+
+    ReadCheck::newAction();
+    dlg.clear();
+    p.Form_Load();
+    EXPECT_EQ(finalRow(), (QStringList{"1|1"}));
+    EXPECT_TRUE(dlg.messageTexts().isEmpty()) << dlg.messageTexts().join(u'/').toStdString();
 }

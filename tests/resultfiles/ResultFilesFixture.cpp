@@ -16,7 +16,7 @@ void ResultFilesFixture::SetUp()
     h.place = QStringLiteral("LIVORNO");
     h.pool = QStringLiteral("50");
     h.timing = QStringLiteral("M");
-    ts.openMeet(h);
+    meetPath = ts.openMeet(h);
     ASSERT_TRUE(meetIsOpen());
     showMainWindow();
 }

@@ -30,4 +30,5 @@ protected:
 
     TempStartup ts;
     ScriptedDialogs dlg;
+    QString meetPath; // the open meet's file
 };

@@ -1,13 +1,17 @@
 #include "ResultFilesFixture.h"
 
+#include "platform/Database.h"
+#include "platform/ReadCheck.h"
 #include "resultfiles/ResultsExport.h"
 #include "resultfiles/ResultsFileLayout.h"
 #include "resultfiles/ResultsFileWriter.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
+#include "shell/deOrvex.h"
 #include "shell/frmElaborazioneInCorso.h"
 #include "shell/frmMain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 
@@ -259,6 +263,52 @@ TEST_F(ResultsExport, UnwritableFolderChangesNothing)
     EXPECT_FALSE(QDir(missing).exists());
     EXPECT_EQ(rows("SELECT DataGara, OraGara FROM Iscrizioni"), QStringList{"<null>|<null>"});
     EXPECT_TRUE(frmMain::instance().isEnabled());
+}
+
+// Another program reads the meet while the export fills in a missing date: the commit of that
+// date is refused, so the results file already there stays byte for byte as it was and no
+// temporary file is left beside it; one box says why. Once the reader has gone the same export
+// writes the file and keeps the date.
+TEST_F(ResultsExport, ARefusedCommitLeavesTheOldFileAsItWas)
+{
+    addEntry({{"FlagStaffetta", "A"}, {"CodAtl", "0000001"}, {"Gara", "SL50"}, {"TempoConseguito", "00.30.00"}});
+    const QByteArray old("VECCHIO FILE\r\n");
+    {
+        QFile f(target());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    const auto folder = [this] {
+        return QDir(ts.meetsFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    };
+    const QStringList filesBefore = folder();
+    {
+        Connection reader(QStringLiteral("otherProgram"));
+        ASSERT_TRUE(reader.openFile(meetPath));
+        ASSERT_TRUE(reader.executeScript(QStringLiteral("BEGIN; SELECT count(*) FROM Iscrizioni")));
+        deOrvex::Manifestazione().setBusyTimeout(50);
+        ReadCheck::newAction();
+        dlg.clear();
+        run();
+        reader.executeScript(QStringLiteral("ROLLBACK"));
+    }
+    ReadCheck::newAction();
+    EXPECT_EQ(dlg.messageTexts().size(), 1) << dlg.messageTexts().join(u'/').toStdString();
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral(" in uso da un altro programma"))) << lastMessage().toStdString();
+    EXPECT_TRUE(lastMessage().contains(QDir::toNativeSeparators(meetPath))) << lastMessage().toStdString();
+    QFile f(target());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), old);
+    f.close();
+    EXPECT_EQ(folder(), filesBefore);
+    EXPECT_EQ(rows("SELECT DataGara, OraGara FROM Iscrizioni"), QStringList{"<null>|<null>"});
+
+    dlg.clear();
+    run();
+    EXPECT_EQ(lines().size(), 1);
+    EXPECT_EQ(lastMessage(), report(1, 0, 0));
+    EXPECT_EQ(rows("SELECT DataGara, OraGara FROM Iscrizioni"), QStringList{"20/04/2024|09.00"});
+    EXPECT_EQ(folder(), filesBefore);
 }
 
 TEST_F(ResultsExport, MeetWithoutResultsWritesTheHeaderAlone)

@@ -10,6 +10,7 @@
 #include "transfer/MeetTransfer.h"
 #include "support/HeldMeet.h"
 #include "transfer/frmGestioneIscrizioni.h"
+#include "transfer/frmImportORVEX.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 using Dialogs::Answer;
 
@@ -331,10 +333,70 @@ TEST_F(TransferWindow, AChosenFileThatCannotBeOpenedIsNotChosen)
     f.write("not a database at all, just text that happens to be here");
     f.close();
     w.cboManifestazione->setCurrentIndex(0);
-    ASSERT_EQ(dlg.messageTexts(), QStringList{QStringLiteral("Impossibile aprire il file ") + gara2Path});
+    ASSERT_EQ(dlg.messageTexts(), QStringList{QStringLiteral("Impossibile aprire il file ") + gara2Path +
+                                              QStringLiteral(": il file è danneggiato")});
     EXPECT_EQ(w.cboManifestazione->currentIndex(), -1);
     EXPECT_FALSE(w.cmdSalva->isEnabled());
     EXPECT_FALSE(w.listSocietaTarget->isVisible());
+}
+
+// The other meet chosen in either window that reads it, damaged or held by another program that
+// lets go at the box: one box says what happened (the file damaged, the file in use), and the meet
+// is left unchosen; chosen again once free, it opens without a word.
+TEST_F(TransferWindow, AnOtherMeetThatCannotBeReadGivesOneBoxSayingWhy)
+{
+    struct Window
+    {
+        const char* what;
+        std::function<QComboBox*()> open;
+        std::function<Connection&()> other;
+    };
+    const Window windows[] = {
+        {"transfer", [this] { return open().cboManifestazione; },
+         []() -> Connection& { return deOrvex::trasfManif(); }},
+        {"results import",
+         [] {
+             frmMain::instance().trigger(QStringLiteral("mnuImportORVEX"));
+             return frmImportORVEX::instance().cboManifestazione;
+         },
+         []() -> Connection& { return frmImportORVEX::instance().altraManifestazione(); }},
+    };
+    QFile f(gara2Path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray sound = f.readAll();
+    f.close();
+    const auto writeFile = [this](const QByteArray& bytes) {
+        QFile out(gara2Path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+    };
+    for (const Window& win : windows) {
+        SCOPED_TRACE(win.what);
+        QComboBox* combo = win.open();
+        ASSERT_EQ(combo->count(), 1);
+
+        writeFile("not a database at all, just text that happens to be here");
+        dlg.clear();
+        ReadCheck::newAction();
+        combo->setCurrentIndex(0);
+        ReadCheck::newAction();
+        EXPECT_EQ(dlg.messageTexts(), QStringList{QStringLiteral("Impossibile aprire il file ") + gara2Path +
+                                                  QStringLiteral(": il file è danneggiato")});
+        EXPECT_EQ(combo->currentIndex(), -1);
+        EXPECT_FALSE(win.other().isOpen());
+        writeFile(sound);
+
+        dlg.clear();
+        EXPECT_EQ(HeldMeet::letGoAtFirstBox(gara2Path, dlg, [&] { combo->setCurrentIndex(0); }),
+                  QStringList{HeldMeet::readRefused(gara2Path)});
+        EXPECT_EQ(combo->currentIndex(), -1);
+        EXPECT_FALSE(win.other().isOpen());
+
+        dlg.clear();
+        combo->setCurrentIndex(0);
+        EXPECT_TRUE(dlg.messageTexts().isEmpty()) << dlg.messageTexts().join(u'/').toStdString();
+        EXPECT_TRUE(win.other().isOpen());
+    }
 }
 
 TEST_F(TransferWindow, OpeningAnotherMeetClosesTheWindow)
