@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QScopedValueRollback>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -220,11 +221,16 @@ void ListRead::showRead(bool read)
                 line->setVisible(!read);
             view->viewport()->update();
         } else if (auto* combo = qobject_cast<QComboBox*>(list.data())) {
+            // Taking the placeholder away may choose an item: what the filling chose stays.
+            const QSignalBlocker quiet(combo);
+            const int chosen = read ? combo->currentIndex() : -1;
+            const QString typed = combo->currentText();
             combo->setPlaceholderText(read ? QString() : unreadText());
             if (QLineEdit* edit = combo->lineEdit())
                 edit->setPlaceholderText(read ? QString() : unreadText());
-            if (!read)
-                combo->setCurrentIndex(-1);
+            combo->setCurrentIndex(chosen);
+            if (read && combo->isEditable())
+                combo->setEditText(typed);
         }
     }
 }
