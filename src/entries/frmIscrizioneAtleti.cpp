@@ -148,6 +148,7 @@ void frmIscrizioneAtleti::build()
     cboFiltroCognome->setEditable(true);
     cboFiltroCognome->setInsertPolicy(QComboBox::NoInsert);
     cboFiltroCognome->setCompleter(nullptr);
+    m_filtri = new ListRead(QList<QWidget*>{cboFiltroSocieta, cboFiltroCognome}, [this] { caricaFiltri(); });
     cboFiltroCognome->setMinimumWidth(200);
     connect(cboFiltroSocieta, &QComboBox::activated, this, [this] { cboFiltroSocieta_Click(); });
     connect(cboFiltroCognome, &QComboBox::editTextChanged, this, [this] { cboFiltroCognome_Change(); });
@@ -218,7 +219,11 @@ QWidget* frmIscrizioneAtleti::buildIndividualTab()
                          {QStringLiteral("societa"), QStringLiteral("societa"), {}}});
     m_model->setRecordset(&m_lista);
     grdIscrizioni->setModel(m_model);
-    new ListRead(grdIscrizioni, m_lista, [this] { aggiornaElenco(); });
+    // Read again, the list shows its current row, as at the opening.
+    new ListRead(grdIscrizioni, m_lista, [this] {
+        aggiornaElenco();
+        aggiornaPosizione();
+    });
     grdIscrizioni->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdIscrizioni->setSelectionMode(QAbstractItemView::SingleSelection);
     grdIscrizioni->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -371,7 +376,7 @@ void frmIscrizioneAtleti::Form_Load()
     m_listaStaf.setConnection(&deOrvex::Manifestazione());
     // The opening's reads give one box, once the window is set, when the file cannot be read.
     ReadCheck reads;
-    caricaFiltri();
+    m_filtri->fill();
     ordinamento = QStringLiteral("Cognome, Nome, Gara");
     aggiornaElenco();
     sbStato->setPanel(1, QString());

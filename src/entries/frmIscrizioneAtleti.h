@@ -7,6 +7,7 @@
 #include <memory>
 
 class FieldColours;
+class ListRead;
 class QCheckBox;
 class QComboBox;
 class QKeyEvent;
@@ -193,6 +194,7 @@ private:
     Recordset m_lista;
     Recordset m_listaStaf;
     RecordsetModel* m_model = nullptr;
+    ListRead* m_filtri = nullptr; // the club and surname filters, read again together when unread
     RecordsetModel* m_modelStaf = nullptr;
     FieldColours* m_colours = nullptr;
     FieldColours* m_coloursStaf = nullptr;

@@ -1,8 +1,10 @@
 // The individual save and the window's keys of the entry window.
 #include "entries/EntryQueries.h"
 #include "entries/frmIscrizioneAtleti.h"
+
 #include "platform/Dialogs.h"
 #include "platform/ReadCheck.h"
+#include "platform/ListRead.h"
 #include "platform/StatusPanels.h"
 #include "registry/AthleteQueries.h"
 #include "registry/ClubQueries.h"
@@ -172,7 +174,7 @@ void frmIscrizioneAtleti::salvaIscrizione()
         m_statoEdit = kLeggo;
     if (m_statoEdit == kNuovo) {
         aggiornaElenco();
-        caricaFiltri();
+        m_filtri->fill();
     } else {
         // The changed row is read again and stays current.
         aggiornaElenco();

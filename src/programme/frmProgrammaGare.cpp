@@ -101,7 +101,8 @@ frmProgrammaGare::frmProgrammaGare() : m_colours(this)
     setWindowTitle(QStringLiteral("Programma Gare"));
     costruisci();
     collega();
-    m_elenco = new ListRead(grdProgramma, rsProgrammaGare(), [this] { Form_Load(); });
+    m_elenco = new ListRead(QList<QWidget*>{grdProgramma, cboFiltroDa, cboFiltroA}, rsProgrammaGare(),
+                            [this] { Form_Load(); });
     m_keys = new KeyPreview(this, [this](QKeyEvent* e) { return gestisciTasto(e); });
     // Every reading of the list shows the counts that a meet which cannot be written did not store.
     connect(&rsProgrammaGare(), &Recordset::rowsReset, this, [this] { mostraContiNonSalvati(); });
@@ -568,7 +569,9 @@ void frmProgrammaGare::cmdAnnulla_Click()
 void frmProgrammaGare::cmdCancella_Click()
 {
     Recordset& rs = rsProgrammaGare();
-    if (statoEditProgramma != LEGGO || !rs.hasCurrent())
+    // A row the press itself has just read is shown now, not yet chosen: it is deleted at the
+    // next press, once the operator has seen it.
+    if (statoEditProgramma != LEGGO || !rs.hasCurrent() || m_elenco->readByThisPress())
         return;
     statoEditProgramma = CANCELLO;
     const int pos = rs.position();

@@ -1,6 +1,7 @@
 #include "registry/ClubBoxes.h"
 
 #include "platform/Database.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 
 #include <QComboBox>
@@ -16,10 +17,22 @@ void selezionaVoce(QComboBox* box, const QString& text)
         box->setEditText(QString());
 }
 
-ClubBoxes::ClubBoxes(QComboBox* codes, QComboBox* names) : m_codes(codes), m_names(names) {}
+ClubBoxes::ClubBoxes(QComboBox* codes, QComboBox* names)
+    : m_codes(codes), m_names(names), m_lista(new ListRead(QList<QWidget*>{codes, names}, [this] { leggi(); }))
+{
+}
 
 void ClubBoxes::ricarica(Connection& c)
 {
+    m_db = &c;
+    m_lista->fill();
+}
+
+void ClubBoxes::leggi()
+{
+    if (!m_db)
+        return;
+    Connection& c = *m_db;
     // The save's club check stands on these lists: a failed read is told, not taken for no clubs.
     ReadCheck reads;
     bool ok = false;

@@ -5,6 +5,7 @@
 #include <QVector>
 
 class Connection;
+class ListRead;
 class QComboBox;
 
 // The pair of club boxes of the athlete windows: the code list in table order on the left and
@@ -14,6 +15,8 @@ class ClubBoxes
 {
 public:
     ClubBoxes(QComboBox* codes, QComboBox* names);
+    ClubBoxes(const ClubBoxes&) = delete;
+    ClubBoxes& operator=(const ClubBoxes&) = delete;
 
     // Reads every club of the meet again and fills both lists; the boxes are left empty.
     void ricarica(Connection& c);
@@ -31,10 +34,14 @@ public:
     void mostra(const QString& codSoc, const QString& societa);
 
 private:
+    void leggi();
+
     QComboBox* m_codes;
     QComboBox* m_names;
     QVector<ClubQueries::Club> m_clubs;
     bool m_letti = false;
+    Connection* m_db = nullptr; // the meet the lists were last read from
+    ListRead* m_lista;          // both lists, read again together when unread
 };
 
 // Selects the item with exactly this text, or none: an editable box then shows no text either.

@@ -135,7 +135,7 @@ void RecordFrame::setGrid(QTableView* grid, const QVector<RecordsetModel::Column
     m_model->setColumns(columns);
     m_model->setRecordset(&m_lista);
     grid->setModel(m_model);
-    new ListRead(grid, m_lista, [this] { aggiornaElenco(); });
+    new ListRead(grid, m_lista, [this] { rileggiElenco(); });
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -214,6 +214,7 @@ void RecordFrame::Form_Load()
     // The opening's reads give one box, once the window is set, when the file cannot be read.
     ReadCheck reads;
     apriListaIniziale();
+    m_aperturaNonLetta = !m_lista.isOpen();
     if (m_lista.recordCount() > 0) {
         m_lista.moveLast();
         m_lista.moveFirst();
@@ -253,6 +254,24 @@ void RecordFrame::aggiornaElenco()
 {
     m_lista.close();
     apriLista();
+    if (m_lista.recordCount() > 0) {
+        m_lista.moveLast();
+        m_lista.moveFirst();
+    }
+    aggiornaPosizione();
+    impostaBottoni();
+}
+
+void RecordFrame::rileggiElenco()
+{
+    if (!m_aperturaNonLetta) {
+        aggiornaElenco();
+        return;
+    }
+    // The opening's own reading (its order, its other lists), not a later one's.
+    m_lista.close();
+    apriListaIniziale();
+    m_aperturaNonLetta = !m_lista.isOpen();
     if (m_lista.recordCount() > 0) {
         m_lista.moveLast();
         m_lista.moveFirst();

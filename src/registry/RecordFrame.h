@@ -145,6 +145,8 @@ protected:
     // as it cannot tell the code is free. False when the save must stop.
     bool controllaCodice(QWidget* codeBox, const std::function<std::optional<bool>(Connection&)>& taken);
     void aggiornaElenco();
+    // The grid's filling when unread: as the opening reads it when the opening could not.
+    void rileggiElenco();
     // Shows the current row in the fields and its position in panel 1 (not while a row is new).
     virtual void aggiornaPosizione();
     void apriLista();
@@ -175,5 +177,6 @@ private:
     KeyPreview* m_keys = nullptr;
     bool m_syncingGrid = false;
     bool m_loaded = false;
+    bool m_aperturaNonLetta = false; // the opening's list was not read
     bool m_listaSuperata = false;
 };

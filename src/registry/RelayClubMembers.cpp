@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "registry/AthleteQueries.h"
 #include "registry/ClubBoxes.h"
@@ -14,9 +15,18 @@
 #include <QSignalBlocker>
 #include <algorithm>
 
-RelayClubMembers::RelayClubMembers(const Boxes& boxes, const Options& options) : m_boxes(boxes), m_options(options) {}
+RelayClubMembers::RelayClubMembers(const Boxes& boxes, const Options& options)
+    : m_boxes(boxes), m_options(options),
+      m_societa(new ListRead(QList<QWidget*>{boxes.codSoc, boxes.societa}, [this] { leggiSocieta(); }))
+{
+}
 
 void RelayClubMembers::caricaSocieta()
+{
+    m_societa->fill();
+}
+
+void RelayClubMembers::leggiSocieta()
 {
     Connection& db = deOrvex::Manifestazione();
     ReadCheck reads;

@@ -6,6 +6,7 @@
 #include <QVector>
 #include <array>
 
+class ListRead;
 class QComboBox;
 class QLineEdit;
 
@@ -60,8 +61,14 @@ public:
 
     const QVector<ClubQueries::Club>& clubs() const { return m_clubs; }
 
+    RelayClubMembers(const RelayClubMembers&) = delete;
+    RelayClubMembers& operator=(const RelayClubMembers&) = delete;
+
 private:
+    void leggiSocieta();
+
     Boxes m_boxes;
     Options m_options;
     QVector<ClubQueries::Club> m_clubs;
+    ListRead* m_societa = nullptr; // both club lists, read again together when unread
 };

@@ -1,6 +1,7 @@
 #include "registry/frmAtletiMan.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "platform/TextCase.h"
@@ -156,6 +157,7 @@ void frmAtletiMan::build()
     connect(cboCodSoc, &QComboBox::activated, this, [this] { trovaSocietaDaCodice(); });
     connect(cboSocieta, &QComboBox::activated, this, [this] { trovaSocietaDaNome(); });
     connect(cboFiltroSoc, &QComboBox::activated, this, [this] { cboFiltroSoc_Click(); });
+    m_filtroSoc = new ListRead(cboFiltroSoc, [this] { caricaFiltroSoc(); });
 
     grdAtleti = new QTableView(this);
     grdAtleti->setObjectName(QStringLiteral("grdAtleti"));
@@ -176,7 +178,7 @@ void frmAtletiMan::apriListaIniziale()
 {
     // The club lists and the club filter are read at every opening.
     m_clubs->ricarica(deOrvex::Manifestazione());
-    caricaFiltroSoc();
+    m_filtroSoc->fill();
     apriLista();
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class ListRead;
 class QComboBox;
 class QLineEdit;
 class QTableView;
@@ -91,5 +92,6 @@ private:
     void caricaFiltroSoc();
 
     std::unique_ptr<ClubBoxes> m_clubs;
+    ListRead* m_filtroSoc = nullptr; // the club filter, read again when unread
     static QHash<QString, PickCaller>& pickCallers();
 };

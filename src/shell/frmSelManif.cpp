@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/Paths.h"
 #include "platform/RecordsetModel.h"
 #include "shell/FolderBrowser.h"
@@ -94,6 +95,9 @@ frmSelManif::frmSelManif()
 
     connect(m_browser, &FolderBrowser::folderOpened, this, &frmSelManif::cboDirectory_Change);
     connect(grdManif, &QTableView::doubleClicked, this, [this] { cmdSeleziona_Click(); });
+    // A meet another program holds lists without its heading: the list is shown unread, and read
+    // again at the first touch.
+    m_elenco = new ListRead(grdManif, [this] { caricaElencoManifestazioni(); });
     connect(cmdSeleziona, &QPushButton::clicked, this, &frmSelManif::cmdSeleziona_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmSelManif::cmdEsci_Click);
 }
@@ -131,7 +135,7 @@ void frmSelManif::carica()
         m_browser->openFolder(QDir::currentPath());
         fileManif->clear();
     }
-    caricaElencoManifestazioni();
+    m_elenco->fill();
     m_stato = kLeggo;
 }
 
@@ -143,7 +147,7 @@ void frmSelManif::cboDirectory_Change(const QString& folder)
         return;
     m_listed = folder;
     dirManifestazioni = TextOrNumber(folder.endsWith(Paths::separator()) ? folder : folder + Paths::separator());
-    caricaElencoManifestazioni();
+    m_elenco->fill();
 }
 
 void frmSelManif::caricaElencoManifestazioni()

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class ListRead;
 class QListWidget;
 class QPushButton;
 class QTableView;
@@ -55,4 +56,5 @@ private:
     QString m_stato;
     QString m_listed;
     bool m_loaded = false;
+    ListRead* m_elenco = nullptr; // the meets listed
 };

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "shell/deOrvex.h"
@@ -186,6 +187,7 @@ frmGestioneRisultati::frmGestioneRisultati()
     cboCategoriaGara->setObjectName(QStringLiteral("cboCategoriaGara"));
     cboCategoriaGara->setEditable(true);
     cboCategoriaGara->setInsertPolicy(QComboBox::NoInsert);
+    m_tabella = new ListRead(QList<QWidget*>{grdGare, cboCategoriaGara}, rstempGare(), [this] { leggiTabella(); });
 
     chkTutteLeGare = new QRadioButton(QStringLiteral("Tutte le gare"), this);
     chkTutteLeGare->setObjectName(QStringLiteral("chkTutteLeGare"));
@@ -327,14 +329,26 @@ void frmGestioneRisultati::impostaBottoni()
 
 void frmGestioneRisultati::ricaricaTempGare()
 {
-    ReadCheck reads;
-    const Outcome o = ResultsManagement::ricaricaTempGare(deOrvex::Manifestazione());
-    if (!o.ok) {
-        reads.dismiss();
-        Dialogs::msgBox(QStringLiteral("Impossibile ricostruire l'elenco delle gare: ") + o.error, Dialogs::Buttons::OK,
-                        Dialogs::Icon::Critical);
+    m_daRicostruire = true;
+    m_tabella->fill();
+}
+
+void frmGestioneRisultati::leggiTabella()
+{
+    if (m_daRicostruire) {
+        ReadCheck reads;
+        const Outcome o = ResultsManagement::ricaricaTempGare(deOrvex::Manifestazione());
+        m_daRicostruire = !o.ok;
+        if (!o.ok) {
+            reads.dismiss();
+            Dialogs::msgBox(QStringLiteral("Impossibile ricostruire l'elenco delle gare: ") + o.error,
+                            Dialogs::Buttons::OK, Dialogs::Icon::Critical);
+        }
     }
     mostraTabella();
+    // A table left as another opening built it is not this meet's list: it stays unread.
+    if (m_daRicostruire)
+        rstempGare().close();
 }
 
 void frmGestioneRisultati::mostraTabella()
@@ -405,7 +419,8 @@ bool frmGestioneRisultati::preparaOperazione(Scope& scope, int& row, EventKey& k
     salvaModificaInCorso();
     scope = ambito();
     row = rigaSelezionata();
-    if (scope == Scope::SelectedEvent && row < 0)
+    // A row the press itself has just read is shown now, not yet chosen.
+    if (scope == Scope::SelectedEvent && (row < 0 || m_tabella->readByThisPress()))
         return false;
     key = scope == Scope::SelectedEvent ? chiaveRiga(row) : EventKey();
     return true;
@@ -420,7 +435,7 @@ bool frmGestioneRisultati::esegui(const std::function<Outcome(Progress&)>& opera
     const Outcome o = operation(progress);
     progress.end();
     ReadCheck reads;
-    mostraTabella();
+    m_tabella->fill();
     // A failed operation says why below; the list read after it fails for the same reason.
     if (!o.ok)
         reads.dismiss();
@@ -543,7 +558,7 @@ void frmGestioneRisultati::cmdEliminaPerCategoria_Click()
     m_inCorso = true;
     impostaBottoni();
     const Outcome o = eliminaCategoria(deOrvex::Manifestazione(), category, confirmed);
-    mostraTabella();
+    m_tabella->fill();
     m_inCorso = false;
     impostaBottoni();
     if (!o.ok)

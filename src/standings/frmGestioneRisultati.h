@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+class ListRead;
 class Progress;
 class QComboBox;
 class QGroupBox;
@@ -80,6 +81,9 @@ private:
     Recordset& rstempGare();
     // Reads the rebuilt table and the category list again; the grid on the first row.
     void mostraTabella();
+    // The filling of the grid and the category list: the table rebuilt first when its last
+    // rebuild failed, as the rows read would be another opening's.
+    void leggiTabella();
     void selezionaRiga(int row);
     // Writes a value still being typed in "N. Amm." to the table.
     void salvaModificaInCorso();
@@ -94,6 +98,8 @@ private:
     void raggruppa(ResultsManagement::Regroup op);
 
     RecordsetModel* m_model = nullptr;
+    ListRead* m_tabella = nullptr; // the grid and the category list, read again when unread
+    bool m_daRicostruire = false;  // the table's last rebuild failed
     bool m_loaded = false;
     bool m_inCorso = false;
     // Set by a "singola riga" button for the length of its merge.

@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "shell/deOrvex.h"
@@ -118,6 +119,7 @@ frmPunteggi::frmPunteggi()
     grdPunteggi->setModel(m_model);
     grdPunteggi->setItemDelegate(new TextDelegate(grdPunteggi));
     m_model->attachView(grdPunteggi);
+    new ListRead(grdPunteggi, *m_rs, [this] { leggiPunteggi(); });
     grdPunteggi->setSelectionMode(QAbstractItemView::SingleSelection);
     grdPunteggi->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                  QAbstractItemView::AnyKeyPressed);
@@ -161,6 +163,11 @@ void frmPunteggi::Form_Load()
     m_loaded = true;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->move(13, 13);
+    leggiPunteggi();
+}
+
+void frmPunteggi::leggiPunteggi()
+{
     m_model->setRecordset(nullptr);
     ReadCheck reads;
     reads.note(m_rs->open(deOrvex::command(QStringLiteral("Punteggi")).text), *m_rs);

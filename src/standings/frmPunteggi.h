@@ -34,6 +34,7 @@ protected:
 private:
     frmPunteggi();
     void Form_Load();
+    void leggiPunteggi();
     // Writes a value still held by the grid; says so when the write fails.
     void salvaInSospeso();
 

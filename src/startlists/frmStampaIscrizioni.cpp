@@ -5,6 +5,7 @@
 #include "platform/Document.h"
 #include "platform/DocumentWindow.h"
 #include "platform/Paths.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
@@ -145,6 +146,8 @@ frmStampaIscrizioni::frmStampaIscrizioni() : m_random(std::make_unique<RandomOrd
     setFixedSize(760, 560);
 
     connect(listTipoStampa, &QListWidget::currentRowChanged, this, [this] { listTipoStampa_Click(); });
+    m_gare = new ListRead(listGare, [this] { caricaListaGare(); });
+    m_societa = new ListRead(cboSocieta, [this] { caricaSocieta(); });
     connect(listTipoStampa, &QListWidget::itemDoubleClicked, this, [this] { listTipoStampa_DblClick(); });
     connect(chkSelezionaTutto, &QCheckBox::clicked, this, [this] { chkSelezionaTutto_Click(); });
     connect(cmdStampa, &QPushButton::clicked, this, [this] { cmdStampa_Click(); });
@@ -166,6 +169,11 @@ void frmStampaIscrizioni::Form_Load()
         listTipoStampa->setCurrentRow(0);
     }
     listTipoStampa_Click();
+    m_societa->fill();
+}
+
+void frmStampaIscrizioni::caricaSocieta()
+{
     cboSocieta->clear();
     cboSocieta->addItem(QString());
     ReadCheck reads;
@@ -179,7 +187,7 @@ void frmStampaIscrizioni::listTipoStampa_Click()
     const int tipo = listTipoStampa->currentRow();
     const bool daLista = tipo == 2 || tipo > 3;
     listTipoDocumento->setEnabled(!daLista);
-    caricaListaGare();
+    m_gare->fill();
     listGare->setEnabled(daLista);
     chkSelezionaTutto->setEnabled(daLista);
     chkSelezionaTutto->setChecked(false);
@@ -313,6 +321,9 @@ void frmStampaIscrizioni::stampaCartellini()
 void frmStampaIscrizioni::cmdStampa_Click()
 {
     const int tipo = listTipoStampa->currentRow();
+    // The ticks of a list the press itself has just read are not chosen yet.
+    if ((tipo == 2 || tipo > 3) && m_gare->readByThisPress())
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (tipo >= 0 && tipo <= 2)
         stampaDocumento(tipo);

@@ -4,6 +4,7 @@
 #include <memory>
 
 class Document;
+class ListRead;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -49,10 +50,13 @@ public:
 private:
     frmStampaIscrizioni();
     void caricaListaGare();
+    void caricaSocieta();
     std::shared_ptr<Document> nuovoDocumento();
     void stampaIscrizioniPerSocieta();
     void stampaCartellini();
     bool stampaDocumento(int tipo);
 
     std::unique_ptr<RandomOrder> m_random;
+    ListRead* m_gare = nullptr;    // the events or groups to tick
+    ListRead* m_societa = nullptr; // the club filter
 };

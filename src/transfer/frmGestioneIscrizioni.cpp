@@ -168,6 +168,7 @@ frmGestioneIscrizioni::frmGestioneIscrizioni()
     connect(cmdSalva, &QPushButton::clicked, this, &frmGestioneIscrizioni::cmdSalva_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmGestioneIscrizioni::cmdEsci_Click);
     m_liste = new ListRead(listSocieta, [this] { caricaListe(); });
+    m_concentramenti = new ListRead(cboConcentramento, [this] { caricaConcentramenti(); });
     TransferWindowFrame::closeWithOpenMeet(this, [this] {
         if (m_loaded)
             cmdEsci_Click();
@@ -194,7 +195,7 @@ void frmGestioneIscrizioni::Form_Load()
     txtManifestazione->setCursorPosition(0);
     listSocietaTarget->clear();
     OtherMeetCombo::fill(cboManifestazione, fileManif);
-    caricaConcentramenti();
+    m_concentramenti->fill();
     {
         const QSignalBlocker a(cboTipoAzione);
         const QSignalBlocker b(cboTarget);
@@ -319,7 +320,7 @@ void frmGestioneIscrizioni::cmdSalva_Click()
     const auto kind = Target(cboTarget->currentIndex());
     // Nothing was ticked on a list that could not be read: it is read and shown, and the job
     // waits for the operator's choice on it.
-    if (!m_liste->isRead() && (!m_liste->fill() || kind != Target::Programma))
+    if (!m_liste->readBeforeUse() || (m_liste->readByThisPress() && kind != Target::Programma))
         return;
     if (kind == Target::Programma) {
         const QString question = QStringLiteral("Copia programma gara. Il programma gara della manifestazione ") +
@@ -327,7 +328,7 @@ void frmGestioneIscrizioni::cmdSalva_Click()
                                  QStringLiteral(" verrà sostituito");
         if (Dialogs::msgBox(question, Dialogs::Buttons::OKCancel, Dialogs::Icon::None, QString(), 1) !=
             Dialogs::Answer::OK) {
-            caricaConcentramenti();
+            m_concentramenti->fill();
             m_liste->fill();
             impostaSalva();
             return;
@@ -365,7 +366,7 @@ void frmGestioneIscrizioni::cmdSalva_Click()
         frmLogIscrizioni::impostaRighe(log.txtLogKO, out.log.ko);
         log.mostra();
     }
-    caricaConcentramenti();
+    m_concentramenti->fill();
     m_liste->fill();
     impostaSalva();
 }

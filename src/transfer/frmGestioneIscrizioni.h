@@ -69,4 +69,5 @@ private:
     bool m_loaded = false;
     bool m_aperta = false; // `trasfManif` reaches the chosen meet
     ListRead* m_liste = nullptr; // the two lists, read together by caricaListe()
+    ListRead* m_concentramenti = nullptr; // the gathering filter
 };

@@ -560,3 +560,41 @@ TEST_F(ProgrammeWindow, CambiaTutteWaitsForTheLockOncePerPress)
     ReadCheck::newAction();
     EXPECT_EQ(rows(types), before);
 }
+
+// After a "Cambia Tutte" refused while another program held the file (it let go while the box was
+// open), "Modifica" and "Cancella" read the unread list first, never doing nothing: "Modifica"
+// then edits the row it shows; "Cancella" shows the row it would delete and deletes it at the
+// next press, as the operator had not seen it.
+TEST_F(ProgrammeWindow, ModificaAndCancellaAfterARefusedJobReadTheListFirst)
+{
+    addEvent(10, QStringLiteral("SL50"));
+    addEvent(20, QStringLiteral("SL100"));
+    frmProgrammaGare& w = open();
+    const QString path = deOrvex::Manifestazione().dataSource();
+    const auto refuseCambiaTutte = [&] {
+        EXPECT_EQ(HeldMeet::letGoAtFirstBox(path, dlg, [&w] { w.cmdCambiaTutte->click(); })
+                      .filter(QStringLiteral(" in uso da un altro programma"))
+                      .size(),
+                  1);
+        EXPECT_TRUE(ListRead::shownUnread(w.grdProgramma));
+        dlg.clear();
+    };
+
+    refuseCambiaTutte();
+    w.cmdModifica->click();
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    EXPECT_FALSE(ListRead::shownUnread(w.grdProgramma));
+    EXPECT_EQ(listed(), (QStringList{"10", "20"}));
+    EXPECT_EQ(w.statoEditProgramma, frmProgrammaGare::EDIT);
+    w.cmdAnnulla->click();
+
+    refuseCambiaTutte();
+    const QString events = QStringLiteral("SELECT Gara FROM Programma ORDER BY ProgressivoGara");
+    w.cmdCancella->click();
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    EXPECT_EQ(listed(), (QStringList{"10", "20"}));
+    EXPECT_EQ(rows(events), (QStringList{"SL50", "SL100"}));
+    EXPECT_EQ(w.statoEditProgramma, frmProgrammaGare::LEGGO);
+    w.cmdCancella->click();
+    EXPECT_EQ(rows(events), (QStringList{"SL100"}));
+}

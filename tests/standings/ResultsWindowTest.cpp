@@ -1,6 +1,7 @@
 #include "StandingsFixture.h"
 
 #include "platform/Database.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "shell/Globals.h"
@@ -485,4 +486,45 @@ TEST_F(ResultsWindow, MoveTimesWaitsForTheLockOncePerPress)
     }
     ReadCheck::newAction();
     EXPECT_EQ(read(times), before);
+}
+
+// "Sposta TEMPO CONSEGUITO su TEMPO ISCRIZIONE" refused while another program holds the file,
+// which lets go while the box is open: the grid is shown unread, not as a meet without events; the
+// first click in it reads it, and a press of a button reads it first and then does its job.
+TEST_F(ResultsWindow, AMoveRefusedWhileHeldLeavesTheGridUnreadUntilATouchOrAPressReadsIt)
+{
+    EntryRow a = entry("SL100", "M", "Ragazzi", E, "01.00.00");
+    a.tempoConseguito = QStringLiteral("00.58.40");
+    addEntry(a);
+    EntryRow b = entry("SL50", "M", "Ragazzi", E, "00.30.00");
+    b.tempoConseguito = QStringLiteral("00.29.00");
+    addEntry(b);
+    frmGestioneRisultati& f = open();
+    const QStringList listed = grid();
+    ASSERT_EQ(listed.size(), 2);
+    f.chkTutteLeGare->setChecked(true);
+    const QString times = QStringLiteral("SELECT TempoIscrizione FROM Iscrizioni ORDER BY ID");
+    const auto refuseMove = [&] {
+        const QStringList boxes =
+            HeldMeet::letGoAtFirstBox(db().dataSource(), dialogs, [&f] { f.cmdSpostaTempo->click(); });
+        EXPECT_EQ(boxes.filter(QStringLiteral(" in uso da un altro programma")).size(), 1);
+        EXPECT_EQ(read(times), (QStringList{"01.00.00", "00.30.00"}));
+        EXPECT_TRUE(ListRead::shownUnread(f.grdGare)) << "unread, not a meet without events";
+        EXPECT_EQ(ListRead::shownLine(f.grdGare), QStringLiteral("(elenco non letto)"));
+        dialogs.clear();
+    };
+
+    refuseMove();
+    QTest::mouseClick(f.grdGare->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(dialogs.messageTexts(), QStringList());
+    EXPECT_FALSE(ListRead::shownUnread(f.grdGare));
+    EXPECT_EQ(grid(), listed);
+
+    refuseMove();
+    ReadCheck::newAction();
+    QTest::mouseClick(f.cmdSpostaTempo, Qt::LeftButton);
+    EXPECT_EQ(dialogs.messageTexts(), QStringList());
+    EXPECT_FALSE(ListRead::shownUnread(f.grdGare));
+    EXPECT_EQ(grid(), listed);
+    EXPECT_EQ(read(times), (QStringList{"00.58.40", "00.29.00"}));
 }
