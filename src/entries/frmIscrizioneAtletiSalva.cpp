@@ -3,8 +3,8 @@
 #include "entries/frmIscrizioneAtleti.h"
 
 #include "platform/Dialogs.h"
-#include "platform/ReadCheck.h"
 #include "platform/ListRead.h"
+#include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "registry/AthleteQueries.h"
 #include "registry/ClubQueries.h"
