@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
+#include <algorithm>
 
 namespace {
 
@@ -225,7 +226,21 @@ protected:
             if (!free.contains(name) || itemsOf(lists[i]) == free.value(name))
                 continue;
             ++m_differing;
-            (ListRead::shownUnread(lists[i]) ? unread : following).append({lists[i], name});
+            const QStringList held = itemsOf(lists[i]), read = free.value(name);
+            // A field offering the row's own value lacks that one item; a list filled from a
+            // failed read that does not show so lacks more.
+            const bool onlyTheRowsValue =
+                read.size() == held.size() + 1 &&
+                std::all_of(held.cbegin(), held.cend(), [&read](const QString& item) { return read.contains(item); });
+            if (ListRead::shownUnread(lists[i]))
+                unread.append({lists[i], name});
+            else if (onlyTheRowsValue)
+                following.append({lists[i], name});
+            else
+                ADD_FAILURE() << where.toStdString() << ": " << name.toStdString() << " holds "
+                              << held.join(QStringLiteral(" / ")).left(300).toStdString() << " for "
+                              << read.join(QStringLiteral(" / ")).left(300).toStdString()
+                              << " and does not show itself unread";
         }
         for (const auto& [list, name] : unread) {
             if (!list || !ListRead::shownUnread(list))
