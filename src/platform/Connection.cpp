@@ -1,248 +1,25 @@
 #include "platform/Database.h"
 
+#include "platform/DatabaseInternal.h"
 #include "platform/LockWatch.h"
-#include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/ReadCheck.h"
 #include "platform/TextCase.h"
 
-#include <QAtomicInt>
+#include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <QList>
 #include <QRegularExpression>
+#include <QStringList>
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <sqlite3.h>
 
+namespace DatabaseInternal {
+
 namespace {
-
-QString text16(sqlite3_value* v)
-{
-    const void* p = sqlite3_value_text16(v);
-    if (!p)
-        return QString();
-    return QString(static_cast<const QChar*>(p), sqlite3_value_bytes16(v) / 2);
-}
-
-void resultText(sqlite3_context* ctx, const QString& s)
-{
-    sqlite3_result_text16(ctx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
-}
-
-// Mid(text, start[, length]) with a 1-based start, as the legacy queries use it.
-void jetMid(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const QString s = text16(argv[0]);
-    const int start = std::max(1, sqlite3_value_int(argv[1]));
-    if (argc > 2)
-        resultText(ctx, s.mid(start - 1, std::max(0, sqlite3_value_int(argv[2]))));
-    else
-        resultText(ctx, s.mid(start - 1));
-}
-
-void jetLeft(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return sqlite3_result_null(ctx);
-    resultText(ctx, text16(argv[0]).left(std::max(0, sqlite3_value_int(argv[1]))));
-}
-
-void jetRight(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return sqlite3_result_null(ctx);
-    resultText(ctx, text16(argv[0]).right(std::max(0, sqlite3_value_int(argv[1]))));
-}
-
-void jetVal(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
-        return sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0]));
-    if (sqlite3_value_type(argv[0]) == SQLITE_FLOAT)
-        return sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
-    sqlite3_result_double(ctx, Numbers::readSettings(text16(argv[0])));
-}
-
-void jetUCase(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return sqlite3_result_null(ctx);
-    resultText(ctx, text16(argv[0]).toUpper());
-}
-
-void jetLCase(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return sqlite3_result_null(ctx);
-    resultText(ctx, text16(argv[0]).toLower());
-}
-
-void jetNz(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) != SQLITE_NULL)
-        return sqlite3_result_value(ctx, argv[0]);
-    if (argc > 1)
-        return sqlite3_result_value(ctx, argv[1]);
-    resultText(ctx, QString());
-}
-
-void jetRnd(sqlite3_context* ctx, int, sqlite3_value**)
-{
-    sqlite3_result_double(ctx, QRandomGenerator::global()->generateDouble());
-}
-
-void jetLen(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return sqlite3_result_null(ctx);
-    sqlite3_result_int(ctx, int(text16(argv[0]).size()));
-}
-
-void jetCStr(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_NULL:
-        return sqlite3_result_null(ctx);
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        return resultText(ctx, Numbers::plainText(sqlite3_value_double(argv[0])));
-    default:
-        return resultText(ctx, text16(argv[0]));
-    }
-}
-
-// InStr(text, part): 1-based position of part, 0 when absent.
-void jetInStr(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
-        return sqlite3_result_null(ctx);
-    sqlite3_result_int(ctx, int(text16(argv[0]).indexOf(text16(argv[1]))) + 1);
-}
-
-// IsNull cannot be a function here (ISNULL is an SQLite keyword): queries say "x IS NULL".
-void registerJetFunctions(sqlite3* db)
-{
-    struct F
-    {
-        const char* name;
-        int args;
-        void (*fn)(sqlite3_context*, int, sqlite3_value**);
-        bool deterministic;
-    };
-    static const F functions[] = {
-        {"Mid", 2, jetMid, true},      {"Mid", 3, jetMid, true},       {"Left", 2, jetLeft, true},
-        {"Right", 2, jetRight, true},  {"Val", 1, jetVal, true},       {"UCase", 1, jetUCase, true},
-        {"LCase", 1, jetLCase, true},  {"Nz", 1, jetNz, true},
-        {"Nz", 2, jetNz, true},        {"Rnd", 0, jetRnd, false},      {"Rnd", 1, jetRnd, false},
-        {"Len", 1, jetLen, true},      {"CStr", 1, jetCStr, true},     {"InStr", 2, jetInStr, true},
-    };
-    for (const F& f : functions)
-        sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0),
-                                   nullptr, f.fn, nullptr, nullptr, nullptr);
-}
-
-// The program's letter rule as the collation CASEFREE, for sorting, grouping and comparing
-// names. SQLite's own NOCASE stays as it is: the meet files' indexes are built with it, so they
-// stay sound for SQLite's own tools, and event keys compare through it.
-int caseFreeCollation(void*, int n1, const void* p1, int n2, const void* p2)
-{
-    const auto* a = static_cast<const unsigned char*>(p1);
-    const auto* b = static_cast<const unsigned char*>(p2);
-    const int n = std::min(n1, n2);
-    // Plain ASCII, the common case, without decoding: the same order as SQLite's own NOCASE.
-    int i = 0;
-    for (; i < n && a[i] < 0x80 && b[i] < 0x80; ++i) {
-        const int x = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];
-        const int y = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : b[i];
-        if (x != y)
-            return x - y;
-    }
-    if (i == n)
-        return n1 - n2;
-    // The equal ASCII start compares equal under the rule too: go on from there.
-    return TextCase::compareUtf8(reinterpret_cast<const char*>(a + i), n1 - i, reinterpret_cast<const char*>(b + i),
-                                 n2 - i);
-}
-
-struct SqlToken
-{
-    qsizetype start, end; // [start, end) in the text
-    int depth;             // parentheses around it (a parenthesis counts as outside itself)
-    QString word;          // an identifier or keyword in capitals; "(" ")" "," ";" for those; else empty
-};
-
-// Splits a statement into tokens, skipping quoted texts, quoted names and comments.
-QVector<SqlToken> sqlTokens(const QString& sql)
-{
-    QVector<SqlToken> out;
-    int depth = 0;
-    const qsizetype n = sql.size();
-    qsizetype i = 0;
-    auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'.'; };
-    while (i < n) {
-        const QChar c = sql[i];
-        if (c.isSpace()) {
-            ++i;
-        } else if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
-            const QChar close = c == u'[' ? QChar(u']') : c;
-            const qsizetype start = i++;
-            while (i < n) {
-                if (sql[i] == close) {
-                    if (close != u']' && i + 1 < n && sql[i + 1] == close) {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                ++i;
-            }
-            out.append({start, i, depth, QString()});
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            while (i < n && sql[i] != u'\n')
-                ++i;
-        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            const qsizetype e = sql.indexOf(QStringLiteral("*/"), i + 2);
-            i = e < 0 ? n : e + 2;
-        } else if (c == u'(') {
-            out.append({i, i + 1, depth, QStringLiteral("(")});
-            ++depth;
-            ++i;
-        } else if (c == u')') {
-            --depth;
-            out.append({i, i + 1, depth, QStringLiteral(")")});
-            ++i;
-        } else if (c == u',' || c == u';') {
-            out.append({i, i + 1, depth, QString(c)});
-            ++i;
-        } else if (isWordChar(c)) {
-            const qsizetype start = i;
-            while (i < n && isWordChar(sql[i]))
-                ++i;
-            out.append({start, i, depth, sql.mid(start, i - start).toUpper()});
-        } else {
-            out.append({i, i + 1, depth, QString()});
-            ++i;
-        }
-    }
-    return out;
-}
-
-QString readOnlyFailure(const QString& path)
-{
-    return QStringLiteral("il file ") + path + QStringLiteral(" è di sola lettura e non può essere modificato");
-}
-
-QString nativePath(const QString& file)
-{
-    return QDir::toNativeSeparators(file);
-}
 
 // The files of a connection, its main one first, as (schema, file) pairs.
 QList<std::pair<QByteArray, QString>> connectionFiles(sqlite3* db)
@@ -287,43 +64,6 @@ QString readOnlyFile(sqlite3* db)
     return QString::fromUtf8(sqlite3_db_filename(db, "main"));
 }
 
-// The last failure of a connection as the operator reads it: the common causes of a file's
-// refusal in Italian, each with the path of the file it concerns (of the two a transfer holds, the
-// one that refused); a faulty statement in the database's own words.
-QString failureText(sqlite3* db)
-{
-    const int code = sqlite3_errcode(db);
-    // The file the system layer last named, or the main one.
-    auto named = [db](const QString& file) {
-        return nativePath(file.isEmpty() ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : file);
-    };
-    const QString noJournal =
-        QStringLiteral(" non può essere modificato: la cartella che lo contiene non permette di scrivere");
-    switch (code) {
-    case SQLITE_READONLY:
-        // A folder that takes no journal leaves the file as unwritable as a read-only mark.
-        if (sqlite3_extended_errcode(db) == SQLITE_READONLY_DIRECTORY)
-            return QStringLiteral("il file ") + named(LockWatch::failedFile()) + noJournal;
-        return readOnlyFailure(nativePath(readOnlyFile(db)));
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return QStringLiteral("il file ") + named(LockWatch::refusedFile()) +
-               QStringLiteral(" è in uso da un altro programma; riprovare quando l'altro programma ha finito");
-    case SQLITE_FULL:
-        return QStringLiteral("il disco che contiene il file ") + named(LockWatch::failedFile()) +
-               QStringLiteral(" è pieno");
-    case SQLITE_IOERR:
-        return QStringLiteral("errore di lettura o scrittura sul file ") + named(LockWatch::failedFile());
-    case SQLITE_CANTOPEN:
-        return QStringLiteral("il file ") + named(LockWatch::failedFile()) + noJournal;
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return QStringLiteral("il file ") + nativePath(damagedFile(db)) + QStringLiteral(" è danneggiato");
-    default:
-        return QString::fromUtf8(sqlite3_errmsg(db));
-    }
-}
-
 // Whether a failure is the file's refusal (held by another program, on a full disk, in a folder
 // that takes no journal, unreadable, damaged) rather than a faulty statement. A read-only file is
 // refused before a job begins, in the job's own words.
@@ -343,76 +83,6 @@ bool fileRefused(sqlite3* db, bool /*reading*/)
     default:
         return false;
     }
-}
-
-// A read the file refused goes to the reads' one rule, so the operator hears of it whoever asked.
-void reportFailedRead(sqlite3* db, const QString& text)
-{
-    if (db && fileRefused(db, true))
-        ReadCheck::failedRead(text);
-}
-
-// A write the file refused: the caller tells it, but the action it belongs to hands nothing over.
-void reportFailedWrite(sqlite3* db, const QString& text)
-{
-    if (db && fileRefused(db, false))
-        ReadCheck::failedWrite(text);
-}
-
-// LIKE with the same letter rule as every other comparison ("CANTÙ" LIKE "cantù%"): "%" any run,
-// "_" one character, the optional escape character takes the next one as it is.
-bool likeMatches(QStringView text, QStringView pattern, QChar escape)
-{
-    qsizetype t = 0, p = 0, starP = -1, starT = 0;
-    while (t < text.size()) {
-        if (p < pattern.size()) {
-            QChar pc = pattern[p];
-            if (pc == u'%' && pc != escape) {
-                starP = ++p;
-                starT = t;
-                continue;
-            }
-            bool literal = false;
-            if (!escape.isNull() && pc == escape && p + 1 < pattern.size()) {
-                pc = pattern[p + 1];
-                literal = true;
-            }
-            if ((!literal && pc == u'_') || pc.toCaseFolded() == text[t].toCaseFolded()) {
-                p += literal ? 2 : 1;
-                ++t;
-                continue;
-            }
-        }
-        if (starP < 0)
-            return false;
-        p = starP;
-        t = ++starT;
-    }
-    while (p < pattern.size() && pattern[p] == u'%' && pattern[p] != escape)
-        ++p;
-    return p == pattern.size();
-}
-
-void jetLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
-    // like(pattern, text[, escape]), as SQLite calls it for "text LIKE pattern".
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
-        return sqlite3_result_null(ctx);
-    QChar escape;
-    if (argc > 2) {
-        const QString e = text16(argv[2]);
-        if (e.size() != 1)
-            return sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
-        escape = e[0];
-    }
-    sqlite3_result_int(ctx, likeMatches(text16(argv[1]), text16(argv[0]), escape) ? 1 : 0);
-}
-
-QString quoteIdent(const QString& s)
-{
-    QString q = s;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
 }
 
 // The mark (a bit of PRAGMA user_version, which SQLite's tools keep) of a file whose NOCASE
@@ -575,14 +245,132 @@ IndexCheck checkIndex(sqlite3* db, const QByteArray& index, const QByteArray& ta
     return out;
 }
 
-// How a file's NOCASE indexes are read.
-enum class IndexReading
+} // namespace
+
+// Splits a statement into tokens, skipping quoted texts, quoted names and comments.
+QVector<SqlToken> sqlTokens(const QString& sql)
 {
-    SqliteRule, // in SQLite's own order (or rebuilt so now): NOCASE stays SQLite's
-    LetterRule, // built by the letter rule and left so: this connection reads them with it
-    Neither,    // in neither order (written by both rules) and not rebuilt: no lookup may use them
-    Failed,     // the rebuild the file needs could not be done now (the file is in use)
-};
+    QVector<SqlToken> out;
+    int depth = 0;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'.'; };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            const qsizetype start = i++;
+            while (i < n) {
+                if (sql[i] == close) {
+                    if (close != u']' && i + 1 < n && sql[i + 1] == close) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            out.append({start, i, depth, QString()});
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype e = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = e < 0 ? n : e + 2;
+        } else if (c == u'(') {
+            out.append({i, i + 1, depth, QStringLiteral("(")});
+            ++depth;
+            ++i;
+        } else if (c == u')') {
+            --depth;
+            out.append({i, i + 1, depth, QStringLiteral(")")});
+            ++i;
+        } else if (c == u',' || c == u';') {
+            out.append({i, i + 1, depth, QString(c)});
+            ++i;
+        } else if (isWordChar(c)) {
+            const qsizetype start = i;
+            while (i < n && isWordChar(sql[i]))
+                ++i;
+            out.append({start, i, depth, sql.mid(start, i - start).toUpper()});
+        } else {
+            out.append({i, i + 1, depth, QString()});
+            ++i;
+        }
+    }
+    return out;
+}
+
+QString readOnlyFailure(const QString& path)
+{
+    return QStringLiteral("il file ") + path + QStringLiteral(" è di sola lettura e non può essere modificato");
+}
+
+QString nativePath(const QString& file)
+{
+    return QDir::toNativeSeparators(file);
+}
+
+// The last failure of a connection as the operator reads it: the common causes of a file's
+// refusal in Italian, each with the path of the file it concerns (of the two a transfer holds, the
+// one that refused); a faulty statement in the database's own words.
+QString failureText(sqlite3* db)
+{
+    const int code = sqlite3_errcode(db);
+    // The file the system layer last named, or the main one.
+    auto named = [db](const QString& file) {
+        return nativePath(file.isEmpty() ? QString::fromUtf8(sqlite3_db_filename(db, "main")) : file);
+    };
+    const QString noJournal =
+        QStringLiteral(" non può essere modificato: la cartella che lo contiene non permette di scrivere");
+    switch (code) {
+    case SQLITE_READONLY:
+        // A folder that takes no journal leaves the file as unwritable as a read-only mark.
+        if (sqlite3_extended_errcode(db) == SQLITE_READONLY_DIRECTORY)
+            return QStringLiteral("il file ") + named(LockWatch::failedFile()) + noJournal;
+        return readOnlyFailure(nativePath(readOnlyFile(db)));
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("il file ") + named(LockWatch::refusedFile()) +
+               QStringLiteral(" è in uso da un altro programma; riprovare quando l'altro programma ha finito");
+    case SQLITE_FULL:
+        return QStringLiteral("il disco che contiene il file ") + named(LockWatch::failedFile()) +
+               QStringLiteral(" è pieno");
+    case SQLITE_IOERR:
+        return QStringLiteral("errore di lettura o scrittura sul file ") + named(LockWatch::failedFile());
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("il file ") + named(LockWatch::failedFile()) + noJournal;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("il file ") + nativePath(damagedFile(db)) + QStringLiteral(" è danneggiato");
+    default:
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    }
+}
+
+// A read the file refused goes to the reads' one rule, so the operator hears of it whoever asked.
+void reportFailedRead(sqlite3* db, const QString& text)
+{
+    if (db && fileRefused(db, true))
+        ReadCheck::failedRead(text);
+}
+
+// A write the file refused: the caller tells it, but the action it belongs to hands nothing over.
+void reportFailedWrite(sqlite3* db, const QString& text)
+{
+    if (db && fileRefused(db, false))
+        ReadCheck::failedWrite(text);
+}
+
+QString quoteIdent(const QString& s)
+{
+    QString q = s;
+    q.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + q + u'"';
+}
 
 // The version that put its letter rule in the place of NOCASE built the NOCASE indexes of the
 // files it wrote in the letter rule's order, which SQLite's own NOCASE reads wrong where a key
@@ -648,10 +436,6 @@ IndexReading mendIndexOrder(sqlite3* db, bool readOnly, QString* failure)
     return all.letterOrder ? IndexReading::LetterRule : IndexReading::Neither;
 }
 
-// SQLite's own NOCASE under another name: a comparison "COLLATE NOCASE_SCAN" gives what NOCASE
-// gives, but no NOCASE index can serve it, so the rows are read from the table itself.
-constexpr const char* kNocaseOffIndex = "NOCASE_SCAN";
-
 int nocaseOffIndex(void*, int n1, const void* a, int n2, const void* b)
 {
     const int r = sqlite3_strnicmp(static_cast<const char*>(a), static_cast<const char*>(b), std::min(n1, n2));
@@ -676,7 +460,9 @@ QAtomicInt g_savepointCounter;
 // The transactions open on all connections (their outermost guards).
 int g_openTransactions = 0;
 
-} // namespace
+} // namespace DatabaseInternal
+
+using namespace DatabaseInternal;
 
 QString Connection::orderIgnoringCase(const QString& sql)
 {
