@@ -4,6 +4,8 @@
 // commands and buttons are found in the menus and windows themselves, so a new one is covered
 // without being named here.
 
+#include "ShellWindowsSupport.h"
+
 #include "entries/frmIscrizioneAtleti.h"
 #include "platform/BandedReport.h"
 #include "platform/Database.h"
@@ -131,25 +133,8 @@ protected:
     {
         Desktop::setOpener({});
         ReadCheck::newAction();
-        closeChildren();
+        shellwin::closeWindows();
         OpenMeetTest::TearDown();
-    }
-
-    // The main window's commands, from its menu bar and menus (separators and sub-menu titles
-    // are no commands).
-    static QList<QAction*> commands()
-    {
-        QList<QAction*> out;
-        std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
-            for (QAction* a : actions) {
-                if (a->menu())
-                    walk(a->menu()->actions());
-                else if (!a->isSeparator() && !a->text().trimmed().isEmpty())
-                    out.append(a);
-            }
-        };
-        walk(frmMain::instance().menuBar()->actions());
-        return out;
     }
 
     QByteArray meetChecksum() const
@@ -181,52 +166,6 @@ protected:
                 for (int i = 1; i <= s->panelCount(); ++i)
                     out.append(s->panel(i));
         return out;
-    }
-
-    // The open meet as the operator finds it between two actions: open, with the main window shown.
-    void meetOpenAgain()
-    {
-        // The full-screen board stands outside the frame, and its ticks are actions of their own
-        // that tell a lock in a box of theirs: left open by a command, one could come in the
-        // middle of the next command's count.
-        if (frmGrafica::instance().isVisible())
-            frmGrafica::instance().close();
-        ReadCheck::newAction();
-        if (!meetIsOpen() || codiceManifestazione.toText() != QLatin1String("TEST")) {
-            dirManifestazioni = TextOrNumber(ts.meetsFolder());
-            Startup::apriManifestazione(meetName);
-        }
-        showMainWindow();
-    }
-
-    // Leaves every window closed for the next test: a window busy with a row or a print is
-    // first taken out of it with its own cancel or end button.
-    void closeChildren()
-    {
-        QList<QPointer<QMdiSubWindow>> frames;
-        for (QMdiSubWindow* s : frmMain::instance().mdiArea()->subWindowList())
-            frames.append(s);
-        for (const QPointer<QMdiSubWindow>& s : frames) {
-            if (!s)
-                continue;
-            s->close();
-            if (!s || !s->isVisible() || !s->widget())
-                continue;
-            for (QPushButton* b : s->widget()->findChildren<QPushButton*>())
-                if ((b->objectName().startsWith(QLatin1String("cmdAnnulla")) ||
-                     b->objectName() == QLatin1String("cmdFineStampa")) &&
-                    b->isVisible() && b->isEnabled())
-                    b->click();
-            s->close();
-            EXPECT_TRUE(!s || !s->isVisible());
-        }
-        QList<QPointer<QWidget>> others;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w != &frmMain::instance())
-                others.append(w);
-        for (const QPointer<QWidget>& w : others)
-            if (w)
-                w->close();
     }
 
     // The windows the program shows: its child windows and its other top-level windows
@@ -358,7 +297,7 @@ protected:
         if (auto* record = qobject_cast<RecordFrame*>(window); record && depth == 0)
             saveACodeHeld(*record, where, walk);
         for (const QPointer<QAbstractButton>& b : jobButtons(window)) {
-            meetOpenAgain();
+            shellwin::reopenMeet(ts.meetsFolder(), meetName);
             if (!w || !b)
                 break;
             if (!w->isVisible() && !reopen())
@@ -369,7 +308,7 @@ protected:
             pressLettingGo([&b] { b->click(); }, at, walk);
             if (depth > 0)
                 continue;
-            meetOpenAgain();
+            shellwin::reopenMeet(ts.meetsFolder(), meetName);
             if ((!w || !w->isVisible()) && !reopen())
                 break;
             if (b && b->isVisible() && b->isEnabled())
@@ -428,7 +367,7 @@ protected:
     // "Salva" while the file is held: the code already held is never stored twice.
     void saveACodeHeld(RecordFrame& w, const QString& where, Walk& walk)
     {
-        meetOpenAgain();
+        shellwin::reopenMeet(ts.meetsFolder(), meetName);
         if (!w.isVisible() || w.lista().recordCount() == 0 || !w.cmdNuovo->isVisible())
             return;
         w.lista().moveFirst();
@@ -458,7 +397,7 @@ protected:
         }
         ++walk.records;
         pressLettingGo([&w] { w.cmdSalva->click(); }, where + QStringLiteral(" > Nuovo, a code held, Salva"), walk);
-        meetOpenAgain();
+        shellwin::reopenMeet(ts.meetsFolder(), meetName);
         if (w.cmdAnnulla->isVisible())
             w.cmdAnnulla->click();
     }
@@ -469,21 +408,21 @@ protected:
     Walk walkLettingGo()
     {
         Walk walk;
-        for (QAction* a : commands()) {
-            meetOpenAgain();
+        for (QAction* a : shellwin::menuCommands()) {
+            shellwin::reopenMeet(ts.meetsFolder(), meetName);
             if (!a->isEnabled())
                 continue;
             const QString where = a->objectName() + u' ' + a->text();
             pressLettingGo([a] { a->trigger(); }, where, walk);
-            meetOpenAgain();
-            closeChildren();
-            meetOpenAgain();
+            shellwin::reopenMeet(ts.meetsFolder(), meetName);
+            shellwin::closeWindows();
+            shellwin::reopenMeet(ts.meetsFolder(), meetName);
             walkOpenedBy([a] { a->trigger(); }, where, walk, 0);
-            meetOpenAgain();
-            closeChildren();
+            shellwin::reopenMeet(ts.meetsFolder(), meetName);
+            shellwin::closeWindows();
         }
         // The quick athlete window opens from a new entry whose athlete code is not in the meet.
-        meetOpenAgain();
+        shellwin::reopenMeet(ts.meetsFolder(), meetName);
         frmMain::instance().trigger(QStringLiteral("mnuIscrizioneAtleti"));
         frmIscrizioneAtleti& entries = frmIscrizioneAtleti::instance();
         walkOpenedBy(
@@ -493,8 +432,8 @@ protected:
                 entries.txtCodAtl_Validate();
             },
             QStringLiteral("mnuIscrizioneAtleti > new entry of an unknown athlete"), walk, 1);
-        meetOpenAgain();
-        closeChildren();
+        shellwin::reopenMeet(ts.meetsFolder(), meetName);
+        shellwin::closeWindows();
         return walk;
     }
 
@@ -516,11 +455,11 @@ protected:
 // is reported done, handed over or changed.
 TEST_F(HeldMeetCommands, EveryMenuCommandTellsOrReadsNothing)
 {
-    const QList<QAction*> all = commands();
+    const QList<QAction*> all = shellwin::menuCommands();
     ASSERT_GT(all.size(), 20);
     int reading = 0;
     for (QAction* a : all) {
-        meetOpenAgain();
+        shellwin::reopenMeet(ts.meetsFolder(), meetName);
         if (!a->isEnabled())
             continue;
         SCOPED_TRACE(a->objectName().toStdString() + " " + a->text().toStdString());
@@ -528,7 +467,7 @@ TEST_F(HeldMeetCommands, EveryMenuCommandTellsOrReadsNothing)
         judge(o);
         reading += o.readFailed;
     }
-    meetOpenAgain();
+    shellwin::reopenMeet(ts.meetsFolder(), meetName);
     // The walk reached the commands that read the meet, not only the ones that read nothing.
     EXPECT_GE(reading, 10);
 }
@@ -538,8 +477,8 @@ TEST_F(HeldMeetCommands, EveryMenuCommandTellsOrReadsNothing)
 TEST_F(HeldMeetCommands, EveryWindowButtonTellsOrReadsNothing)
 {
     int reading = 0;
-    for (QAction* a : commands()) {
-        meetOpenAgain();
+    for (QAction* a : shellwin::menuCommands()) {
+        shellwin::reopenMeet(ts.meetsFolder(), meetName);
         if (!a->isEnabled())
             continue;
         const QList<QWidget*> before = shownWindows();
@@ -552,7 +491,7 @@ TEST_F(HeldMeetCommands, EveryWindowButtonTellsOrReadsNothing)
             if (!window)
                 continue;
             for (const QPointer<QAbstractButton>& b : jobButtons(window)) {
-                meetOpenAgain();
+                shellwin::reopenMeet(ts.meetsFolder(), meetName);
                 if (!window || !b)
                     break;
                 if (!window->isVisible())
@@ -566,8 +505,8 @@ TEST_F(HeldMeetCommands, EveryWindowButtonTellsOrReadsNothing)
                 reading += o.readFailed;
             }
         }
-        meetOpenAgain();
-        closeChildren();
+        shellwin::reopenMeet(ts.meetsFolder(), meetName);
+        shellwin::closeWindows();
     }
     // The walk reached the windows' jobs that read the meet.
     EXPECT_GE(reading, 15);
@@ -608,13 +547,13 @@ TEST_F(HeldMeetCommands, WithTheWriteGateOffTheWalkFindsAWriteAfterAFailedRead)
 // the file was held lists every event, and "Ricalcola Batterie" seeds every event.
 TEST_F(HeldMeetCommands, AfterTheLockEveryEventIsListedAndSeeded)
 {
-    for (QAction* a : commands()) {
-        meetOpenAgain();
+    for (QAction* a : shellwin::menuCommands()) {
+        shellwin::reopenMeet(ts.meetsFolder(), meetName);
         if (a->isEnabled())
             whileHeld([a] { a->trigger(); });
     }
-    meetOpenAgain();
-    closeChildren();
+    shellwin::reopenMeet(ts.meetsFolder(), meetName);
+    shellwin::closeWindows();
     // The programme window opened while the file is held, then used once the lock has gone.
     whileHeld([] { frmMain::instance().trigger(QStringLiteral("mnuProgrammaGare")); });
     frmProgrammaGare& w = frmProgrammaGare::instance();
@@ -773,8 +712,8 @@ TEST_F(HeldMeetCommands, AListOpenedWhileHeldIsShownUnreadAndReadAtTheFirstTouch
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        meetOpenAgain();
-        closeChildren();
+        shellwin::reopenMeet(ts.meetsFolder(), meetName);
+        shellwin::closeWindows();
         HeldMeet::letGoAtFirstBox(meetPath, dlg, [&c] { frmMain::instance().trigger(QString::fromLatin1(c.command)); });
         QWidget* window = frmMain::instance().mdiArea()->activeSubWindow()->widget();
         auto* list = window->findChild<QWidget*>(QString::fromLatin1(c.list));

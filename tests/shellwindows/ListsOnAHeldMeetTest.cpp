@@ -4,6 +4,8 @@
 // reads it whole. The windows are those the menu commands open (modal ones while they are up),
 // found in the program itself; the lists are every list widget they hold.
 
+#include "ShellWindowsSupport.h"
+
 #include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "shell/Globals.h"
@@ -119,23 +121,8 @@ protected:
     void TearDown() override
     {
         ReadCheck::newAction();
-        closeChildren();
+        shellwin::closeWindows();
         OpenMeetTest::TearDown();
-    }
-
-    static QList<QAction*> commands()
-    {
-        QList<QAction*> out;
-        std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
-            for (QAction* a : actions) {
-                if (a->menu())
-                    walk(a->menu()->actions());
-                else if (!a->isSeparator() && !a->text().trimmed().isEmpty())
-                    out.append(a);
-            }
-        };
-        walk(frmMain::instance().menuBar()->actions());
-        return out;
     }
 
     // The program's windows shown: its child windows and its other top-level windows.
@@ -149,39 +136,6 @@ protected:
             if (w->isVisible() && w != &frmMain::instance() && !w->inherits("QMenu"))
                 out.append(w);
         return out;
-    }
-
-    void meetOpenAgain()
-    {
-        ReadCheck::newAction();
-        if (!meetIsOpen() || codiceManifestazione.toText() != QLatin1String("TEST")) {
-            dirManifestazioni = TextOrNumber(ts.meetsFolder());
-            Startup::apriManifestazione(meetName);
-        }
-        showMainWindow();
-    }
-
-    void closeChildren()
-    {
-        QList<QPointer<QWidget>> all;
-        for (QMdiSubWindow* s : frmMain::instance().mdiArea()->subWindowList())
-            all.append(s);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w != &frmMain::instance())
-                all.append(w);
-        for (const QPointer<QWidget>& w : all) {
-            if (!w)
-                continue;
-            w->close();
-            if (w && w->isVisible())
-                for (QPushButton* b : w->findChildren<QPushButton*>())
-                    if ((b->objectName().startsWith(QLatin1String("cmdAnnulla")) ||
-                         b->objectName() == QLatin1String("cmdFineStampa")) &&
-                        b->isVisible() && b->isEnabled())
-                        b->click();
-            if (w)
-                w->close();
-        }
     }
 
     static Lists listsOf(QWidget* window)
@@ -289,19 +243,19 @@ protected:
 TEST_F(ListsOnAHeldMeet, EveryListFilledFromAFailedReadShowsItselfUnreadAndIsReadAtTheFirstTouch)
 {
     int windows = 0;
-    for (QAction* a : commands()) {
-        meetOpenAgain();
-        closeChildren();
-        meetOpenAgain();
+    for (QAction* a : shellwin::menuCommands()) {
+        shellwin::reopenMeet(ts.meetsFolder(), meetName);
+        shellwin::closeWindows();
+        shellwin::reopenMeet(ts.meetsFolder(), meetName);
         if (!a->isEnabled())
             continue;
         const QString where = a->objectName() + u' ' + a->text();
         SCOPED_TRACE(where.toStdString());
         const Lists free = listsOpenedBy([a] { a->trigger(); }, [](QWidget*) {});
         windows += free.isEmpty() ? 0 : 1;
-        meetOpenAgain();
-        closeChildren();
-        meetOpenAgain();
+        shellwin::reopenMeet(ts.meetsFolder(), meetName);
+        shellwin::closeWindows();
+        shellwin::reopenMeet(ts.meetsFolder(), meetName);
 
         HeldMeet held(meetPath);
         ASSERT_TRUE(held.isHeld());
@@ -315,8 +269,8 @@ TEST_F(ListsOnAHeldMeet, EveryListFilledFromAFailedReadShowsItselfUnreadAndIsRea
                 judgeAgainst(free, w, where);
         });
     }
-    meetOpenAgain();
-    closeChildren();
+    shellwin::reopenMeet(ts.meetsFolder(), meetName);
+    shellwin::closeWindows();
     // The walk reached the windows with lists and the lists a held meet leaves unread.
     EXPECT_GE(windows, 15);
     EXPECT_GE(m_differing, 10);
@@ -349,9 +303,9 @@ TEST_F(ListsOnAHeldMeet, FiltersReadDuringALockHoldTheirItemsOnceTheWindowIsTouc
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        meetOpenAgain();
-        closeChildren();
-        meetOpenAgain();
+        shellwin::reopenMeet(ts.meetsFolder(), meetName);
+        shellwin::closeWindows();
+        shellwin::reopenMeet(ts.meetsFolder(), meetName);
         const QStringList boxes = HeldMeet::letGoAtFirstBox(
             meetPath, dlg, [&c] { frmMain::instance().trigger(QString::fromLatin1(c.command)); });
         EXPECT_EQ(boxes.filter(QStringLiteral(" in uso da un altro programma")).size(), 1);
@@ -390,8 +344,8 @@ TEST_F(ListsOnAHeldMeet, FiltersReadDuringALockHoldTheirItemsOnceTheWindowIsTouc
 // unread, and that line is no item: the list holds none until it is read.
 TEST_F(ListsOnAHeldMeet, AnUnreadListBoxShowsOneLineThatIsNoItem)
 {
-    meetOpenAgain();
-    closeChildren();
+    shellwin::reopenMeet(ts.meetsFolder(), meetName);
+    shellwin::closeWindows();
     {
         HeldMeet held(meetPath);
         ASSERT_TRUE(held.isHeld());

@@ -2,13 +2,28 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
+#include "platform/ReadCheck.h"
+#include "shell/Globals.h"
+#include "shell/Startup.h"
+#include "shell/frmMain.h"
+#include "support/MainWindow.h"
 #include "support/TempStartup.h"
+#include "timing/frmGrafica.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
 
 namespace shellwin {
 
@@ -57,6 +72,78 @@ QVariant headerValue(const QString& meetPath, const QString& column)
     if (!c.openFile(meetPath))
         return QVariant();
     return c.scalar(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM InfGenMan"));
+}
+
+QList<QAction*> menuCommands()
+{
+    QList<QAction*> out;
+    std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+        for (QAction* a : actions) {
+            if (a->menu())
+                walk(a->menu()->actions());
+            else if (!a->isSeparator() && !a->text().trimmed().isEmpty())
+                out.append(a);
+        }
+    };
+    walk(frmMain::instance().menuBar()->actions());
+    return out;
+}
+
+void reopenMeet(const QString& meetsFolder, const QString& meetName)
+{
+    // The full-screen board stands outside the frame, and its ticks are actions of their own
+    // that tell a lock in a box of theirs: left open by a command, one could come in the middle
+    // of the next command's count.
+    if (frmGrafica::instance().isVisible())
+        frmGrafica::instance().close();
+    ReadCheck::newAction();
+    if (!meetIsOpen() || codiceManifestazione.toText() != QLatin1String("TEST")) {
+        dirManifestazioni = TextOrNumber(meetsFolder);
+        Startup::apriManifestazione(meetName);
+    }
+    showMainWindow();
+}
+
+namespace {
+// A window busy with a row or a print leaves it by its own cancel or end button.
+void cancelBusy(QWidget* w)
+{
+    for (QPushButton* b : w->findChildren<QPushButton*>())
+        if ((b->objectName().startsWith(QLatin1String("cmdAnnulla")) ||
+             b->objectName() == QLatin1String("cmdFineStampa")) &&
+            b->isVisible() && b->isEnabled())
+            b->click();
+}
+} // namespace
+
+void closeWindows()
+{
+    QList<QPointer<QMdiSubWindow>> frames;
+    for (QMdiSubWindow* s : frmMain::instance().mdiArea()->subWindowList())
+        frames.append(s);
+    for (const QPointer<QMdiSubWindow>& s : frames) {
+        if (!s)
+            continue;
+        s->close();
+        if (!s || !s->isVisible() || !s->widget())
+            continue;
+        cancelBusy(s->widget());
+        s->close();
+        EXPECT_TRUE(!s || !s->isVisible());
+    }
+    QList<QPointer<QWidget>> others;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != &frmMain::instance())
+            others.append(w);
+    for (const QPointer<QWidget>& w : others) {
+        if (!w)
+            continue;
+        w->close();
+        if (w && w->isVisible())
+            cancelBusy(w);
+        if (w)
+            w->close();
+    }
 }
 
 } // namespace shellwin

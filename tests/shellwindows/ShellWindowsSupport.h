@@ -2,10 +2,12 @@
 
 #include "support/QStringPrinter.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <ostream>
 
+class QAction;
 class QWidget;
 class TempStartup;
 
@@ -29,6 +31,18 @@ void shot(QWidget* w, const QString& name);
 
 // A column of a meet file's header row.
 QVariant headerValue(const QString& meetPath, const QString& column);
+
+// The main window's commands, from its menu bar and menus (separators and sub-menu titles are
+// no commands).
+QList<QAction*> menuCommands();
+
+// The open meet as the operator finds it between two actions: the meet of the test open (opened
+// again from the meets folder if a command closed it), with the main window shown.
+void reopenMeet(const QString& meetsFolder, const QString& meetName);
+
+// Leaves every window closed for the next test: a window busy with a row or a print is first
+// taken out of it with its own cancel or end button.
+void closeWindows();
 
 } // namespace shellwin
 
