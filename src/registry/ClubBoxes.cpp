@@ -68,7 +68,7 @@ void ClubBoxes::trovaSocietaDaNome()
     const QString typed = m_names->currentText();
     if (typed.isEmpty())
         return;
-    const ClubQueries::Club* club = ClubQueries::findByNamePrefix(m_clubs, typed);
+    const ClubQueries::Club* club = ClubQueries::findByName(m_clubs, typed, ClubQueries::PartOfName::Beginning);
     if (!club) {
         selezionaVoce(m_codes, QString());
         return;

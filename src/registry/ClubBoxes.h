@@ -26,8 +26,9 @@ public:
 
     // The club whose code equals the code box gives its name; none empties the name box.
     void trovaSocietaDaCodice();
-    // A name box that is not empty: the first club whose name begins with it gives its code and
-    // its whole name; none empties the code box and keeps the typed name.
+    // A name box that is not empty: the club of exactly that name, else the first whose name
+    // begins with it, gives its code and its whole name; none empties the code box and keeps the
+    // typed name.
     void trovaSocietaDaNome();
 
     // Shows a club by its code and name; a value the lists lack shows no selection.

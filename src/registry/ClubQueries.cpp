@@ -1,6 +1,7 @@
 #include "registry/ClubQueries.h"
 
 #include "platform/Database.h"
+#include "platform/TextCase.h"
 
 namespace ClubQueries {
 
@@ -61,10 +62,14 @@ const Club* findByCode(const QVector<Club>& clubs, const QString& codSoc)
     return nullptr;
 }
 
-const Club* findByNamePrefix(const QVector<Club>& clubs, const QString& text)
+const Club* findByName(const QVector<Club>& clubs, const QString& text, PartOfName part)
 {
     for (const Club& c : clubs)
-        if (c.societa.startsWith(text, Qt::CaseInsensitive))
+        if (TextCase::compare(c.societa, text) == 0)
+            return &c;
+    for (const Club& c : clubs)
+        if (part == PartOfName::Beginning ? c.societa.startsWith(text, Qt::CaseInsensitive)
+                                          : c.societa.contains(text, Qt::CaseInsensitive))
             return &c;
     return nullptr;
 }

@@ -34,9 +34,17 @@ std::optional<Club> clubByCode(Connection& c, const QString& codSoc, bool* ok = 
 // Adds a club with an empty region; returns the new row's ID, or 0 on error.
 qint64 addClub(Connection& c, const QString& codSoc, const QString& societa);
 
-// The club lists' lookups, over clubs in table order: the club whose code equals the text, and
-// the first club whose name begins with the text ignoring letter case (taken literally).
+// The club lists' lookup by code, over clubs in table order: the club whose code equals the text.
 const Club* findByCode(const QVector<Club>& clubs, const QString& codSoc);
-const Club* findByNamePrefix(const QVector<Club>& clubs, const QString& text);
+
+// How a name box takes text that is no club's whole name: the athlete windows take the first
+// club whose name begins with it, the relay tabs the first whose name contains it.
+enum class PartOfName { Beginning, Anywhere };
+
+// The one lookup of a club by the text of a name box, over clubs in table order: the first club
+// whose whole name is the text by the letter rule of names, so a name picked from a list is that
+// club even when another club's name begins with it; else the first club whose name holds the
+// text where `part` says (taken literally, letter case ignored); nullptr when none does.
+const Club* findByName(const QVector<Club>& clubs, const QString& text, PartOfName part);
 
 } // namespace ClubQueries

@@ -75,13 +75,7 @@ void RelayClubMembers::trovaSocietaDaNome()
     bool ok = false;
     const QVector<ClubQueries::Club> clubs = ClubQueries::allClubs(db, &ok);
     reads.note(ok, db);
-    const ClubQueries::Club* found = nullptr;
-    for (const ClubQueries::Club& c : clubs)
-        if (!found && c.societa.compare(text, Qt::CaseInsensitive) == 0)
-            found = &c;
-    for (const ClubQueries::Club& c : clubs)
-        if (!found && c.societa.contains(text, Qt::CaseInsensitive))
-            found = &c;
+    const ClubQueries::Club* found = ClubQueries::findByName(clubs, text, ClubQueries::PartOfName::Anywhere);
     const QSignalBlocker b1(m_boxes.codSoc), b2(m_boxes.societa);
     if (!found) {
         m_boxes.codSoc->setCurrentIndex(-1);

@@ -43,9 +43,9 @@ public:
     // The club whose code equals the code box exactly gives its name and its athletes; none
     // empties the name box and leaves the member lists.
     void trovaSocietaDaCodice();
-    // A name box that is not empty: the club with exactly that name (letter case ignored), else
-    // the first in table order whose name contains the text (taken literally, letter case
-    // ignored), gives its code, its whole name and its athletes; none empties the code box.
+    // A name box that is not empty: the club with exactly that name, else the first in table
+    // order whose name contains the text (ClubQueries::findByName), gives its code, its whole
+    // name and its athletes; none empties the code box.
     void trovaSocietaDaNome();
     // The member lists rebuilt for the club and sex now in the boxes, the typed codes kept; then
     // the leg names.

@@ -466,6 +466,54 @@ TEST_F(AthleteWindow, ClubBoxesCompleteEachOtherIgnoringCase)
     EXPECT_EQ(w.cboSocieta->currentText(), QString());
 }
 
+// A name that begins another club's name: clubs in table order 000010 "NUOTO ROMA", 000020 "NUOTO".
+TEST_F(AthleteWindow, AClubNamePickedOrTypedWholeIsThatClubAndAPartFindsTheFirstItBegins)
+{
+    addClub(QStringLiteral("000010"), QStringLiteral("NUOTO ROMA"));
+    addClub(QStringLiteral("000020"), QStringLiteral("NUOTO"));
+    addClub(QStringLiteral("000030"), QStringLiteral("ROMA NUOTO"));
+    const struct
+    {
+        bool picked; // from the name list, else typed and left
+        const char* text;
+        const char* codSoc;
+        const char* societa;
+    } cases[] = {
+        {true, "NUOTO", "000020", "NUOTO"},
+        {false, "NUOTO", "000020", "NUOTO"},
+        {false, "nuoto", "000020", "NUOTO"},
+        {true, "NUOTO ROMA", "000010", "NUOTO ROMA"},
+        {false, "Nuoto Roma", "000010", "NUOTO ROMA"},
+        {false, "NUO", "000010", "NUOTO ROMA"},
+        {false, "roma", "000030", "ROMA NUOTO"},
+        {false, "NUOTO R", "000010", "NUOTO ROMA"},
+    };
+    frmAtletiMan& w = open();
+    int code = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.picked ? "picked " : "typed ") + c.text);
+        w.cmdNuovo_Click();
+        fillValid(w, QString::number(++code));
+        if (c.picked) {
+            w.cboSocieta->setFocus();
+            const int i = w.cboSocieta->findText(QString::fromUtf8(c.text));
+            ASSERT_GE(i, 0);
+            w.cboSocieta->setCurrentIndex(i);
+            emit w.cboSocieta->activated(i);
+            EXPECT_EQ(w.cboCodSoc->currentText(), QString::fromUtf8(c.codSoc)) << "at the pick";
+        } else {
+            choose(w.cboSocieta, QString::fromUtf8(c.text));
+        }
+        tab();
+        EXPECT_EQ(w.cboCodSoc->currentText(), QString::fromUtf8(c.codSoc));
+        EXPECT_EQ(w.cboSocieta->currentText(), QString::fromUtf8(c.societa));
+        QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
+        EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
+        EXPECT_EQ(rows(QStringLiteral("SELECT CodSoc FROM Atleti ORDER BY ID DESC LIMIT 1")),
+                  QStringList{QString::fromUtf8(c.codSoc)});
+    }
+}
+
 TEST_F(AthleteWindow, RowWithoutBirthDateShowsEmptyDayAndMonth)
 {
     addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));

@@ -177,6 +177,51 @@ TEST_F(QuickAthlete, MissingSurnameIsRedWithABeepAndNoMessage)
     EXPECT_TRUE(dlg.messageTexts().isEmpty());
 }
 
+// A name that begins another club's name: clubs in table order 000010 "NUOTO ROMA", 000020 "NUOTO".
+TEST_F(QuickAthlete, AClubNamePickedOrTypedWholeIsThatClubAndAPartFindsTheFirstItBegins)
+{
+    addClub(QStringLiteral("000010"), QStringLiteral("NUOTO ROMA"));
+    addClub(QStringLiteral("000020"), QStringLiteral("NUOTO"));
+    const struct
+    {
+        bool picked; // from the name list, else typed and left
+        const char* text;
+        const char* codSoc;
+        const char* societa;
+    } cases[] = {
+        {true, "NUOTO", "000020", "NUOTO"},     {false, "NUOTO", "000020", "NUOTO"},
+        {false, "nuoto", "000020", "NUOTO"},    {true, "NUOTO ROMA", "000010", "NUOTO ROMA"},
+        {false, "NUO", "000010", "NUOTO ROMA"},
+    };
+    int code = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.picked ? "picked " : "typed ") + c.text);
+        dlg.onModal([&](QWidget* win) {
+            auto& w = activate<frmAtletiManNew>(win);
+            fill(w, QStringLiteral("2010"));
+            w.cboSocieta->setFocus();
+            if (c.picked) {
+                const int i = w.cboSocieta->findText(QString::fromUtf8(c.text));
+                ASSERT_GE(i, 0);
+                w.cboSocieta->setCurrentIndex(i);
+                emit w.cboSocieta->activated(i);
+                EXPECT_EQ(w.cboCodSoc->currentText(), QString::fromUtf8(c.codSoc)) << "at the pick";
+            } else {
+                w.cboSocieta->lineEdit()->selectAll();
+                typeText(w.cboSocieta, QString::fromUtf8(c.text));
+            }
+            tab();
+            EXPECT_EQ(w.cboCodSoc->currentText(), QString::fromUtf8(c.codSoc));
+            EXPECT_EQ(w.cboSocieta->currentText(), QString::fromUtf8(c.societa));
+            QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
+        });
+        const QString codAtl = QString::number(++code);
+        EXPECT_EQ(frmAtletiManNew::aggiungiAtleta(codAtl), frmAtletiManNew::Esito::Salvato);
+        EXPECT_EQ(rows(QStringLiteral("SELECT CodAtl, CodSoc FROM Atleti ORDER BY ID DESC LIMIT 1")),
+                  QStringList{codAtl + u'|' + QString::fromUtf8(c.codSoc)});
+    }
+}
+
 TEST_F(QuickAthlete, EveryOpeningStartsEmptyAndTheCloseBoxStoresNothing)
 {
     addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
