@@ -109,7 +109,8 @@ qint64 addAthlete(Connection& c, const NewAthlete& a)
 
 int moveEntriesToClub(Connection& c, const QString& codAtl, const QString& codSoc)
 {
-    return c.execute(QStringLiteral("UPDATE Iscrizioni SET CodSoc = ? WHERE CodAtl = ?"), {codSoc, codAtl});
+    return c.execute(QStringLiteral("UPDATE Iscrizioni SET CodSoc = ? WHERE CodAtl = ? AND FlagStaffetta = 'A'"),
+                     {codSoc, codAtl});
 }
 
 bool deleteAthlete(Connection& c, qint64 id)

@@ -66,7 +66,8 @@ std::optional<bool> codeTaken(Connection& c, const QString& codAtl, qint64 excep
 // Adds an athlete; returns the new row's ID, or 0 on error (Connection::lastError() says why).
 qint64 addAthlete(Connection& c, const NewAthlete& a);
 
-// Gives every entry that carries the athlete code the club code; -1 on error.
+// Gives the athlete's individual entries the club code; -1 on error. A relay team whose first
+// leg he swims keeps its club: only the relay tab sets a team's club.
 int moveEntriesToClub(Connection& c, const QString& codAtl, const QString& codSoc);
 
 // Deletes one athlete row by ID; his entries stay.

@@ -311,7 +311,7 @@ TEST_F(AthleteWindow, TakenCodeRefusedWhateverTheLetterFilterShows)
     EXPECT_EQ(athletes(), QStringList{"0000077|ROSSI|Mario|M|2010|20100101|000001||"});
 }
 
-TEST_F(AthleteWindow, AnotherClubMovesEveryEntryOfTheAthleteTogetherWithTheSave)
+TEST_F(AthleteWindow, AnotherClubMovesTheAthletesIndividualEntriesTogetherWithTheSaveAndNoRelayTeam)
 {
     addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
     addClub(QStringLiteral("000002"), QStringLiteral("DELFINI"));
@@ -320,7 +320,12 @@ TEST_F(AthleteWindow, AnotherClubMovesEveryEntryOfTheAthleteTogetherWithTheSave)
     addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("SL50"));
     addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("DO100"));
     addEntry(QStringLiteral("0000011"), QStringLiteral("000001"), QStringLiteral("SL50"));
-    const QString entries = QStringLiteral("SELECT CodAtl, CodSoc FROM Iscrizioni ORDER BY ID");
+    // He swims the first leg of his club's relay team: the team stays his former club's.
+    ASSERT_EQ(deOrvex::Manifestazione().execute(
+                  QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodAtl1, CodSoc, ProgrStaf, Gara, FlagStaffetta) "
+                                 "VALUES ('0000010', '0000011', '000001', '1', 'SL4X50', 'S')")),
+              1);
+    const QString entries = QStringLiteral("SELECT FlagStaffetta, CodAtl, CodSoc FROM Iscrizioni ORDER BY ID");
     frmAtletiMan& w = open();
 
     // A save that fails leaves the entries as they were.
@@ -335,12 +340,14 @@ TEST_F(AthleteWindow, AnotherClubMovesEveryEntryOfTheAthleteTogetherWithTheSave)
     ASSERT_EQ(dlg.messageTexts().size(), 1);
     EXPECT_TRUE(dlg.messageTexts().first().startsWith(QStringLiteral("Impossibile salvare i dati: ")));
     EXPECT_EQ(w.statoEdit(), QStringLiteral("EDIT"));
-    EXPECT_EQ(rows(entries), (QStringList{"0000010|000001", "0000010|000001", "0000011|000001"}));
+    EXPECT_EQ(rows(entries),
+              (QStringList{"A|0000010|000001", "A|0000010|000001", "A|0000011|000001", "S|0000010|000001"}));
 
     ASSERT_TRUE(deOrvex::Manifestazione().executeScript(QStringLiteral("DROP TRIGGER no_change")));
     w.cmdSalva_Click();
     EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
-    EXPECT_EQ(rows(entries), (QStringList{"0000010|000002", "0000010|000002", "0000011|000001"}));
+    EXPECT_EQ(rows(entries),
+              (QStringList{"A|0000010|000002", "A|0000010|000002", "A|0000011|000001", "S|0000010|000001"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT CodSoc FROM Atleti")), QStringList{"000002"});
 }
 
