@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "platform/Numbers.h"
 #include "platform/Progress.h"
+#include "registry/RegistryRules.h"
 #include "shell/Categories.h"
 #include "shell/Events.h"
 #include "shell/FirstRowJoins.h"
@@ -109,7 +110,7 @@ QString individualLine(const Columns& c, const QString& eventNumber)
     l.set(L::CodiceAtleta, c.text(cCodAtl));
     l.set(L::CognomeAtleta, c.text(cCognome).toUpper());
     l.set(L::NomeAtleta, c.text(cNome));
-    l.set(L::DataNascitaAtleta, c.text(cDataNascita));
+    l.set(L::DataNascitaAtleta, EntriesFileWriter::birthDate(c.text(cDataNascita)));
     l.set(L::NazionalitaAtleta, QStringLiteral("ITA"));
     l.set(L::NumeroCartellino, EntriesFileWriter::plainNumber(c.text(cNumerocartellino)));
     for (int col :
@@ -135,7 +136,7 @@ QString relayLine(const Columns& c, const QString& eventNumber, const QHash<QStr
         l.set(L::legColumn(k, L::LegCognome), it->cognome);
         l.set(L::legColumn(k, L::LegNome), it->nome);
         l.set(L::legColumn(k, L::LegSesso), it->sesso);
-        l.set(L::legColumn(k, L::LegDataNascita), it->dataNascita);
+        l.set(L::legColumn(k, L::LegDataNascita), EntriesFileWriter::birthDate(it->dataNascita));
         l.set(L::legColumn(k, L::LegCategoria), EntriesFileWriter::categoryCode(it->categoria));
     }
     l.set(L::ProgressivoSquadraStaffetta, c.text(cProgrStaf));
@@ -179,6 +180,11 @@ QString EntriesFileWriter::swimTime(const QString& tempo)
 QString EntriesFileWriter::date(const QString& d)
 {
     return d.isEmpty() ? QString() : d.mid(6, 4) + d.mid(3, 2) + d.mid(0, 2);
+}
+
+QString EntriesFileWriter::birthDate(const QString& stored)
+{
+    return RegistryRules::isBirthDate(stored) ? stored : QString();
 }
 
 QString EntriesFileWriter::timeOfDay(const QString& t)

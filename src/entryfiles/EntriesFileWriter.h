@@ -33,6 +33,9 @@ public:
     static QString swimTime(const QString& tempo);
     // dd/mm/yyyy -> yyyymmdd; "" stays "".
     static QString date(const QString& ddmmyyyy);
+    // A stored birth date as written: eight digits yyyymmdd that make a date; anything else (a
+    // date an older version stored malformed, "200935") is written as no date.
+    static QString birthDate(const QString& stored);
     // hh.mm or hh:mm -> hhmm; "" stays "".
     static QString timeOfDay(const QString& hhmm);
     // The number a value holds, in decimal with no leading zeros or blanks; "" when it holds none.

@@ -1,5 +1,7 @@
 #include "registry/RegistryRules.h"
 
+#include <QDate>
+
 namespace RegistryRules {
 
 QString padCode(const QString& code, int width)
@@ -7,6 +9,36 @@ QString padCode(const QString& code, int width)
     if (code.size() >= width)
         return code;
     return QString(width - code.size(), u'0') + code;
+}
+
+namespace {
+
+bool digitsOnly(const QString& s)
+{
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return !s.isEmpty();
+}
+
+} // namespace
+
+std::optional<QString> birthDate(const QString& day, const QString& month, const QString& year)
+{
+    if (!digitsOnly(day) || day.size() > 2 || !digitsOnly(month) || month.size() > 2 || !digitsOnly(year) ||
+        year.size() != 4)
+        return std::nullopt;
+    const QString date = year + padCode(month, 2) + padCode(day, 2);
+    if (!isBirthDate(date))
+        return std::nullopt;
+    return date;
+}
+
+bool isBirthDate(const QString& yyyymmdd)
+{
+    if (yyyymmdd.size() != 8 || !digitsOnly(yyyymmdd))
+        return false;
+    return QDate(yyyymmdd.left(4).toInt(), yyyymmdd.mid(4, 2).toInt(), yyyymmdd.mid(6, 2).toInt()).isValid();
 }
 
 } // namespace RegistryRules

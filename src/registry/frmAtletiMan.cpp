@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QRegularExpression>
 #include <QTableView>
 
 namespace {
@@ -47,12 +46,6 @@ QStringList numbered(int from, int to)
     for (int i = from; i <= to; ++i)
         out.append(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
     return out;
-}
-
-bool isWholeNumber(const QString& s)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    return digits.match(s).hasMatch();
 }
 
 } // namespace
@@ -346,9 +339,9 @@ bool frmAtletiMan::controlli()
         segnalaErrore(cboSesso, QStringLiteral("Inserire Sesso (M/F)"));
         return false;
     }
-    // The year goes into a number column: a year that is not a whole number counts as missing.
-    if (cboGiorno->currentText().isEmpty() || cboMese->currentText().isEmpty() ||
-        !isWholeNumber(cboAnno->currentText())) {
+    // The three boxes are typed as well as picked: what is not a date (a box that is not a
+    // number, 31 February) counts as missing, so the date stored is always eight digits yyyymmdd.
+    if (!dataNascita()) {
         segnalaErrore(cboGiorno, QStringLiteral("Inserire Anno di Nascita"));
         colours().paintRed(cboMese);
         colours().paintRed(cboAnno);
@@ -371,17 +364,21 @@ void frmAtletiMan::scriviRiga(Recordset& r)
 {
     // A save by Page Up or Page Down leaves the focused box without its leaving rule: the stored
     // values get the padding and the letter case all the same.
-    const QString anno = cboAnno->currentText();
     r.setValue(QStringLiteral("CodAtl"), RegistryRules::padCode(txtCodAtl->text(), kCodeWidth));
     r.setValue(QStringLiteral("Cognome"), TextCase::capitals(txtCognome->text()).left(kNameLength));
     r.setValue(QStringLiteral("Nome"), TextCase::properCase(txtNome->text()).left(kNameLength));
     r.setValue(QStringLiteral("Sesso"), cboSesso->currentText());
-    r.setValue(QStringLiteral("Anno"), anno.toLongLong());
+    r.setValue(QStringLiteral("Anno"), cboAnno->currentText().toLongLong());
     r.setValue(QStringLiteral("CodSoc"), cboCodSoc->currentText());
     const QString categoria = TextCase::capitals(cboCategoria->currentText());
     r.setValue(QStringLiteral("Categoria"), categoria);
     r.setValue(QStringLiteral("CategoriaKtl"), categoria);
-    r.setValue(QStringLiteral("DataNascita"), anno + cboMese->currentText() + cboGiorno->currentText());
+    r.setValue(QStringLiteral("DataNascita"), dataNascita().value_or(QString()));
+}
+
+std::optional<QString> frmAtletiMan::dataNascita() const
+{
+    return RegistryRules::birthDate(cboGiorno->currentText(), cboMese->currentText(), cboAnno->currentText());
 }
 
 bool frmAtletiMan::salvaRiga()

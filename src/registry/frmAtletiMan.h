@@ -6,6 +6,7 @@
 #include <QHash>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ListRead;
 class QComboBox;
@@ -90,6 +91,8 @@ private:
     frmAtletiMan();
     void build();
     void caricaFiltroSoc();
+    // The birth date of the three boxes as stored, or nothing when they make no date.
+    std::optional<QString> dataNascita() const;
 
     std::unique_ptr<ClubBoxes> m_clubs;
     ListRead* m_filtroSoc = nullptr; // the club filter, read again when unread

@@ -316,6 +316,46 @@ TEST_F(EntriesExport, RelaysTakeEachLegAfreshAndSkipEventsWithoutNumber)
     EXPECT_EQ(second[58], "2");
 }
 
+// A birth date an older version stored malformed is written as no date, in both kinds of row.
+TEST_F(EntriesExport, OnlyEightDigitBirthDatesThatAreDatesAreWritten)
+{
+    club(QStringLiteral("001234"), QStringLiteral("NUOTO CLUB"));
+    const QList<std::pair<QString, QString>> cases{
+        {"20090305", "20090305"}, {"200935", ""},   {"20090231", ""},         {"200906xx", ""},
+        {"2009030512", ""},       {"2009 3 5", ""}, {"20120229", "20120229"}, {"", ""},
+    };
+    for (int i = 0; i < cases.size(); ++i) {
+        const QString code = QStringLiteral("00000%1").arg(i + 10);
+        athlete(code, QStringLiteral("ATLETA"), QStringLiteral("Uno"), QStringLiteral("M"), cases[i].first,
+                QStringLiteral("RAGAZZI"));
+        entry({{"FlagStaffetta", "A"},
+               {"CodAtl", code},
+               {"CodSoc", "001234"},
+               {"Gara", "SL50"},
+               {"SessoGara", "M"},
+               {"TempoIscrizione", QStringLiteral("00.30.%1").arg(i + 10)}});
+    }
+    entry({{"FlagStaffetta", "S"},
+           {"CodAtl", "0000010"},
+           {"CodAtl1", "0000011"},
+           {"CodAtl2", "0000012"},
+           {"CodAtl3", "0000016"},
+           {"CodSoc", "001234"},
+           {"ProgrStaf", "1"},
+           {"Gara", "SL4X50"},
+           {"SessoGara", "M"}});
+    run();
+    EXPECT_EQ(report(), reportFor(int(cases.size()) + 1, 0));
+    const auto lines = readBack();
+    ASSERT_EQ(lines.size(), cases.size() + 2);
+    for (int i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(lines[i + 1][6], QStringLiteral("00000%1").arg(i + 10));
+        EXPECT_EQ(lines[i + 1][9], cases[i].second) << cases[i].first.toStdString();
+    }
+    const QStringList& relay = lines.last();
+    EXPECT_EQ((QStringList{relay[38], relay[44], relay[50], relay[56]}), (QStringList{"20090305", "", "", "20120229"}));
+}
+
 TEST_F(EntriesExport, IndividualEntriesComeByEventSexAndTimeBeforeRelays)
 {
     club(QStringLiteral("001234"), QStringLiteral("NUOTO CLUB"));

@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
+#include "registry/RegistryRules.h"
 #include "registry/frmAtletiMan.h"
 #include "registry/frmSocietaMan.h"
 #include "shell/FieldColours.h"
@@ -519,6 +520,66 @@ TEST_F(AthleteWindow, AClubNamePickedOrTypedWholeIsThatClubAndAPartFindsTheFirst
         EXPECT_EQ(rows(QStringLiteral("SELECT CodSoc FROM Atleti ORDER BY ID DESC LIMIT 1")),
                   QStringList{QString::fromUtf8(c.codSoc)});
     }
+}
+
+// Day and month are lists that take typing: what is stored is eight digits yyyymmdd or nothing.
+TEST_F(AthleteWindow, ATypedBirthDateIsStoredPaddedOrRefusedWithNothingSaved)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    const struct
+    {
+        const char *day, *month, *year;
+        const char* stored; // nullptr: refused
+    } cases[] = {
+        {"5", "3", "2009", "20090305"},  {"05", "3", "2009", "20090305"},  {"31", "12", "2009", "20091231"},
+        {"31", "02", "2009", nullptr},   {"29", "02", "2012", "20120229"}, {"29", "02", "2011", nullptr},
+        {"29", "2", "2000", "20000229"}, {"29", "02", "1900", nullptr},    {"31", "04", "2009", nullptr},
+        {"xx", "06", "2009", nullptr},   {"05", "1x", "2009", nullptr},    {"0", "3", "2009", nullptr},
+        {"5", "13", "2009", nullptr},    {"005", "3", "2009", nullptr},    {" 5", "3", "2009", nullptr},
+        {"5", "3", "209", nullptr},      {"5", "3", "20091", nullptr},
+    };
+    frmAtletiMan& w = open();
+    int code = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.day) + "/" + c.month + "/" + c.year);
+        w.cmdNuovo_Click();
+        fillValid(w, QString::number(++code));
+        choose(w.cboGiorno, QString::fromUtf8(c.day));
+        choose(w.cboMese, QString::fromUtf8(c.month));
+        choose(w.cboAnno, QString::fromUtf8(c.year));
+        tab();
+        const QStringList before = athletes();
+        const int beeps = dlg.beeps();
+        QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
+        if (c.stored) {
+            EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
+            EXPECT_EQ(rows(QStringLiteral("SELECT DataNascita, Anno FROM Atleti ORDER BY ID DESC LIMIT 1")),
+                      QStringList{QString::fromUtf8(c.stored) + u'|' + QString::fromUtf8(c.year)});
+            continue;
+        }
+        EXPECT_EQ(w.statoEdit(), QStringLiteral("NUOVO"));
+        EXPECT_EQ(panel(2), QStringLiteral("Inserire Anno di Nascita"));
+        EXPECT_EQ(dlg.beeps(), beeps + 1);
+        for (QWidget* f : {w.cboGiorno, w.cboMese, w.cboAnno})
+            EXPECT_EQ(FieldColours::colourOf(f), FieldColours::kRed) << f->objectName().toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), w.cboGiorno);
+        EXPECT_EQ(athletes(), before) << "nothing saved";
+        w.cmdAnnulla_Click();
+    }
+
+    // A changed athlete is held to the same rule, and Page Down saves the same way.
+    w.cmdModifica_Click();
+    choose(w.cboGiorno, QStringLiteral("30"));
+    choose(w.cboMese, QStringLiteral("2"));
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("EDIT"));
+    EXPECT_EQ(panel(2), QStringLiteral("Inserire Anno di Nascita"));
+    choose(w.cboGiorno, QStringLiteral("1"));
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
+    for (const QString& date : rows(QStringLiteral("SELECT DataNascita FROM Atleti")))
+        EXPECT_TRUE(RegistryRules::isBirthDate(date)) << date.toStdString();
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Atleti WHERE DataNascita LIKE '____0201'")), QStringList{"1"});
 }
 
 TEST_F(AthleteWindow, RowWithoutBirthDateShowsEmptyDayAndMonth)
