@@ -272,7 +272,7 @@ QWidget* frmIscrizioneAtleti::buildIndividualTab()
     pickList(cboGara, "cboGara", individualEvents(), 90);
     pickList(cboSessoGara, "cboSessoGara", {QStringLiteral("M"), QStringLiteral("F"), QStringLiteral("X")}, 50);
     pickList(cboCategoriaGara, "cboCategoriaGara", PickLists::categorieGara(), 130);
-    pickList(cboAnnoGara, "cboAnnoGara", PickLists::numeri(1980, 2013, true), 70);
+    pickList(cboAnnoGara, "cboAnnoGara", Boxes::yearsToThisYear(1980), 70);
     chkCategoriaGara = new QCheckBox(QStringLiteral("Imposta Categoria Gara da Categoria Atleta"), tab);
     chkCategoriaGara->setObjectName(QStringLiteral("chkCategoriaGara"));
     connect(chkCategoriaGara, &QCheckBox::clicked, this, [this] { chkCategoriaGara_Click(); });

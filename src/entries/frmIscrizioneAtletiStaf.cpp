@@ -109,7 +109,7 @@ QWidget* frmIscrizioneAtleti::buildRelayTab()
     txtTempoStaf->setAlignment(Qt::AlignRight);
     cboLivelloGaraStaf = Boxes::list(tab, "cboLivelloGaraStaf", false, PickLists::livelliGara(), 110);
     cboCategoriaGaraStaf = Boxes::list(tab, "cboCategoriaGaraStaf", false, PickLists::categorieGara(), 130);
-    cboAnnoGaraStaf = Boxes::list(tab, "cboAnnoGaraStaf", false, PickLists::numeri(1980, 2013, true), 70);
+    cboAnnoGaraStaf = Boxes::list(tab, "cboAnnoGaraStaf", false, Boxes::yearsToThisYear(1980), 70);
     txtConcentramentoStaf = Boxes::text(tab, "txtConcentramentoStaf", 10, 100);
     cboBatteriaStaf = Boxes::list(tab, "cboBatteriaStaf", false, PickLists::numeri(1, 50, true), 60);
     cboCorsiaStaf = Boxes::list(tab, "cboCorsiaStaf", false, PickLists::numeri(1, 10, true), 60);

@@ -96,10 +96,7 @@ void frmAtletiMan::build()
     cboSesso = Boxes::list(fields, "cboSesso", false, {QStringLiteral("M"), QStringLiteral("F")}, 50);
     cboGiorno = Boxes::list(fields, "cboGiorno", true, numbered(1, 31), 55);
     cboMese = Boxes::list(fields, "cboMese", true, numbered(1, 12), 55);
-    QStringList years{QString()};
-    for (int y = 1950; y <= 2016; ++y)
-        years.append(QString::number(y));
-    cboAnno = Boxes::list(fields, "cboAnno", true, years, 75);
+    cboAnno = Boxes::list(fields, "cboAnno", true, Boxes::yearsToThisYear(1950), 75);
     cboCategoria = Boxes::list(fields, "cboCategoria", true,
                                {QString(), QStringLiteral("Propaganda"), QStringLiteral("Esordienti C"),
                                 QStringLiteral("Esordienti B"), QStringLiteral("Esordienti A"),

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDate>
 #include <QLineEdit>
 #include <QStyle>
 
@@ -28,6 +29,14 @@ QComboBox* list(QWidget* parent, const char* name, bool editable, const QStringL
     c->setCurrentIndex(-1);
     c->setFixedWidth(width);
     return c;
+}
+
+QStringList yearsToThisYear(int first)
+{
+    QStringList out{QString()};
+    for (int y = first, last = QDate::currentDate().year(); y <= last; ++y)
+        out.append(QString::number(y));
+    return out;
 }
 
 QLineEdit* text(QWidget* parent, const char* name, int maxLength, int width)

@@ -16,6 +16,10 @@ namespace Boxes {
 // typed until the box is left: no completion, nothing added to the list.
 QComboBox* list(QWidget* parent, const char* name, bool editable, const QStringList& items, int width);
 
+// The items of a birth-year list: an empty item, then the years from `first` to the current
+// year by the machine's clock, so the list never stops short of this season.
+QStringList yearsToThisYear(int first);
+
 // A text box of fixed width; a maxLength of 0 leaves its length free.
 QLineEdit* text(QWidget* parent, const char* name, int maxLength, int width);
 

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -580,6 +581,27 @@ TEST_F(AthleteWindow, ATypedBirthDateIsStoredPaddedOrRefusedWithNothingSaved)
     for (const QString& date : rows(QStringLiteral("SELECT DataNascita FROM Atleti")))
         EXPECT_TRUE(RegistryRules::isBirthDate(date)) << date.toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Atleti WHERE DataNascita LIKE '____0201'")), QStringList{"1"});
+}
+
+// The list runs from its first year to this year by the machine's clock, so a swimmer born this
+// season can be picked.
+TEST_F(AthleteWindow, TheYearListRunsFrom1950ToTheCurrentYear)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    frmAtletiMan& w = open();
+    const int thisYear = QDate::currentDate().year();
+    ASSERT_EQ(w.cboAnno->count(), thisYear - 1950 + 2);
+    EXPECT_EQ(w.cboAnno->itemText(0), QString());
+    for (int i = 1; i < w.cboAnno->count(); ++i)
+        EXPECT_EQ(w.cboAnno->itemText(i), QString::number(1949 + i));
+    w.cmdNuovo_Click();
+    fillValid(w, QStringLiteral("1"));
+    w.cboAnno->setCurrentIndex(w.cboAnno->count() - 1);
+    choose(w.cboGiorno, QStringLiteral("01"));
+    choose(w.cboMese, QStringLiteral("01"));
+    w.cmdSalva_Click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Anno, DataNascita FROM Atleti")),
+              QStringList{QStringLiteral("%1|%1%2").arg(thisYear).arg(QStringLiteral("0101"))});
 }
 
 TEST_F(AthleteWindow, RowWithoutBirthDateShowsEmptyDayAndMonth)
