@@ -384,4 +384,18 @@ TEST_F(FileWriters, OnAFullDiskNoWriterReportsAFileOrLosesTheOldOne)
     }
     ASSERT_EQ(QFile(folder + QStringLiteral("riempimento")).size() % 4096, 0) << "the disk was not filled";
     failEveryWriter(folder, RLIM_INFINITY, false);
+
+    // The meet is on another disk: the export fills in the missing dates, fails to write the file
+    // that carries them, and stops before their commit.
+    ASSERT_EQ(
+        deOrvex::Manifestazione().execute(QStringLiteral("UPDATE Iscrizioni SET DataGara = NULL, OraGara = NULL")), 3);
+    const QString results = folder + QStringLiteral("Risultati_TEST.csv");
+    const QByteArray old = bytesOf(results);
+    dirManifestazioni = TextOrNumber(folder);
+    dlg.clear();
+    frmMain::instance().trigger(QStringLiteral("mnuCSV"));
+    EXPECT_EQ(dlg.messageTexts(), QStringList{QStringLiteral("Impossibile scrivere il file ") + results});
+    EXPECT_EQ(bytesOf(results), old);
+    EXPECT_EQ(rows(QStringLiteral("SELECT DataGara, OraGara FROM Iscrizioni")),
+              QStringList(3, QStringLiteral("<null>|<null>")));
 }
