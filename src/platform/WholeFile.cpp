@@ -17,7 +17,10 @@ namespace {
 // full or failing says so here, while the old file is still in place.
 bool syncToDisk(QFile& f)
 {
-#ifdef Q_OS_UNIX
+#if defined(Q_OS_LINUX)
+    // The data and the size that reads it back; the rest of the metadata may follow later.
+    return ::fdatasync(f.handle()) == 0;
+#elif defined(Q_OS_UNIX)
     return ::fsync(f.handle()) == 0;
 #else
     return f.flush();
