@@ -1,7 +1,8 @@
 #include "platform/AnsiText.h"
 
+#include "platform/WholeFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace AnsiText {
@@ -140,18 +141,9 @@ bool writeLines(const QString& path, const QStringList& lines, QString* error)
     return f.write(lines, error) && f.place(error);
 }
 
-namespace {
-
-QString notWritten(const QString& path)
-{
-    return QStringLiteral("Impossibile scrivere il file ") + path;
-}
-
-} // namespace
-
 PendingFile::PendingFile(const QString& path) : m_path(path) {}
 
-// QSaveFile removes its temporary file when it goes uncommitted.
+// The writer removes its temporary file when it goes unplaced.
 PendingFile::~PendingFile() = default;
 
 bool PendingFile::write(const QStringList& lines, QString* error)
@@ -161,11 +153,11 @@ bool PendingFile::write(const QStringList& lines, QString* error)
         bytes += encode(line);
         bytes += "\r\n";
     }
-    m_file = std::make_unique<QSaveFile>(m_path);
-    if (!m_file->open(QIODevice::WriteOnly) || m_file->write(bytes) != bytes.size()) {
-        m_file.reset();
+    m_file = std::make_unique<WholeFile>(m_path);
+    if (!m_file->write(bytes) || !m_file->finish()) {
         if (error)
-            *error = notWritten(m_path);
+            *error = m_file->error();
+        m_file.reset();
         return false;
     }
     return true;
@@ -173,10 +165,10 @@ bool PendingFile::write(const QStringList& lines, QString* error)
 
 bool PendingFile::place(QString* error)
 {
-    const bool placed = m_file && m_file->commit();
+    const bool placed = m_file && m_file->place();
     m_file.reset();
     if (!placed && error)
-        *error = notWritten(m_path);
+        *error = WholeFile(m_path).error();
     return placed;
 }
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class QSaveFile;
+class WholeFile;
 
 // "ANSI" text as the legacy files hold it: Windows-1252, lines ended by CR LF. A file that starts
 // with the UTF-8 mark is read as UTF-8; files are always written as Windows-1252.
@@ -33,15 +33,15 @@ bool isPlainLine(const QString& line);
 struct ReadResult
 {
     bool ok = false;
-    QString error;  // why the file could not be read, for the operator
+    QString error; // why the file could not be read, for the operator
     QStringList lines;
 };
 
 // Reads a whole text file. maxBytes guards against a huge or wrong file.
 ReadResult readLines(const QString& path, qint64 maxBytes = 512ll * 1024 * 1024);
 
-// Writes the lines, each followed by CR LF, replacing the file atomically: a failed write never
-// leaves a half file. Returns false with a message when the file cannot be written.
+// Writes the lines, each followed by CR LF, replacing the file whole (WholeFile): a failed write
+// leaves the old file as it was. Returns false with a message when the file cannot be written.
 bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 
 // A new text file written whole under a temporary name beside its target and handed over only
@@ -56,7 +56,8 @@ public:
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
 
-    // Writes the lines, each followed by CR LF, to the temporary file; the target is not touched.
+    // Writes the lines, each followed by CR LF, to the temporary file and makes sure every byte is
+    // on the disk; the target is not touched. False when any byte could not be written.
     bool write(const QStringList& lines, QString* error = nullptr);
     // Renames the written file over the target. On failure the temporary file is removed and the
     // target keeps what it held.
@@ -64,7 +65,7 @@ public:
 
 private:
     QString m_path;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<WholeFile> m_file;
 };
 
 } // namespace AnsiText

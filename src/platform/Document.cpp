@@ -2,8 +2,10 @@
 
 #include "platform/Docx.h"
 #include "platform/Paths.h"
+#include "platform/WholeFile.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -11,7 +13,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -242,12 +243,7 @@ bool Document::saveDocx(const QString& path, QString* error) const
     const QByteArray bytes = docxBytes(error);
     if (bytes.isEmpty())
         return false;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        setError(error, f.errorString());
-        return false;
-    }
-    return true;
+    return WholeFile::writeFile(path, bytes, error);
 }
 
 void Document::render(QTextDocument& target) const
@@ -452,20 +448,15 @@ void Document::print(QPagedPaintDevice& device) const
 
 bool Document::savePdf(const QString& path, QString* error) const
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        setError(error, f.errorString());
-        return false;
-    }
+    // Made in memory, then written whole: the PDF writer itself never reaches the disk.
+    QByteArray bytes;
     {
-        QPdfWriter writer(&f);
+        QBuffer buffer(&bytes);
+        buffer.open(QBuffer::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setPageLayout(pageLayout());
         writer.setTitle(QStringLiteral("Documento %1").arg(m_number));
         print(writer);
     }
-    if (!f.commit()) {
-        setError(error, f.errorString());
-        return false;
-    }
-    return true;
+    return WholeFile::writeFile(path, bytes, error);
 }

@@ -120,7 +120,7 @@ bool SerialPortLine::open(const QString& portName, const QString& settings)
                       : s->stopBits == QLatin1String("1.5") ? QSerialPort::OneAndHalfStop
                                                             : QSerialPort::OneStop);
     port->setFlowControl(QSerialPort::NoFlowControl);
-    if (!port->open(QIODevice::ReadWrite)) {
+    if (!port->open(QSerialPort::ReadWrite)) {
         setError(port->error(), describe(port->error()));
         return false;
     }

@@ -3,12 +3,14 @@
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/ReadCheck.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
-#include <QTemporaryDir>
+#include <QFile>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <xlsxwriter.h>
@@ -181,11 +183,14 @@ void Spreadsheet::select(const QString& address)
 
 bool Spreadsheet::save(const QString& path, QString* error) const
 {
-    const QByteArray file = path.toUtf8();
-    lxw_workbook* wb = workbook_new(file.constData());
+    // The library writes a file by its name: it writes the temporary file beside the target, put in
+    // place only once the library's close went through and the bytes are on the disk. A temporary
+    // file that could not be made fails at the close, and place() refuses it anyway.
+    WholeFile target(path);
+    lxw_workbook* wb = workbook_new(QFile::encodeName(target.temporaryPath()).constData());
     if (!wb) {
         if (error)
-            *error = QStringLiteral("cannot create the workbook");
+            *error = target.error();
         return false;
     }
     const QByteArray sheet = m_sheetName.toUtf8();
@@ -196,7 +201,8 @@ bool Spreadsheet::save(const QString& path, QString* error) const
     auto format = [&](std::optional<unsigned> fill, Align align, const QString& numFmt) -> lxw_format* {
         if (!fill && align == Align::General && numFmt.isEmpty())
             return nullptr;
-        const QString key = QString::number(fill ? qint64(*fill) : -1) + u'|' + QString::number(int(align)) + u'|' + numFmt;
+        const QString key =
+            QString::number(fill ? qint64(*fill) : -1) + u'|' + QString::number(int(align)) + u'|' + numFmt;
         if (lxw_format* f = formats.value(key))
             return f;
         lxw_format* f = workbook_add_format(wb);
@@ -240,10 +246,9 @@ bool Spreadsheet::save(const QString& path, QString* error) const
     }
     worksheet_set_selection(ws, m_selRow, lxw_col_t(m_selCol), m_selRow, lxw_col_t(m_selCol));
 
-    const lxw_error rc = workbook_close(wb);
-    if (rc != LXW_NO_ERROR) {
+    if (workbook_close(wb) != LXW_NO_ERROR || !target.place()) {
         if (error)
-            *error = QString::fromUtf8(lxw_strerror(rc));
+            *error = target.error();
         return false;
     }
     return true;

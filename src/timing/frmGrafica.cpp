@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/ReadCheck.h"
 #include "platform/TextFit.h"
+#include "platform/WholeFile.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
 
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QTimer>
 
 namespace {
@@ -188,14 +188,12 @@ bool frmGrafica::salvaFinestra()
 {
     QByteArray dati;
     QBuffer buf(&dati);
-    buf.open(QIODevice::WriteOnly);
+    buf.open(QBuffer::WriteOnly);
     if (!grab().toImage().save(&buf, "JPG"))
         return false;
-    // Replaced whole or not at all; a picture that cannot be written is simply skipped.
-    QSaveFile f(filePicture());
-    if (!f.open(QIODevice::WriteOnly) || f.write(dati) != dati.size())
-        return false;
-    return f.commit();
+    // Replaced whole or not at all; a picture that cannot be written is simply skipped, the old
+    // one kept.
+    return WholeFile::writeFile(filePicture(), dati);
 }
 
 void frmGrafica::Form_Activate()

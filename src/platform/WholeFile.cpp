@@ -1,0 +1,160 @@
+#include "platform/WholeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The file's bytes on the disk itself, not only in the system's cache: a disk that turns out
+// full or failing says so here, while the old file is still in place.
+bool syncToDisk(QFile& f)
+{
+#if defined(Q_OS_LINUX)
+    // The data and the size that reads it back; the rest of the metadata may follow later.
+    return ::fdatasync(f.handle()) == 0;
+#elif defined(Q_OS_UNIX)
+    return ::fsync(f.handle()) == 0;
+#else
+    return f.flush();
+#endif
+}
+
+} // namespace
+
+WholeFile::WholeFile(const QString& target) : m_target(target) {}
+
+WholeFile::~WholeFile()
+{
+    discard();
+}
+
+QString WholeFile::error() const
+{
+    return QStringLiteral("Impossibile scrivere il file ") + m_target;
+}
+
+bool WholeFile::create()
+{
+    if (m_failed || m_finished)
+        return false;
+    if (!m_temporary.isEmpty())
+        return true;
+    const QFileInfo target(m_target);
+    // The new file keeps the permissions of the one it replaces; a new file gets the usual ones.
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions perms = target.exists() ? QFile::permissions(m_target) & (owner | others)
+                                                           : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                 QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                                 QFileDevice::ReadOther | QFileDevice::WriteOther;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString name = target.dir().filePath(QStringLiteral(".") + target.fileName() + u'.' +
+                                                   QString::number(QRandomGenerator::global()->generate(), 36));
+        auto f = std::make_unique<QFile>(name);
+        // Unbuffered: each write reaches the system at once, so a refused byte is seen at its write.
+        if (f->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, perms)) {
+            m_temporary = name;
+            m_file = std::move(f);
+            return true;
+        }
+        if (!QFileInfo::exists(name))
+            break; // no clash of names: the folder takes no new file
+    }
+    m_failed = true;
+    return false;
+}
+
+bool WholeFile::write(const QByteArray& bytes)
+{
+    if (!create() || !m_file) {
+        m_failed = true;
+        return false;
+    }
+    if (m_file->write(bytes) != bytes.size() || m_file->error() != QFileDevice::NoError)
+        m_failed = true;
+    return !m_failed;
+}
+
+QString WholeFile::temporaryPath()
+{
+    if (!create())
+        return QString();
+    if (m_file) {
+        m_file->close();
+        m_file.reset();
+    }
+    return m_temporary;
+}
+
+bool WholeFile::finish()
+{
+    if (m_finished)
+        return !m_failed && !m_temporary.isEmpty();
+    // Nothing written still makes a file: an empty one.
+    if (!create()) {
+        discard();
+        return false;
+    }
+    if (!m_file) {
+        // Written by a library under its name: opened again to sync it.
+        m_file = std::make_unique<QFile>(m_temporary);
+        if (!m_file->open(QIODevice::ReadOnly))
+            m_failed = true;
+    }
+    if (!m_failed && (m_file->error() != QFileDevice::NoError || !syncToDisk(*m_file)))
+        m_failed = true;
+    // close() clears an earlier error of the device when it succeeds: the failures are kept apart.
+    m_file->close();
+    if (m_file->error() != QFileDevice::NoError)
+        m_failed = true;
+    m_file.reset();
+    m_finished = true;
+    if (m_failed)
+        discard();
+    return !m_failed;
+}
+
+bool WholeFile::place()
+{
+    if (!finish())
+        return false;
+    // rename() puts the new file under the name in one step, replacing the old one.
+    if (std::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0) {
+        m_failed = true;
+        discard();
+        return false;
+    }
+    m_temporary.clear();
+    return true;
+}
+
+void WholeFile::discard()
+{
+    if (m_file) {
+        m_file->close();
+        m_file.reset();
+    }
+    if (!m_temporary.isEmpty()) {
+        QFile::remove(m_temporary);
+        m_temporary.clear();
+    }
+}
+
+bool WholeFile::writeFile(const QString& path, const QByteArray& bytes, QString* error)
+{
+    WholeFile f(path);
+    if (f.write(bytes) && f.place())
+        return true;
+    if (error)
+        *error = f.error();
+    return false;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class QFile;
+
+// Every file the program writes goes through here, so what lies under a file's name is either
+// the old file or the whole new one. The bytes go to a temporary file beside the target, straight
+// to the disk (no buffer whose late flush could fail unseen), every write checked; the file is
+// synced and closed, and only then renamed over the target. On any failure the temporary file
+// goes and the target keeps every byte it held.
+class WholeFile
+{
+public:
+    explicit WholeFile(const QString& target);
+    // A temporary file not placed is removed.
+    ~WholeFile();
+    WholeFile(const WholeFile&) = delete;
+    WholeFile& operator=(const WholeFile&) = delete;
+
+    // Appends the bytes to the temporary file, made on the first call. False once any write
+    // failed; later calls then fail too.
+    bool write(const QByteArray& bytes);
+    // For a library that writes a file by its name: the temporary file, made empty. The library
+    // writes it whole and closes it; its own result says whether it did. Empty on failure.
+    QString temporaryPath();
+    // Every byte on the disk: the temporary file synced and closed, every step checked. The target
+    // is not touched.
+    bool finish();
+    // finish(), then the temporary file renamed over the target.
+    bool place();
+
+    QString target() const { return m_target; }
+    // The failure in the operator's words, naming the target.
+    QString error() const;
+
+    // The whole file written and placed at once; false with *error set when it was not.
+    static bool writeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+private:
+    bool create();
+    void discard();
+
+    QString m_target;
+    QString m_temporary;
+    std::unique_ptr<QFile> m_file; // open while bytes are written through this object
+    bool m_failed = false;
+    bool m_finished = false;
+};

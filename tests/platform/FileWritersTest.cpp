@@ -1,0 +1,401 @@
+// Every writer of the program over an old file, made to fail as a full disk or a file-size limit
+// makes it fail: the writer says so, the old file stays byte for byte, no temporary file is left,
+// and the window tells the failure instead of a file made.
+
+#include "platform/AnsiText.h"
+#include "platform/Database.h"
+#include "platform/Desktop.h"
+#include "platform/Document.h"
+#include "platform/DocumentWindow.h"
+#include "platform/Spreadsheet.h"
+#include "shell/Globals.h"
+#include "shell/Startup.h"
+#include "shell/deOrvex.h"
+#include "shell/frmMain.h"
+#include "support/DocumentFiles.h"
+#include "support/OpenMeetTest.h"
+#include "support/SourceScan.h"
+#include "timing/frmGrafica.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <functional>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// One writer as the operator reaches it. `source` is the file of the program that writes through
+// the one writer; `target` the file it writes under `folder` (ends with a separator); `run`
+// drives it and says whether it reported the file written; `box` is the one box expected when the
+// file could not be written, empty when the failure is silent.
+struct WriterCase
+{
+    const char* source;
+    const char* name;
+    std::function<QString(const QString& folder)> target;
+    std::function<bool(const QString& folder, ScriptedDialogs& dlg)> run;
+    std::function<QString(const QString& target)> box;
+};
+
+QString notWritten(const QString& target)
+{
+    return QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(QStringLiteral("Impossibile scrivere il file ") + target));
+}
+
+QString silent(const QString&)
+{
+    return QString();
+}
+
+bool reportedMade(const ScriptedDialogs& dlg, const QString& target)
+{
+    const QStringList m = dlg.messageTexts();
+    return m.size() == 1 && m[0].startsWith(QStringLiteral("Creato il file ") + target + u'\n');
+}
+
+std::shared_ptr<Document> sampleDocument()
+{
+    auto d = std::make_shared<Document>();
+    d->setFontName(QStringLiteral("Courier New"));
+    d->typeText(QStringLiteral("Risultati della manifestazione"));
+    d->typeParagraph();
+    d->typeText(QStringLiteral("SL50 Juniores"));
+    return d;
+}
+
+bool saveDocument(const QString& target, ScriptedDialogs& dlg)
+{
+    DocumentWindow* w = DocumentWindow::present(sampleDocument());
+    dlg.answerSaveFile(target);
+    w->cmdSalva_Click();
+    return dlg.messageTexts().isEmpty();
+}
+
+const QVector<WriterCase>& writerCases()
+{
+    static const QVector<WriterCase> cases = {
+        {"resultfiles/ResultsFileWriter.cpp", "results file",
+         [](const QString& folder) { return folder + QStringLiteral("Risultati_TEST.csv"); },
+         [](const QString& folder, ScriptedDialogs& dlg) {
+             dirManifestazioni = TextOrNumber(folder);
+             frmMain::instance().trigger(QStringLiteral("mnuCSV"));
+             return reportedMade(dlg, folder + QStringLiteral("Risultati_TEST.csv"));
+         },
+         notWritten},
+        {"entryfiles/EntriesFileWriter.cpp", "entries file",
+         [](const QString& folder) { return folder + QStringLiteral("Iscrizioni_TEST.csv"); },
+         [](const QString& folder, ScriptedDialogs& dlg) {
+             dirManifestazioni = TextOrNumber(folder);
+             frmMain::instance().trigger(QStringLiteral("mnuExportIsc"));
+             return reportedMade(dlg, folder + QStringLiteral("Iscrizioni_TEST.csv"));
+         },
+         notWritten},
+        {"shell/Startup.cpp", "settings file",
+         [](const QString& folder) { return folder + QStringLiteral("Orvex.ini"); },
+         [](const QString& folder, ScriptedDialogs&) {
+             fileIni = TextOrNumber(folder + QStringLiteral("Orvex.ini"));
+             return Startup::salvaIni();
+         },
+         notWritten},
+        // Written first and placed later: the write alone must already fail.
+        {"platform/AnsiText.cpp", "pending text file",
+         [](const QString& folder) { return folder + QStringLiteral("testo.txt"); },
+         [](const QString& folder, ScriptedDialogs&) {
+             AnsiText::PendingFile f(folder + QStringLiteral("testo.txt"));
+             return f.write(QStringList(4, QStringLiteral("una riga di testo abbastanza lunga"))) && f.place();
+         },
+         silent},
+        {"platform/Document.cpp", "document (.docx)",
+         [](const QString& folder) { return folder + QStringLiteral("lista.docx"); },
+         [](const QString& folder, ScriptedDialogs& dlg) {
+             return saveDocument(folder + QStringLiteral("lista.docx"), dlg);
+         },
+         notWritten},
+        {"platform/Document.cpp", "document (.pdf)",
+         [](const QString& folder) { return folder + QStringLiteral("lista.pdf"); },
+         [](const QString& folder, ScriptedDialogs& dlg) {
+             return saveDocument(folder + QStringLiteral("lista.pdf"), dlg);
+         },
+         notWritten},
+        {"platform/Spreadsheet.cpp", "spreadsheet",
+         [](const QString& folder) { return folder + QStringLiteral("foglio.xlsx"); },
+         [](const QString& folder, ScriptedDialogs&) {
+             Spreadsheet s(QStringLiteral("TEST"));
+             s.setText(QStringLiteral("A1"), QStringLiteral("Codice"));
+             s.setNumber(QStringLiteral("B2"), 12.5);
+             return s.save(folder + QStringLiteral("foglio.xlsx"));
+         },
+         silent},
+        // The results spreadsheet goes to a fresh folder under the temporary one: no old file, but
+        // the box and nothing left behind.
+        {"resultfiles/ResultsSpreadsheet.cpp", "results spreadsheet", [](const QString&) { return QString(); },
+         [](const QString& folder, ScriptedDialogs& dlg) {
+             qputenv("TMPDIR", QFile::encodeName(folder));
+             Desktop::setOpener([](const QString&) { return true; });
+             frmMain::instance().trigger(QStringLiteral("mnuExcel"));
+             return dlg.messageTexts().isEmpty();
+         },
+         [](const QString&) { return QStringLiteral("^Impossibile scrivere il file .*Risultati_TEST\\.xlsx$"); }},
+        // The board's picture is skipped without a word; the old one stays.
+        {"timing/frmGrafica.cpp", "scoreboard picture",
+         [](const QString& folder) { return folder + QStringLiteral("FinestraGrafica.jpg"); },
+         [](const QString& folder, ScriptedDialogs&) {
+             QDir::setCurrent(folder);
+             return frmGrafica::instance().salvaFinestra();
+         },
+         silent},
+    };
+    return cases;
+}
+
+struct ChildOutcome
+{
+    bool finished = false; // the child ran the case to its end
+    bool written = false;  // the writer, or its window, reported the file written
+    QStringList boxes;
+};
+
+// Runs the case in a child process, so the file-size limit and whatever the case changes stay
+// there. The limit also cuts the child's own files: it reports through a pipe.
+ChildOutcome runInChild(const WriterCase& c, const QString& folder, ScriptedDialogs& dlg, rlim_t sizeLimit)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        if (sizeLimit != RLIM_INFINITY) {
+            // Past the limit a write fails with EFBIG instead of the signal ending the process.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit lim{sizeLimit, sizeLimit};
+            if (::setrlimit(RLIMIT_FSIZE, &lim) != 0)
+                ::_exit(2);
+        }
+        dlg.clear();
+        const bool written = c.run(folder, dlg);
+        const QByteArray report =
+            (written ? QByteArray("1") : QByteArray("0")) + dlg.messageTexts().join(QChar(0x1F)).toUtf8();
+        qsizetype sent = 0;
+        while (sent < report.size()) {
+            const ssize_t n = ::write(fds[1], report.constData() + sent, size_t(report.size() - sent));
+            if (n <= 0)
+                ::_exit(3);
+            sent += n;
+        }
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    QByteArray report;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        report.append(buf, n);
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ChildOutcome out;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        report.isEmpty())
+        return out;
+    out.finished = true;
+    out.written = report.startsWith('1');
+    const QString boxes = QString::fromUtf8(report.mid(1));
+    if (!boxes.isEmpty())
+        out.boxes = boxes.split(QChar(0x1F));
+    return out;
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// An old file under the case's name, longer than the limit so that a cut copy shows.
+QByteArray oldFileFor(const WriterCase& c)
+{
+    return QByteArray("VECCHIO FILE, INTATTO: ") + c.name + "\r\n";
+}
+
+class FileWriters : public OpenMeetTest
+{
+protected:
+    void SetUp() override
+    {
+        OpenMeetTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // Three results, every one already dated: the exports read the meet and store nothing.
+        auto& db = deOrvex::Manifestazione();
+        addClub(QStringLiteral("000789"), QStringLiteral("NUOTO CLUB"));
+        for (int i = 1; i <= 3; ++i) {
+            const QString code = QStringLiteral("000000%1").arg(i);
+            ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, Anno, CodSoc) "
+                                                "VALUES (?, 'ROSSI', 'ANNA', 'F', 2008, '000789')"),
+                                 {code}),
+                      1);
+            ASSERT_EQ(
+                db.execute(QStringLiteral("INSERT INTO Iscrizioni (FlagStaffetta, CodAtl, CodSoc, Gara, SessoGara, "
+                                          "CategoriaGara, TempoConseguito, DataGara, OraGara) VALUES ('A', ?, "
+                                          "'000789', 'SL50', 'F', 'Juniores', ?, '15/03/2026', '09.00')"),
+                           {code, QStringLiteral("00.3%1.00").arg(i)}),
+                1);
+        }
+        frmGrafica::instance().resize(400, 300);
+    }
+    void TearDown() override
+    {
+        Desktop::setOpener({});
+        DocumentFiles::deleteDocumentWindows();
+        OpenMeetTest::TearDown();
+    }
+
+    // Runs every case over its old file in `folder` with the limit and checks what a write that
+    // fails must do. `alsoWhole`: then runs it without the limit and checks the file is made.
+    void failEveryWriter(const QString& folder, rlim_t sizeLimit, bool alsoWhole)
+    {
+        for (const WriterCase& c : writerCases()) {
+            SCOPED_TRACE(c.name);
+            failOneWriter(c, folder, sizeLimit, alsoWhole);
+        }
+    }
+
+    void failOneWriter(const WriterCase& c, const QString& folder, rlim_t sizeLimit, bool alsoWhole)
+    {
+        const QString target = c.target(folder);
+        const QByteArray old = oldFileFor(c);
+        if (!target.isEmpty() && bytesOf(target) != old) {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
+        }
+        const QStringList before = filesIn(folder);
+
+        const ChildOutcome failed = runInChild(c, folder, dlg, sizeLimit);
+        ASSERT_TRUE(failed.finished);
+        EXPECT_FALSE(failed.written) << "a file that could not be written was reported written";
+        if (!target.isEmpty())
+            EXPECT_EQ(bytesOf(target), old) << "the old file was not kept whole";
+        EXPECT_EQ(filesIn(folder), before) << "a temporary file was left";
+        const QString box = c.box(target);
+        if (box.isEmpty()) {
+            EXPECT_EQ(failed.boxes, QStringList());
+        } else {
+            EXPECT_EQ(failed.boxes.size(), 1) << failed.boxes.join(u'|').toStdString();
+            EXPECT_TRUE(QRegularExpression(box).match(failed.boxes.value(0)).hasMatch())
+                << failed.boxes.join(u'|').toStdString();
+        }
+
+        if (!alsoWhole)
+            return;
+        // The same case without the limit writes the file: the failure above was the limit's.
+        const ChildOutcome whole = runInChild(c, folder, dlg, RLIM_INFINITY);
+        ASSERT_TRUE(whole.finished);
+        EXPECT_TRUE(whole.written) << whole.boxes.join(u'|').toStdString();
+        if (!target.isEmpty()) {
+            const QByteArray now = bytesOf(target);
+            EXPECT_NE(now, old);
+            EXPECT_GT(now.size(), 16);
+            EXPECT_EQ(filesIn(folder), before) << "a temporary file was left";
+        }
+    }
+};
+
+} // namespace
+
+// The cases above cover every source that writes through the one writer, found from the source
+// itself: a new writer needs its own case.
+TEST(FileWriterCases, CoverEverySourceThatWritesAFile)
+{
+    static const QRegularExpression use(QStringLiteral("\\bWholeFile\\b|\\bAnsiText::(?:PendingFile|writeLines)\\b"));
+    QSet<QString> writers;
+    forEachSource([&writers](const QString& relative, const QString& text) {
+        if (relative.startsWith(QLatin1String("platform/WholeFile.")) || relative.endsWith(QLatin1String(".h")))
+            return;
+        if (use.match(codeOnly(text)).hasMatch())
+            writers.insert(relative);
+    });
+    QSet<QString> covered;
+    for (const WriterCase& c : writerCases())
+        covered.insert(QString::fromUtf8(c.source));
+    EXPECT_GE(writers.size(), 7);
+    for (const QString& w : writers)
+        EXPECT_TRUE(covered.contains(w)) << "no failure case for the writer in " << w.toStdString();
+}
+
+// A file-size limit of 16 bytes makes every write past it fail, as a full disk does: the files
+// the program writes are all longer, the old ones are read only.
+TEST_F(FileWriters, PastAFileSizeLimitNoWriterReportsAFileOrLosesTheOldOne)
+{
+    const QString folder = ts.folder() + QStringLiteral("uscita") + QDir::separator();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    failEveryWriter(folder, 16, true);
+}
+
+// The same on a small disk filled to its last byte, where the machine lets the test mount one.
+TEST_F(FileWriters, OnAFullDiskNoWriterReportsAFileOrLosesTheOldOne)
+{
+    QTemporaryDir mountPoint;
+    ASSERT_TRUE(mountPoint.isValid());
+    const QByteArray point = QFile::encodeName(mountPoint.path());
+    if (::geteuid() != 0 || ::mount("tmpfs", point.constData(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "a small disk cannot be mounted here";
+    struct Unmount
+    {
+        QByteArray point;
+        ~Unmount() { ::umount2(point.constData(), MNT_DETACH); }
+    } unmount{point};
+    const QString folder = mountPoint.path() + QDir::separator();
+    // Every old file in place first, then the rest of the disk filled.
+    for (const WriterCase& c : writerCases()) {
+        const QString target = c.target(folder);
+        if (target.isEmpty())
+            continue;
+        QFile f(target);
+        const QByteArray old = oldFileFor(c);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(old) == old.size());
+    }
+    {
+        QFile fill(folder + QStringLiteral("riempimento"));
+        ASSERT_TRUE(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray block(4096, 'x');
+        while (fill.write(block) == block.size()) {
+        }
+        const QByteArray byte(1, 'x');
+        while (fill.write(byte) == 1) {
+        }
+    }
+    ASSERT_EQ(QFile(folder + QStringLiteral("riempimento")).size() % 4096, 0) << "the disk was not filled";
+    failEveryWriter(folder, RLIM_INFINITY, false);
+
+    // The meet is on another disk: the export fills in the missing dates, fails to write the file
+    // that carries them, and stops before their commit.
+    ASSERT_EQ(
+        deOrvex::Manifestazione().execute(QStringLiteral("UPDATE Iscrizioni SET DataGara = NULL, OraGara = NULL")), 3);
+    const QString results = folder + QStringLiteral("Risultati_TEST.csv");
+    const QByteArray old = bytesOf(results);
+    dirManifestazioni = TextOrNumber(folder);
+    dlg.clear();
+    frmMain::instance().trigger(QStringLiteral("mnuCSV"));
+    EXPECT_EQ(dlg.messageTexts(), QStringList{QStringLiteral("Impossibile scrivere il file ") + results});
+    EXPECT_EQ(bytesOf(results), old);
+    EXPECT_EQ(rows(QStringLiteral("SELECT DataGara, OraGara FROM Iscrizioni")),
+              QStringList(3, QStringLiteral("<null>|<null>")));
+}
