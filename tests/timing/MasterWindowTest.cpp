@@ -7,12 +7,15 @@
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "support/HeldMeet.h"
+#include "support/Heartbeat.h"
 #include "timing/Lamp.h"
 #include "timing/MasterProtocol.h"
 #include "timing/frmDigitechMaster.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -513,5 +516,87 @@ TEST_F(MasterWindowTest, AHeldMeetIsToldOnceUntilAMessageIsStoredAgain)
         flushEvents();
         EXPECT_EQ(dialogs.messageTexts().size(), 2) << "a lock after a stored message is told again";
     }
+    ReadCheck::newAction();
+}
+
+namespace {
+
+QString notStored(const QByteArray& message)
+{
+    return QStringLiteral("Dato non registrato: ") + QString::fromLatin1(message.left(message.indexOf('\r')));
+}
+
+} // namespace
+
+// The console sends every half second while another program holds the meet for ten seconds. Its
+// line waits for the lock once: after its first message, every message meets the lock with a
+// short wait only, so the windows answer between them; each is logged as not stored and the lock
+// is told in one box. The operator's press in the middle waits once of its own and gets its own
+// box, and the message right after it does not add a whole wait to his. Once the file is free the
+// next message is stored.
+TEST_F(MasterWindowTest, WhileAnotherProgramHoldsTheMeetTheConsoleWaitsOnceAndThePressGetsItsOwnAnswer)
+{
+    constexpr int kBusy = 2000; // the program's own wait for a lock
+    constexpr int kShort = kBusy / Connection::kShortWaitPart;
+    constexpr qint64 kLock = 10000;
+    useFake();
+    openWindow();
+    fake->feed(kStart);
+    Connection& meet = deOrvex::Manifestazione();
+    const QString path = meet.dataSource();
+    HeldMeet held(path);
+    ASSERT_TRUE(held.isHeld());
+    meet.setBusyTimeout(kBusy);
+    w().Timer1->stop(); // its polls read nothing; only the messages do
+    dialogs.clear();
+    ReadCheck::newAction();
+
+    int messages = 0;
+    qint64 pressWaited = -1;
+    QStringList pressBoxes;
+    const qint64 waitedBefore = meet.busyWaited();
+    QElapsedTimer clock;
+    QEventLoop loop;
+    QTimer console;
+    console.setInterval(500);
+    QObject::connect(&console, &QTimer::timeout, [&] {
+        if (clock.elapsed() >= kLock) {
+            held.release();
+            fake->feed(kTime3);
+            loop.quit();
+            return;
+        }
+        if (pressWaited < 0 && clock.elapsed() >= kLock / 2) {
+            // "Cancella dati ricevuti", confirmed: the operator's own action, his own wait.
+            dialogs.answer(Dialogs::Answer::Yes);
+            const qsizetype shown = dialogs.messageTexts().size();
+            const qint64 before = meet.busyWaited();
+            QTest::mouseClick(w().cmdCancella, Qt::LeftButton);
+            pressWaited = meet.busyWaited() - before;
+            pressBoxes = dialogs.messageTexts().mid(shown);
+        }
+        fake->feed(kTime2);
+        ++messages;
+    });
+    const Heartbeat heartbeat;
+    clock.start();
+    console.start();
+    loop.exec();
+    const qint64 longestGap = heartbeat.longestGap();
+    const qint64 consoleWaited = meet.busyWaited() - waitedBefore - pressWaited;
+    flushEvents();
+
+    EXPECT_GE(messages, 8) << "the console's messages came too seldom to show the lock";
+    EXPECT_LE(longestGap, kBusy * 7 / 4) << "the windows stood still longer than one wait";
+    EXPECT_EQ(consoleWaited, kBusy + (messages - 1) * kShort) << "the console did not wait whole exactly once";
+    EXPECT_EQ(pressWaited, kBusy);
+    const QString inUse = HeldMeet::readRefused(path).mid(QStringLiteral("Impossibile leggere i dati: ").size());
+    EXPECT_EQ(pressBoxes, (QStringList{QStringLiteral("Cancellazione di TUTTI i dati ricevuti da MASTER dall'inizio "
+                                                      "gara. Confermi cancellazione?"),
+                                       QStringLiteral("Cancellazione non eseguita: ") + inUse}))
+        << "the press gave no box of its own";
+    EXPECT_EQ(dialogs.messageTexts().filter(inUse).size(), 2) << dialogs.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(eventLines().filter(notStored(kTime2)).size(), messages);
+    EXPECT_EQ(crono(), (QStringList{kStartRow, kTime3Row})) << "the message after the lock was not stored";
     ReadCheck::newAction();
 }
