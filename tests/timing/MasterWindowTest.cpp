@@ -521,6 +521,8 @@ TEST_F(MasterWindowTest, AHeldMeetIsToldOnceUntilAMessageIsStoredAgain)
 
 namespace {
 
+const QByteArray kStart2 = startMessage("093000");
+
 QString notStored(const QByteArray& message)
 {
     return QStringLiteral("Dato non registrato: ") + QString::fromLatin1(message.left(message.indexOf('\r')));
@@ -599,4 +601,68 @@ TEST_F(MasterWindowTest, WhileAnotherProgramHoldsTheMeetTheConsoleWaitsOnceAndTh
     EXPECT_EQ(eventLines().filter(notStored(kTime2)).size(), messages);
     EXPECT_EQ(crono(), (QStringList{kStartRow, kTime3Row})) << "the message after the lock was not stored";
     ReadCheck::newAction();
+}
+
+// A race whose start the held meet refused is never stored in part: its touches and resets after
+// the lock are logged as not stored, as the start was, and stored nowhere a window cannot show
+// them; the reset's "+C" and the polls still go. "Ritrasmissione completa" then stores the race
+// whole, once. Refused either way: the meet held for the start message (the read refused), or
+// only read by the other program (the start written, its commit refused). A race whose start
+// was stored keeps its touches after a lock.
+TEST_F(MasterWindowTest, TheTouchesOfARaceWhoseStartWasRefusedAreNotStoredUntilTheRaceIsSentAgain)
+{
+    const QStringList race{kStartRow, kTimeRow, kTime2Row, QStringLiteral("Reset|09:15.30|-|-|-|-")};
+    for (const bool onlyRead : {false, true}) {
+        SCOPED_TRACE(onlyRead ? "the other program reads" : "the other program holds the meet");
+        useFake();
+        openWindow();
+        Connection& meet = deOrvex::Manifestazione();
+        ASSERT_GE(meet.execute(QStringLiteral("DELETE FROM Crono")), 0);
+        sent();
+        {
+            HeldMeet held(meet.dataSource());
+            ASSERT_TRUE(held.isHeld());
+            Connection reader(QStringLiteral("reader"));
+            if (onlyRead) {
+                held.release();
+                ASSERT_TRUE(reader.openFile(meet.dataSource()));
+                ASSERT_TRUE(reader.executeScript(QStringLiteral("BEGIN; SELECT count(*) FROM Crono")));
+            }
+            fake->feed(kStart);
+            flushEvents();
+            ReadCheck::newAction();
+            if (onlyRead)
+                reader.executeScript(QStringLiteral("ROLLBACK"));
+        }
+        ASSERT_EQ(crono(), QStringList());
+        ASSERT_EQ(eventLines().last(), notStored(kStart));
+        for (const QByteArray& m : {kTime, kTime2, kReset}) {
+            fake->feed(m);
+            EXPECT_EQ(eventLines().last(), notStored(m));
+        }
+        EXPECT_EQ(crono(), QStringList()) << "touches stored without their start";
+        EXPECT_EQ(sent(), "+d\r\n+d\r\n+d\r\n+C\r\n+d\r\n");
+
+        dialogs.answer(Dialogs::Answer::Yes);
+        QTest::mouseClick(w().cmdRitrasmissione, Qt::LeftButton);
+        EXPECT_EQ(sent(), "+F\r\n");
+        fake->feed(kStart + kTime + kTime2 + kReset);
+        EXPECT_EQ(crono(), race);
+        fake->feed(kStart + kTime + kTime2 + kReset);
+        EXPECT_EQ(crono(), race) << "the race sent again is stored twice";
+
+        // The next race's start is stored: its touches after a lock are stored as they come.
+        fake->feed(kStart2);
+        {
+            HeldMeet held(meet.dataSource());
+            fake->feed(kTime);
+            flushEvents();
+            ReadCheck::newAction();
+        }
+        fake->feed(kTime2);
+        EXPECT_EQ(crono().mid(race.size()),
+                  (QStringList{"Start|09:30.00|-|-|-|-", "Tempo|09:30.00|00.30.00|1|1|-"}));
+        w().cmdEsci_Click();
+        dialogs.clear();
+    }
 }
