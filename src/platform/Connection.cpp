@@ -259,13 +259,18 @@ int Connection::busyWait(void* connection, int count)
         const QString file = refused.isEmpty() ? QString::fromUtf8(sqlite3_db_filename(c->m_db, "main")) : refused;
         const QString canonical = QFileInfo(file).canonicalFilePath();
         c->m_lockFile = canonical.isEmpty() ? file : canonical;
+        // A line's messages or a timer's ticks wait for a lock once, not each for the whole time:
+        // after that, a short wait still outlasts another program's ordinary commit, while the
+        // windows answer between them.
+        c->m_lockWaitLimit =
+            ReadCheck::sourceWaitSpent(c->m_lockFile) ? c->m_busyTimeout / kShortWaitPart : c->m_busyTimeout;
     }
     if (ReadCheck::lockWaitSpent(c->m_lockFile))
         return 0;
     // Short waits first, as SQLite's own handler: another program's ordinary commit ends soon.
     static constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     const int step = count < int(std::size(kSteps)) ? kSteps[count] : kSteps[std::size(kSteps) - 1];
-    const int wait = std::min(step, c->m_busyTimeout - c->m_lockWaited);
+    const int wait = std::min(step, c->m_lockWaitLimit - c->m_lockWaited);
     if (wait <= 0) {
         ReadCheck::spendLockWait(c->m_lockFile);
         return 0;
@@ -280,6 +285,24 @@ void Connection::statementBegins()
 {
     LockWatch::forget();
 }
+
+namespace {
+
+// A step of a statement succeeded: the file it got a lock on is reached.
+void statementSucceeded()
+{
+    // Only a statement that got a lock on the file reached it: one that took none (a savepoint,
+    // a deferred BEGIN) tells nothing of another program's lock.
+    if (!ReadCheck::sourceAwaitsFile())
+        return;
+    const QString file = LockWatch::lockedFile();
+    if (file.isEmpty())
+        return;
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    ReadCheck::reachedFile(canonical.isEmpty() ? file : canonical);
+}
+
+} // namespace
 
 QString Connection::readOnlyText() const
 {
@@ -493,6 +516,8 @@ int Connection::step(sqlite3_stmt* stmt, bool reading)
         return SQLITE_AUTH;
     }
     const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+        statementSucceeded();
     if (rc == SQLITE_ROW)
         return rc;
     if (rc != SQLITE_DONE) {

@@ -128,8 +128,10 @@ public:
     // One wait per action (see ReadCheck): once a wait for a file's lock has run out, every later
     // statement of the same action that meets that lock fails at once, the reloads after a refused
     // job included, as SQLite asks again each time its page cache spills and an action would
-    // otherwise wait the whole time once per page and per statement.
+    // otherwise wait the whole time once per page and per statement. An action of a source that
+    // has waited the lock out already (ReadCheck::Source) waits kShortWaitPart-th of it.
     void setBusyTimeout(int ms) { m_busyTimeout = ms; }
+    static constexpr int kShortWaitPart = 8;
     // The milliseconds the connection has waited for other programs' locks since it was opened,
     // counted from the waits it asked for, so a machine's load never changes the figure.
     qint64 busyWaited() const { return m_busyWaited; }
@@ -185,6 +187,7 @@ private:
     QString m_rolledBackTo; // the savepoint a rollback has just gone back to: its RELEASE ends it
     int m_busyTimeout = 2000;
     int m_lockWaited = 0; // waited so far for the lock SQLite is asking for now
+    int m_lockWaitLimit = 0; // how long it may wait for that lock in all
     QString m_lockFile;   // the file whose lock SQLite is asking for now
     qint64 m_busyWaited = 0;
 };

@@ -46,6 +46,8 @@ struct LastRefusal
     Name failedFile;
     const char* readFrom; // the database file read last, and its name
     Name readFile;
+    const char* lockedFrom; // the database file whose lock was granted last, and its name
+    Name lockedName;
 };
 static_assert(std::is_trivially_destructible_v<LastRefusal>);
 thread_local LastRefusal t_last{};
@@ -72,6 +74,14 @@ void noteRefused(const Tail* t)
 {
     t_last.refused = true;
     t_last.lockFile.set(t->database);
+}
+
+void noteLocked(const Tail* t)
+{
+    if (t_last.lockedFrom != t->database) {
+        t_last.lockedFrom = t->database;
+        t_last.lockedName.set(t->database);
+    }
 }
 
 void noteFailed(const char* database)
@@ -120,14 +130,20 @@ int watchedSync(sqlite3_file* f, int flags)
 int watchedLock(sqlite3_file* f, int level)
 {
     const Tail* t = tailOf(f);
-    return noted(t, t->real->xLock(f, level));
+    const int rc = t->real->xLock(f, level);
+    if (rc == SQLITE_OK)
+        noteLocked(t);
+    return noted(t, rc);
 }
 
 // A file in write-ahead-log mode is held through the locks of its shared-memory index.
 int watchedShmLock(sqlite3_file* f, int offset, int n, int flags)
 {
     const Tail* t = tailOf(f);
-    return noted(t, t->real->xShmLock(f, offset, n, flags));
+    const int rc = t->real->xShmLock(f, offset, n, flags);
+    if (rc == SQLITE_OK && (flags & SQLITE_SHM_LOCK))
+        noteLocked(t);
+    return noted(t, rc);
 }
 
 int watchedShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** p)
@@ -267,6 +283,11 @@ QString failedFile()
     return t_last.failedFile.toQString();
 }
 
+QString lockedFile()
+{
+    return t_last.lockedFrom ? t_last.lockedName.toQString() : QString();
+}
+
 void forget()
 {
     // Only the lengths: a statement begins often, and the names are long.
@@ -275,6 +296,8 @@ void forget()
     t_last.failedFile.size = 0;
     t_last.readFrom = nullptr;
     t_last.readFile.size = 0;
+    t_last.lockedFrom = nullptr;
+    t_last.lockedName.size = 0;
 }
 
 } // namespace LockWatch

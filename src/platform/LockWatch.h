@@ -24,6 +24,10 @@ QString failedFile();
 // made no sense.
 QString lastReadFile();
 
+// The database file (as SQLite names it) whose lock was last granted since the last forget(): a
+// statement that got it and succeeded has reached the file.
+QString lockedFile();
+
 // Forgets them all: a statement begins.
 void forget();
 

@@ -5,6 +5,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QHash>
 #include <QMetaObject>
 #include <QSet>
 #include <QStringList>
@@ -33,6 +34,14 @@ struct ReadCheck::ActionState
     // The files whose lock the action has waited for as long as a wait may last: every later
     // statement of the action that meets their lock fails at once.
     QSet<QString> spentWaits;
+    ReadCheck::Source* source = nullptr; // where an action of its own comes from, if anywhere
+};
+
+struct ReadCheck::Source
+{
+    // The files whose lock one of its actions has waited out, none of its statements on them
+    // having succeeded since.
+    QSet<QString> waitedOut;
 };
 namespace {
 using ActionState = ReadCheck::ActionState;
@@ -40,6 +49,9 @@ using Refusal = ActionState::Refusal;
 
 ActionState g;
 quint64 g_lastAction = 0;
+
+// The sources by sender; a source lives as long as a connection of its sender does.
+QHash<const QObject*, std::weak_ptr<ReadCheck::Source>> g_sources;
 
 bool g_gateOn = true;
 // The level at which the modal window on top waits for the operator (0: none open).
@@ -252,10 +264,13 @@ QString ReadCheck::actionFailure()
 
 void ReadCheck::newAction()
 {
-    // Whatever check is alive stays; everything else of the action starts afresh.
+    // Whatever check is alive stays, and the source of the work under way; everything else of
+    // the action starts afresh.
     ReadCheck* const outermost = g.outermost;
+    ReadCheck::Source* const source = g.source;
     g = ActionState();
     g.outermost = outermost;
+    g.source = source;
     g.id = ++g_lastAction;
 }
 
@@ -269,7 +284,36 @@ void ReadCheck::spendLockWait(const QString& file)
     if (!g.failed && g.spentWaits.isEmpty())
         g.failedAt = loopLevel();
     g.spentWaits.insert(file);
+    if (g.source)
+        g.source->waitedOut.insert(file);
     watchForIdle();
+}
+
+std::shared_ptr<ReadCheck::Source> ReadCheck::sourceOf(const QObject* sender)
+{
+    if (std::shared_ptr<Source> s = g_sources.value(sender).lock())
+        return s;
+    // A sender gone leaves its entry expired; another may take its address later.
+    g_sources.removeIf([](const auto& entry) { return entry.value().expired(); });
+    auto s = std::make_shared<Source>();
+    g_sources.insert(sender, s);
+    return s;
+}
+
+bool ReadCheck::sourceWaitSpent(const QString& file)
+{
+    return g.source && g.source->waitedOut.contains(file);
+}
+
+void ReadCheck::reachedFile(const QString& file)
+{
+    if (g.source)
+        g.source->waitedOut.remove(file);
+}
+
+bool ReadCheck::sourceAwaitsFile()
+{
+    return g.source && !g.source->waitedOut.isEmpty();
 }
 
 bool ReadCheck::writesRefused()
@@ -331,9 +375,11 @@ ReadCheck::ModalWindow::~ModalWindow()
     g_modalLevel = m_outerLevel;
 }
 
-ReadCheck::OwnAction::OwnAction() : m_saved(std::make_unique<ActionState>(std::exchange(g, ActionState())))
+ReadCheck::OwnAction::OwnAction(std::shared_ptr<Source> source)
+    : m_saved(std::make_unique<ActionState>(std::exchange(g, ActionState()))), m_source(std::move(source))
 {
     g.id = ++g_lastAction;
+    g.source = m_source.get();
     m_check = std::make_unique<ReadCheck>();
 }
 

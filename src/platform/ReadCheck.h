@@ -76,6 +76,23 @@ public:
     static bool lockWaitSpent(const QString& file);
     static void spendLockWait(const QString& file);
 
+    // Where work without the operator's input comes from: a line's messages, a repeating timer's
+    // ticks (the object whose signals reach connectOwnAction). A source waits for a file another
+    // program holds once per lock, not once per message or tick: once one of its actions has
+    // waited the whole time for the file, its later actions meet that file's lock with a short
+    // wait only, until one of its statements on the file succeeds again, so the windows answer
+    // the operator between its messages. The operator's own actions keep their one wait each.
+    struct Source;
+    // The source of a sender's signals (one for all its signals, as long as a connection lasts).
+    static std::shared_ptr<Source> sourceOf(const QObject* sender);
+    // The data layer: whether the action's source has waited the whole time for the file's lock
+    // since its last statement on the file succeeded, so a statement waits briefly; noting that
+    // a statement of the action got a lock on the file and succeeded; and whether the action's
+    // source is waiting for any file to be reached (so a statement that succeeds says which).
+    static bool sourceWaitSpent(const QString& file);
+    static void reachedFile(const QString& file);
+    static bool sourceAwaitsFile();
+
     // The write gate (Connection::setWritesGuarded): whether a read of a file has failed in the
     // operator's current action, so that no guarded file may be written in it.
     static bool writesRefused();
@@ -126,7 +143,8 @@ public:
     class OwnAction
     {
     public:
-        OwnAction();
+        // `source`: where the work comes from (none: an action of its own that waits whole).
+        explicit OwnAction(std::shared_ptr<Source> source = nullptr);
         ~OwnAction();
         OwnAction(const OwnAction&) = delete;
         OwnAction& operator=(const OwnAction&) = delete;
@@ -134,17 +152,18 @@ public:
     private:
         std::unique_ptr<ActionState> m_saved; // the action it interrupted
         std::unique_ptr<ReadCheck> m_check; // the outermost check of its reads
+        std::shared_ptr<Source> m_source;
     };
 
     // The one way a repeating timer's tick or a line's signal reaches its handler: each call
-    // runs as an action of its own. (A zero-delay single shot that finishes an operator's input
-    // stays in that input's action and is connected as usual.)
+    // runs as an action of its own, of the sender's source. (A zero-delay single shot that
+    // finishes an operator's input stays in that input's action and is connected as usual.)
     template <typename Sender, typename Signal, typename Receiver, typename Handler>
     static QMetaObject::Connection connectOwnAction(Sender* sender, Signal signal, Receiver* receiver,
                                                     Handler handler)
     {
-        return QObject::connect(sender, signal, receiver, [receiver, handler] {
-            const OwnAction own;
+        return QObject::connect(sender, signal, receiver, [receiver, handler, source = sourceOf(sender)] {
+            const OwnAction own(source);
             std::invoke(handler, receiver);
         });
     }

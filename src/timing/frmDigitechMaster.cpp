@@ -199,6 +199,7 @@ void frmDigitechMaster::Form_Load()
     m_loaded = true;
     m_riconnetti = false;
     m_bloccoDetto = false;
+    m_startNonRegistrato = false;
 
     statoEdit = QStringLiteral("LOADING");
     cboPorta->setCurrentText(QStringLiteral("COM1"));
@@ -427,10 +428,13 @@ void frmDigitechMaster::elaboraBuffer()
         lettura->rollback();
         for (const QString& m : std::as_const(m_registrati))
             m_eventi->append(QStringLiteral("Dato non registrato: ") + m + kCrLf);
+        if (m_startInLettura)
+            m_startNonRegistrato = true;
     } else if (!m_registrati.isEmpty()) {
         m_bloccoDetto = false;
     }
     m_registrati.clear();
+    m_startInLettura = false;
     if (ReadCheck::actionFailed()) {
         if (m_bloccoDetto)
             check.dismiss();
@@ -462,7 +466,9 @@ void frmDigitechMaster::elaboraMessaggio()
     switch (m.kind) {
     case MasterProtocol::Kind::Start:
         timeStampCorrente = m.timeStamp;
-        if (TimingRecords::recordStart(meet, m.timeStamp, {}, &error) && registrato())
+        m_startNonRegistrato = !TimingRecords::recordStart(meet, m.timeStamp, {}, &error);
+        m_startInLettura = !m_startNonRegistrato;
+        if (!m_startNonRegistrato && registrato())
             scriviEventi(kCrLf + QStringLiteral("START                   ") + m.timeStamp + kCrLf + kRule + kCrLf +
                          QStringLiteral("Corsia   Vasca         Tempo") + kCrLf + kRule + kCrLf);
         else
@@ -470,7 +476,7 @@ void frmDigitechMaster::elaboraMessaggio()
         startInCorso = true;
         break;
     case MasterProtocol::Kind::Reset:
-        if (TimingRecords::addReset(meet, timeStampCorrente, &error) && registrato())
+        if (!m_startNonRegistrato && TimingRecords::addReset(meet, timeStampCorrente, &error) && registrato())
             scriviEventi(kRule + kCrLf + QStringLiteral("RESET    ") + kCrLf);
         else
             nonRegistrato();
@@ -483,7 +489,7 @@ void frmDigitechMaster::elaboraMessaggio()
         return;
     case MasterProtocol::Kind::Time: {
         const TimingRecords::Touch t{m.tempo, m.corsia, m.vasca};
-        if (TimingRecords::addTime(meet, timeStampCorrente, t, &error) && registrato())
+        if (!m_startNonRegistrato && TimingRecords::addTime(meet, timeStampCorrente, t, &error) && registrato())
             scriviEventi(QStringLiteral("  ") + numero(t.corsia) + QString(9, u' ') + numero(t.vasca) +
                          QString(14, u' ') + (t.tempo.isEmpty() ? QString(8, u' ') : t.tempo) + kCrLf);
         else

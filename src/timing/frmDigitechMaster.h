@@ -107,6 +107,10 @@ private:
     // Handling the messages of one read: the logs reach their boxes at its end.
     bool m_inLettura = false;
     bool m_bloccoDetto = false; // a message stopped by a held file was told; again once one is stored
+    // The current race's start was not stored: its touches and resets are not either, so no part
+    // of it sits where no window shows it, and a full retransmission brings it back whole.
+    bool m_startNonRegistrato = false;
+    bool m_startInLettura = false; // the read's transaction holds the current race's start
     // Messages whose record the read's transaction holds, in case it cannot be committed.
     QStringList m_registrati;
 };

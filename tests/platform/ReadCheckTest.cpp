@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -259,4 +260,55 @@ TEST_F(HeldFile, AnActionOfItsOwnNeitherSeesNorChangesTheOperatorsAction)
     EXPECT_EQ(ours.scalar(QStringLiteral("SELECT count(*) FROM t WHERE a = 'decided'")).toInt(), 0);
     EXPECT_EQ(ours.scalar(QStringLiteral("SELECT count(*) FROM t WHERE a = 'own'")).toInt(), 1);
     ASSERT_TRUE(other.executeScript(QStringLiteral("BEGIN EXCLUSIVE")));
+}
+
+// A source of work without the operator's input (a line's messages, a repeating timer's ticks)
+// waits for another program's lock once per lock: its later actions wait briefly, each, until one
+// of its statements on the file succeeds again; then the next lock gets its whole wait. Another
+// source and the operator keep their own waits. The work reads inside a transaction of its own,
+// as the console's messages do: the savepoint that opens it takes no lock and reaches no file.
+TEST_F(HeldFile, ASourceWaitsForALockOnceUntilOneOfItsStatementsSucceedsAgain)
+{
+    constexpr int kTimeout = 80;
+    constexpr int kShort = kTimeout / Connection::kShortWaitPart;
+    static_assert(kShort > 0 && kShort < kTimeout / 4);
+    ours.setBusyTimeout(kTimeout);
+    QTimer line, timer; // two sources, their signals given by the test
+    auto read = [this](QObject*) {
+        Transaction tx(ours);
+        ours.scalar(QStringLiteral("SELECT count(*) FROM t"));
+    };
+    ReadCheck::connectOwnAction(&line, &QTimer::timeout, &line, read);
+    ReadCheck::connectOwnAction(&timer, &QTimer::timeout, &timer, read);
+    // What one signal's action waited, the loop then waiting for the operator again.
+    auto waitedBy = [this](QTimer& source) {
+        const qint64 before = ours.busyWaited();
+        EXPECT_TRUE(QMetaObject::invokeMethod(&source, "timeout", Qt::DirectConnection));
+        QCoreApplication::sendPostedEvents();
+        ReadCheck::newAction();
+        return ours.busyWaited() - before;
+    };
+    auto operatorWaited = [this] {
+        const qint64 before = ours.busyWaited();
+        ours.scalar(QStringLiteral("SELECT count(*) FROM t"));
+        ReadCheck::newAction();
+        return ours.busyWaited() - before;
+    };
+
+    EXPECT_EQ(waitedBy(line), kTimeout) << "the first message of the lock waits whole";
+    EXPECT_EQ(waitedBy(line), kShort);
+    EXPECT_EQ(waitedBy(line), kShort);
+    EXPECT_EQ(waitedBy(timer), kTimeout) << "another source waits once of its own";
+    EXPECT_EQ(waitedBy(timer), kShort);
+    EXPECT_EQ(operatorWaited(), kTimeout) << "the operator's action keeps its own wait";
+    EXPECT_EQ(waitedBy(line), kShort);
+
+    // The other program lets go: the line's next message reads, and the next lock is met by a
+    // whole wait again; the timer, none of whose statements has succeeded since, waits briefly.
+    ASSERT_TRUE(other.executeScript(QStringLiteral("ROLLBACK")));
+    EXPECT_EQ(waitedBy(line), 0);
+    ASSERT_TRUE(other.executeScript(QStringLiteral("BEGIN EXCLUSIVE")));
+    EXPECT_EQ(waitedBy(line), kTimeout);
+    EXPECT_EQ(waitedBy(line), kShort);
+    EXPECT_EQ(waitedBy(timer), kShort);
 }

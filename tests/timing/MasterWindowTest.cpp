@@ -7,12 +7,15 @@
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "support/HeldMeet.h"
+#include "support/Heartbeat.h"
 #include "timing/Lamp.h"
 #include "timing/MasterProtocol.h"
 #include "timing/frmDigitechMaster.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -514,4 +517,152 @@ TEST_F(MasterWindowTest, AHeldMeetIsToldOnceUntilAMessageIsStoredAgain)
         EXPECT_EQ(dialogs.messageTexts().size(), 2) << "a lock after a stored message is told again";
     }
     ReadCheck::newAction();
+}
+
+namespace {
+
+const QByteArray kStart2 = startMessage("093000");
+
+QString notStored(const QByteArray& message)
+{
+    return QStringLiteral("Dato non registrato: ") + QString::fromLatin1(message.left(message.indexOf('\r')));
+}
+
+} // namespace
+
+// The console sends every half second while another program holds the meet for ten seconds. Its
+// line waits for the lock once: after its first message, every message meets the lock with a
+// short wait only, so the windows answer between them; each is logged as not stored and the lock
+// is told in one box. The operator's press in the middle waits once of its own and gets its own
+// box, and the message right after it does not add a whole wait to his. Once the file is free the
+// next message is stored.
+TEST_F(MasterWindowTest, WhileAnotherProgramHoldsTheMeetTheConsoleWaitsOnceAndThePressGetsItsOwnAnswer)
+{
+    constexpr int kBusy = 2000; // the program's own wait for a lock
+    constexpr int kShort = kBusy / Connection::kShortWaitPart;
+    constexpr qint64 kLock = 10000;
+    useFake();
+    openWindow();
+    fake->feed(kStart);
+    Connection& meet = deOrvex::Manifestazione();
+    const QString path = meet.dataSource();
+    HeldMeet held(path);
+    ASSERT_TRUE(held.isHeld());
+    meet.setBusyTimeout(kBusy);
+    w().Timer1->stop(); // its polls read nothing; only the messages do
+    dialogs.clear();
+    ReadCheck::newAction();
+
+    int messages = 0;
+    qint64 pressWaited = -1;
+    QStringList pressBoxes;
+    const qint64 waitedBefore = meet.busyWaited();
+    QElapsedTimer clock;
+    QEventLoop loop;
+    QTimer console;
+    console.setInterval(500);
+    QObject::connect(&console, &QTimer::timeout, [&] {
+        if (clock.elapsed() >= kLock) {
+            held.release();
+            fake->feed(kTime3);
+            loop.quit();
+            return;
+        }
+        if (pressWaited < 0 && clock.elapsed() >= kLock / 2) {
+            // "Cancella dati ricevuti", confirmed: the operator's own action, his own wait.
+            dialogs.answer(Dialogs::Answer::Yes);
+            const qsizetype shown = dialogs.messageTexts().size();
+            const qint64 before = meet.busyWaited();
+            QTest::mouseClick(w().cmdCancella, Qt::LeftButton);
+            pressWaited = meet.busyWaited() - before;
+            pressBoxes = dialogs.messageTexts().mid(shown);
+        }
+        fake->feed(kTime2);
+        ++messages;
+    });
+    const Heartbeat heartbeat;
+    clock.start();
+    console.start();
+    loop.exec();
+    const qint64 longestGap = heartbeat.longestGap();
+    const qint64 consoleWaited = meet.busyWaited() - waitedBefore - pressWaited;
+    flushEvents();
+
+    EXPECT_GE(messages, 8) << "the console's messages came too seldom to show the lock";
+    EXPECT_LE(longestGap, kBusy * 7 / 4) << "the windows stood still longer than one wait";
+    EXPECT_EQ(consoleWaited, kBusy + (messages - 1) * kShort) << "the console did not wait whole exactly once";
+    EXPECT_EQ(pressWaited, kBusy);
+    const QString inUse = HeldMeet::readRefused(path).mid(QStringLiteral("Impossibile leggere i dati: ").size());
+    EXPECT_EQ(pressBoxes, (QStringList{QStringLiteral("Cancellazione di TUTTI i dati ricevuti da MASTER dall'inizio "
+                                                      "gara. Confermi cancellazione?"),
+                                       QStringLiteral("Cancellazione non eseguita: ") + inUse}))
+        << "the press gave no box of its own";
+    EXPECT_EQ(dialogs.messageTexts().filter(inUse).size(), 2) << dialogs.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(eventLines().filter(notStored(kTime2)).size(), messages);
+    EXPECT_EQ(crono(), (QStringList{kStartRow, kTime3Row})) << "the message after the lock was not stored";
+    ReadCheck::newAction();
+}
+
+// A race whose start the held meet refused is never stored in part: its touches and resets after
+// the lock are logged as not stored, as the start was, and stored nowhere a window cannot show
+// them; the reset's "+C" and the polls still go. "Ritrasmissione completa" then stores the race
+// whole, once. Refused either way: the meet held for the start message (the read refused), or
+// only read by the other program (the start written, its commit refused). A race whose start
+// was stored keeps its touches after a lock.
+TEST_F(MasterWindowTest, TheTouchesOfARaceWhoseStartWasRefusedAreNotStoredUntilTheRaceIsSentAgain)
+{
+    const QStringList race{kStartRow, kTimeRow, kTime2Row, QStringLiteral("Reset|09:15.30|-|-|-|-")};
+    for (const bool onlyRead : {false, true}) {
+        SCOPED_TRACE(onlyRead ? "the other program reads" : "the other program holds the meet");
+        useFake();
+        openWindow();
+        Connection& meet = deOrvex::Manifestazione();
+        ASSERT_GE(meet.execute(QStringLiteral("DELETE FROM Crono")), 0);
+        sent();
+        {
+            HeldMeet held(meet.dataSource());
+            ASSERT_TRUE(held.isHeld());
+            Connection reader(QStringLiteral("reader"));
+            if (onlyRead) {
+                held.release();
+                ASSERT_TRUE(reader.openFile(meet.dataSource()));
+                ASSERT_TRUE(reader.executeScript(QStringLiteral("BEGIN; SELECT count(*) FROM Crono")));
+            }
+            fake->feed(kStart);
+            flushEvents();
+            ReadCheck::newAction();
+            if (onlyRead)
+                reader.executeScript(QStringLiteral("ROLLBACK"));
+        }
+        ASSERT_EQ(crono(), QStringList());
+        ASSERT_EQ(eventLines().last(), notStored(kStart));
+        for (const QByteArray& m : {kTime, kTime2, kReset}) {
+            fake->feed(m);
+            EXPECT_EQ(eventLines().last(), notStored(m));
+        }
+        EXPECT_EQ(crono(), QStringList()) << "touches stored without their start";
+        EXPECT_EQ(sent(), "+d\r\n+d\r\n+d\r\n+C\r\n+d\r\n");
+
+        dialogs.answer(Dialogs::Answer::Yes);
+        QTest::mouseClick(w().cmdRitrasmissione, Qt::LeftButton);
+        EXPECT_EQ(sent(), "+F\r\n");
+        fake->feed(kStart + kTime + kTime2 + kReset);
+        EXPECT_EQ(crono(), race);
+        fake->feed(kStart + kTime + kTime2 + kReset);
+        EXPECT_EQ(crono(), race) << "the race sent again is stored twice";
+
+        // The next race's start is stored: its touches after a lock are stored as they come.
+        fake->feed(kStart2);
+        {
+            HeldMeet held(meet.dataSource());
+            fake->feed(kTime);
+            flushEvents();
+            ReadCheck::newAction();
+        }
+        fake->feed(kTime2);
+        EXPECT_EQ(crono().mid(race.size()),
+                  (QStringList{"Start|09:30.00|-|-|-|-", "Tempo|09:30.00|00.30.00|1|1|-"}));
+        w().cmdEsci_Click();
+        dialogs.clear();
+    }
 }

@@ -7,11 +7,14 @@
 #include "shell/frmMain.h"
 #include "support/CodesHeldTwice.h"
 #include "support/HeldMeet.h"
+#include "support/Heartbeat.h"
 #include "timing/frmControlloGrafica.h"
 #include "timing/frmGrafica.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImageReader>
@@ -528,4 +531,92 @@ TEST_F(Scoreboard, ABoardThatNeverReadSavesNoPictureAndStillClosesAsAsked)
         EXPECT_TRUE(QFile::exists(frmGrafica::filePicture())) << "the board kept is the picture";
         EXPECT_TRUE(b.isVisible());
     }
+}
+
+// The board ticks every half second, its fastest pace, while another program holds the meet for
+// ten seconds. Its timer waits for the lock once: its later ticks meet the lock with a short wait
+// only, so the windows answer between them; it keeps its board and tells the lock once. The
+// operator's press in the middle waits once of its own and gets its own box, and a tick right
+// after it does not add a whole wait to his. Once the file is free a tick shows the meet again.
+TEST_F(Scoreboard, WhileAnotherProgramHoldsTheMeetTheBoardWaitsOnceAndThePressGetsItsOwnAnswer)
+{
+    constexpr int kBusy = 2000; // the program's own wait for a lock
+    constexpr int kShort = kBusy / Connection::kShortWaitPart;
+    constexpr qint64 kLock = 10000;
+    fourSwimmers();
+    chooseHeat();
+    QTest::mouseClick(ctl().cmdVisualizzaGara, Qt::LeftButton);
+    flagChiusuraGrafica = 0; // the board stays open
+    Connection& meet = deOrvex::Manifestazione();
+    ASSERT_EQ(meet.execute(QStringLiteral("UPDATE Grafica SET progressivo = '1' WHERE ID = (SELECT MIN(ID) FROM Grafica)")),
+              1);
+    frmGrafica::mostra();
+    frmGrafica& b = frmGrafica::instance();
+    ASSERT_EQ(b.Timer1->interval(), 500);
+    ASSERT_TRUE(b.Timer1->isActive());
+    const QStringList names = board(1);
+    const QString title = b.lblTitolo->text();
+    ASSERT_FALSE(names.at(0).isEmpty());
+    const QString path = meet.dataSource();
+    HeldMeet held(path);
+    ASSERT_TRUE(held.isHeld());
+    meet.setBusyTimeout(kBusy);
+    dlg.clear();
+    ReadCheck::newAction();
+
+    int ticks = 0;
+    qint64 pressWaited = -1;
+    QStringList pressBoxes;
+    const qint64 waitedBefore = meet.busyWaited();
+    QObject counting;
+    QObject::connect(b.Timer1, &QTimer::timeout, &counting, [&] {
+        if (held.isHeld())
+            ++ticks;
+    });
+    QElapsedTimer clock;
+    QEventLoop loop;
+    QTimer operatore;
+    operatore.setInterval(500);
+    QObject::connect(&operatore, &QTimer::timeout, [&] {
+        if (clock.elapsed() >= kLock) {
+            held.release();
+            loop.quit();
+        } else if (pressWaited < 0 && clock.elapsed() >= kLock / 2) {
+            const qsizetype shown = dlg.messageTexts().size();
+            const qint64 before = meet.busyWaited();
+            QTest::mouseClick(ctl().cmdVisualizzaGara, Qt::LeftButton);
+            pressWaited = meet.busyWaited() - before;
+            pressBoxes = dlg.messageTexts().mid(shown);
+            // The board's tick comes right after it.
+            QMetaObject::invokeMethod(b.Timer1, "timeout", Qt::DirectConnection);
+        }
+    });
+    const Heartbeat heartbeat;
+    clock.start();
+    operatore.start();
+    loop.exec();
+    const qint64 longestGap = heartbeat.longestGap();
+    const qint64 boardWaited = meet.busyWaited() - waitedBefore - pressWaited;
+    QCoreApplication::sendPostedEvents();
+
+    EXPECT_GE(ticks, 8) << "the board ticked too seldom to show the lock";
+    EXPECT_LE(longestGap, kBusy * 7 / 4) << "the windows stood still longer than one wait";
+    EXPECT_EQ(boardWaited, kBusy + (ticks - 1) * kShort) << "the board did not wait whole exactly once";
+    EXPECT_EQ(pressWaited, kBusy);
+    EXPECT_EQ(pressBoxes, QStringList{HeldMeet::readRefused(path)}) << "the press gave no box of its own";
+    EXPECT_EQ(lockBoxes(dlg), 2) << dlg.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(board(1), names);
+    EXPECT_EQ(b.lblTitolo->text(), title);
+    EXPECT_EQ(b.Timer1->interval(), 500);
+
+    ASSERT_EQ(meet.execute(QStringLiteral("UPDATE Grafica SET cognomenome = 'NUOVO TITOLO' WHERE ID = "
+                                          "(SELECT MIN(ID) FROM Grafica)")),
+              1);
+    QElapsedTimer after;
+    after.start();
+    while (b.lblTitolo->text() != u"NUOVO TITOLO" && after.elapsed() < 10 * kBusy)
+        QTest::qWait(20);
+    EXPECT_EQ(b.lblTitolo->text(), QStringLiteral("NUOVO TITOLO")) << "no tick read the meet after the lock";
+    EXPECT_EQ(lockBoxes(dlg), 2);
+    ReadCheck::newAction();
 }

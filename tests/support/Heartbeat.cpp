@@ -1,0 +1,21 @@
+#include "support/Heartbeat.h"
+
+#include <algorithm>
+
+Heartbeat::Heartbeat(int intervalMs)
+{
+    m_timer.setInterval(intervalMs);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        const qint64 now = m_clock.elapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+        ++m_beats;
+    });
+    m_clock.start();
+    m_timer.start();
+}
+
+qint64 Heartbeat::longestGap() const
+{
+    return m_longest;
+}
