@@ -319,8 +319,9 @@ void frmRisultatiPerCodice::txtCodAtl_Validate(bool& Cancel)
         lblCognome->setText(a->cognome);
         lblNome->setText(a->nome);
         lblSesso->setText(a->sesso);
-        // An "X" event keeps its sex: a result never moves an entry out of its event.
-        if (TextCase::compareAsIndex(cboSessoGara->currentText(), u"X") != 0 &&
+        // Only a new row takes the athlete's sex, and never in an "X" event: a stored entry,
+        // shown or found here, keeps its own event.
+        if (nuovo && flagNuovaIscrizione && TextCase::compareAsIndex(cboSessoGara->currentText(), u"X") != 0 &&
             (a->sesso == QLatin1String("M") || a->sesso == QLatin1String("F")))
             cboSessoGara->setCurrentIndex(Boxes::findKey(cboSessoGara, a->sesso));
         lblAnno->setText(a->anno.isNull() ? QString() : a->anno.toString());

@@ -170,7 +170,8 @@ TEST_F(EntryWindow, OpensOnTheIndividualEntriesWithTheLimitLabel)
     EXPECT_EQ(panel(1), QStringLiteral("Iscrizione 1 di 2"));
     EXPECT_EQ(panel(3), QStringLiteral("Consultazione"));
     EXPECT_EQ(w.lblCognome->text(), QStringLiteral("BIANCHI"));
-    EXPECT_EQ(w.cboSessoGara->currentText(), QStringLiteral("F")) << "the athlete's sex is shown";
+    EXPECT_EQ(w.lblSesso->text(), QStringLiteral("F"));
+    EXPECT_EQ(w.cboSessoGara->currentText(), QStringLiteral("M")) << "the entry's own event sex is shown";
     EXPECT_FALSE(w.txtCodAtl->isEnabled());
     EXPECT_FALSE(w.cmdCercaAtleta->isEnabled());
     EXPECT_EQ(shownButtons(), (QStringList{"cmdIndietro", "cmdAvanti", "cmdModifica", "cmdNuovo", "cmdCancella",
