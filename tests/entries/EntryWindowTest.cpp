@@ -748,6 +748,7 @@ TEST_F(EntryWindow, ChangingOnlyTheTimeKeepsAStoredEntryInItsEvent)
         {"0000010", "F"}, // a male athlete in an "F" event, as an entries file can leave him
         {"0000020", "M"}, // BIANCHI, female, in an "M" event
         {"0000010", "M"},
+        {"0000010", ""}, // no event sex at all, which the box cannot show
     };
     Connection& db = deOrvex::Manifestazione();
     for (const auto& c : cases) {
@@ -760,7 +761,8 @@ TEST_F(EntryWindow, ChangingOnlyTheTimeKeepsAStoredEntryInItsEvent)
                    {sesso, id});
         frmIscrizioneAtleti& w = open();
         showRow(id);
-        EXPECT_EQ(w.cboSessoGara->currentText(), sesso) << "the entry's own event sex is shown";
+        const QString shown = sesso.isEmpty() ? QStringLiteral("M") : sesso;
+        EXPECT_EQ(w.cboSessoGara->currentText(), shown) << "the entry's own event sex is shown";
         QTest::mouseClick(w.cmdModifica, Qt::LeftButton);
         typeTime(QStringLiteral("00.40.00"));
         QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
@@ -768,7 +770,7 @@ TEST_F(EntryWindow, ChangingOnlyTheTimeKeepsAStoredEntryInItsEvent)
         EXPECT_EQ(rows(QStringLiteral("SELECT Gara, SessoGara, CategoriaGara, TempoIscrizione FROM Iscrizioni")),
                   QStringList{QStringLiteral("SL50|") + sesso + QStringLiteral("|Ragazzi|00.40.00")});
         EXPECT_EQ(iscrizioniGara(db, EventKey{QStringLiteral("SL50"), sesso, QStringLiteral("Ragazzi"), {}, {}}), 1);
-        EXPECT_EQ(w.cboSessoGara->currentText(), sesso) << "the saved row shown again";
+        EXPECT_EQ(w.cboSessoGara->currentText(), shown) << "the saved row shown again";
         frmMain::instance().closeChild(&w);
     }
 }
