@@ -82,8 +82,7 @@ void frmIscrizioneAtleti::salvaIscrizione()
         return;
     }
     const QString gara = chiave.gara;
-    const qint64 same =
-        EntryQueries::firstSameEntry(db, codAtl, gara, chiave.categoria, chiave.livello, chiave.anno);
+    const qint64 same = EntryQueries::firstSameEntry(db, codAtl, gara, chiave.categoria, chiave.livello, chiave.anno);
     if (same < 0) {
         erroreDatabase(db);
         return;

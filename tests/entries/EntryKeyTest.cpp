@@ -16,8 +16,8 @@ TEST(EntryKey, AStoredEntryKeepsItsKeyButForTheOperatorsChoices)
 {
     const EventKey stored{QStringLiteral("SL50 "), QStringLiteral("f"), QStringLiteral("ESORDIENTI A"), QString(),
                           QStringLiteral("Finali")};
-    const EventKey boxes{QStringLiteral("DO50"), QStringLiteral("M"), QStringLiteral("Ragazzi"),
-                         QStringLiteral("2010"), QString()};
+    const EventKey boxes{QStringLiteral("DO50"), QStringLiteral("M"), QStringLiteral("Ragazzi"), QStringLiteral("2010"),
+                         QString()};
     const struct
     {
         EntryKey::Choices chosen;
@@ -104,8 +104,8 @@ QVector<Function> functionsOf(const QString& file, const QString& text)
                 --c;
             cls = code.mid(c + 1, s - 2 - c);
         }
-        out.append({file, cls, name, code.mid(i, end - i + 1), text.mid(i, end - i + 1),
-                    int(code.left(i).count(u'\n')) + 1});
+        out.append(
+            {file, cls, name, code.mid(i, end - i + 1), text.mid(i, end - i + 1), int(code.left(i).count(u'\n')) + 1});
         i = end + 1;
     }
     return out;
@@ -122,9 +122,9 @@ QSet<QString> callsIn(const QString& code)
 
 QSet<QString> boxesWritten(const QString& code)
 {
-    static const QRegularExpression write(QStringLiteral(
-        "\\b(cbo\\w+)\\s*->\\s*(?:setCurrentIndex|setCurrentText|setEditText)\\s*\\(|"
-        "\\b(?:mostraVoce|showValue|scegliValore)\\s*\\(\\s*(cbo\\w+)"));
+    static const QRegularExpression write(
+        QStringLiteral("\\b(cbo\\w+)\\s*->\\s*(?:setCurrentIndex|setCurrentText|setEditText)\\s*\\(|"
+                       "\\b(?:mostraVoce|showValue|scegliValore)\\s*\\(\\s*(cbo\\w+)"));
     QSet<QString> out;
     for (auto m = write.globalMatch(code); m.hasNext();) {
         const auto hit = m.next();
@@ -189,10 +189,10 @@ QVector<EntrySave> entrySaves(const QVector<Function>& all)
         filled[f.cls].unite(boxes);
     }
     // Writers of the event sex, and the functions that reach the rule: both closed over callers.
-    static const QRegularExpression writesSex(QStringLiteral(
-        "\"SessoGara\\s*=\\s*\\?\"|\\bSET\\s+(?:\\w+\\s*=\\s*\\?\\s*,\\s*)*SessoGara\\s*=|"
-        "\\b(?:add|set|setValue)\\s*\\(\\s*(?:QStringLiteral\\s*\\(\\s*)?\"SessoGara\"|"
-        "INSERT\\s+INTO\\s+Iscrizioni\\s*\\([^)]*SessoGara"));
+    static const QRegularExpression writesSex(
+        QStringLiteral("\"SessoGara\\s*=\\s*\\?\"|\\bSET\\s+(?:\\w+\\s*=\\s*\\?\\s*,\\s*)*SessoGara\\s*=|"
+                       "\\b(?:add|set|setValue)\\s*\\(\\s*(?:QStringLiteral\\s*\\(\\s*)?\"SessoGara\"|"
+                       "INSERT\\s+INTO\\s+Iscrizioni\\s*\\([^)]*SessoGara"));
     static const QRegularExpression rule(QStringLiteral("\\bkeyToSave\\s*\\("));
     // Over the functions outside the windows (queries, savers): a window's function is where a
     // save starts, and its handlers call one another by names too common to follow.

@@ -747,15 +747,16 @@ TEST_F(EntryWindow, ChangingOnlyTheTimeKeepsAStoredEntryInItsEvent)
         {"0000010", "X"}, // ROSSI, male, in a mixed event
         {"0000010", "F"}, // a male athlete in an "F" event, as an entries file can leave him
         {"0000020", "M"}, // BIANCHI, female, in an "M" event
-        {"0000010", "M"},
-        {"0000010", ""}, // no event sex at all, which the box cannot show
+        {"0000010", "M"}, // ROSSI in his own sex's event
+        {"0000010", ""},  // no event sex at all, which the box cannot show
     };
     Connection& db = deOrvex::Manifestazione();
     for (const auto& c : cases) {
         const QString sesso = QString::fromUtf8(c.sesso);
         SCOPED_TRACE(std::string(c.athlete) + " in SL50 " + c.sesso);
         db.execute(QStringLiteral("DELETE FROM Iscrizioni"));
-        const QString club = c.athlete == QLatin1String("0000010") ? QStringLiteral("000001") : QStringLiteral("000002");
+        const QString club =
+            c.athlete == QLatin1String("0000010") ? QStringLiteral("000001") : QStringLiteral("000002");
         const qint64 id = addEntry(QString::fromUtf8(c.athlete), club, QStringLiteral("SL50"));
         db.execute(QStringLiteral("UPDATE Iscrizioni SET SessoGara = ?, CategoriaGara = 'Ragazzi' WHERE ID = ?"),
                    {sesso, id});
