@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
@@ -79,6 +80,19 @@ frmIscrizioneAtleti::frmIscrizioneAtleti()
     setWindowTitle(QStringLiteral("Iscrizione Atleti"));
     build();
     new KeyPreview(this, [this](QKeyEvent* e) { return Form_KeyDown(e); });
+    // What the operator sets in the key's boxes while changing an entry is all that may move it
+    // to another event; what showing the row and its athlete put there is not his choice.
+    const std::pair<QComboBox*, bool EntryKey::Choices::*> chiave[] = {
+        {cboGara, &EntryKey::Choices::gara},
+        {cboSessoGara, &EntryKey::Choices::sesso},
+        {cboCategoriaGara, &EntryKey::Choices::categoria},
+        {cboAnnoGara, &EntryKey::Choices::anno},
+        {cboLivelloGara, &EntryKey::Choices::livello}};
+    for (const auto& [box, scelta] : chiave)
+        connect(box, &QComboBox::currentIndexChanged, this, [this, scelta] {
+            if (m_statoEdit == kEdit && !m_mostrando)
+                m_chiaveScelta.*scelta = true;
+        });
     // Another meet opened (or the meet closed) under the open window: what was being typed
     // belongs to the meet that went, so the window starts again on the meet now open.
     connect(&deOrvex::Manifestazione(), &Connection::aboutToClose, this, [this] {
@@ -641,6 +655,7 @@ void frmIscrizioneAtleti::impostaCampi()
         svuotaCampi(false);
         return;
     }
+    const QScopedValueRollback mostrando(m_mostrando, true);
     txtCodAtl->setText(r.text(QStringLiteral("CodAtl")));
     mostraVoce(cboGara, r.text(QStringLiteral("Gara")).trimmed());
     const QString sesso = r.text(QStringLiteral("SessoGara"));
@@ -667,6 +682,7 @@ void frmIscrizioneAtleti::impostaCampi()
 
 void frmIscrizioneAtleti::txtCodAtl_Validate()
 {
+    const QScopedValueRollback mostrando(m_mostrando, true);
     bool ok = true;
     const auto athlete = AthleteQueries::athleteByCode(deOrvex::Manifestazione(), txtCodAtl->text(), &ok);
     m_atletaTrovato = athlete.has_value();
@@ -674,7 +690,8 @@ void frmIscrizioneAtleti::txtCodAtl_Validate()
         lblCognome->setText(athlete->cognome);
         lblNome->setText(athlete->nome);
         lblSesso->setText(athlete->sesso);
-        if (QStringList{"M", "F", "X"}.contains(athlete->sesso))
+        // The athlete's sex is proposed for a new entry only: a stored one shows its own event.
+        if (m_statoEdit == kNuovo && QStringList{"M", "F", "X"}.contains(athlete->sesso))
             mostraVoce(cboSessoGara, athlete->sesso);
         lblAnno->setText(athlete->anno.isNull() ? QString() : athlete->anno.toString());
         lblCodSoc->setText(athlete->codSoc);
@@ -763,6 +780,7 @@ void frmIscrizioneAtleti::cmdModifica_Click()
         cboCodSocStaf->setFocus(Qt::OtherFocusReason);
         return;
     }
+    m_chiaveScelta = {};
     bloccaCampi(false);
     cboGara->setFocus(Qt::OtherFocusReason);
     impostaBottoni();

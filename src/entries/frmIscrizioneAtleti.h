@@ -1,5 +1,6 @@
 #pragma once
 
+#include "entries/EntryKey.h"
 #include "platform/Database.h"
 
 #include <QWidget>
@@ -202,4 +203,7 @@ private:
     bool m_loaded = false;
     bool m_atletaTrovato = false;
     bool m_syncingGrid = false;
+    // The event key's values the operator set in their boxes while changing the entry shown.
+    EntryKey::Choices m_chiaveScelta;
+    bool m_mostrando = false; // the boxes show a row and its athlete, no choice of the operator
 };

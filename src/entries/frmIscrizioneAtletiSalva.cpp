@@ -1,4 +1,5 @@
 // The individual save and the window's keys of the entry window.
+#include "entries/EntryKey.h"
 #include "entries/EntryQueries.h"
 #include "entries/frmIscrizioneAtleti.h"
 
@@ -14,6 +15,7 @@
 #include "shell/Routines.h"
 #include "shell/deOrvex.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,16 +65,24 @@ void frmIscrizioneAtleti::salvaIscrizione()
         segnala(txtCodAtl, QStringLiteral("Inserire il Codice"), true);
         return;
     }
-    if (cboGara->currentText().isEmpty()) {
-        segnala(cboGara, QStringLiteral("Inserire gara"), true);
-        return;
-    }
-    const QString gara = cboGara->currentText();
     const qint64 self = nuovo ? 0 : m_lista.value(QStringLiteral("ID")).toLongLong();
     if (!nuovo && self <= 0)
         return;
-    const qint64 same = EntryQueries::firstSameEntry(db, codAtl, gara, cboCategoriaGara->currentText(),
-                                                     cboLivelloGara->currentText(), cboAnnoGara->currentText());
+    // A changed entry keeps the key it is stored with but for what the operator chose; while the
+    // category box is ticked to follow the athlete's category, that is his choice too.
+    EntryKey::Choices scelte = m_chiaveScelta;
+    scelte.categoria = scelte.categoria || chkCategoriaGara->isChecked();
+    const EventKey chiave = EntryKey::keyToSave(
+        nuovo ? std::nullopt : std::optional<EventKey>(EventKey::fromRow(m_lista)),
+        EventKey{cboGara->currentText(), cboSessoGara->currentText(), cboCategoriaGara->currentText(),
+                 cboAnnoGara->currentText(), cboLivelloGara->currentText()},
+        scelte);
+    if (chiave.gara.isEmpty()) {
+        segnala(cboGara, QStringLiteral("Inserire gara"), true);
+        return;
+    }
+    const QString gara = chiave.gara;
+    const qint64 same = EntryQueries::firstSameEntry(db, codAtl, gara, chiave.categoria, chiave.livello, chiave.anno);
     if (same < 0) {
         erroreDatabase(db);
         return;
@@ -152,15 +162,15 @@ void frmIscrizioneAtleti::salvaIscrizione()
         e.codSoc = lblCodSoc->text();
         e.categoria = lblCategoria->text();
     }
-    e.sessoGara = cboSessoGara->currentText();
+    e.sessoGara = chiave.sesso;
     e.concentramento = txtConcentramento->text();
-    e.categoriaGara = cboCategoriaGara->currentText();
-    e.annoGara = cboAnnoGara->currentText();
+    e.categoriaGara = chiave.categoria;
+    e.annoGara = chiave.anno;
     e.batteria = cboBatteria->currentText().toInt();
     e.batteriaForm = EntryQueries::numberForm(e.batteria, 2);
     e.corsia = cboCorsia->currentText().toInt();
     e.corsiaForm = EntryQueries::numberForm(e.corsia, 2);
-    e.livelloGara = cboLivelloGara->currentText();
+    e.livelloGara = chiave.livello;
     const qint64 id = nuovo ? EntryQueries::addIndividual(db, e) : (EntryQueries::updateIndividual(db, self, e) ? self : 0);
     if (id == 0 || !t.commit()) {
         erroreDatabase(db, &t);

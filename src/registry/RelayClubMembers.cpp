@@ -120,17 +120,29 @@ void RelayClubMembers::trovaNomi()
     for (int i = 0; i < 4; ++i) {
         const QString code = m_boxes.codAtl[i]->currentText();
         QString name;
+        bool found = false;
         for (const auto& a : athletes)
             if (!code.isEmpty() && a.codAtl == code) {
                 name = a.cognome + u' ' + a.nome;
+                found = true;
                 break;
             }
+        // A team keeps names without club athletes behind them (moved times, an imported
+        // file, a swimmer of another club): an unchanged leg keeps what is stored.
+        if (!found && m_salvata && code == m_salvata->codici[size_t(i)])
+            name = m_salvata->nomi[size_t(i)];
         m_boxes.nomi[i]->setText(name);
     }
 }
 
+void RelayClubMembers::mostraSquadraSalvata(const std::array<QString, 4>& codici, const std::array<QString, 4>& nomi)
+{
+    m_salvata = Squadra{codici, nomi};
+}
+
 void RelayClubMembers::svuotaAtleti()
 {
+    m_salvata.reset();
     for (int i = 0; i < 4; ++i) {
         QComboBox* box = m_boxes.codAtl[i];
         const QSignalBlocker block(box);

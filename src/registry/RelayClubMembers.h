@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <optional>
 
 class ListRead;
 class QComboBox;
@@ -51,9 +52,14 @@ public:
     // the leg names.
     void caricaAtleti();
     // Each leg's name box: surname, a blank and first name of the relay club's athlete (of the
-    // relay's sex unless "X") whose code the leg holds, or empty.
+    // relay's sex unless "X") whose code the leg holds, or empty; a leg that still holds the code
+    // of the stored team shown keeps its stored name when no such athlete gives one.
     void trovaNomi();
-    // Empties the four member lists (items and texts) and the name boxes.
+    // The legs (codes and names) of the stored team the boxes show, for a window whose name
+    // boxes cannot be typed into: a name the lookup cannot find is not the operator's to lose.
+    void mostraSquadraSalvata(const std::array<QString, 4>& codici, const std::array<QString, 4>& nomi);
+    // Empties the four member lists (items and texts) and the name boxes, and forgets the
+    // stored team.
     void svuotaAtleti();
     // The walk: the picker shown for each leg from `leg` (0-3) to the last; each pick goes into
     // the leg's code box, a picked athlete the meet lacks is added, then the names refreshed.
@@ -70,5 +76,10 @@ private:
     Boxes m_boxes;
     Options m_options;
     QVector<ClubQueries::Club> m_clubs;
+    struct Squadra
+    {
+        std::array<QString, 4> codici, nomi;
+    };
+    std::optional<Squadra> m_salvata;
     ListRead* m_societa = nullptr; // both club lists, read again together when unread
 };

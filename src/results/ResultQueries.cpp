@@ -1,5 +1,6 @@
 #include "results/ResultQueries.h"
 
+#include "entries/EntryKey.h"
 #include "platform/Database.h"
 #include "registry/AthleteQueries.h"
 #include "registry/ClubQueries.h"
@@ -182,6 +183,11 @@ SaveOutcome saveIndividualResult(Connection& c, const ResultInput& in, qint64 ro
         if (id < 0)
             return fail();
     }
+    // The key boxes are the list's filter, locked while a row is open: nothing of the key is the
+    // operator's choice, so a stored entry keeps the key it is stored with.
+    const std::optional<EventKey> key = EntryKey::keyToSave(c, id, in.key, {});
+    if (!key)
+        return fail();
     if (id == 0) {
         id = insertEntry(c, QStringLiteral("A"));
         if (id == 0)
@@ -198,19 +204,19 @@ SaveOutcome saveIndividualResult(Connection& c, const ResultInput& in, qint64 ro
                      QStringLiteral("Corsia = ?"),          QStringLiteral("LivelloGara = ?"),
                      QStringLiteral("FlagStaffetta = 'A'")};
     QVariantList values{in.codAtl,
-                        in.key.gara,
+                        key->gara,
                         in.tempo.isEmpty() ? kNoTime : in.tempo,
                         in.tempoSqual,
                         in.tempoIscrizione.isEmpty() ? kNoTime : in.tempoIscrizione,
                         in.note,
                         in.codSoc,
-                        in.key.sesso,
-                        in.key.categoria,
+                        key->sesso,
+                        key->categoria,
                         in.categoria,
-                        in.key.anno,
+                        key->anno,
                         in.batteria,
                         in.corsia,
-                        in.key.livello};
+                        key->livello};
     for (int k = 0; k < 29; ++k) {
         sets.append(QStringLiteral("Passaggio%1 = ?").arg(k + 1));
         values.append(in.passaggi[size_t(k)]);
@@ -325,6 +331,20 @@ SaveOutcome saveRelayResult(Connection& c, const RelayInput& in, qint64 rowId)
     if (!t.isActive())
         return fail();
     qint64 id = rowId;
+    // A name saved back as it is stored stays whole: only a name the window made is cut.
+    std::array<QString, 4> stored;
+    if (id > 0) {
+        Recordset r(QString(), &c);
+        if (!r.open(QStringLiteral("SELECT Staff1, Staff2, Staff3, Staff4 FROM Iscrizioni WHERE ID = ?"), {id})) {
+            c.setError(r.lastError());
+            return fail();
+        }
+        if (r.recordCount() > 0) {
+            r.moveFirst();
+            for (int i = 0; i < 4; ++i)
+                stored[size_t(i)] = r.text(QStringLiteral("Staff%1").arg(i + 1));
+        }
+    }
     if (id <= 0) {
         id = insertEntry(c, QStringLiteral("S"));
         if (id == 0)
@@ -342,7 +362,8 @@ SaveOutcome saveRelayResult(Connection& c, const RelayInput& in, qint64 rowId)
     const char* legCodes[] = {"CodAtl", "CodAtl1", "CodAtl2", "CodAtl3"};
     for (int i = 0; i < 4; ++i) {
         set(QString::fromLatin1(legCodes[i]), in.codAtl[size_t(i)]);
-        set(QStringLiteral("Staff%1").arg(i + 1), in.nomi[size_t(i)].left(45));
+        const QString& nome = in.nomi[size_t(i)];
+        set(QStringLiteral("Staff%1").arg(i + 1), nome == stored[size_t(i)] ? nome : nome.left(45));
     }
     set(QStringLiteral("Gara"), in.key.gara);
     set(QStringLiteral("TempoConseguito"), tempo);

@@ -319,8 +319,9 @@ void frmRisultatiPerCodice::txtCodAtl_Validate(bool& Cancel)
         lblCognome->setText(a->cognome);
         lblNome->setText(a->nome);
         lblSesso->setText(a->sesso);
-        // An "X" event keeps its sex: a result never moves an entry out of its event.
-        if (TextCase::compareAsIndex(cboSessoGara->currentText(), u"X") != 0 &&
+        // Only a new row takes the athlete's sex, and never in an "X" event: a stored entry,
+        // shown or found here, keeps its own event.
+        if (nuovo && flagNuovaIscrizione && TextCase::compareAsIndex(cboSessoGara->currentText(), u"X") != 0 &&
             (a->sesso == QLatin1String("M") || a->sesso == QLatin1String("F")))
             cboSessoGara->setCurrentIndex(Boxes::findKey(cboSessoGara, a->sesso));
         lblAnno->setText(a->anno.isNull() ? QString() : a->anno.toString());
@@ -399,8 +400,12 @@ void frmRisultatiPerCodice::salvaRisultato()
     in.codSoc = lblCodSoc->text();
     in.societa = lblSocieta->text();
     in.categoria = lblCategoria->text();
-    // A change writes the row it opened; a new result finds the athlete's row by his code.
-    const qint64 rowId = m_statoEdit == EDIT ? m_idInModifica : 0;
+    // A change writes the row it opened; a new result writes the athlete's row the lookup found in
+    // the event, else finds his row by his code.
+    qint64 rowId = m_statoEdit == EDIT ? m_idInModifica : 0;
+    if (m_statoEdit == NUOVO && !flagNuovaIscrizione && m_rs->hasCurrent() &&
+        m_rs->text(QStringLiteral("CodAtl")) == in.codAtl)
+        rowId = m_rs->value(QStringLiteral("ID")).toLongLong();
     const auto o = ResultQueries::saveIndividualResult(deOrvex::Manifestazione(), in, rowId);
     if (!o.ok) {
         Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + o.error, Dialogs::Buttons::OK,

@@ -262,8 +262,14 @@ void frmRisultatiPerCodice::impostaCampiStaf()
     const QVector<int> layout = ResultQueries::relaySplitBoxes(cboGaraStaf->currentText());
     for (int i = 0; i < layout.size(); ++i)
         txtPassaggioStaf[size_t(layout[i])]->setText(r.text(QStringLiteral("Passaggio%1").arg(i + 1)));
-    caricaAtletiStaf();
     const char* legs[] = {"CodAtl", "CodAtl1", "CodAtl2", "CodAtl3"};
+    std::array<QString, 4> codici, nomi;
+    for (int i = 0; i < 4; ++i) {
+        codici[size_t(i)] = r.text(QString::fromLatin1(legs[i]));
+        nomi[size_t(i)] = r.text(QStringLiteral("Staff%1").arg(i + 1));
+    }
+    m_relay->mostraSquadraSalvata(codici, nomi);
+    caricaAtletiStaf();
     const std::array<QComboBox*, 4> boxes{cboCodAtlStaf, cboCodAtlStaf1, cboCodAtlStaf2, cboCodAtlStaf3};
     for (int i = 0; i < 4; ++i) {
         const QSignalBlocker b(boxes[size_t(i)]);

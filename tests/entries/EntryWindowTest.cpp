@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/StatusPanels.h"
 #include "platform/TextCase.h"
+#include "programme/EventCounts.h"
 #include "registry/frmAtletiMan.h"
 #include "registry/frmAtletiManNew.h"
 #include "shell/FieldColours.h"
@@ -170,7 +171,8 @@ TEST_F(EntryWindow, OpensOnTheIndividualEntriesWithTheLimitLabel)
     EXPECT_EQ(panel(1), QStringLiteral("Iscrizione 1 di 2"));
     EXPECT_EQ(panel(3), QStringLiteral("Consultazione"));
     EXPECT_EQ(w.lblCognome->text(), QStringLiteral("BIANCHI"));
-    EXPECT_EQ(w.cboSessoGara->currentText(), QStringLiteral("F")) << "the athlete's sex is shown";
+    EXPECT_EQ(w.lblSesso->text(), QStringLiteral("F"));
+    EXPECT_EQ(w.cboSessoGara->currentText(), QStringLiteral("M")) << "the entry's own event sex is shown";
     EXPECT_FALSE(w.txtCodAtl->isEnabled());
     EXPECT_FALSE(w.cmdCercaAtleta->isEnabled());
     EXPECT_EQ(shownButtons(), (QStringList{"cmdIndietro", "cmdAvanti", "cmdModifica", "cmdNuovo", "cmdCancella",
@@ -731,4 +733,76 @@ TEST_F(EntryWindow, ASaveOnAHeldMeetSaysNothingWasSaved)
     w.cmdSalva_Click();
     EXPECT_TRUE(dlg.messageTexts().isEmpty()) << dlg.messageTexts().join(u'/').toStdString();
     EXPECT_EQ(entries().size(), 1);
+}
+
+// A stored entry stays in its event whatever its athlete's sex: shown, changed in its time only
+// and saved, it writes its event key back as stored and its event still counts it.
+TEST_F(EntryWindow, ChangingOnlyTheTimeKeepsAStoredEntryInItsEvent)
+{
+    const struct
+    {
+        const char* athlete;
+        const char* sesso;
+    } cases[] = {
+        {"0000010", "X"}, // ROSSI, male, in a mixed event
+        {"0000010", "F"}, // a male athlete in an "F" event, as an entries file can leave him
+        {"0000020", "M"}, // BIANCHI, female, in an "M" event
+        {"0000010", "M"}, // ROSSI in his own sex's event
+        {"0000010", ""},  // no event sex at all, which the box cannot show
+    };
+    Connection& db = deOrvex::Manifestazione();
+    for (const auto& c : cases) {
+        const QString sesso = QString::fromUtf8(c.sesso);
+        SCOPED_TRACE(std::string(c.athlete) + " in SL50 " + c.sesso);
+        db.execute(QStringLiteral("DELETE FROM Iscrizioni"));
+        const QString club =
+            c.athlete == QLatin1String("0000010") ? QStringLiteral("000001") : QStringLiteral("000002");
+        const qint64 id = addEntry(QString::fromUtf8(c.athlete), club, QStringLiteral("SL50"));
+        db.execute(QStringLiteral("UPDATE Iscrizioni SET SessoGara = ?, CategoriaGara = 'Ragazzi' WHERE ID = ?"),
+                   {sesso, id});
+        frmIscrizioneAtleti& w = open();
+        showRow(id);
+        const QString shown = sesso.isEmpty() ? QStringLiteral("M") : sesso;
+        EXPECT_EQ(w.cboSessoGara->currentText(), shown) << "the entry's own event sex is shown";
+        QTest::mouseClick(w.cmdModifica, Qt::LeftButton);
+        typeTime(QStringLiteral("00.40.00"));
+        QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
+        EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
+        EXPECT_EQ(rows(QStringLiteral("SELECT Gara, SessoGara, CategoriaGara, TempoIscrizione FROM Iscrizioni")),
+                  QStringList{QStringLiteral("SL50|") + sesso + QStringLiteral("|Ragazzi|00.40.00")});
+        EXPECT_EQ(iscrizioniGara(db, EventKey{QStringLiteral("SL50"), sesso, QStringLiteral("Ragazzi"), {}, {}}), 1);
+        EXPECT_EQ(w.cboSessoGara->currentText(), shown) << "the saved row shown again";
+        frmMain::instance().closeChild(&w);
+    }
+}
+
+// The key's boxes the operator sets while changing an entry are saved, and so is the category
+// the ticked box takes from the athlete; a new entry still takes its athlete's sex.
+TEST_F(EntryWindow, TheOperatorsKeyChoicesAndANewEntrysAthleteSexAreSaved)
+{
+    const qint64 id = addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    deOrvex::Manifestazione().execute(QStringLiteral("UPDATE Iscrizioni SET SessoGara = 'F' WHERE ID = ?"), {id});
+    frmIscrizioneAtleti& w = open();
+    showRow(id);
+    QTest::mouseClick(w.cmdModifica, Qt::LeftButton);
+    choose(w.cboSessoGara, QStringLiteral("X"));
+    QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
+    EXPECT_EQ(rows(QStringLiteral("SELECT SessoGara, CategoriaGara FROM Iscrizioni")), QStringList{"X|"});
+
+    w.chkCategoriaGara->click();
+    showRow(id);
+    EXPECT_EQ(w.cboCategoriaGara->currentText(), QStringLiteral("Ragazzi"));
+    QTest::mouseClick(w.cmdModifica, Qt::LeftButton);
+    QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
+    EXPECT_EQ(rows(QStringLiteral("SELECT SessoGara, CategoriaGara FROM Iscrizioni")), QStringList{"X|Ragazzi"});
+    w.chkCategoriaGara->click();
+
+    w.cmdNuovo_Click();
+    choose(w.cboSessoGara, QStringLiteral("M"));
+    pick(QStringLiteral("BIANCHI"));
+    EXPECT_EQ(w.cboSessoGara->currentText(), QStringLiteral("F")) << "proposed for the new entry";
+    choose(w.cboGara, QStringLiteral("DO50"));
+    w.cmdSalva_Click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodAtl, Gara, SessoGara FROM Iscrizioni WHERE CodAtl = '0000020'")),
+              QStringList{"0000020|DO50|F"});
 }

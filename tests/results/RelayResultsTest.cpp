@@ -454,3 +454,89 @@ TEST_F(RelayResults, ProgrammePresetTurnsToTheRelayTabAndLeavesTheLevel)
     EXPECT_EQ(gridColumn(5), QStringList{QStringLiteral("Ragazzi")});
     frmMain::instance().closeChild(&p);
 }
+
+// A team's leg names are not lost to a lookup that finds nothing: legs whose swimmers are not
+// athletes of the club, and a team whose codes the time move cleared, keep their four names
+// through Modifica and Salva (a long imported name whole); a leg code the operator changes takes
+// the name of the club's athlete, or none.
+TEST_F(RelayResults, AChangedTeamKeepsTheLegNamesNoAthleteGives)
+{
+    addClub(QStringLiteral("000045"), QStringLiteral("NUOTO LIBERO"));
+    addAthlete(QStringLiteral("000101"), QStringLiteral("ROSSI"), QStringLiteral("Eva"), QStringLiteral("F"), 2009,
+               QStringLiteral("000045"), QString());
+    addAthlete(QStringLiteral("000102"), QStringLiteral("VERDI"), QStringLiteral("Lia"), QStringLiteral("F"), 2009,
+               QStringLiteral("000099"), QString()); // registered under another club
+    addAthlete(QStringLiteral("000105"), QStringLiteral("NERI"), QStringLiteral("Ada"), QStringLiteral("F"), 2009,
+               QStringLiteral("000045"), QString());
+    const QString imported = QStringLiteral("DELLA ROCCA DI SAN GIOVANNI MARIA Francesca Paola");
+    ASSERT_EQ(imported.size(), 49);
+    const QStringList names{QStringLiteral("ROSSI Eva"), QStringLiteral("VERDI Lia"), imported,
+                            QStringLiteral("GIALLI Ida")};
+    const qint64 team = addTeam(QStringLiteral("SL4X100"), QStringLiteral("F"), QStringLiteral("000045"),
+                                {{"ProgrStaf", "1"},
+                                 {"CodAtl", "000101"},
+                                 {"CodAtl1", "000102"},
+                                 {"CodAtl2", "000103"},
+                                 {"CodAtl3", "000104"},
+                                 {"Staff1", names[0]},
+                                 {"Staff2", names[1]},
+                                 {"Staff3", names[2]},
+                                 {"Staff4", names[3]},
+                                 {"TempoConseguito", "99.99.99"}});
+    // As the results management's time move leaves a team: no codes, the names kept.
+    const qint64 moved = addTeam(QStringLiteral("SL4X100"), QStringLiteral("F"), QStringLiteral("000045"),
+                                 {{"ProgrStaf", "2"},
+                                  {"CodAtl", ""},
+                                  {"CodAtl1", ""},
+                                  {"CodAtl2", ""},
+                                  {"CodAtl3", ""},
+                                  {"Staff1", "BIANCHI Eva"},
+                                  {"Staff2", "NERI Ada"},
+                                  {"Staff3", "GALLI Pia"},
+                                  {"Staff4", "MORO Ida"},
+                                  {"TempoIscrizione", "04.10.00"}});
+    const auto staff = [](qint64 id) {
+        return read(QStringLiteral("SELECT Staff1, Staff2, Staff3, Staff4 FROM Iscrizioni WHERE ID = ?"), {id})
+            .value(0)
+            .split(u'|');
+    };
+    const auto shown = [] {
+        return QStringList{w().txtCognomeNomeStaf->text(), w().txtCognomeNomeStaf1->text(),
+                           w().txtCognomeNomeStaf2->text(), w().txtCognomeNomeStaf3->text()};
+    };
+    const QStringList movedNames = staff(moved);
+    openRelays();
+    // The window keeps the event boxes of its last use: the whole key is chosen.
+    for (QComboBox* box : {w().cboCategoriaGaraStaf, w().cboAnnoGaraStaf, w().cboLivelloGaraStaf})
+        box->setCurrentIndex(box->findText(QString()));
+    chooseRelay(QStringLiteral("MI4X100"), QStringLiteral("M"));
+    chooseRelay(QStringLiteral("SL4X100"), QStringLiteral("F"));
+    ASSERT_EQ(w().grdRisultatiStaf->model()->rowCount(), 2);
+    for (int row : {0, 1}) {
+        const qint64 id = row == 0 ? team : moved;
+        const QStringList expected = row == 0 ? names : movedNames;
+        w().grdRisultatiStaf->setCurrentIndex(w().grdRisultatiStaf->model()->index(row, 1));
+        EXPECT_EQ(w().rsIscrizioniStaf().value(QStringLiteral("ID")).toLongLong(), id);
+        EXPECT_EQ(shown(), expected) << "shown as stored";
+        w().cmdModifica->click();
+        w().cmdSalva->click();
+        EXPECT_EQ(w().statoEdit(), QStringLiteral("LEGGO"));
+        EXPECT_EQ(staff(id), expected) << row;
+    }
+
+    // The operator's new codes: a club athlete gives his name, a code of nobody none.
+    w().grdRisultatiStaf->setCurrentIndex(w().grdRisultatiStaf->model()->index(0, 1));
+    w().cmdModifica->click();
+    for (const auto& [box, code] : {std::pair{w().cboCodAtlStaf1, QStringLiteral("000105")},
+                                    std::pair{w().cboCodAtlStaf3, QStringLiteral("000999")}}) {
+        box->setFocus();
+        box->setEditText(QString());
+        type(code);
+        w().txtTempoStaf->setFocus();
+    }
+    EXPECT_EQ(shown(), (QStringList{names[0], QStringLiteral("NERI Ada"), names[2], QString()}));
+    w().cmdSalva->click();
+    EXPECT_EQ(staff(team), (QStringList{names[0], QStringLiteral("NERI Ada"), names[2], QString()}));
+    EXPECT_EQ(read(QStringLiteral("SELECT CodAtl1, CodAtl3 FROM Iscrizioni WHERE ID = ?"), {team}),
+              QStringList{QStringLiteral("000105|000999")});
+}

@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
+#include "programme/EventCounts.h"
 #include "programme/frmProgrammaGare.h"
 #include "registry/frmAtletiMan.h"
 #include "results/frmRisultatiPerCodice.h"
@@ -699,4 +700,63 @@ TEST_F(ResultsWindow, HeatAndLaneBeyondTheListsSurviveASave)
     w().cmdModifica->click();
     w().cmdSalva->click();
     EXPECT_EQ(read(QStringLiteral("SELECT Batteria, Corsia FROM Iscrizioni")), QStringList{QStringLiteral("60|12")});
+}
+
+// A result typed for a stored entry never moves it out of its event, whatever its athlete's
+// sex: opened with Modifica, or found by the athlete's code while adding, the entry keeps its
+// event key and stays in its event's list.
+TEST_F(ResultsWindow, AResultForAStoredEntryKeepsItInItsEvent)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    addAthlete(QStringLiteral("000010"), QStringLiteral("ROSSI"), QStringLiteral("Mario"), QStringLiteral("M"), 2008,
+               QStringLiteral("000001"), QStringLiteral("RAGAZZI"));
+    addAthlete(QStringLiteral("000020"), QStringLiteral("BIANCHI"), QStringLiteral("Lia"), QStringLiteral("F"), 2008,
+               QStringLiteral("000001"), QStringLiteral("RAGAZZI"));
+    const struct
+    {
+        const char* athlete;
+        const char* sesso;
+    } cases[] = {
+        {"000010", "X"}, // male, in a mixed event
+        {"000010", "F"}, // male, in an "F" event
+        {"000020", "M"}, // female, in an "M" event
+        {"000010", "M"},
+    };
+    for (const auto& c : cases) {
+        const QString code = QString::fromUtf8(c.athlete), sesso = QString::fromUtf8(c.sesso);
+        SCOPED_TRACE(std::string(c.athlete) + " in SL50 " + c.sesso);
+        db().execute(QStringLiteral("DELETE FROM Iscrizioni"));
+        const qint64 id = addEntry(QStringLiteral("SL50"), sesso, QString(), QString(),
+                                   {{"CodAtl", code}, {"CodSoc", "000001"}, {"TempoConseguito", "99.99.99"}});
+        const EventKey key{QStringLiteral("SL50"), sesso, {}, {}, {}};
+        open();
+        chooseEvent(QStringLiteral("SL50"), sesso);
+        ASSERT_EQ(column(0), QStringList{code});
+        selectRow(0);
+        EXPECT_EQ(w().lblSesso->text(), code == QLatin1String("000010") ? QStringLiteral("M") : QStringLiteral("F"));
+        EXPECT_EQ(w().cboSessoGara->currentText(), sesso) << "the row shown leaves the event as chosen";
+
+        w().cmdModifica->click();
+        w().txtTempo->setFocus();
+        w().txtTempo->selectAll();
+        type(QStringLiteral("3012"));
+        w().cmdSalva->click();
+        EXPECT_EQ(read(QStringLiteral("SELECT ID, SessoGara, TempoConseguito FROM Iscrizioni")),
+                  QStringList{QString::number(id) + u'|' + sesso + QStringLiteral("|00.30.12")});
+        EXPECT_EQ(iscrizioniGara(db(), key), 1);
+        EXPECT_EQ(column(0), QStringList{code}) << "the event's list still shows it";
+
+        // Adding: the athlete's code finds his row in the chosen event, which takes the result.
+        w().cmdNuovo->click();
+        codeAndLeave(code);
+        EXPECT_EQ(w().cboSessoGara->currentText(), sesso);
+        w().txtTempo->selectAll();
+        type(QStringLiteral("3115"));
+        w().cmdSalva->click();
+        EXPECT_EQ(read(QStringLiteral("SELECT ID, SessoGara, TempoConseguito FROM Iscrizioni")),
+                  QStringList{QString::number(id) + u'|' + sesso + QStringLiteral("|00.31.15")});
+        w().cmdAnnulla->click();
+        EXPECT_EQ(column(0), QStringList{code});
+        frmMain::instance().closeChild(&w());
+    }
 }
