@@ -71,7 +71,6 @@ signals:
     void rowCommitted(int row);
 
 private:
-
     QPointer<Recordset> m_rs;
     QVector<Column> m_columns;
     QMetaObject::Connection m_reset, m_changed;

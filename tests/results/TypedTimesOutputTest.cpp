@@ -147,8 +147,11 @@ TEST_F(TypedTimesOutput, ResultListHeatSheetAndResultsFileHoldOnlyProperTimesInO
     ResultPrintOptions o;
     ASSERT_TRUE(ResultLists::stampaOrdineArrivo(doc, db(), e, o));
     const QStringList lines = doc.typedLines();
-    const std::pair<const char*, const char*> listed[] = {
-        {"BETA", "   40.00"}, {"DELTA", " 1.02.30"}, {"GAMMA", " 1.10.00"}, {"ALFA", " 1.23.45"}, {"EPSILON", "Squal. V"}};
+    const std::pair<const char*, const char*> listed[] = {{"BETA", "   40.00"},
+                                                          {"DELTA", " 1.02.30"},
+                                                          {"GAMMA", " 1.10.00"},
+                                                          {"ALFA", " 1.23.45"},
+                                                          {"EPSILON", "Squal. V"}};
     int last = -1;
     for (const auto& [name, time] : listed) {
         const auto at = std::find_if(lines.cbegin(), lines.cend(),

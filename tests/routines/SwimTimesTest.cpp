@@ -234,29 +234,29 @@ TEST(SwimTimes, TempoOperatoreStoresOnlyTimes)
         const char* typed;
         const char* stored; // nullptr: not a time
     } cases[] = {
-        {"", ""},                     // the box decides what no time is
-        {"   ", ""},                  // blanks alone are no text
+        {"", ""},    // the box decides what no time is
+        {"   ", ""}, // blanks alone are no text
         {"5", "05.00.00"},
         {"17", "17.00.00"},
         {"25", "00.25.00"},
-        {"59.87.", "00.59.87"},       // an older meet's disqualification time, as the filter left it
+        {"59.87.", "00.59.87"}, // an older meet's disqualification time, as the filter left it
         {"12.34.56", "12.34.56"},
         {"01.02.03", "01.02.03"},
-        {"99.99.99", "99.99.99"},     // the no-time itself
-        {"12.345.", "12.03.50"},      // 1 2 3 4 Backspace 5: seven characters completed to eight
-        {"123.", "01.03.00"},         // 1 2 Backspace 3
+        {"99.99.99", "99.99.99"}, // the no-time itself
+        {"12.345.", "12.03.50"},  // 1 2 3 4 Backspace 5: seven characters completed to eight
+        {"123.", "01.03.00"},     // 1 2 Backspace 3
         {"1.2.3", "01.02.30"},
-        {" 1.23.45", "01.23.45"},     // the printed form of 01.23.45
+        {" 1.23.45", "01.23.45"}, // the printed form of 01.23.45
         {"1.23.45 ", "01.23.45"},
         {"\t12.34.56\n", "12.34.56"},
-        {"75", nullptr},              // 00.75.00: seconds a clock never shows
+        {"75", nullptr}, // 00.75.00: seconds a clock never shows
         {"00.60.00", nullptr},
         {"12.34.567", nullptr},
         {"ab", nullptr},
         {"12..3", nullptr},
         {"1.23.456", nullptr},
         {"1:02.3", nullptr},
-        {"12:34:56", "12.34.56"},     // eight characters get their dots wherever the separators were
+        {"12:34:56", "12.34.56"}, // eight characters get their dots wherever the separators were
         {"12 34 56", "12.34.56"},
         {"-1.02.03", nullptr},
         {"1.2.3.4", nullptr},

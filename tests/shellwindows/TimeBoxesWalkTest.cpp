@@ -49,9 +49,9 @@ const QChar kBackspace(0x232B);
 // The inputs as the operator types them; ⌫ is Backspace.
 const QStringList& inputs()
 {
-    static const QStringList l{QStringLiteral(u"1234⌫5"), QStringLiteral(u"12⌫3"), QStringLiteral("75"),
-                               QStringLiteral("5987"),    QStringLiteral(" 1.23.45"), QStringLiteral("ab"),
-                               QStringLiteral("12..3"),   QStringLiteral("1.23.456"), QStringLiteral("1:02.3"),
+    static const QStringList l{QStringLiteral(u"1234⌫5"), QStringLiteral(u"12⌫3"),     QStringLiteral("75"),
+                               QStringLiteral("5987"),    QStringLiteral(" 1.23.45"),  QStringLiteral("ab"),
+                               QStringLiteral("12..3"),   QStringLiteral("1.23.456"),  QStringLiteral("1:02.3"),
                                QStringLiteral(u"１２"),   QStringLiteral("12.34.567"), QStringLiteral("01.02.03")};
     return l;
 }
@@ -105,7 +105,8 @@ void pasteInput(QLineEdit* box, const QString& text)
 const QStringList& timeColumns()
 {
     static const QStringList cols = [] {
-        QStringList c{QStringLiteral("TempoConseguito"), QStringLiteral("TempoIscrizione"), QStringLiteral("temposqual")};
+        QStringList c{QStringLiteral("TempoConseguito"), QStringLiteral("TempoIscrizione"),
+                      QStringLiteral("temposqual")};
         for (int k = 1; k <= 29; ++k)
             c.append(QStringLiteral("Passaggio%1").arg(k));
         for (int k = 1; k <= 4; ++k)
@@ -182,11 +183,12 @@ protected:
                                             "VALUES ('000011', '000001', 'ROSSI', 'MARIO', 2000, 'M')")),
                   1);
         for (const auto& [progr, gara, tipo] : {std::tuple{10, "SL1500", "E1"}, std::tuple{20, "SL4X200", "E1"}})
-            ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Programma (ProgressivoGara, Gara, SessoGara, CategoriaGara, "
-                                                "AnnoGara, LivelloGara, DurataGara, TipoGara, NumeroBatterie) "
-                                                "VALUES (?, ?, 'M', '', '', '', 20, ?, 1)"),
-                                 {progr, QString::fromUtf8(gara), QString::fromUtf8(tipo)}),
-                      1);
+            ASSERT_EQ(
+                db.execute(QStringLiteral("INSERT INTO Programma (ProgressivoGara, Gara, SessoGara, CategoriaGara, "
+                                          "AnnoGara, LivelloGara, DurataGara, TipoGara, NumeroBatterie) "
+                                          "VALUES (?, ?, 'M', '', '', '', 20, ?, 1)"),
+                           {progr, QString::fromUtf8(gara), QString::fromUtf8(tipo)}),
+                1);
         ASSERT_EQ(db.execute(QStringLiteral(
                       "INSERT INTO Iscrizioni (CodAtl, CodSoc, Gara, SessoGara, CategoriaGara, AnnoGara, LivelloGara, "
                       "FlagStaffetta, TempoIscrizione, TempoIscrizioneForm, TempoConseguito, temposqual, Batteria, "
@@ -271,9 +273,8 @@ protected:
 
     QString stored(qint64 id, const QString& column)
     {
-        const QStringList r = rows(QStringLiteral("SELECT coalesce(%1, '') FROM Iscrizioni WHERE ID = %2")
-                                       .arg(column)
-                                       .arg(id));
+        const QStringList r =
+            rows(QStringLiteral("SELECT coalesce(%1, '') FROM Iscrizioni WHERE ID = %2").arg(column).arg(id));
         return r.value(0);
     }
 
@@ -427,7 +428,8 @@ protected:
             EXPECT_TRUE(button(f, true)->isVisible()) << "the row is no longer open";
             button(f, false)->click();
         } else {
-            EXPECT_FALSE(button(f, true)->isVisible()) << "the save did not end: " << panelsOf(f)->panel(2).toStdString();
+            EXPECT_FALSE(button(f, true)->isVisible())
+                << "the save did not end: " << panelsOf(f)->panel(2).toStdString();
             EXPECT_EQ(stored(id, column), shown) << "shown and stored differ";
         }
         expectOnlyTimes(where);
