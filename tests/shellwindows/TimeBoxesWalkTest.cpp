@@ -213,22 +213,10 @@ protected:
         OpenMeetTest::TearDown();
     }
 
-    static QList<QWidget*> shownWindows()
-    {
-        QList<QWidget*> out;
-        for (QMdiSubWindow* s : frmMain::instance().mdiArea()->subWindowList())
-            if (s->isVisible() && s->widget())
-                out.append(s->widget());
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w != &frmMain::instance() && !w->inherits("QMenu"))
-                out.append(w);
-        return out;
-    }
-
     // The windows a command shows (a modal one while it is up), with their time boxes.
     void collect(const std::function<void()>& open, std::map<QString, Found>& found, QStringList& unserved)
     {
-        const QList<QWidget*> before = shownWindows();
+        const QList<QWidget*> before = shellwin::shownWindows();
         auto take = [&](QWidget* w) {
             m_openers.emplace(QString::fromUtf8(w->metaObject()->className()), open);
             for (const Found& f : timeBoxesOf(w))
@@ -242,7 +230,7 @@ protected:
         });
         open();
         dlg.onEveryModal({});
-        for (QWidget* w : shownWindows())
+        for (QWidget* w : shellwin::shownWindows())
             if (!before.contains(w))
                 take(w);
     }
