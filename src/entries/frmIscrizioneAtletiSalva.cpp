@@ -11,6 +11,7 @@
 #include "registry/ClubQueries.h"
 #include "shell/FieldColours.h"
 #include "shell/Globals.h"
+#include "shell/KeyFilters.h"
 #include "shell/KeyPreview.h"
 #include "shell/Routines.h"
 #include "shell/deOrvex.h"
@@ -43,9 +44,8 @@ void erroreDatabase(Connection& db, Transaction* scrittura = nullptr)
 
 void frmIscrizioneAtleti::txtTempo_Validate()
 {
-    QString t = txtTempo->text();
-    normalizzaTempoCampo(t);
-    txtTempo->setText(t.isEmpty() ? QStringLiteral("99.99.99") : t);
+    if (!completeTimeBox(txtTempo, QStringLiteral("99.99.99")))
+        segnala(txtTempo, timeBoxMessage(QStringLiteral("Tempo")), false);
 }
 
 void frmIscrizioneAtleti::salvaIscrizione()
@@ -58,6 +58,7 @@ void frmIscrizioneAtleti::salvaIscrizione()
     const int sfondo = coloreSfondo.toInt();
     m_colours->paint(txtCodAtl, sfondo);
     m_colours->paint(cboGara, sfondo);
+    m_colours->paint(txtTempo, sfondo);
 
     const QString codAtl = txtCodAtl->text();
     // A code whose athlete is not in the meet (the quick window was left) counts as no code.
@@ -79,6 +80,11 @@ void frmIscrizioneAtleti::salvaIscrizione()
         scelte);
     if (chiave.gara.isEmpty()) {
         segnala(cboGara, QStringLiteral("Inserire gara"), true);
+        return;
+    }
+    // The time box is completed as leaving it does: the last text typed or pasted may not have been left.
+    if (!completeTimeBox(txtTempo, QStringLiteral("99.99.99"))) {
+        segnala(txtTempo, timeBoxMessage(QStringLiteral("Tempo")), true);
         return;
     }
     const QString gara = chiave.gara;
@@ -150,12 +156,8 @@ void frmIscrizioneAtleti::salvaIscrizione()
     e.codAtl = codAtl;
     e.gara = gara;
     e.codGaraKtl = numeroDaCodiceGara(gara);
-    QString tempo = txtTempo->text();
-    if (tempo.size() < 8) {
-        normalizzaTempoCampo(tempo);
-        txtTempo->setText(tempo);
-    }
-    e.tempoIscrizione = tempo.isEmpty() ? QStringLiteral("99.99.99") : tempo;
+    const QString tempo = txtTempo->text();
+    e.tempoIscrizione = tempo;
     e.tempoIscrizioneForm = e.tempoIscrizione == QLatin1String("99.99.99") ? QStringLiteral("  ----  ") : tempo;
     // An entry whose athlete is gone keeps the club and category it was stored with.
     if (m_atletaTrovato) {

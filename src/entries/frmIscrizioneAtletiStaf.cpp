@@ -426,15 +426,18 @@ bool frmIscrizioneAtleti::isRossoStaf(QWidget* field) const
 
 void frmIscrizioneAtleti::txtTempoStaf_Validate()
 {
-    QString t = txtTempoStaf->text();
-    normalizzaTempoCampo(t);
-    txtTempoStaf->setText(t.isEmpty() ? QStringLiteral("99.99.99") : t);
+    if (!completeTimeBox(txtTempoStaf, QStringLiteral("99.99.99"))) {
+        m_coloursStaf->paintRed(txtTempoStaf);
+        Dialogs::beep();
+        sbStato->setPanel(2, timeBoxMessage(QStringLiteral("Tempo")));
+    }
 }
 
 void frmIscrizioneAtleti::txtFraz_Validate(QLineEdit* box)
 {
-    // An empty split stays empty: no split is no time at all.
-    box->setText(normalizzaTempo(box->text()));
+    // An empty split stays empty: no split is no time at all; nor is a text that is no time.
+    if (!completeTimeBox(box, QString()))
+        box->clear();
 }
 
 void frmIscrizioneAtleti::cmdCalcola_Click()
@@ -472,6 +475,7 @@ void frmIscrizioneAtleti::salvaIscrizioneStaf()
     const int sfondo = coloreSfondo.toInt();
     m_coloursStaf->paint(cboCodSocStaf, sfondo);
     m_coloursStaf->paint(cboGaraStaf, sfondo);
+    m_coloursStaf->paint(txtTempoStaf, sfondo);
     if (cboSocietaStaf->currentText().isEmpty() || cboCodSocStaf->currentText().isEmpty()) {
         segnalaStaf(cboCodSocStaf, QStringLiteral("Inserire società"));
         return;
@@ -480,6 +484,13 @@ void frmIscrizioneAtleti::salvaIscrizioneStaf()
         segnalaStaf(cboGaraStaf, QStringLiteral("Inserire gara"));
         return;
     }
+    // The time boxes are completed as leaving them does: the last one typed may not have been left.
+    if (!completeTimeBox(txtTempoStaf, QStringLiteral("99.99.99"))) {
+        segnalaStaf(txtTempoStaf, timeBoxMessage(QStringLiteral("Tempo")));
+        return;
+    }
+    for (QLineEdit* fraz : {txtFraz1, txtFraz2, txtFraz3, txtFraz4})
+        txtFraz_Validate(fraz);
     const qint64 self = nuovo ? 0 : m_listaStaf.value(QStringLiteral("ID")).toLongLong();
     if (!nuovo && self <= 0)
         return;
@@ -496,12 +507,8 @@ void frmIscrizioneAtleti::salvaIscrizioneStaf()
     }
     e.gara = cboGaraStaf->currentText();
     e.codGaraKtl = numeroDaCodiceGara(e.gara);
-    QString tempo = txtTempoStaf->text();
-    if (tempo.size() < 8) {
-        normalizzaTempoCampo(tempo);
-        txtTempoStaf->setText(tempo);
-    }
-    e.tempoIscrizione = tempo.isEmpty() ? QStringLiteral("99.99.99") : tempo;
+    const QString tempo = txtTempoStaf->text();
+    e.tempoIscrizione = tempo;
     e.tempoIscrizioneForm = e.tempoIscrizione == QLatin1String("99.99.99") ? QStringLiteral("  ----  ") : tempo;
     e.codSoc = cboCodSocStaf->currentText();
     e.sessoGara = cboSessoStaf->currentText();

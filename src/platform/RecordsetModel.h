@@ -48,6 +48,8 @@ public:
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     QString fieldOfColumn(int column) const;
+    // Whether the operator may type into a column.
+    bool isEditableColumn(int column) const;
 
     // Writes the pending edit of its row, if any. False when the write failed: the edit is
     // dropped, the row shows its stored values again, lastError() says why and commitFailed is
@@ -69,8 +71,6 @@ signals:
     void rowCommitted(int row);
 
 private:
-    bool isEditableColumn(int column) const;
-
     QPointer<Recordset> m_rs;
     QVector<Column> m_columns;
     QMetaObject::Connection m_reset, m_changed;

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
+#include "results/TimeCellDelegate.h"
 #include "shell/KeyFilters.h"
 #include "shell/KeyPreview.h"
 #include "shell/SwimTimes.h"
@@ -96,6 +97,10 @@ frmTempiLimite::frmTempiLimite()
     m_model->attachView(grdTempiLimite);
     grdTempiLimite->setSelectionMode(QAbstractItemView::SingleSelection);
     grdTempiLimite->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // A limit is a time or nothing: a text that is no time empties the cell.
+    for (int c : {2, 3})
+        grdTempiLimite->setItemDelegateForColumn(
+            c, new TimeCellDelegate(QString(), grdTempiLimite, false, TimeCellDelegate::NotATime::EmptyCell));
     grdTempiLimite->verticalHeader()->setDefaultSectionSize(20);
     grdTempiLimite->setColumnWidth(0, 60);
     grdTempiLimite->setColumnWidth(1, 80);
@@ -211,7 +216,7 @@ void frmTempiLimite::grdTempiLimite_Validate()
                 const QString typed = rs.text(f);
                 if (typed.isEmpty())
                     continue;
-                const QString done = normalizzaTempo(typed);
+                const QString done = tempoOperatore(typed).value_or(QString());
                 if (done != typed) {
                     rs.setValue(f, done.isNull() ? QStringLiteral("") : done);
                     changed = true;

@@ -256,22 +256,6 @@ QString categoryWarning(const QString& categoriaAtleta, const QString& categoria
            QStringLiteral(" diversa dalla categoria gara ") + gara;
 }
 
-QString completeResultBox(const QString& text)
-{
-    QString t = text;
-    normalizzaTempoCampo(t);
-    return t.isEmpty() ? kNoTime : t;
-}
-
-QString completeSplitBox(const QString& text)
-{
-    QString t = text;
-    normalizzaTempoCampo(t);
-    if (t.size() == 7)
-        t.prepend(u' ');
-    return t;
-}
-
 bool openRelayList(Recordset& rs, const EventKey& key, const QString& order)
 {
     QVariantList params;

@@ -82,12 +82,6 @@ bool deleteEntries(Connection& c, const QVector<qint64>& ids);
 // (no event category, an "Assoluti" event, or the same category ignoring letter case).
 QString categoryWarning(const QString& categoriaAtleta, const QString& categoriaGara);
 
-// The text of a time box when the focus leaves it: completed in place, "99.99.99" when empty.
-QString completeResultBox(const QString& text);
-// The text of a split box when the focus leaves it: completed in place, a seven-character
-// completion gets a blank in front; an empty box stays empty.
-QString completeSplitBox(const QString& text);
-
 // ---- relay teams
 
 // The relay teams of one event with their club's societa (and the first leg's nome and Anno);

@@ -14,6 +14,7 @@
 #include "results/ResultQueries.h"
 #include "shell/Boxes.h"
 #include "shell/Globals.h"
+#include "shell/KeyFilters.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 
@@ -234,15 +235,65 @@ void frmRisultatiPerCodice::lasciaCampo(QWidget* field)
         bool cancel = false;
         txtCodAtl_Validate(cancel);
     } else if (field == txtTempo || field == txtTempoIscrizione) {
-        auto* e = static_cast<QLineEdit*>(field);
-        e->setText(ResultQueries::completeResultBox(e->text()));
+        completaTempo(static_cast<QLineEdit*>(field), kNoTime);
+    } else if (field == txtTempoSqual) {
+        completaTempo(txtTempoSqual, QString());
     } else {
         for (int k = 1; k <= 29; ++k)
             if (field == txtPassaggio[size_t(k)]) {
-                txtPassaggio[size_t(k)]->setText(ResultQueries::completeSplitBox(txtPassaggio[size_t(k)]->text()));
+                completaTempo(txtPassaggio[size_t(k)], QString());
                 break;
             }
     }
+}
+
+bool frmRisultatiPerCodice::completaTempo(QLineEdit* box, const QString& vuoto)
+{
+    if (completeTimeBox(box, vuoto)) {
+        // A box without focus colours keeps a red of its own until it holds a time.
+        if (m_colours.isRed(box))
+            m_colours.paint(box, coloreSfondo.toInt());
+        return true;
+    }
+    m_colours.paintRed(box);
+    Dialogs::beep();
+    sbStato->setPanel(2, timeBoxMessage(nomeTempo(box)));
+    return false;
+}
+
+bool frmRisultatiPerCodice::tempiValidi(const QVector<QPair<QLineEdit*, QString>>& boxes)
+{
+    QLineEdit* primo = nullptr;
+    for (const auto& [box, vuoto] : boxes)
+        if (!completeTimeBox(box, vuoto)) {
+            m_colours.paintRed(box);
+            if (!primo)
+                primo = box;
+        }
+    if (!primo)
+        return true;
+    primo->setFocus(Qt::OtherFocusReason);
+    m_colours.paintRed(primo);
+    Dialogs::beep();
+    sbStato->setPanel(2, timeBoxMessage(nomeTempo(primo)));
+    return false;
+}
+
+QString frmRisultatiPerCodice::nomeTempo(QLineEdit* box) const
+{
+    if (box == txtTempo || box == txtTempoStaf)
+        return QStringLiteral("Tempo");
+    if (box == txtTempoIscrizione || box == txtTempoIscrizioneStaf)
+        return QStringLiteral("Tempo Iscrizione");
+    if (box == txtTempoSqual || box == txtTempoSqualStaf)
+        return QStringLiteral("Tempo squal.");
+    for (int k = 1; k <= 29; ++k)
+        if (box == txtPassaggio[size_t(k)])
+            return QStringLiteral("Passaggio ") + lblPassaggi[size_t(k)]->text();
+    for (int k = 1; k <= 15; ++k)
+        if (box == txtPassaggioStaf[size_t(k)])
+            return QStringLiteral("Passaggio ") + lblPassaggiStaf[size_t(k)]->text();
+    return box->objectName();
 }
 
 // ------------------------------------------------------------------------------ running-number jump
@@ -377,10 +428,14 @@ void frmRisultatiPerCodice::salvaRisultato()
         Dialogs::beep();
         return;
     }
-    txtTempo->setText(ResultQueries::completeResultBox(txtTempo->text()));
+    // Every time box is completed as leaving it does, so a box not entered (an older meet's
+    // disqualification time) is completed too; the hidden splits keep the row's stored values.
+    QVector<QPair<QLineEdit*, QString>> tempi{{txtTempo, kNoTime}, {txtTempoIscrizione, kNoTime}, {txtTempoSqual, {}}};
     const int n = cboPassaggi->currentText().trimmed().toInt();
     for (int k = 1; k <= n && k <= 29; ++k)
-        txtPassaggio[size_t(k)]->setText(ResultQueries::completeSplitBox(txtPassaggio[size_t(k)]->text()));
+        tempi.append({txtPassaggio[size_t(k)], QString()});
+    if (!tempiValidi(tempi))
+        return;
 
     ResultQueries::ResultInput in;
     in.key = chiaveEvento();

@@ -248,6 +248,10 @@ void frmRisultatiPerCodice::costruisciAtleti(QWidget* page)
     for (int k = 1; k <= 29; ++k)
         m_colours.add(txtPassaggio[size_t(k)], aperto);
     m_colours.add(cboNote, aperto);
+    // No focus colours: only its leaving rule.
+    FieldColours::Options nessuno;
+    nessuno.focusColour = false;
+    m_colours.add(txtTempoSqual, nessuno);
     m_colours.add(cboBatteria, numero);
     m_colours.add(cboCorsia, numero);
 

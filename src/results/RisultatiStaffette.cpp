@@ -288,8 +288,9 @@ void frmRisultatiPerCodice::impostaCampiStaf()
 void frmRisultatiPerCodice::lasciaCampoStaf(QWidget* field)
 {
     if (field == txtTempoStaf || field == txtTempoIscrizioneStaf) {
-        auto* e = static_cast<QLineEdit*>(field);
-        e->setText(ResultQueries::completeResultBox(e->text()));
+        completaTempo(static_cast<QLineEdit*>(field), kNoTime);
+    } else if (field == txtTempoSqualStaf) {
+        completaTempo(txtTempoSqualStaf, QString());
     } else if (field == cboCodSocStaf) {
         cercaSocietaDaCodiceStaf();
     } else if (field == cboSocietaStaf) {
@@ -300,9 +301,7 @@ void frmRisultatiPerCodice::lasciaCampoStaf(QWidget* field)
     } else {
         for (int k = 1; k <= 15; ++k)
             if (field == txtPassaggioStaf[size_t(k)]) {
-                QString t = txtPassaggioStaf[size_t(k)]->text();
-                normalizzaTempoCampo(t);
-                txtPassaggioStaf[size_t(k)]->setText(t);
+                completaTempo(txtPassaggioStaf[size_t(k)], QString());
                 break;
             }
     }
@@ -375,8 +374,13 @@ void frmRisultatiPerCodice::salvaRisultatoStaf()
         Dialogs::beep();
         return;
     }
-    txtTempoStaf->setText(ResultQueries::completeResultBox(txtTempoStaf->text()));
-    txtTempoIscrizioneStaf->setText(ResultQueries::completeResultBox(txtTempoIscrizioneStaf->text()));
+    // Every shown time box is completed as leaving it does, the last one typed may not have been left.
+    QVector<QPair<QLineEdit*, QString>> tempi{
+        {txtTempoStaf, kNoTime}, {txtTempoIscrizioneStaf, kNoTime}, {txtTempoSqualStaf, {}}};
+    for (int box : ResultQueries::relaySplitBoxes(chiaveEventoStaf().gara))
+        tempi.append({txtPassaggioStaf[size_t(box)], QString()});
+    if (!tempiValidi(tempi))
+        return;
 
     ResultQueries::RelayInput in;
     in.key = chiaveEventoStaf();
@@ -392,14 +396,8 @@ void frmRisultatiPerCodice::salvaRisultatoStaf()
     in.note = cboNoteStaf->currentText();
     in.batteria = cboBatteriaStaf->currentText().toInt();
     in.corsia = cboCorsiaStaf->currentText().toInt();
-    // Every shown split is completed here too: the last one typed may not have been left.
-    for (int box : ResultQueries::relaySplitBoxes(in.key.gara)) {
-        QLineEdit* e = txtPassaggioStaf[size_t(box)];
-        QString t = e->text();
-        normalizzaTempoCampo(t);
-        e->setText(t);
-        in.passaggi.append(t);
-    }
+    for (int box : ResultQueries::relaySplitBoxes(in.key.gara))
+        in.passaggi.append(txtPassaggioStaf[size_t(box)]->text());
     const qint64 rowId = m_statoEdit == EDIT ? m_idInModifica : 0;
     const auto o = ResultQueries::saveRelayResult(deOrvex::Manifestazione(), in, rowId);
     if (!o.ok) {

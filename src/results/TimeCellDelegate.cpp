@@ -12,18 +12,18 @@
 #include <QPointer>
 #include <QTimer>
 
-TimeCellDelegate::TimeCellDelegate(const QString& noTimeText, QAbstractItemView* view, bool nextRowOnTab)
-    : QStyledItemDelegate(view), m_noTime(noTimeText), m_view(view), m_nextRow(nextRowOnTab)
+TimeCellDelegate::TimeCellDelegate(const QString& noTimeText, QAbstractItemView* view, bool nextRowOnTab,
+                                   NotATime notATime)
+    : QStyledItemDelegate(view), m_noTime(noTimeText), m_view(view), m_nextRow(nextRowOnTab), m_notATime(notATime)
 {
 }
 
-QString TimeCellDelegate::completed(const QString& typed, const QString& noTimeText)
+std::optional<QString> TimeCellDelegate::completed(const QString& typed, const QString& noTimeText)
 {
-    if (typed.isEmpty())
+    const std::optional<QString> time = tempoOperatore(typed);
+    if (time && time->isEmpty())
         return noTimeText;
-    QString t = typed;
-    const QString done = normalizzaTempo(t);
-    return done.isEmpty() ? noTimeText : done;
+    return time;
 }
 
 QWidget* TimeCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
@@ -45,8 +45,12 @@ void TimeCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 
 void TimeCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
-    const QString value = completed(static_cast<QLineEdit*>(editor)->text(), m_noTime);
-    model->setData(index, value, Qt::EditRole);
+    std::optional<QString> value = completed(static_cast<QLineEdit*>(editor)->text(), m_noTime);
+    if (!value && m_notATime == NotATime::KeepCell) {
+        Dialogs::beep();
+        return;
+    }
+    model->setData(index, value.value_or(QString()), Qt::EditRole);
     if (auto* rm = qobject_cast<RecordsetModel*>(model))
         rm->commitPending();
     if (onCommitted)

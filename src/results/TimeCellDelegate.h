@@ -2,22 +2,27 @@
 
 #include <QStyledItemDelegate>
 #include <functional>
+#include <optional>
 
 class QAbstractItemView;
 
-// The editor of a swim time cell in a results grid. Keys go through tastoTempo (digits, the dots
-// put in while typing); the text that means "no time" is emptied when an edit starts; the typed
-// text is completed by normalizzaTempo on commit, and an empty or incomplete text becomes the
-// no-time text. Tab or Enter commits; with nextRowOnTab the grid then stands on the next row's
-// cell of the same column (the last row stays). A commit into a RecordsetModel is written at once.
+// The editor of a swim time cell of a grid. Keys go through tastoTempo (digits, the dots put in
+// while typing); the text that means "no time" is emptied when an edit starts; the typed or pasted
+// text is completed by tempoOperatore on commit, and an empty text becomes the no-time text. A text
+// that is not a time leaves the cell as it was, with a beep; or, for a cell whose rule is so,
+// empties it. Tab or Enter commits; with nextRowOnTab the grid then stands on the next row's cell
+// of the same column (the last row stays). A commit into a RecordsetModel is written at once.
 class TimeCellDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    TimeCellDelegate(const QString& noTimeText, QAbstractItemView* view, bool nextRowOnTab);
+    enum class NotATime { KeepCell, EmptyCell };
 
-    // The text a committed cell holds for typed text.
-    static QString completed(const QString& typed, const QString& noTimeText);
+    TimeCellDelegate(const QString& noTimeText, QAbstractItemView* view, bool nextRowOnTab,
+                     NotATime notATime = NotATime::KeepCell);
+
+    // The text a committed cell holds for typed text; no result for a text that is not a time.
+    static std::optional<QString> completed(const QString& typed, const QString& noTimeText);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
@@ -33,4 +38,5 @@ private:
     QString m_noTime;
     QAbstractItemView* m_view;
     bool m_nextRow;
+    NotATime m_notATime;
 };

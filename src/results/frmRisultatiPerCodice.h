@@ -208,6 +208,13 @@ private:
     void grdRisultati_RowColChange(int row);
     void seguiRiga();
     void lasciaCampo(QWidget* field);
+    // A time box completed as it is left: a text that is not a time turns the box red and the
+    // status panel names it; false then.
+    bool completaTempo(QLineEdit* box, const QString& vuoto);
+    // The time boxes a save completes and checks, with the text an empty one gets; the first that
+    // holds no time is told, and the save stores nothing.
+    bool tempiValidi(const QVector<QPair<QLineEdit*, QString>>& boxes);
+    QString nomeTempo(QLineEdit* box) const;
     void saltaAProgressivo();
     bool gestisciTasto(QKeyEvent* e);
 

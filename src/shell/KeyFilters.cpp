@@ -1,6 +1,7 @@
 #include "shell/KeyFilters.h"
 
 #include "platform/Dialogs.h"
+#include "shell/SwimTimes.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -119,4 +120,20 @@ KeyVerdict TimeKeyFilter::decide(int keyCode, const QString& boxText) const
     if (keyCode == kCtrlA)
         return {};
     return tastoTempo(keyCode, boxText);
+}
+
+bool completeTimeBox(QLineEdit* box, const QString& emptyText)
+{
+    const std::optional<QString> time = tempoOperatore(box->text());
+    if (!time)
+        return false;
+    const QString shown = time->isEmpty() ? emptyText : *time;
+    if (box->text() != shown)
+        box->setText(shown);
+    return true;
+}
+
+QString timeBoxMessage(const QString& name)
+{
+    return QStringLiteral("Tempo non valido: ") + name;
 }

@@ -66,7 +66,9 @@ private:
     using LineEditKeyFilter::LineEditKeyFilter;
 };
 
-// tastoTempo on a time box: TimeKeyFilter::install(txtTempo).
+// tastoTempo on a time box: TimeKeyFilter::install(txtTempo). The filter sees only typed keys: what
+// is pasted reaches the box unfiltered, so every time box is also completed by completeTimeBox when
+// it is left and when its window saves.
 class TimeKeyFilter : public LineEditKeyFilter
 {
     Q_OBJECT
@@ -79,3 +81,11 @@ protected:
 private:
     using LineEditKeyFilter::LineEditKeyFilter;
 };
+
+// Completes a time box by tempoOperatore and writes the result back; an empty box gets
+// `emptyText`. A text that is not a time stays as it is, so that the box never shows one text and
+// stores another: false.
+bool completeTimeBox(QLineEdit* box, const QString& emptyText);
+
+// The status panel's text for a time box whose text is not a time; `name` as the box is captioned.
+QString timeBoxMessage(const QString& name);

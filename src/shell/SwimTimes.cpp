@@ -117,6 +117,31 @@ bool isSixDigitTime(const QString& field)
            (Numbers::isDigits(field, 6) && QStringView(field).mid(2, 2).toInt() <= 59);
 }
 
+bool isSwimTime(const QString& tempo)
+{
+    if (tempo == QLatin1String("99.99.99"))
+        return true;
+    if (tempo.size() != 8 || tempo[2] != u'.' || tempo[5] != u'.')
+        return false;
+    for (int i : {0, 1, 3, 4, 6, 7})
+        if (tempo[i] < u'0' || tempo[i] > u'9')
+            return false;
+    return tempo[3] <= u'5';
+}
+
+std::optional<QString> tempoOperatore(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return QString();
+    const QString done = complete(t, false);
+    // The dots go where the completed text has its separators, whatever was typed there.
+    const QString time = done.size() == 8 ? withDots(done) : done;
+    if (!isSwimTime(time))
+        return std::nullopt;
+    return time;
+}
+
 void normalizzaTempoCampo(QString& tempo)
 {
     tempo = complete(tempo, true);

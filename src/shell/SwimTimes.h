@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Completes a typed time ("5" -> 05.00.00, "25.3" -> 00.25.30, "12:34:56" -> 12.34.56) and
 // leaves the completed text in `tempo`. Returns the eight-character time, or "" (no result)
 // when the completed text is not eight characters long.
@@ -16,6 +18,18 @@ QString normalizzaTempo(const QString& tempo);
 // shows (seconds up to 59) or is "999999", the no-time. "006500" cut into pairs would be stored as
 // 00.65.00, a time that sorts before a minute.
 bool isSixDigitTime(const QString& field);
+
+// A stored swim time: two ASCII digits, ".", two digits of seconds from 00 to 59, ".", two digits;
+// or "99.99.99", the no-time. Only such texts sort as the times they stand for.
+bool isSwimTime(const QString& tempo);
+
+// What the operator typed or pasted into a time box, as it is to be stored: the blanks at either
+// end dropped (a time copied off a printed list), the rest completed as normalizzaTempoCampo does,
+// and a completion of eight characters given its dots at 3 and 6. The empty text stays empty (the
+// box decides what no time is); a text that does not complete to isSwimTime gives no result
+// ("75" completes to 00.75.00, no time a clock shows). normalizzaTempo keeps its looser result
+// for the readers of files.
+std::optional<QString> tempoOperatore(const QString& typed);
 
 // Completes a typed time in place, without turning ":" into "."; an eight-character result is
 // rebuilt with dots at positions 3 and 6; any other length stays as the completion left it.

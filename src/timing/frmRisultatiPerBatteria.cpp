@@ -317,11 +317,15 @@ void frmRisultatiPerBatteria::costruisci()
     grdBatteria->setModel(m_modelIscrizioni);
     m_modelIscrizioni->attachView(grdBatteria);
     grdBatteria->setItemDelegate(new CommitAtOnceDelegate(grdBatteria));
-    // Times typed as the results window takes them: "5987" is 00.59.87; an emptied result is no
-    // time, an emptied split is empty.
-    grdBatteria->setItemDelegateForColumn(23, new TimeCellDelegate(HeatQueries::kNoTime, grdBatteria, true));
-    for (int c = 25; c <= 53; ++c)
-        grdBatteria->setItemDelegateForColumn(c, new TimeCellDelegate(QString(), grdBatteria, true));
+    // Times typed as the results window takes them: "5987" is 00.59.87; an emptied result or entry
+    // time is no time, an emptied split is empty. The printed copies hold printed text, no times.
+    for (int c = 0; c < cols.size(); ++c) {
+        const QString& f = cols[c].field;
+        if (f == QLatin1String("TempoConseguito") || f == QLatin1String("TempoIscrizione"))
+            grdBatteria->setItemDelegateForColumn(c, new TimeCellDelegate(HeatQueries::kNoTime, grdBatteria, true));
+        else if (f.startsWith(QLatin1String("Passaggio")))
+            grdBatteria->setItemDelegateForColumn(c, new TimeCellDelegate(QString(), grdBatteria, true));
+    }
     grdBatteria->setColumnWidth(0, 50);
     grdBatteria->setColumnWidth(2, 120);
     grdBatteria->setColumnWidth(4, 160);

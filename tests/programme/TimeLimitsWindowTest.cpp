@@ -9,6 +9,7 @@
 #include "support/TypeText.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -93,22 +94,54 @@ TEST_F(TimeLimitsWindow, LimitsAreCompletedWhenTheGridIsLeft)
         QTest::keyClicks(editor, text);
         QTest::keyClick(editor, Qt::Key_Tab);
     };
-    typeCell(0, 2, QStringLiteral("31.5"));
-    typeCell(1, 3, QStringLiteral("1.10.5"));
-    typeCell(2, 2, QStringLiteral("123456789"));
-    // Until the grid is left the limits stay as typed.
-    EXPECT_EQ(m->data(m->index(0, 2)).toString(), QStringLiteral("31.5"));
+    const auto pasteCell = [&](int row, int col, const QString& text) {
+        w.grdTempiLimite->setCurrentIndex(m->index(row, col));
+        QTest::keyClick(w.grdTempiLimite, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        QApplication::clipboard()->setText(text);
+        editor->paste();
+        QTest::keyClick(editor, Qt::Key_Tab);
+    };
+    // The time filter puts the dots in; a limit is completed as its cell is left.
+    typeCell(0, 2, QStringLiteral("315"));
+    EXPECT_EQ(m->data(m->index(0, 2)).toString(), QStringLiteral("00.31.50"));
+    typeCell(1, 3, QStringLiteral("1.105"));
+    // A pasted text that completes to no time leaves the limit empty.
+    pasteCell(2, 2, QStringLiteral("1.23.456"));
+    EXPECT_EQ(m->data(m->index(2, 2)).toString(), QString());
     w.txtAnno->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(rows(QStringLiteral("SELECT Gara, TempoLimiteM, TempoLimiteF FROM Tempilimite ORDER BY ID LIMIT 4")),
               (QStringList{"SL25|00.31.50|", "SL50||01.10.50", "SL100||", "SL200||"}));
-    EXPECT_EQ(m->data(m->index(0, 2)).toString(), QStringLiteral("00.31.50"));
 
     // "Esci" from the grid completes what was typed last.
     w.grdTempiLimite->setFocus();
-    typeCell(3, 3, QStringLiteral("45.3"));
+    typeCell(3, 3, QStringLiteral("453"));
     w.cmdEsci_Click();
     EXPECT_EQ(rows(QStringLiteral("SELECT TempoLimiteF FROM Tempilimite WHERE Gara = 'SL200'")),
               (QStringList{"00.45.30"}));
     EXPECT_FALSE(w.isVisible());
+}
+
+// Limits stored before (typed when no filter stood in the way, or pasted) are completed by the
+// operator's rule when the grid is left: a printed time is read back, a text that is no time is
+// emptied.
+TEST_F(TimeLimitsWindow, StoredLimitsThatAreNoTimesAreEmptiedWhenTheGridIsLeft)
+{
+    Connection& db = deOrvex::Manifestazione();
+    int i = 0;
+    const QStringList m{"ab.00.00", " 1.23.45", "00.75.00", "12..3.00", "01.02.03"};
+    for (const QString& gara : frmTempiLimite::gareAnno())
+        ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Tempilimite (Anno, Gara, TempoLimiteM, TempoLimiteF) "
+                                            "VALUES (2001, ?, ?, '')"),
+                             {gara, i < m.size() ? m[i++] : QString()}),
+                  1);
+    frmTempiLimite& w = openLimits();
+    chooseYear(w, QStringLiteral("2001"));
+    w.grdTempiLimite->setFocus();
+    w.txtAnno->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(rows(QStringLiteral("SELECT TempoLimiteM FROM Tempilimite ORDER BY ID LIMIT 6")),
+              (QStringList{"", "01.23.45", "", "", "01.02.03", ""}));
 }

@@ -23,33 +23,17 @@ TEST(ResultRules, SplitCountFollowsTheDistanceAndKeepsOtherwise)
     }
 }
 
-TEST(ResultRules, BoxCompletion)
-{
-    const struct
-    {
-        const char* typed;
-        const char* result;
-        const char* split;
-    } cases[] = {{"", "99.99.99", ""},
-                 {"12.34.56", "12.34.56", "12.34.56"},
-                 {"59.87.", "00.59.87", "00.59.87"},
-                 {"1.2.3", "01.02.30", "01.02.30"},
-                 {"5", "05.00.00", "05.00.00"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        EXPECT_EQ(completeResultBox(QString::fromUtf8(c.typed)), QString::fromUtf8(c.result));
-        EXPECT_EQ(completeSplitBox(QString::fromUtf8(c.typed)), QString::fromUtf8(c.split));
-    }
-}
-
 TEST(ResultRules, GridCellCompletionNeverLeavesAnIncompleteTime)
 {
     const QString none = QStringLiteral("99.99.99");
     EXPECT_EQ(TimeCellDelegate::completed(QString(), none), none);
     EXPECT_EQ(TimeCellDelegate::completed(QStringLiteral("59.87."), none), QStringLiteral("00.59.87"));
-    EXPECT_EQ(TimeCellDelegate::completed(QStringLiteral("12.34.567"), none), none);
+    EXPECT_EQ(TimeCellDelegate::completed(QStringLiteral(" 1.23.45"), none), QStringLiteral("01.23.45"));
+    // A text that is no time leaves no value to write: the cell keeps what it held.
+    for (const char* t : {"12.34.567", "75", "ab", "12..3", "1:02.3"})
+        EXPECT_FALSE(TimeCellDelegate::completed(QString::fromUtf8(t), none).has_value()) << t;
     // A grid whose empty time means none keeps it empty.
-    EXPECT_EQ(TimeCellDelegate::completed(QStringLiteral("12.34.567"), QString()), QString());
+    EXPECT_EQ(TimeCellDelegate::completed(QString(), QString()), QString());
 }
 
 TEST(ResultRules, CategoryWarning)

@@ -624,7 +624,7 @@ TEST_F(ResultsWindow, FieldColoursFollowTheFocusAndTheMode)
     EXPECT_EQ(FieldColours::colourOf(w().cboBatteria), normal);
     type(QStringLiteral("1234"));
     w().txtCodAtl->setFocus();
-    EXPECT_EQ(w().txtTempoSqual->text(), QStringLiteral("12.34.")) << "kept as typed";
+    EXPECT_EQ(w().txtTempoSqual->text(), QStringLiteral("12.34.00")) << "completed as the result is";
 }
 
 TEST_F(ResultsWindow, NewAthleteOfTheOtherSexListsHisEvent)

@@ -276,3 +276,34 @@ TEST(KeyFilters, TypingOverASelectedTimeReplacesIt)
         EXPECT_EQ(dialogs.beeps(), 0) << c.name;
     }
 }
+
+// A time box left or saved: completed and written back, the empty box taking the window's
+// no-time text; a text that is not a time stays as the operator typed or pasted it.
+TEST(KeyFilters, CompleteTimeBoxWritesBackOnlyTimes)
+{
+    const struct
+    {
+        const char* typed;
+        const char* result; // box with "99.99.99" for empty; nullptr: refused, text kept
+        const char* split;  // box with "" for empty
+    } cases[] = {{"", "99.99.99", ""},
+                 {"12.34.56", "12.34.56", "12.34.56"},
+                 {"59.87.", "00.59.87", "00.59.87"},
+                 {"1.2.3", "01.02.30", "01.02.30"},
+                 {"5", "05.00.00", "05.00.00"},
+                 {"12.345.", "12.03.50", "12.03.50"},
+                 {" 1.23.45", "01.23.45", "01.23.45"},
+                 {"75", nullptr, nullptr},
+                 {"ab", nullptr, nullptr},
+                 {"1.23.456", nullptr, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        for (const auto& [empty, expected] : {std::pair{QStringLiteral("99.99.99"), c.result}, {QString(), c.split}}) {
+            QLineEdit box;
+            box.setText(QString::fromUtf8(c.typed));
+            EXPECT_EQ(completeTimeBox(&box, empty), expected != nullptr);
+            EXPECT_EQ(box.text(), QString::fromUtf8(expected ? expected : c.typed));
+        }
+    }
+    EXPECT_EQ(timeBoxMessage(QStringLiteral("Tempo squal.")), QStringLiteral("Tempo non valido: Tempo squal."));
+}

@@ -224,3 +224,72 @@ TEST(SwimTimes, EveryLapOfOneMinuteIsExactToTheHundredth)
         ASSERT_EQ(differenzaTempo(a, b), expected) << h;
     }
 }
+
+// What the operator types or pastes: completed by the table, dots at 3 and 6 of the completed
+// text, blanks at the ends dropped; what does not complete to a time a clock shows is refused.
+TEST(SwimTimes, TempoOperatoreStoresOnlyTimes)
+{
+    const struct
+    {
+        const char* typed;
+        const char* stored; // nullptr: not a time
+    } cases[] = {
+        {"", ""},    // the box decides what no time is
+        {"   ", ""}, // blanks alone are no text
+        {"5", "05.00.00"},
+        {"17", "17.00.00"},
+        {"25", "00.25.00"},
+        {"59.87.", "00.59.87"}, // an older meet's disqualification time, as the filter left it
+        {"12.34.56", "12.34.56"},
+        {"01.02.03", "01.02.03"},
+        {"99.99.99", "99.99.99"}, // the no-time itself
+        {"12.345.", "12.03.50"},  // 1 2 3 4 Backspace 5: seven characters completed to eight
+        {"123.", "01.03.00"},     // 1 2 Backspace 3
+        {"1.2.3", "01.02.30"},
+        {" 1.23.45", "01.23.45"}, // the printed form of 01.23.45
+        {"1.23.45 ", "01.23.45"},
+        {"\t12.34.56\n", "12.34.56"},
+        {"75", nullptr}, // 00.75.00: seconds a clock never shows
+        {"00.60.00", nullptr},
+        {"12.34.567", nullptr},
+        {"ab", nullptr},
+        {"12..3", nullptr},
+        {"1.23.456", nullptr},
+        {"1:02.3", nullptr},
+        {"12:34:56", "12.34.56"}, // eight characters get their dots wherever the separators were
+        {"12 34 56", "12.34.56"},
+        {"-1.02.03", nullptr},
+        {"1.2.3.4", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::optional<QString> got = tempoOperatore(QString::fromUtf8(c.typed));
+        if (c.stored) {
+            ASSERT_TRUE(got.has_value());
+            EXPECT_EQ(*got, QString::fromUtf8(c.stored));
+        } else {
+            EXPECT_FALSE(got.has_value()) << got.value_or(QString()).toStdString();
+        }
+    }
+    // Digits of other scripts are no digits of a time.
+    EXPECT_FALSE(tempoOperatore(QStringLiteral(u"１２")).has_value());
+    EXPECT_FALSE(tempoOperatore(QStringLiteral(u"١٢.٣٤.٥٦")).has_value());
+}
+
+TEST(SwimTimes, IsSwimTimeIsTheStoredForm)
+{
+    for (const char* t : {"00.00.00", "01.02.03", "59.59.99", "99.59.99", "99.99.99"})
+        EXPECT_TRUE(isSwimTime(QString::fromUtf8(t))) << t;
+    for (const char* t : {"", "1.02.03", " 1.02.03", "00.60.00", "00.75.00", "12..3.00", "1:.02.30", "ab.00.00",
+                          "12.03450", "01203.00", "12.34.567", "12:34:56", "99.99.9"})
+        EXPECT_FALSE(isSwimTime(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(isSwimTime(QStringLiteral(u"１２.00.00")));
+}
+
+// The readers' routine keeps its result: a stored time prints and reads as before.
+TEST(SwimTimes, NormalizzaTempoKeepsItsLooserResultForTheReaders)
+{
+    EXPECT_EQ(normalizzaTempo(QStringLiteral("12:34:56")), QStringLiteral("12.34.56"));
+    EXPECT_EQ(normalizzaTempo(QStringLiteral("75")), QStringLiteral("00.75.00"));
+    EXPECT_EQ(normalizzaTempo(QStringLiteral(" 1.23.45")), QStringLiteral(" 1.23.45"));
+}

@@ -125,19 +125,6 @@ protected:
         OpenMeetTest::TearDown();
     }
 
-    // The program's windows shown: its child windows and its other top-level windows.
-    static QList<QWidget*> shownWindows()
-    {
-        QList<QWidget*> out;
-        for (QMdiSubWindow* s : frmMain::instance().mdiArea()->subWindowList())
-            if (s->isVisible() && s->widget())
-                out.append(s->widget());
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w != &frmMain::instance() && !w->inherits("QMenu"))
-                out.append(w);
-        return out;
-    }
-
     static Lists listsOf(QWidget* window)
     {
         Lists out;
@@ -151,7 +138,7 @@ protected:
     Lists listsOpenedBy(const std::function<void()>& open, const std::function<void(QWidget*)>& atModal)
     {
         Lists out;
-        const QList<QWidget*> before = shownWindows();
+        const QList<QWidget*> before = shellwin::shownWindows();
         dlg.onEveryModal([&](QWidget* modal) {
             dlg.onEveryModal({});
             out.insert(listsOf(modal));
@@ -159,7 +146,7 @@ protected:
         });
         open();
         dlg.onEveryModal({});
-        for (QWidget* w : shownWindows())
+        for (QWidget* w : shellwin::shownWindows())
             if (!before.contains(w)) {
                 out.insert(listsOf(w));
                 atModal(w);

@@ -116,6 +116,18 @@ void cancelBusy(QWidget* w)
 }
 } // namespace
 
+QList<QWidget*> shownWindows()
+{
+    QList<QWidget*> out;
+    for (QMdiSubWindow* s : frmMain::instance().mdiArea()->subWindowList())
+        if (s->isVisible() && s->widget())
+            out.append(s->widget());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w != &frmMain::instance() && !w->inherits("QMenu"))
+            out.append(w);
+    return out;
+}
+
 void closeWindows()
 {
     QList<QPointer<QMdiSubWindow>> frames;

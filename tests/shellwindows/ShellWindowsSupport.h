@@ -40,6 +40,9 @@ QList<QAction*> menuCommands();
 // again from the meets folder if a command closed it), with the main window shown.
 void reopenMeet(const QString& meetsFolder, const QString& meetName);
 
+// The windows the program shows: its child windows and its other top-level windows (menus aside).
+QList<QWidget*> shownWindows();
+
 // Leaves every window closed for the next test: a window busy with a row or a print is first
 // taken out of it with its own cancel or end button.
 void closeWindows();
