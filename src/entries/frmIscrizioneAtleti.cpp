@@ -136,9 +136,12 @@ void frmIscrizioneAtleti::build()
     connect(cmdNuovo, &QPushButton::clicked, this, &frmIscrizioneAtleti::cmdNuovo_Click);
     connect(cmdCancella, &QPushButton::clicked, this, &frmIscrizioneAtleti::cmdCancella_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmIscrizioneAtleti::cmdAnnulla_Click);
+    ListRead::goesOnAfterRead(cmdAnnulla);
     connect(cmdSalva, &QPushButton::clicked, this, &frmIscrizioneAtleti::cmdSalva_Click);
     connect(cmdFineInserimento, &QPushButton::clicked, this, &frmIscrizioneAtleti::cmdFineInserimento_Click);
+    ListRead::goesOnAfterRead(cmdFineInserimento);
     connect(cmdEsci, &QPushButton::clicked, this, &frmIscrizioneAtleti::cmdEsci_Click);
+    ListRead::goesOnAfterRead(cmdEsci);
 
     cboFiltroSocieta = new QComboBox(this);
     cboFiltroSocieta->setObjectName(QStringLiteral("cboFiltroSocieta"));

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "shell/KeyFilters.h"
@@ -122,6 +123,7 @@ frmTempiLimite::frmTempiLimite()
 
     connect(txtAnno, &QLineEdit::editingFinished, this, &frmTempiLimite::txtAnno_Validate);
     connect(cmdEsci, &QPushButton::clicked, this, &frmTempiLimite::cmdEsci_Click);
+    ListRead::goesOnAfterRead(cmdEsci);
     connect(m_model, &RecordsetModel::commitFailed, this, [](const QString& error) {
         Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + error, Dialogs::Buttons::OK,
                         Dialogs::Icon::Critical);

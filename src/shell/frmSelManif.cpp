@@ -100,6 +100,7 @@ frmSelManif::frmSelManif()
     m_elenco = new ListRead(grdManif, [this] { caricaElencoManifestazioni(); });
     connect(cmdSeleziona, &QPushButton::clicked, this, &frmSelManif::cmdSeleziona_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmSelManif::cmdEsci_Click);
+    ListRead::goesOnAfterRead(cmdEsci);
 }
 
 void frmSelManif::mostra()

@@ -361,6 +361,7 @@ void frmRisultatiPerBatteria::collega()
     connect(cmdCaricaTempiF, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdCaricaTempiF_Click);
     connect(cmdAggiorna, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdAggiorna_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdEsci_Click);
+    ListRead::goesOnAfterRead(cmdEsci);
     connect(mnuContrGraf, &QAction::triggered, this, &frmRisultatiPerBatteria::mnuContrGraf_Click);
     connect(mnuFinGraf, &QAction::triggered, this, &frmRisultatiPerBatteria::mnuFinGraf_Click);
     connect(mnuDigi, &QAction::triggered, this, &frmRisultatiPerBatteria::mnuDigi_Click);
