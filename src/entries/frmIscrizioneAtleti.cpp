@@ -222,10 +222,11 @@ QWidget* frmIscrizioneAtleti::buildIndividualTab()
                          {QStringLiteral("societa"), QStringLiteral("societa"), {}}});
     m_model->setRecordset(&m_lista);
     grdIscrizioni->setModel(m_model);
-    // Read again, the list shows its current row, as at the opening.
+    // Read again, the list shows its current row and the buttons its rows allow, as at the opening.
     new ListRead(grdIscrizioni, m_lista, [this] {
         aggiornaElenco();
         aggiornaPosizione();
+        impostaBottoni();
     });
     grdIscrizioni->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdIscrizioni->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
+#include <QTableView>
 #include <QTimer>
 #include <utility>
 
@@ -361,12 +362,24 @@ void ListRead::bringBackRow()
     if (!m_rows || !m_chosenRow.isValid())
         return;
     const QVariant chosen = m_chosenRow;
-    for (int r = 0; r < m_rows->recordCount(); ++r)
-        if (rowKey(r) == chosen) {
-            if (m_rows->position() != r)
-                m_rows->setPosition(r);
-            return;
+    for (int r = 0; r < m_rows->recordCount(); ++r) {
+        if (rowKey(r) != chosen)
+            continue;
+        // Chosen on the grid as the operator would: the window shows the row as at his click.
+        for (const QPointer<QWidget>& l : m_lists) {
+            auto* view = qobject_cast<QAbstractItemView*>(l.data());
+            if (!view || !view->model() || r >= view->model()->rowCount() || view->currentIndex().row() == r)
+                continue;
+            const auto* table = qobject_cast<const QTableView*>(view);
+            int column = 0;
+            while (table && column + 1 < view->model()->columnCount() && table->isColumnHidden(column))
+                ++column;
+            view->setCurrentIndex(view->model()->index(r, column));
         }
+        if (m_rows->position() != r)
+            m_rows->setPosition(r);
+        return;
+    }
 }
 
 void ListRead::readBeforeButtons()
