@@ -179,6 +179,12 @@ ListRead::ListRead(const QList<QWidget*>& lists, Recordset& rows, std::function<
             m_choice = choiceNow();
         showRead(isRead());
     });
+    // A choice made in a meet closed since means nothing in the next one.
+    if (Connection* c = rows.connection())
+        connect(c, &Connection::aboutToClose, this, [this] {
+            m_chosenRow = QVariant();
+            m_choice = Choice();
+        });
     connect(&rows, &Recordset::currentChanged, this, [this](int row) {
         if (!g_filling && m_rows->isOpen() && m_rows->hasCurrent())
             m_chosenRow = rowKey(row);

@@ -305,7 +305,7 @@ protected:
             if (!b->isVisible() || !b->isEnabled())
                 continue;
             const QString at = where + QStringLiteral(" > ") + b->objectName() + u' ' + b->text();
-            pressLettingGo([&b] { b->click(); }, at, walk);
+            pressLettingGo([&b] { shellwin::press(b); }, at, walk);
             if (depth > 0)
                 continue;
             shellwin::reopenMeet(ts.meetsFolder(), meetName);
@@ -313,9 +313,13 @@ protected:
                 break;
             if (b && b->isVisible() && b->isEnabled())
                 walkOpenedBy(
-                    [&b] {
+                    [&b, &w] {
+                        // After the refused press the window's list may be unread: the next
+                        // press only reads it, and the one after does the job.
+                        if (b && shellwin::unreadListIn(w))
+                            shellwin::press(b);
                         if (b)
-                            b->click();
+                            shellwin::press(b);
                     },
                     at, walk, depth + 1);
             // A row begun or a print opened by that free press is dropped, so the next buttons
@@ -500,7 +504,7 @@ TEST_F(HeldMeetCommands, EveryWindowButtonTellsOrReadsNothing)
                     continue;
                 SCOPED_TRACE(a->objectName().toStdString() + " > " + window->objectName().toStdString() + " > " +
                              b->objectName().toStdString() + " " + b->text().toStdString());
-                const Outcome o = whileHeld([&b] { b->click(); });
+                const Outcome o = whileHeld([&b] { shellwin::press(b); });
                 judge(o);
                 reading += o.readFailed;
             }
@@ -560,8 +564,12 @@ TEST_F(HeldMeetCommands, AfterTheLockEveryEventIsListedAndSeeded)
     ASSERT_TRUE(w.isVisible());
     ReadCheck::newAction();
     dlg.clear();
+    // The first press reads the list the opening could not, and only that.
+    QTest::mouseClick(w.cmdRicalcolaBatterie, Qt::LeftButton);
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    EXPECT_EQ(seeded(), QStringList());
     dlg.answer(Dialogs::Answer::OK);
-    w.cmdRicalcolaBatterie->click();
+    QTest::mouseClick(w.cmdRicalcolaBatterie, Qt::LeftButton);
     EXPECT_EQ(frmProgrammaGare::rsProgrammaGare().recordCount(), 33);
     EXPECT_EQ(seeded(), allEvents());
     EXPECT_EQ(w.sbStato->panel(2), QStringLiteral("Ricalcolo effettuato per tutte le gare in programma"));
@@ -578,7 +586,13 @@ TEST_F(HeldMeetCommands, AProgrammeOpenedWhileHeldIsNoEmptyProgramme)
     frmProgrammaGare& w = frmProgrammaGare::instance();
     ReadCheck::newAction();
     dlg.clear();
-    w.cmdAggiornaProgressivi->click();
+    // The first press reads the list the opening could not, and only that.
+    const QString progressives = QStringLiteral("SELECT ProgressivoGara FROM Programma ORDER BY ProgressivoGara");
+    const QStringList before = rows(progressives);
+    QTest::mouseClick(w.cmdAggiornaProgressivi, Qt::LeftButton);
+    EXPECT_EQ(rows(progressives), before);
+    EXPECT_EQ(frmProgrammaGare::rsProgrammaGare().recordCount(), 33);
+    QTest::mouseClick(w.cmdAggiornaProgressivi, Qt::LeftButton);
     EXPECT_EQ(dlg.messageTexts(), QStringList());
     EXPECT_EQ(w.sbStato->panel(2), QStringLiteral("Aggiornamento progressivi completato"));
     QStringList renumbered;
@@ -608,7 +622,11 @@ TEST_F(HeldMeetCommands, ASingleEventPrintOnAHeldMeetShowsNoDocument)
     ReadCheck::newAction();
     dlg.clear();
     HandOvers out;
-    w.cmdProgrammaSingolaGara->click();
+    // The first press reads the list the opening could not, and only that.
+    QTest::mouseClick(w.cmdProgrammaSingolaGara, Qt::LeftButton);
+    EXPECT_EQ(out.seen.size(), 0);
+    EXPECT_NE(w.statoEditProgramma, QStringLiteral("STAMPA"));
+    QTest::mouseClick(w.cmdProgrammaSingolaGara, Qt::LeftButton);
     EXPECT_EQ(dlg.messageTexts(), QStringList());
     EXPECT_EQ(out.seen.size(), 1);
     EXPECT_EQ(w.sbStato->panel(2), QStringLiteral("Stampa effettuata"));
@@ -685,7 +703,11 @@ TEST_F(HeldMeetCommands, TheClubStandingsWindowTellsAHeldMeet)
     ReadCheck::newAction();
     dlg.clear();
     HandOvers out;
-    print->click();
+    // The first press reads the club list the opening could not, and only that.
+    QTest::mouseClick(print, Qt::LeftButton);
+    EXPECT_EQ(out.seen.size(), 0);
+    EXPECT_FALSE(ListRead::shownUnread(clubs));
+    QTest::mouseClick(print, Qt::LeftButton);
     EXPECT_EQ(dlg.messageTexts(), QStringList());
     EXPECT_EQ(out.seen.size(), 1);
     EXPECT_NE(clubs->findText(QStringLiteral("NUOTO CLUB")), -1);

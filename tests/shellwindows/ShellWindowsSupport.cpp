@@ -2,6 +2,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -115,6 +117,19 @@ void cancelBusy(QWidget* w)
             b->click();
 }
 } // namespace
+
+bool unreadListIn(const QWidget* window)
+{
+    if (!window)
+        return false;
+    const QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    return std::any_of(widgets.cbegin(), widgets.cend(), [](const QWidget* w) { return ListRead::shownUnread(w); });
+}
+
+void press(QAbstractButton* b)
+{
+    QTest::mouseClick(b, Qt::LeftButton);
+}
 
 void closeWindows()
 {

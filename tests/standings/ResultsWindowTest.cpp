@@ -490,7 +490,7 @@ TEST_F(ResultsWindow, MoveTimesWaitsForTheLockOncePerPress)
 
 // "Sposta TEMPO CONSEGUITO su TEMPO ISCRIZIONE" refused while another program holds the file,
 // which lets go while the box is open: the grid is shown unread, not as a meet without events; the
-// first click in it reads it, and a press of a button reads it first and then does its job.
+// first click in it reads it, and a press of a button only reads it: the next press does its job.
 TEST_F(ResultsWindow, AMoveRefusedWhileHeldLeavesTheGridUnreadUntilATouchOrAPressReadsIt)
 {
     EntryRow a = entry("SL100", "M", "Ragazzi", E, "01.00.00");
@@ -526,5 +526,8 @@ TEST_F(ResultsWindow, AMoveRefusedWhileHeldLeavesTheGridUnreadUntilATouchOrAPres
     EXPECT_EQ(dialogs.messageTexts(), QStringList());
     EXPECT_FALSE(ListRead::shownUnread(f.grdGare));
     EXPECT_EQ(grid(), listed);
+    EXPECT_EQ(read(times), (QStringList{"01.00.00", "00.30.00"}));
+    ReadCheck::newAction();
+    QTest::mouseClick(f.cmdSpostaTempo, Qt::LeftButton);
     EXPECT_EQ(read(times), (QStringList{"00.58.40", "00.29.00"}));
 }
