@@ -121,6 +121,11 @@ frmTempiLimite::frmTempiLimite()
     root->addWidget(grdTempiLimite, 1);
     root->addLayout(bottom);
 
+    // The year's rows that could not be read show so and are read again at the operator's touch.
+    m_anno = new ListRead(grdTempiLimite, [this] {
+        if (!txtAnno->text().isEmpty())
+            caricaAnno();
+    });
     connect(txtAnno, &QLineEdit::editingFinished, this, &frmTempiLimite::txtAnno_Validate);
     connect(cmdEsci, &QPushButton::clicked, this, &frmTempiLimite::cmdEsci_Click);
     ListRead::goesOnAfterRead(cmdEsci);
@@ -151,6 +156,7 @@ void frmTempiLimite::Form_Load()
 {
     txtAnno->clear();
     m_model->setRecordset(nullptr);
+    m_anno->fill(); // no year, nothing unread
     m_loaded = true;
 }
 
@@ -159,7 +165,7 @@ void frmTempiLimite::txtAnno_Validate()
     if (txtAnno->text().isEmpty())
         return;
     txtAnno->setText(completaAnno(txtAnno->text()));
-    caricaAnno();
+    m_anno->fill();
 }
 
 void frmTempiLimite::caricaAnno()
