@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTimer>
@@ -89,6 +90,22 @@ QLabel* unreadLine(const QWidget* list)
     const auto* view = qobject_cast<const QAbstractItemView*>(list);
     return view ? view->viewport()->findChild<QLabel*>(QLatin1String(kUnread), Qt::FindDirectChildrenOnly)
                 : nullptr;
+}
+
+// The line sits at the top of the view's inner area, or under the rows a partial filling left:
+// never over a row, and in sight whatever the view scrolled to (a scroll moves its children).
+void placeLine(QAbstractItemView* view, QLabel* line)
+{
+    int y = 2;
+    if (const QAbstractItemModel* m = view->model(); m && m->rowCount() > 0) {
+        const int last = m->rowCount() - 1;
+        if (const auto* table = qobject_cast<const QTableView*>(view))
+            y = table->rowViewportPosition(last) + table->rowHeight(last) + 2;
+        else
+            y = view->visualRect(m->index(last, 0)).bottom() + 3;
+        y = qMax(2, y);
+    }
+    line->move(4, y);
 }
 
 } // namespace
@@ -414,12 +431,25 @@ void ListRead::showRead(bool read)
             if (!line && !read) {
                 line = new QLabel(unreadText(), view->viewport());
                 line->setObjectName(QLatin1String(kUnread));
-                line->move(4, 2);
                 line->adjustSize();
                 line->setAttribute(Qt::WA_TransparentForMouseEvents);
+                const auto follow = [view, line] {
+                    if (line->isVisibleTo(view->viewport()))
+                        placeLine(view, line);
+                };
+                for (QScrollBar* bar : {view->verticalScrollBar(), view->horizontalScrollBar()})
+                    connect(bar, &QScrollBar::valueChanged, line, follow);
+                if (QAbstractItemModel* m = view->model()) {
+                    connect(m, &QAbstractItemModel::modelReset, line, follow);
+                    connect(m, &QAbstractItemModel::rowsInserted, line, follow);
+                    connect(m, &QAbstractItemModel::rowsRemoved, line, follow);
+                    connect(m, &QAbstractItemModel::layoutChanged, line, follow);
+                }
             }
-            if (line)
+            if (line) {
                 line->setVisible(!read);
+                placeLine(view, line);
+            }
             view->viewport()->update();
         } else if (auto* combo = qobject_cast<QComboBox*>(list.data())) {
             // Taking the placeholder away may choose an item: what the filling chose stays.

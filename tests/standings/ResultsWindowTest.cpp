@@ -19,11 +19,13 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -530,4 +532,30 @@ TEST_F(ResultsWindow, AMoveRefusedWhileHeldLeavesTheGridUnreadUntilATouchOrAPres
     ReadCheck::newAction();
     QTest::mouseClick(f.cmdSpostaTempo, Qt::LeftButton);
     EXPECT_EQ(read(times), (QStringList{"00.58.40", "00.29.00"}));
+}
+
+// A job refused while another program holds the file, the grid scrolled down to the chosen
+// event: the grid read again fails and shows its one line "(elenco non letto)" in sight, not an
+// empty grey area.
+TEST_F(ResultsWindow, AGridScrolledDownShowsItsUnreadLineInSightAfterARefusedJob)
+{
+    for (int i = 1; i <= 40; ++i) {
+        EntryRow e = entry(QStringLiteral("SL%1").arg(i), "M", "Ragazzi", E, "01.00.00");
+        e.tempoConseguito = QStringLiteral("00.58.40");
+        addEntry(e);
+    }
+    frmGestioneRisultati& f = open();
+    ASSERT_EQ(grid().size(), 40);
+    f.grdGare->setCurrentIndex(f.grdGare->model()->index(39, 0));
+    f.grdGare->scrollToBottom();
+    ASSERT_GT(f.grdGare->verticalScrollBar()->value(), 0);
+    f.chkTutteLeGare->setChecked(true);
+    const QStringList boxes =
+        HeldMeet::letGoAtFirstBox(db().dataSource(), dialogs, [&f] { f.cmdSpostaTempo->click(); });
+    EXPECT_EQ(boxes.filter(QStringLiteral(" in uso da un altro programma")).size(), 1);
+    ASSERT_TRUE(ListRead::shownUnread(f.grdGare));
+    EXPECT_EQ(ListRead::shownLine(f.grdGare), QStringLiteral("(elenco non letto)"));
+    auto* line = f.grdGare->viewport()->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(f.grdGare->viewport()->rect().contains(line->geometry())) << line->y();
 }
