@@ -29,6 +29,8 @@ QList<ListRead*>& allLists()
     return lists;
 }
 
+bool g_pressRule = true;
+
 // A filling runs at a time: a box it shows takes no touch for another list.
 bool g_filling = false;
 
@@ -135,6 +137,7 @@ protected:
             // A new press: the one stopped before is over.
             letHeldBackGo();
             stoppedPresses().clear();
+            ListRead::keepChoices(qobject_cast<QWidget*>(watched));
             break;
         case QEvent::MouseButtonRelease:
         case QEvent::KeyRelease:
@@ -175,6 +178,7 @@ ListRead::ListRead(const QList<QWidget*>& lists, std::function<void()> fill)
         m_lists.append(l);
     allLists().append(this);
     ListTouches::install();
+    readBeforeButtons();
 }
 
 ListRead::ListRead(QWidget* list, std::function<void()> fill) : ListRead(QList<QWidget*>{list}, std::move(fill)) {}
@@ -202,10 +206,7 @@ ListRead::ListRead(const QList<QWidget*>& lists, Recordset& rows, std::function<
             m_chosenRow = QVariant();
             m_choice = Choice();
         });
-    connect(&rows, &Recordset::currentChanged, this, [this](int row) {
-        if (!g_filling && m_rows->isOpen() && m_rows->hasCurrent())
-            m_chosenRow = rowKey(row);
-    });
+
     // Rows never read (the window's opening skipped them after a failed read) are unread too.
     showRead(isRead());
 }
@@ -275,16 +276,42 @@ bool ListRead::touchedBy(const QWidget* w, bool& onList) const
     return inWindow;
 }
 
+void ListRead::keepChoices(const QWidget* touched)
+{
+    if (!touched || g_filling)
+        return;
+    for (ListRead* l : allLists()) {
+        bool onList = false;
+        if (l->isRead() && l->touchedBy(touched, onList))
+            l->keepChoice();
+    }
+}
+
+void ListRead::keepChoice()
+{
+    m_choice = choiceNow();
+    if (m_rows && m_rows->isOpen())
+        m_chosenRow = m_rows->hasCurrent() ? rowKey(m_rows->position()) : QVariant();
+}
+
 void ListRead::readBeforePress()
 {
+    // What the operator chose before this press: the job may move the rows before it fails.
+    if (!g_filling && isRead())
+        keepChoice();
     m_readByPress = !g_filling && !isRead();
     if (!m_readByPress)
         return;
     fill();
     // The press only read the list: its job would act on what the operator has not seen.
     auto* b = qobject_cast<QAbstractButton*>(sender());
-    if (b && stoppedAfterRead(b))
+    if (b && g_pressRule && stoppedAfterRead(b))
         stopPress(b);
+}
+
+void ListRead::setPressRuleEnabled(bool enabled)
+{
+    g_pressRule = enabled;
 }
 
 void ListRead::goesOnAfterRead(QAbstractButton* button)

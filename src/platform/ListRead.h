@@ -60,6 +60,9 @@ public:
     // Whether a press of the button is stopped after it read a list: every button that starts a job.
     static bool stoppedAfterRead(const QAbstractButton* button);
 
+    // Tests only: the rule off lets a press that read a list go on to its job, as before it existed.
+    static void setPressRuleEnabled(bool enabled);
+
     // Whether a list shows itself unread.
     static bool shownUnread(const QWidget* list);
     // What an unread list shows: a drop-down's placeholder, a view's one line that is no item.
@@ -72,6 +75,9 @@ private:
     // The operator touched `w`: whether it is one of the lists (or inside one) or of their window.
     bool touchedBy(const QWidget* w, bool& onList) const;
     void readBeforePress();
+    // The operator's choice as it stands before his next press or touch of the window.
+    void keepChoice();
+    static void keepChoices(const QWidget* touched);
     void showRead(bool read);
     void readBeforeButtons();
     // The operator's choice in the lists, kept across a filling that fails and brought back by
