@@ -55,6 +55,12 @@ protected:
             n += r.kind == ScriptedDialogs::Record::Kind::Beep;
         return n;
     }
+    // A press as the operator makes it: the loop runs between two presses.
+    static void pressButton(QPushButton* b)
+    {
+        QCoreApplication::sendPostedEvents();
+        b->click();
+    }
     int boxes()
     {
         int n = 0;
@@ -581,23 +587,23 @@ TEST_F(ProgrammeWindow, ModificaAndCancellaAfterARefusedJobOnlyReadTheListThenAc
     };
 
     refuseCambiaTutte();
-    QTest::mouseClick(w.cmdModifica, Qt::LeftButton);
+    pressButton(w.cmdModifica);
     EXPECT_EQ(dlg.messageTexts(), QStringList());
     EXPECT_FALSE(ListRead::shownUnread(w.grdProgramma));
     EXPECT_EQ(listed(), (QStringList{"10", "20"}));
     EXPECT_EQ(w.statoEditProgramma, frmProgrammaGare::LEGGO);
-    QTest::mouseClick(w.cmdModifica, Qt::LeftButton);
+    pressButton(w.cmdModifica);
     EXPECT_EQ(w.statoEditProgramma, frmProgrammaGare::EDIT);
     w.cmdAnnulla->click();
 
     refuseCambiaTutte();
     const QString events = QStringLiteral("SELECT Gara FROM Programma ORDER BY ProgressivoGara");
-    QTest::mouseClick(w.cmdCancella, Qt::LeftButton);
+    pressButton(w.cmdCancella);
     EXPECT_EQ(dlg.messageTexts(), QStringList());
     EXPECT_EQ(listed(), (QStringList{"10", "20"}));
     EXPECT_EQ(rows(events), (QStringList{"SL50", "SL100"}));
     EXPECT_EQ(w.statoEditProgramma, frmProgrammaGare::LEGGO);
-    QTest::mouseClick(w.cmdCancella, Qt::LeftButton);
+    pressButton(w.cmdCancella);
     EXPECT_EQ(rows(events), (QStringList{"SL100"}));
 }
 
@@ -649,7 +655,7 @@ TEST_F(ProgrammeWindow, AJobRetriedAfterALockOnlyReadsTheListThenActsOnTheEventC
         dlg.clear();
         ReadCheck::newAction();
         w.cboTipoGara->setCurrentIndex(w.cboTipoGara->findText(QStringLiteral("B   - Batterie")));
-        QTest::mouseClick(c.job, Qt::LeftButton);
+        pressButton(c.job);
         EXPECT_FALSE(ListRead::shownUnread(w.grdProgramma));
         EXPECT_EQ(listed(), (QStringList{"10", "20", "30"}));
         EXPECT_EQ(w.rsProgrammaGare().text(QStringLiteral("Gara")), QStringLiteral("SL3"));
@@ -662,7 +668,7 @@ TEST_F(ProgrammeWindow, AJobRetriedAfterALockOnlyReadsTheListThenActsOnTheEventC
 
         ReadCheck::newAction();
         w.cboTipoGara->setCurrentIndex(w.cboTipoGara->findText(QStringLiteral("B   - Batterie")));
-        QTest::mouseClick(c.job, Qt::LeftButton);
+        pressButton(c.job);
         c.actedOnTheChosenEvent();
         EXPECT_EQ(rows(current, {10}), QStringList{"SL1"});
     }

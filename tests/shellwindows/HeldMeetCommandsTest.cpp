@@ -671,11 +671,11 @@ TEST_F(HeldMeetCommands, AfterTheLockEveryEventIsListedAndSeeded)
     ReadCheck::newAction();
     dlg.clear();
     // The first press reads the list the opening could not, and only that.
-    QTest::mouseClick(w.cmdRicalcolaBatterie, Qt::LeftButton);
+    shellwin::press(w.cmdRicalcolaBatterie);
     EXPECT_EQ(dlg.messageTexts(), QStringList());
     EXPECT_EQ(seeded(), QStringList());
     dlg.answer(Dialogs::Answer::OK);
-    QTest::mouseClick(w.cmdRicalcolaBatterie, Qt::LeftButton);
+    shellwin::press(w.cmdRicalcolaBatterie);
     EXPECT_EQ(frmProgrammaGare::rsProgrammaGare().recordCount(), 33);
     EXPECT_EQ(seeded(), allEvents());
     EXPECT_EQ(w.sbStato->panel(2), QStringLiteral("Ricalcolo effettuato per tutte le gare in programma"));
@@ -695,10 +695,10 @@ TEST_F(HeldMeetCommands, AProgrammeOpenedWhileHeldIsNoEmptyProgramme)
     // The first press reads the list the opening could not, and only that.
     const QString progressives = QStringLiteral("SELECT ProgressivoGara FROM Programma ORDER BY ProgressivoGara");
     const QStringList before = rows(progressives);
-    QTest::mouseClick(w.cmdAggiornaProgressivi, Qt::LeftButton);
+    shellwin::press(w.cmdAggiornaProgressivi);
     EXPECT_EQ(rows(progressives), before);
     EXPECT_EQ(frmProgrammaGare::rsProgrammaGare().recordCount(), 33);
-    QTest::mouseClick(w.cmdAggiornaProgressivi, Qt::LeftButton);
+    shellwin::press(w.cmdAggiornaProgressivi);
     EXPECT_EQ(dlg.messageTexts(), QStringList());
     EXPECT_EQ(w.sbStato->panel(2), QStringLiteral("Aggiornamento progressivi completato"));
     QStringList renumbered;
@@ -729,10 +729,10 @@ TEST_F(HeldMeetCommands, ASingleEventPrintOnAHeldMeetShowsNoDocument)
     dlg.clear();
     HandOvers out;
     // The first press reads the list the opening could not, and only that.
-    QTest::mouseClick(w.cmdProgrammaSingolaGara, Qt::LeftButton);
+    shellwin::press(w.cmdProgrammaSingolaGara);
     EXPECT_EQ(out.seen.size(), 0);
     EXPECT_NE(w.statoEditProgramma, QStringLiteral("STAMPA"));
-    QTest::mouseClick(w.cmdProgrammaSingolaGara, Qt::LeftButton);
+    shellwin::press(w.cmdProgrammaSingolaGara);
     EXPECT_EQ(dlg.messageTexts(), QStringList());
     EXPECT_EQ(out.seen.size(), 1);
     EXPECT_EQ(w.sbStato->panel(2), QStringLiteral("Stampa effettuata"));
@@ -810,10 +810,10 @@ TEST_F(HeldMeetCommands, TheClubStandingsWindowTellsAHeldMeet)
     dlg.clear();
     HandOvers out;
     // The first press reads the club list the opening could not, and only that.
-    QTest::mouseClick(print, Qt::LeftButton);
+    shellwin::press(print);
     EXPECT_EQ(out.seen.size(), 0);
     EXPECT_FALSE(ListRead::shownUnread(clubs));
-    QTest::mouseClick(print, Qt::LeftButton);
+    shellwin::press(print);
     EXPECT_EQ(dlg.messageTexts(), QStringList());
     EXPECT_EQ(out.seen.size(), 1);
     EXPECT_NE(clubs->findText(QStringLiteral("NUOTO CLUB")), -1);

@@ -11,6 +11,7 @@
 #include "support/TempStartup.h"
 #include "timing/frmGrafica.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -128,7 +129,12 @@ bool unreadListIn(const QWidget* window)
 
 void press(QAbstractButton* b)
 {
-    QTest::mouseClick(b, Qt::LeftButton);
+    // The loop runs between two presses (it may close the button's window), then the press runs
+    // as the window's own keys run it.
+    const QPointer<QAbstractButton> guard(b);
+    QCoreApplication::sendPostedEvents();
+    if (guard && guard->isVisible() && guard->isEnabled())
+        guard->click();
 }
 
 void closeWindows()

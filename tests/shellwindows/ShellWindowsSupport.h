@@ -48,8 +48,8 @@ void closeWindows();
 // Whether a window shows one of its lists unread: a press of its buttons then only reads it.
 bool unreadListIn(const QWidget* window);
 
-// A press of a button as the operator makes it, with the mouse: a press that only read an unread
-// list is over before this one begins.
+// A press of a button as the operator makes it: the program's loop runs what the press before
+// left for it (a press that only read an unread list is over), then the button is clicked.
 void press(QAbstractButton* b);
 
 } // namespace shellwin

@@ -524,13 +524,14 @@ TEST_F(ResultsWindow, AMoveRefusedWhileHeldLeavesTheGridUnreadUntilATouchOrAPres
 
     refuseMove();
     ReadCheck::newAction();
-    QTest::mouseClick(f.cmdSpostaTempo, Qt::LeftButton);
+    f.cmdSpostaTempo->click();
     EXPECT_EQ(dialogs.messageTexts(), QStringList());
     EXPECT_FALSE(ListRead::shownUnread(f.grdGare));
     EXPECT_EQ(grid(), listed);
     EXPECT_EQ(read(times), (QStringList{"01.00.00", "00.30.00"}));
     ReadCheck::newAction();
-    QTest::mouseClick(f.cmdSpostaTempo, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+    f.cmdSpostaTempo->click();
     EXPECT_EQ(read(times), (QStringList{"00.58.40", "00.29.00"}));
 }
 
