@@ -2,6 +2,7 @@
 
 #include "entries/EntryQueries.h"
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/Numbers.h"
 #include "platform/TextPrinter.h"
 #include "shell/Globals.h"
@@ -81,6 +82,7 @@ frmControlloIscrizioni::frmControlloIscrizioni()
     connect(cmdCancellaTempiVuoti, &QPushButton::clicked, this, &frmControlloIscrizioni::cmdCancellaTempiVuoti_Click);
     connect(cmdStampa, &QPushButton::clicked, this, &frmControlloIscrizioni::cmdStampa_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmControlloIscrizioni::cmdEsci_Click);
+    ListRead::goesOnAfterRead(cmdEsci);
 
     lblNumIscrizioniA = new QLabel(this);
     lblNumIscrizioniA->setObjectName(QStringLiteral("lblNumIscrizioniA"));

@@ -150,9 +150,12 @@ void frmIscrizioneAtleti::build()
     connect(cmdNuovo, &QPushButton::clicked, this, &frmIscrizioneAtleti::cmdNuovo_Click);
     connect(cmdCancella, &QPushButton::clicked, this, &frmIscrizioneAtleti::cmdCancella_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmIscrizioneAtleti::cmdAnnulla_Click);
+    ListRead::goesOnAfterRead(cmdAnnulla);
     connect(cmdSalva, &QPushButton::clicked, this, &frmIscrizioneAtleti::cmdSalva_Click);
     connect(cmdFineInserimento, &QPushButton::clicked, this, &frmIscrizioneAtleti::cmdFineInserimento_Click);
+    ListRead::goesOnAfterRead(cmdFineInserimento);
     connect(cmdEsci, &QPushButton::clicked, this, &frmIscrizioneAtleti::cmdEsci_Click);
+    ListRead::goesOnAfterRead(cmdEsci);
 
     cboFiltroSocieta = new QComboBox(this);
     cboFiltroSocieta->setObjectName(QStringLiteral("cboFiltroSocieta"));
@@ -233,10 +236,11 @@ QWidget* frmIscrizioneAtleti::buildIndividualTab()
                          {QStringLiteral("societa"), QStringLiteral("societa"), {}}});
     m_model->setRecordset(&m_lista);
     grdIscrizioni->setModel(m_model);
-    // Read again, the list shows its current row, as at the opening.
+    // Read again, the list shows its current row and the buttons its rows allow, as at the opening.
     new ListRead(grdIscrizioni, m_lista, [this] {
         aggiornaElenco();
         aggiornaPosizione();
+        impostaBottoni();
     });
     grdIscrizioni->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdIscrizioni->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -80,7 +80,10 @@ QWidget* frmIscrizioneAtleti::buildRelayTab()
                              {QStringLiteral("societa"), QStringLiteral("societa"), {}}});
     m_modelStaf->setRecordset(&m_listaStaf);
     grdIscrizioniStaf->setModel(m_modelStaf);
-    new ListRead(grdIscrizioniStaf, m_listaStaf, [this] { aggiornaElencoStaf(); });
+    new ListRead(grdIscrizioniStaf, m_listaStaf, [this] {
+        aggiornaElencoStaf();
+        impostaBottoni();
+    });
     grdIscrizioniStaf->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdIscrizioniStaf->setSelectionMode(QAbstractItemView::SingleSelection);
     grdIscrizioniStaf->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -5,6 +5,7 @@
 #include "entryfiles/frmLogIscrizioni.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/Numbers.h"
 #include "platform/RecordsetModel.h"
 #include "shell/Globals.h"
@@ -137,6 +138,7 @@ frmIscrizioniDaFile::frmIscrizioniDaFile()
     connect(cmdCarica, &QPushButton::clicked, this, &frmIscrizioniDaFile::cmdCarica_Click);
     connect(cmdSalva, &QPushButton::clicked, this, &frmIscrizioniDaFile::cmdSalva_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmIscrizioniDaFile::cmdEsci_Click);
+    ListRead::goesOnAfterRead(cmdEsci);
 
     Form_Load();
 }

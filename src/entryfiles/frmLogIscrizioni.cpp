@@ -1,6 +1,7 @@
 #include "entryfiles/frmLogIscrizioni.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/LogBox.h"
 #include "platform/TextPrinter.h"
 
@@ -80,6 +81,7 @@ frmLogIscrizioni::frmLogIscrizioni()
 
     connect(cmdStampa, &QPushButton::clicked, this, &frmLogIscrizioni::cmdStampa_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmLogIscrizioni::cmdEsci_Click);
+    ListRead::goesOnAfterRead(cmdEsci);
 }
 
 void frmLogIscrizioni::mostra()

@@ -12,7 +12,11 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTableView>
+#include <QTimer>
+#include <utility>
 
 namespace {
 
@@ -24,6 +28,8 @@ QList<ListRead*>& allLists()
     static QList<ListRead*> lists;
     return lists;
 }
+
+bool g_pressRule = true;
 
 // A filling runs at a time: a box it shows takes no touch for another list.
 bool g_filling = false;
@@ -37,11 +43,71 @@ QWidget* windowOf(QWidget* w)
     return nullptr;
 }
 
+const char* const kGoesOn = "vaAvantiDopoLettura";
+
+// The buttons whose press read a list and was stopped there: their signals are held back until
+// the press is over (a press from the code gives its click at once), and a release of the mouse
+// on them clicks nothing.
+QList<QPointer<QAbstractButton>>& heldBack()
+{
+    static QList<QPointer<QAbstractButton>> buttons;
+    return buttons;
+}
+QList<QPointer<QAbstractButton>>& stoppedPresses()
+{
+    static QList<QPointer<QAbstractButton>> buttons;
+    return buttons;
+}
+
+void letHeldBackGo()
+{
+    for (const QPointer<QAbstractButton>& b : std::exchange(heldBack(), {}))
+        if (b)
+            b->blockSignals(false);
+}
+
+void stopPress(QAbstractButton* b)
+{
+    b->setDown(false);
+    stoppedPresses().append(b);
+    if (!b->signalsBlocked()) {
+        b->blockSignals(true);
+        heldBack().append(b);
+        // The next event the program handles comes after this press.
+        QTimer::singleShot(0, qApp, &letHeldBackGo);
+    }
+}
+
+// A row as the operator reads it: its cells, one after the other.
+QString rowText(const QAbstractItemModel* m, int row)
+{
+    QStringList cells;
+    for (int c = 0; c < m->columnCount(); ++c)
+        cells.append(m->index(row, c).data().toString());
+    return cells.join(QChar(0x1f));
+}
+
 QLabel* unreadLine(const QWidget* list)
 {
     const auto* view = qobject_cast<const QAbstractItemView*>(list);
     return view ? view->viewport()->findChild<QLabel*>(QLatin1String(kUnread), Qt::FindDirectChildrenOnly)
                 : nullptr;
+}
+
+// The line sits at the top of the view's inner area, or under the rows a partial filling left:
+// never over a row, and in sight whatever the view scrolled to (a scroll moves its children).
+void placeLine(QAbstractItemView* view, QLabel* line)
+{
+    int y = 2;
+    if (const QAbstractItemModel* m = view->model(); m && m->rowCount() > 0) {
+        const int last = m->rowCount() - 1;
+        if (const auto* table = qobject_cast<const QTableView*>(view))
+            y = table->rowViewportPosition(last) + table->rowHeight(last) + 2;
+        else
+            y = view->visualRect(m->index(last, 0)).bottom() + 3;
+        y = qMax(2, y);
+    }
+    line->move(4, y);
 }
 
 } // namespace
@@ -68,7 +134,18 @@ protected:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::KeyPress:
+            // A new press: the one stopped before is over.
+            letHeldBackGo();
+            stoppedPresses().clear();
+            ListRead::keepChoices(qobject_cast<QWidget*>(watched));
             break;
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyRelease:
+            // A stopped press the mouse moved on (which makes a button down again) clicks nothing.
+            for (const QPointer<QAbstractButton>& b : stoppedPresses())
+                if (b && b == watched)
+                    b->setDown(false);
+            return false;
         default:
             return false;
         }
@@ -101,6 +178,7 @@ ListRead::ListRead(const QList<QWidget*>& lists, std::function<void()> fill)
         m_lists.append(l);
     allLists().append(this);
     ListTouches::install();
+    readBeforeButtons();
 }
 
 ListRead::ListRead(QWidget* list, std::function<void()> fill) : ListRead(QList<QWidget*>{list}, std::move(fill)) {}
@@ -115,9 +193,20 @@ ListRead::ListRead(const QList<QWidget*>& lists, Recordset& rows, std::function<
 {
     m_rows = &rows;
     connect(&rows, &Recordset::rowsReset, this, [this] {
-        if (!g_filling)
-            showRead(isRead());
+        if (g_filling)
+            return;
+        // Rows closed by a job's failed read: the filters beside them still hold the choice.
+        if (!isRead() && !m_lists.isEmpty() && m_lists.first() && !shownUnread(m_lists.first()))
+            m_choice = choiceNow();
+        showRead(isRead());
     });
+    // A choice made in a meet closed since means nothing in the next one.
+    if (Connection* c = rows.connection())
+        connect(c, &Connection::aboutToClose, this, [this] {
+            m_chosenRow = QVariant();
+            m_choice = Choice();
+        });
+
     // Rows never read (the window's opening skipped them after a failed read) are unread too.
     showRead(isRead());
 }
@@ -150,6 +239,9 @@ bool ListRead::isRead() const
 
 bool ListRead::fill()
 {
+    const bool wasUnread = !isRead();
+    if (!wasUnread)
+        m_choice = choiceNow();
     bool read = false;
     {
         const QScopedValueRollback<bool> filling(g_filling, true);
@@ -159,6 +251,10 @@ bool ListRead::fill()
     }
     m_read = read;
     showRead(isRead());
+    if (wasUnread && read && isRead()) {
+        bringBack(m_choice);
+        bringBackRow();
+    }
     // A filling with a failed read (a count beside the rows, say) stops the job that asked for it,
     // even when the rows themselves were read after the other program let go.
     return read && isRead();
@@ -180,11 +276,160 @@ bool ListRead::touchedBy(const QWidget* w, bool& onList) const
     return inWindow;
 }
 
+void ListRead::keepChoices(const QWidget* touched)
+{
+    if (!touched || g_filling)
+        return;
+    for (ListRead* l : allLists()) {
+        bool onList = false;
+        if (l->isRead() && l->touchedBy(touched, onList))
+            l->keepChoice();
+    }
+}
+
+void ListRead::keepChoice()
+{
+    m_choice = choiceNow();
+    if (m_rows && m_rows->isOpen())
+        m_chosenRow = m_rows->hasCurrent() ? rowKey(m_rows->position()) : QVariant();
+}
+
 void ListRead::readBeforePress()
 {
+    // What the operator chose before this press: the job may move the rows before it fails.
+    if (!g_filling && isRead())
+        keepChoice();
     m_readByPress = !g_filling && !isRead();
-    if (m_readByPress)
-        fill();
+    if (!m_readByPress)
+        return;
+    fill();
+    // The press only read the list: its job would act on what the operator has not seen.
+    auto* b = qobject_cast<QAbstractButton*>(sender());
+    if (b && g_pressRule && stoppedAfterRead(b))
+        stopPress(b);
+}
+
+void ListRead::setPressRuleEnabled(bool enabled)
+{
+    g_pressRule = enabled;
+}
+
+void ListRead::goesOnAfterRead(QAbstractButton* button)
+{
+    button->setProperty(kGoesOn, true);
+}
+
+bool ListRead::goesOnAfterReadMarked(const QAbstractButton* button)
+{
+    return button->property(kGoesOn).toBool();
+}
+
+bool ListRead::stoppedAfterRead(const QAbstractButton* button)
+{
+    // A tick or an option is a choice, not a job; a grid's corner button only selects.
+    if (button->isCheckable() || goesOnAfterReadMarked(button))
+        return false;
+    for (const QWidget* p = button->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p))
+            return false;
+    return true;
+}
+
+ListRead::Choice ListRead::choiceNow() const
+{
+    Choice c;
+    c.kept = true;
+    for (const QPointer<QWidget>& l : m_lists) {
+        QString current;
+        QList<QString> ticks, selection;
+        if (const auto* combo = qobject_cast<const QComboBox*>(l.data())) {
+            if (combo->currentIndex() >= 0)
+                current = combo->currentText();
+        } else if (const auto* view = qobject_cast<const QAbstractItemView*>(l.data());
+                   view && view->model() && !m_rows) {
+            // A grid over a recordset keeps its row through the recordset.
+            const QAbstractItemModel* m = view->model();
+            if (view->currentIndex().isValid())
+                current = rowText(m, view->currentIndex().row());
+            for (int r = 0; r < m->rowCount(); ++r)
+                if (m->index(r, 0).data(Qt::CheckStateRole).toInt() == Qt::Checked)
+                    ticks.append(rowText(m, r));
+            if (view->selectionModel())
+                for (const QModelIndex& i : view->selectionModel()->selectedIndexes())
+                    if (!selection.contains(rowText(m, i.row())))
+                        selection.append(rowText(m, i.row()));
+        }
+        c.current.append(current);
+        c.ticks.append(ticks);
+        c.selection.append(selection);
+    }
+    return c;
+}
+
+void ListRead::bringBack(const Choice& c)
+{
+    if (!c.kept)
+        return;
+    for (int i = 0; i < m_lists.size() && i < c.current.size(); ++i) {
+        QWidget* l = m_lists[i];
+        // As the operator would choose again: the window follows each choice as his own.
+        if (auto* combo = qobject_cast<QComboBox*>(l)) {
+            const int item = c.current[i].isEmpty() ? -1 : combo->findText(c.current[i]);
+            if (combo->currentIndex() < 0 && item >= 0)
+                combo->setCurrentIndex(item);
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(l); view && view->model() && !m_rows) {
+            QAbstractItemModel* m = view->model();
+            for (int r = 0; r < m->rowCount(); ++r) {
+                const QString text = rowText(m, r);
+                const QModelIndex first = m->index(r, 0);
+                if (c.ticks[i].contains(text) && (m->flags(first) & Qt::ItemIsUserCheckable) &&
+                    first.data(Qt::CheckStateRole).toInt() != Qt::Checked)
+                    m->setData(first, Qt::Checked, Qt::CheckStateRole);
+                if (text == c.current[i] && !c.current[i].isEmpty())
+                    view->setCurrentIndex(first);
+            }
+            if (c.selection[i].size() > 1 && view->selectionModel())
+                for (int r = 0; r < m->rowCount(); ++r)
+                    if (c.selection[i].contains(rowText(m, r)))
+                        view->selectionModel()->select(m->index(r, 0),
+                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+}
+
+QVariant ListRead::rowKey(int row) const
+{
+    if (m_rows->hasField(QStringLiteral("ID")))
+        return m_rows->valueAt(row, QStringLiteral("ID"));
+    QStringList values;
+    for (int c = 0; c < m_rows->fieldCount(); ++c)
+        values.append(m_rows->valueAt(row, c).toString());
+    return values.join(QChar(0x1f));
+}
+
+void ListRead::bringBackRow()
+{
+    if (!m_rows || !m_chosenRow.isValid())
+        return;
+    const QVariant chosen = m_chosenRow;
+    for (int r = 0; r < m_rows->recordCount(); ++r) {
+        if (rowKey(r) != chosen)
+            continue;
+        // Chosen on the grid as the operator would: the window shows the row as at his click.
+        for (const QPointer<QWidget>& l : m_lists) {
+            auto* view = qobject_cast<QAbstractItemView*>(l.data());
+            if (!view || !view->model() || r >= view->model()->rowCount() || view->currentIndex().row() == r)
+                continue;
+            const auto* table = qobject_cast<const QTableView*>(view);
+            int column = 0;
+            while (table && column + 1 < view->model()->columnCount() && table->isColumnHidden(column))
+                ++column;
+            view->setCurrentIndex(view->model()->index(r, column));
+        }
+        if (m_rows->position() != r)
+            m_rows->setPosition(r);
+        return;
+    }
 }
 
 void ListRead::readBeforeButtons()
@@ -213,12 +458,25 @@ void ListRead::showRead(bool read)
             if (!line && !read) {
                 line = new QLabel(unreadText(), view->viewport());
                 line->setObjectName(QLatin1String(kUnread));
-                line->move(4, 2);
                 line->adjustSize();
                 line->setAttribute(Qt::WA_TransparentForMouseEvents);
+                const auto follow = [view, line] {
+                    if (line->isVisibleTo(view->viewport()))
+                        placeLine(view, line);
+                };
+                for (QScrollBar* bar : {view->verticalScrollBar(), view->horizontalScrollBar()})
+                    connect(bar, &QScrollBar::valueChanged, line, follow);
+                if (QAbstractItemModel* m = view->model()) {
+                    connect(m, &QAbstractItemModel::modelReset, line, follow);
+                    connect(m, &QAbstractItemModel::rowsInserted, line, follow);
+                    connect(m, &QAbstractItemModel::rowsRemoved, line, follow);
+                    connect(m, &QAbstractItemModel::layoutChanged, line, follow);
+                }
             }
-            if (line)
+            if (line) {
                 line->setVisible(!read);
+                placeLine(view, line);
+            }
             view->viewport()->update();
         } else if (auto* combo = qobject_cast<QComboBox*>(list.data())) {
             // Taking the placeholder away may choose an item: what the filling chose stays.

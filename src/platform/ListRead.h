@@ -4,8 +4,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
+class QAbstractButton;
 class QWidget;
 class Recordset;
 
@@ -15,10 +17,14 @@ class Recordset;
 // a drop-down with "(elenco non letto)" and nothing chosen), and it is read again before it is
 // used: when the window's job asks for it, when the operator clicks or types in it (that first
 // touch only reads it), touches anything else of its window, or presses one of its window's
-// buttons (the list is read first, then the button does its job). So a list the program could not
-// read never passes for an empty meet, nor a job over it for a finished one. Only a list shown
-// unread is read again this way: a list that was read keeps its items and the operator's choice.
-// The window's own enabled states are left alone.
+// buttons. A press that reads the list only reads it: the button's job does not run, as the
+// operator has not seen what it would act on; he presses again on what he now sees. Closing and
+// cancelling go on, as does a job marked as using nothing chosen on a list (goesOnAfterRead).
+// A list read again comes back with the operator's choice made before it went unread (the row,
+// the ticks, the drop-down's item). So a list the program could not read never passes for an
+// empty meet, nor a job over it for a finished one. Only a list shown unread is read again this
+// way: a list that was read keeps its items and the operator's choice. The window's own enabled
+// states are left alone.
 class ListRead : public QObject
 {
     Q_OBJECT
@@ -47,6 +53,16 @@ public:
     // seen what he would act on.
     bool readByThisPress() const { return m_readByPress; }
 
+    // A button whose job goes on after its press read the window's lists: it closes or cancels,
+    // or it uses nothing chosen on a list (a print or export of the whole meet).
+    static void goesOnAfterRead(QAbstractButton* button);
+    static bool goesOnAfterReadMarked(const QAbstractButton* button);
+    // Whether a press of the button is stopped after it read a list: every button that starts a job.
+    static bool stoppedAfterRead(const QAbstractButton* button);
+
+    // Tests only: the rule off lets a press that read a list go on to its job, as before it existed.
+    static void setPressRuleEnabled(bool enabled);
+
     // Whether a list shows itself unread.
     static bool shownUnread(const QWidget* list);
     // What an unread list shows: a drop-down's placeholder, a view's one line that is no item.
@@ -59,12 +75,30 @@ private:
     // The operator touched `w`: whether it is one of the lists (or inside one) or of their window.
     bool touchedBy(const QWidget* w, bool& onList) const;
     void readBeforePress();
+    // The operator's choice as it stands before his next press or touch of the window.
+    void keepChoice();
+    static void keepChoices(const QWidget* touched);
     void showRead(bool read);
     void readBeforeButtons();
+    // The operator's choice in the lists, kept across a filling that fails and brought back by
+    // the next one that reads them.
+    struct Choice
+    {
+        QList<QString> current;          // per list: a drop-down's item, a view's current row
+        QList<QList<QString>> ticks;     // per list: a view's ticked rows
+        QList<QList<QString>> selection; // per list: a view's selected rows
+        bool kept = false;
+    };
+    Choice choiceNow() const;
+    void bringBack(const Choice& c);
+    QVariant rowKey(int row) const;
+    void bringBackRow();
 
     QList<QPointer<QWidget>> m_lists;
     QPointer<Recordset> m_rows;
     std::function<void()> m_fill;
     bool m_read = true; // nothing is known unread before the first filling
     bool m_readByPress = false;
+    Choice m_choice;
+    QVariant m_chosenRow; // a recordset's current row (its key) as the operator left it
 };

@@ -1,6 +1,7 @@
 #include "programme/frmCreazioneFinali.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/TextCase.h"
 #include "programme/Finals.h"
@@ -104,6 +105,7 @@ frmCreazioneFinali::frmCreazioneFinali()
     connect(cmdNuovaGara, &QPushButton::clicked, this, &frmCreazioneFinali::cmdNuovaGara_Click);
     connect(cmdCreaNuovaGara, &QPushButton::clicked, this, &frmCreazioneFinali::cmdCreaNuovaGara_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmCreazioneFinali::cmdAnnulla_Click);
+    ListRead::goesOnAfterRead(cmdAnnulla);
 }
 
 void frmCreazioneFinali::Form_Load(const EventKey& source)

@@ -1,6 +1,7 @@
 #include "programme/frmProgrammaGare.h"
 
 #include "platform/Database.h"
+#include "platform/ListRead.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "programme/ProgrammeLists.h"
@@ -333,9 +334,11 @@ void frmProgrammaGare::collega()
     connect(cmdNuovo, &QPushButton::clicked, this, &frmProgrammaGare::cmdNuovo_Click);
     connect(cmdModifica, &QPushButton::clicked, this, &frmProgrammaGare::cmdModifica_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmProgrammaGare::cmdAnnulla_Click);
+    ListRead::goesOnAfterRead(cmdAnnulla);
     connect(cmdCancella, &QPushButton::clicked, this, &frmProgrammaGare::cmdCancella_Click);
     connect(cmdSalva, &QPushButton::clicked, this, &frmProgrammaGare::cmdSalva_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmProgrammaGare::cmdEsci_Click);
+    ListRead::goesOnAfterRead(cmdEsci);
     connect(cmdFiltroTutti, &QPushButton::clicked, this, &frmProgrammaGare::cmdFiltroTutti_Click);
     connect(cmdAggiornaOrari, &QPushButton::clicked, this, &frmProgrammaGare::cmdAggiornaOrari_Click);
     connect(cmdAggiornaProgressivi, &QPushButton::clicked, this, &frmProgrammaGare::cmdAggiornaProgressivi_Click);
@@ -348,6 +351,7 @@ void frmProgrammaGare::collega()
     connect(cmdRicalcolaSingolaGara, &QPushButton::clicked, this, &frmProgrammaGare::cmdRicalcolaSingolaGara_Click);
     connect(cmdProgrammaSingolaGara, &QPushButton::clicked, this, &frmProgrammaGare::cmdProgrammaSingolaGara_Click);
     connect(cmdFineStampa, &QPushButton::clicked, this, &frmProgrammaGare::cmdFineStampa_Click);
+    ListRead::goesOnAfterRead(cmdFineStampa);
     connect(cmdProgrammaGare, &QPushButton::clicked, this, &frmProgrammaGare::cmdProgrammaGare_Click);
     connect(cmdElencoGare, &QPushButton::clicked, this, &frmProgrammaGare::cmdElencoGare_Click);
     connect(cmdRisultatiSingolaGara, &QPushButton::clicked, this, &frmProgrammaGare::cmdRisultatiSingolaGara_Click);

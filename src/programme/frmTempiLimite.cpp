@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "results/TimeCellDelegate.h"
@@ -125,8 +126,14 @@ frmTempiLimite::frmTempiLimite()
     root->addWidget(grdTempiLimite, 1);
     root->addLayout(bottom);
 
+    // The year's rows that could not be read show so and are read again at the operator's touch.
+    m_anno = new ListRead(grdTempiLimite, [this] {
+        if (!txtAnno->text().isEmpty())
+            caricaAnno();
+    });
     connect(txtAnno, &QLineEdit::editingFinished, this, &frmTempiLimite::txtAnno_Validate);
     connect(cmdEsci, &QPushButton::clicked, this, &frmTempiLimite::cmdEsci_Click);
+    ListRead::goesOnAfterRead(cmdEsci);
     connect(m_model, &RecordsetModel::commitFailed, this, [](const QString& error) {
         Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + error, Dialogs::Buttons::OK,
                         Dialogs::Icon::Critical);
@@ -154,6 +161,7 @@ void frmTempiLimite::Form_Load()
 {
     txtAnno->clear();
     m_model->setRecordset(nullptr);
+    m_anno->fill(); // no year, nothing unread
     m_loaded = true;
 }
 
@@ -162,7 +170,7 @@ void frmTempiLimite::txtAnno_Validate()
     if (txtAnno->text().isEmpty())
         return;
     txtAnno->setText(completaAnno(txtAnno->text()));
-    caricaAnno();
+    m_anno->fill();
 }
 
 void frmTempiLimite::caricaAnno()

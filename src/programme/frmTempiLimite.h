@@ -8,6 +8,7 @@ class QLineEdit;
 class QPushButton;
 class QTableView;
 class KeyPreview;
+class ListRead;
 class Recordset;
 class RecordsetModel;
 
@@ -50,5 +51,6 @@ private:
 
     RecordsetModel* m_model = nullptr;
     KeyPreview* m_keys = nullptr;
+    ListRead* m_anno = nullptr; // the chosen year's rows
     bool m_loaded = false;
 };

@@ -94,8 +94,10 @@ void RecordFrame::buildCommonControls()
     connect(cmdModifica, &QPushButton::clicked, this, &RecordFrame::cmdModifica_Click);
     connect(cmdSalva, &QPushButton::clicked, this, &RecordFrame::cmdSalva_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &RecordFrame::cmdAnnulla_Click);
+    ListRead::goesOnAfterRead(cmdAnnulla);
     connect(cmdCancella, &QPushButton::clicked, this, &RecordFrame::cmdCancella_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &RecordFrame::cmdEsci_Click);
+    ListRead::goesOnAfterRead(cmdEsci);
 
     sbStato = new StatusPanels(3, this);
     sbStato->setObjectName(QStringLiteral("sbStato"));

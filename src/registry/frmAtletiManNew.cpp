@@ -1,6 +1,7 @@
 #include "registry/frmAtletiManNew.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/TextCase.h"
 #include "registry/AthleteQueries.h"
@@ -101,6 +102,7 @@ frmAtletiManNew::frmAtletiManNew()
     connect(cboSocieta, &QComboBox::activated, this, [this] { trovaSocietaDaNome(); });
     connect(cmdSalva, &QPushButton::clicked, this, &frmAtletiManNew::cmdSalva_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmAtletiManNew::cmdAnnulla_Click);
+    ListRead::goesOnAfterRead(cmdAnnulla);
     new KeyPreview(this, [this](QKeyEvent* e) { return tasto(e); });
     setFixedSize(sizeHint());
 }

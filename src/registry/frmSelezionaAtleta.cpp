@@ -1,5 +1,6 @@
 #include "registry/frmSelezionaAtleta.h"
 
+#include "platform/ListRead.h"
 #include "platform/Paths.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
@@ -81,6 +82,7 @@ frmSelezionaAtleta::frmSelezionaAtleta(QWidget* parent)
     connect(optAnagrafeManifestazione, &QRadioButton::clicked, this, [this] { optAnagrafeManifestazione_Click(); });
     connect(optAnagrafePrincipale, &QRadioButton::clicked, this, [this] { optAnagrafePrincipale_Click(); });
     connect(cmdAnnulla, &QPushButton::clicked, this, [this] { cmdAnnulla_Click(); });
+    ListRead::goesOnAfterRead(cmdAnnulla);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 6);

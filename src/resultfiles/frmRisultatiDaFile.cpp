@@ -5,6 +5,7 @@
 #include "entryfiles/frmLogIscrizioni.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/Numbers.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
@@ -138,6 +139,7 @@ frmRisultatiDaFile::frmRisultatiDaFile()
     connect(cmdCarica, &QPushButton::clicked, this, &frmRisultatiDaFile::cmdCarica_Click);
     connect(cmdSalva, &QPushButton::clicked, this, &frmRisultatiDaFile::cmdSalva_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmRisultatiDaFile::cmdEsci_Click);
+    ListRead::goesOnAfterRead(cmdEsci);
 
     Form_Load();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
@@ -191,10 +192,13 @@ void frmRisultatiPerCodice::collega()
     connect(cmdNuovo, &QPushButton::clicked, this, &frmRisultatiPerCodice::cmdNuovo_Click);
     connect(cmdCancella, &QPushButton::clicked, this, &frmRisultatiPerCodice::cmdCancella_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmRisultatiPerCodice::cmdAnnulla_Click);
+    ListRead::goesOnAfterRead(cmdAnnulla);
     connect(cmdSalva, &QPushButton::clicked, this, &frmRisultatiPerCodice::cmdSalva_Click);
     connect(cmdFineInserimento, &QPushButton::clicked, this, &frmRisultatiPerCodice::cmdFineInserimento_Click);
+    ListRead::goesOnAfterRead(cmdFineInserimento);
     connect(cmdCancellaTutti, &QPushButton::clicked, this, &frmRisultatiPerCodice::cmdCancellaTutti_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmRisultatiPerCodice::cmdEsci_Click);
+    ListRead::goesOnAfterRead(cmdEsci);
     connect(cmdCercaAtleta, &QPushButton::clicked, this, &frmRisultatiPerCodice::cmdCercaAtleta_Click);
     connect(tabIscrizioni, &QTabWidget::currentChanged, this, [this] {
         if (m_loaded)

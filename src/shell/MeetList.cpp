@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/Paths.h"
 #include "platform/Progress.h"
+#include "platform/ReadCheck.h"
 
 namespace MeetList {
 
@@ -10,9 +11,12 @@ Entry readHeader(const QString& path, const QString& head)
 {
     Entry e;
     e.head = head;
+    ReadCheck reads;
     Connection c(QStringLiteral("elencoManifestazioni"));
-    if (!c.openFile(path))
+    if (!c.openFile(path)) {
+        e.unread = !reads.ok();
         return e;
+    }
     {
         Recordset r(QStringLiteral("rsElenco"), &c);
         if (r.open(QStringLiteral("SELECT * FROM InfGenMan")) && r.recordCount() > 0) {
@@ -26,6 +30,7 @@ Entry readHeader(const QString& path, const QString& head)
         r.close();
     }
     c.close();
+    e.unread = !reads.ok();
     return e;
 }
 
@@ -53,8 +58,17 @@ Outcome rebuild(Connection& list, const QString& folder, const QStringList& file
             ++out.skipped;
             continue;
         }
-        // A file that is no meet database is still listed, unmarked: opening it says why.
-        const Entry e = readHeader(Paths::join(folder, files[i]), head);
+        // A file that is no meet database is still listed, unmarked: opening it says why. One that
+        // cannot be read now is a read of its own, told when the operator chooses it.
+        Entry e;
+        {
+            ReadCheck::OwnAction own;
+            ReadCheck reads;
+            e = readHeader(Paths::join(folder, files[i]), head);
+            reads.dismiss();
+        }
+        if (e.unread)
+            out.unread.append(head);
         const int n = list.execute(
             QStringLiteral("INSERT INTO InfGenMan (codman, nomeman, dataman, luogoman, passaggi) VALUES (?,?,?,?,?)"),
             {e.head, e.name, e.date, e.place, e.currentLayout ? QVariant(QStringLiteral("*")) : QVariant()});

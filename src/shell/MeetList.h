@@ -22,6 +22,7 @@ struct Entry
     QString place;
     bool currentLayout = false; // header of more than 19 columns
     bool readable = false;      // a database with a header row
+    bool unread = false;        // the file could not be read now (another program holds it, say)
 };
 
 // Reads a meet file's header through a short-lived connection of its own, so that the open
@@ -34,13 +35,15 @@ struct Outcome
     int listed = 0;
     int skipped = 0; // names too long
     QString error;
+    QStringList unread; // the heads of the files listed whose header could not be read
 };
 
 // The meet files of a folder: "qx-*.mdb", letter case ignored, by name.
 QStringList meetFiles(const QString& folder);
 
 // Rebuilds the list on `list` (a connection to QXvuoto.mdb) from the named files of the
-// folder, in one transaction.
+// folder, in one transaction. A file that cannot be read is listed without its details and
+// named in `unread`: its failure is no failure of the listing, whose other rows stand.
 Outcome rebuild(Connection& list, const QString& folder, const QStringList& files, Progress& progress);
 
 } // namespace MeetList

@@ -1,6 +1,7 @@
 #include "shell/frmConfigurazione.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/Numbers.h"
 #include "shell/KeyPreview.h"
 #include "shell/Durations.h"
@@ -76,6 +77,7 @@ frmConfigurazione::frmConfigurazione()
     });
     connect(cmdSalva, &QPushButton::clicked, this, &frmConfigurazione::cmdSalva_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmConfigurazione::cmdAnnulla_Click);
+    ListRead::goesOnAfterRead(cmdAnnulla);
 }
 
 void frmConfigurazione::build()

@@ -1,6 +1,7 @@
 #include "shell/frmDatiManifestazione.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/Numbers.h"
 #include "platform/StatusPanels.h"
 #include "shell/FieldColours.h"
@@ -57,6 +58,7 @@ frmDatiManifestazione::frmDatiManifestazione()
 
     connect(cmdSalva, &QPushButton::clicked, this, &frmDatiManifestazione::cmdSalva_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmDatiManifestazione::cmdEsci_Click);
+    ListRead::goesOnAfterRead(cmdEsci);
     connect(cmdCalendario, &QPushButton::clicked, this, &frmDatiManifestazione::cmdCalendario_Click);
     connect(cmdWorkDirectory, &QPushButton::clicked, this, &frmDatiManifestazione::cmdWorkDirectory_Click);
     // Code and place are kept in capitals.

@@ -1,6 +1,7 @@
 #include "shell/frmDirectory.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/Paths.h"
 #include "shell/FolderBrowser.h"
 #include "shell/Globals.h"
@@ -21,6 +22,7 @@ frmDirectory::frmDirectory() : FilePickerFrame(QStringLiteral("frmDirectory"))
     setFixedSize(560, 380);
     connect(cmdConferma, &QPushButton::clicked, this, &frmDirectory::cmdConferma_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmDirectory::cmdAnnulla_Click);
+    ListRead::goesOnAfterRead(cmdAnnulla);
 }
 
 void frmDirectory::apri(const QString& pattern)

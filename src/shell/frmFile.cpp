@@ -1,6 +1,7 @@
 #include "shell/frmFile.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/Paths.h"
 #include "shell/FolderBrowser.h"
 #include "shell/Globals.h"
@@ -21,6 +22,7 @@ frmFile::frmFile() : FilePickerFrame(QStringLiteral("frmFile"))
     connect(cboFile, &QListWidget::itemDoubleClicked, this, [this] { cmdConferma_Click(); });
     connect(cmdConferma, &QPushButton::clicked, this, &frmFile::cmdConferma_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmFile::cmdAnnulla_Click);
+    ListRead::goesOnAfterRead(cmdAnnulla);
 }
 
 void frmFile::apri()

@@ -1,5 +1,6 @@
 #include "shell/frmImpostaDirectory.h"
 
+#include "platform/ListRead.h"
 #include "shell/Globals.h"
 #include "shell/frmDirectory.h"
 
@@ -66,6 +67,7 @@ frmImpostaDirectory::frmImpostaDirectory()
     connect(cmdWorkDirectoryDot, &QPushButton::clicked, this, &frmImpostaDirectory::cmdWorkDirectoryDot_Click);
     connect(cmdSalva, &QPushButton::clicked, this, &frmImpostaDirectory::cmdSalva_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmImpostaDirectory::cmdAnnulla_Click);
+    ListRead::goesOnAfterRead(cmdAnnulla);
 }
 
 void frmImpostaDirectory::apri()

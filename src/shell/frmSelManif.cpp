@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/ListRead.h"
+#include "platform/ReadCheck.h"
 #include "platform/Paths.h"
 #include "platform/RecordsetModel.h"
 #include "shell/FolderBrowser.h"
@@ -100,6 +101,7 @@ frmSelManif::frmSelManif()
     m_elenco = new ListRead(grdManif, [this] { caricaElencoManifestazioni(); });
     connect(cmdSeleziona, &QPushButton::clicked, this, &frmSelManif::cmdSeleziona_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmSelManif::cmdEsci_Click);
+    ListRead::goesOnAfterRead(cmdEsci);
 }
 
 void frmSelManif::mostra()
@@ -168,7 +170,13 @@ void frmSelManif::caricaElencoManifestazioni()
         const MeetList::Outcome out = MeetList::rebuild(list, m_listed, files, p);
         if (!out.ok)
             error = QStringLiteral("Impossibile aggiornare l'elenco delle manifestazioni: ") + out.error;
+        m_nonLetti = out.unread;
         deOrvex::execute(QStringLiteral("SelInfGen"));
+        // A meet that could not be read shows so in its row, its details not read.
+        Recordset& r = rsSelInfGen();
+        for (int row = 0; r.isOpen() && row < r.recordCount(); ++row)
+            if (m_nonLetti.contains(r.valueAt(row, QStringLiteral("codman")).toString()))
+                r.showValue(row, QStringLiteral("nomeman"), ListRead::unreadText());
     }
     m_model->setRecordset(deOrvex::recordsetForMember(QStringLiteral("selinfgen")));
     if (m_model->rowCount() > 0)
@@ -186,7 +194,17 @@ void frmSelManif::cmdSeleziona_Click()
         Dialogs::beep(); // nothing to choose
         return;
     }
-    const QString name = r.valueAt(row, QStringLiteral("codman")).toString() + QStringLiteral(".mdb");
+    const QString head = r.valueAt(row, QStringLiteral("codman")).toString();
+    const QString name = head + QStringLiteral(".mdb");
+    if (m_nonLetti.contains(head)) {
+        // Still held, the read's box says why, and the open meet stays open: nothing is opened
+        // in its place.
+        ReadCheck reads;
+        MeetList::readHeader(dirManifestazioni.toText() + name, head);
+        if (!reads.ok())
+            return;
+        m_nonLetti.removeAll(head);
+    }
     fileManifestazione = TextOrNumber(name);
     Startup::apriManifestazione(name);
     Startup::salvaIni();

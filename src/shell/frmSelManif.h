@@ -57,4 +57,5 @@ private:
     QString m_listed;
     bool m_loaded = false;
     ListRead* m_elenco = nullptr; // the meets listed
+    QStringList m_nonLetti;        // the heads of the meets listed whose file could not be read
 };

@@ -264,6 +264,7 @@ frmGestioneRisultati::frmGestioneRisultati()
     connect(cmdSpostaTempo, &QPushButton::clicked, this, &frmGestioneRisultati::cmdSpostaTempo_Click);
     connect(cmdEliminaPerCategoria, &QPushButton::clicked, this, &frmGestioneRisultati::cmdEliminaPerCategoria_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmGestioneRisultati::cmdEsci_Click);
+    ListRead::goesOnAfterRead(cmdEsci);
 
     // Another meet opened (or the meet closed): the table and the selection are the old meet's.
     connect(&deOrvex::Manifestazione(), &Connection::aboutToClose, this, [this] {

@@ -139,6 +139,7 @@ frmPunteggi::frmPunteggi()
     cmdEsci->setAutoDefault(false);
     cmdEsci->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     connect(cmdEsci, &QPushButton::clicked, this, &frmPunteggi::cmdEsci_Click);
+    ListRead::goesOnAfterRead(cmdEsci);
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();

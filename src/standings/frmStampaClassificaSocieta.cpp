@@ -165,6 +165,7 @@ frmStampaClassificaSocieta::frmStampaClassificaSocieta()
 
     connect(cmdStampa, &QPushButton::clicked, this, [this] { cmdStampa_Click(); });
     connect(cmdEsci, &QPushButton::clicked, this, [this] { cmdEsci_Click(); });
+    ListRead::goesOnAfterRead(cmdEsci);
     m_societa = new ListRead(cboSocieta, [this] { leggiSocieta(); });
 }
 

@@ -151,7 +151,11 @@ frmStampaIscrizioni::frmStampaIscrizioni() : m_random(std::make_unique<RandomOrd
     connect(listTipoStampa, &QListWidget::itemDoubleClicked, this, [this] { listTipoStampa_DblClick(); });
     connect(chkSelezionaTutto, &QCheckBox::clicked, this, [this] { chkSelezionaTutto_Click(); });
     connect(cmdStampa, &QPushButton::clicked, this, [this] { cmdStampa_Click(); });
+    // The prints of the whole meet use no tick: their press goes on after reading the list; the
+    // prints of the ticked events stop there in cmdStampa_Click.
+    ListRead::goesOnAfterRead(cmdStampa);
     connect(cmdEsci, &QPushButton::clicked, this, [this] { cmdEsci_Click(); });
+    ListRead::goesOnAfterRead(cmdEsci);
 }
 
 frmStampaIscrizioni::~frmStampaIscrizioni() = default;

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "shell/Boxes.h"
 #include "shell/Events.h"
 #include "shell/FirstRowJoins.h"
@@ -177,6 +178,7 @@ void frmControlloGrafica::buildControls()
     connect(cmdCancella, &QPushButton::clicked, this, &frmControlloGrafica::cmdCancella_Click);
     connect(cmdOrdineArrivoComp, &QPushButton::clicked, this, &frmControlloGrafica::cmdOrdineArrivoComp_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmControlloGrafica::cmdEsci_Click);
+    ListRead::goesOnAfterRead(cmdEsci);
 
     // Captions whole in the font in use: a row that needs more room widens the window.
     Boxes::fitCaptions({cmdBatteria, cmdCancella, lblIntervallo, cboIntervallo});

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/LogBox.h"
 #include "platform/ReadCheck.h"
 #include "platform/SerialLine.h"
@@ -189,6 +190,7 @@ void frmDigitechMaster::buildControls()
     connect(cmdRitrasmissione, &QPushButton::clicked, this, &frmDigitechMaster::cmdRitrasmissione_Click);
     connect(cmdStampa, &QPushButton::clicked, this, &frmDigitechMaster::cmdStampa_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmDigitechMaster::cmdEsci_Click);
+    ListRead::goesOnAfterRead(cmdEsci);
 }
 
 void frmDigitechMaster::Form_Load()

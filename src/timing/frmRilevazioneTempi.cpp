@@ -1,6 +1,7 @@
 #include "timing/frmRilevazioneTempi.h"
 
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/SerialLine.h"
 #include "shell/Globals.h"
@@ -227,9 +228,11 @@ void frmRilevazioneTempi::buildControls()
     connect(cmdStop, &QPushButton::clicked, this, &frmRilevazioneTempi::cmdStop_Click);
     connect(cmdSalva, &QPushButton::clicked, this, &frmRilevazioneTempi::cmdSalva_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmRilevazioneTempi::cmdAnnulla_Click);
+    ListRead::goesOnAfterRead(cmdAnnulla);
     connect(cmdReset, &QPushButton::clicked, this, &frmRilevazioneTempi::cmdReset_Click);
     connect(cmdTest, &QPushButton::clicked, this, &frmRilevazioneTempi::cmdTest_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmRilevazioneTempi::cmdEsci_Click);
+    ListRead::goesOnAfterRead(cmdEsci);
 }
 
 void frmRilevazioneTempi::stato(const QString& text, const QColor& colour)

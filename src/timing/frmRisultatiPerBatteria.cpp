@@ -162,6 +162,8 @@ frmRisultatiPerBatteria::frmRisultatiPerBatteria()
     collega();
     // A programme that could not be read is read again at the operator's first touch of it.
     new ListRead(grdProgramma, *m_rsProgramma, [this] { rileggiProgramma(); });
+    // So are the starts the timing module sent.
+    new ListRead(grdCrono, *m_rsCrono, [this] { caricaStart(); });
     // Another meet opened under the window: its lists are read again once the re-pointing is over.
     connect(&deOrvex::Manifestazione(), &Connection::aboutToClose, this, [this] {
         if (m_loaded)
@@ -365,6 +367,7 @@ void frmRisultatiPerBatteria::collega()
     connect(cmdCaricaTempiF, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdCaricaTempiF_Click);
     connect(cmdAggiorna, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdAggiorna_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdEsci_Click);
+    ListRead::goesOnAfterRead(cmdEsci);
     connect(mnuContrGraf, &QAction::triggered, this, &frmRisultatiPerBatteria::mnuContrGraf_Click);
     connect(mnuFinGraf, &QAction::triggered, this, &frmRisultatiPerBatteria::mnuFinGraf_Click);
     connect(mnuDigi, &QAction::triggered, this, &frmRisultatiPerBatteria::mnuDigi_Click);

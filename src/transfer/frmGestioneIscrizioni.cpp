@@ -166,7 +166,11 @@ frmGestioneIscrizioni::frmGestioneIscrizioni()
     connect(cboTipoAzione, &QComboBox::currentIndexChanged, this, &frmGestioneIscrizioni::cboTipoAzione_Click);
     connect(chkSelezionaTutto, &QCheckBox::clicked, this, &frmGestioneIscrizioni::chkSelezionaTutto_Click);
     connect(cmdSalva, &QPushButton::clicked, this, &frmGestioneIscrizioni::cmdSalva_Click);
+    // The programme goes over whole, nothing chosen on the lists: its press goes on after reading
+    // them; the other kinds stop there in cmdSalva_Click.
+    ListRead::goesOnAfterRead(cmdSalva);
     connect(cmdEsci, &QPushButton::clicked, this, &frmGestioneIscrizioni::cmdEsci_Click);
+    ListRead::goesOnAfterRead(cmdEsci);
     m_liste = new ListRead(listSocieta, [this] { caricaListe(); });
     m_concentramenti = new ListRead(cboConcentramento, [this] { caricaConcentramenti(); });
     TransferWindowFrame::closeWithOpenMeet(this, [this] {

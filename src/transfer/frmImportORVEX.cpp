@@ -3,6 +3,7 @@
 #include "entryfiles/frmLogIscrizioni.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/ListRead.h"
 #include "platform/RecordsetModel.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
@@ -174,6 +175,7 @@ frmImportORVEX::frmImportORVEX()
     connect(cboManifestazione, &QComboBox::currentIndexChanged, this, &frmImportORVEX::cboManifestazione_Click);
     connect(cmdSalva, &QPushButton::clicked, this, &frmImportORVEX::cmdSalva_Click);
     connect(cmdEsci, &QPushButton::clicked, this, &frmImportORVEX::cmdEsci_Click);
+    ListRead::goesOnAfterRead(cmdEsci);
     TransferWindowFrame::closeWithOpenMeet(this, [this] {
         if (m_loaded)
             cmdEsci_Click();

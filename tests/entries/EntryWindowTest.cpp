@@ -2,6 +2,8 @@
 
 #include "entries/frmIscrizioneAtleti.h"
 #include "platform/Database.h"
+#include "platform/ListRead.h"
+#include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "platform/TextCase.h"
 #include "programme/EventCounts.h"
@@ -805,4 +807,39 @@ TEST_F(EntryWindow, TheOperatorsKeyChoicesAndANewEntrysAthleteSexAreSaved)
     w.cmdSalva_Click();
     EXPECT_EQ(rows(QStringLiteral("SELECT CodAtl, Gara, SessoGara FROM Iscrizioni WHERE CodAtl = '0000020'")),
               QStringList{"0000020|DO50|F"});
+}
+
+// The window opened while another program holds the meet, which lets go at the box: the grid is
+// unread and only "Nuovo" and "Esci" are shown. The operator's first click on the grid reads it,
+// and the window is as an opening on the free meet leaves it: the counter and "Modifica",
+// "Cancella" and the arrows.
+TEST_F(EntryWindow, AListReadAtTheFirstTouchShowsTheButtonsItsRowsAllow)
+{
+    addEntry(QStringLiteral("0000010"), QStringLiteral("000001"), QStringLiteral("SL50"));
+    addEntry(QStringLiteral("0000020"), QStringLiteral("000002"), QStringLiteral("SL100"));
+    const auto shown = [](frmIscrizioneAtleti& w) {
+        QStringList out;
+        for (QPushButton* b : {w.cmdNuovo, w.cmdModifica, w.cmdCancella, w.cmdAvanti, w.cmdIndietro, w.cmdEsci})
+            if (b->isVisibleTo(&w))
+                out.append(b->objectName());
+        return out;
+    };
+    const QStringList whole{QStringLiteral("cmdNuovo"), QStringLiteral("cmdModifica"), QStringLiteral("cmdCancella"),
+                            QStringLiteral("cmdAvanti"), QStringLiteral("cmdIndietro"), QStringLiteral("cmdEsci")};
+    frmIscrizioneAtleti* opened = nullptr;
+    EXPECT_EQ(HeldMeet::letGoAtFirstBox(meetPath, dlg, [&] { opened = &open(); }),
+              QStringList{HeldMeet::readRefused(meetPath)});
+    ASSERT_TRUE(opened);
+    frmIscrizioneAtleti& w = *opened;
+    EXPECT_TRUE(ListRead::shownUnread(w.grdIscrizioni));
+    EXPECT_EQ(shown(w), (QStringList{QStringLiteral("cmdNuovo"), QStringLiteral("cmdEsci")}));
+
+    dlg.clear();
+    ReadCheck::newAction();
+    QTest::mouseClick(w.grdIscrizioni->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    EXPECT_FALSE(ListRead::shownUnread(w.grdIscrizioni));
+    EXPECT_EQ(w.grdIscrizioni->model()->rowCount(), 2);
+    EXPECT_EQ(panel(1), QStringLiteral("Iscrizione 1 di 2"));
+    EXPECT_EQ(shown(w), whole);
 }

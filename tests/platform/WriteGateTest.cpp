@@ -299,7 +299,9 @@ TEST(WriteGateMeets, TheMeetListIsBuiltWithAHeldFileInTheFolder)
     ReadCheck::newAction();
     NoProgress progress;
     const MeetList::Outcome out = MeetList::rebuild(list, dir.path(), MeetList::meetFiles(dir.path()), progress);
-    EXPECT_TRUE(ReadCheck::writesRefused());
+    // The held file's read is one row's, left unread: no failure of the listing's action.
+    EXPECT_FALSE(ReadCheck::writesRefused());
+    EXPECT_EQ(out.unread, QStringList{QStringLiteral("qx-A")});
     EXPECT_TRUE(out.ok) << out.error.toStdString();
     holder.executeScript(QStringLiteral("ROLLBACK"));
     Recordset rs(QString(), &list);

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -53,6 +54,12 @@ protected:
         for (const auto& r : dlg.records())
             n += r.kind == ScriptedDialogs::Record::Kind::Beep;
         return n;
+    }
+    // A press as the operator makes it: the loop runs between two presses.
+    static void pressButton(QPushButton* b)
+    {
+        QCoreApplication::sendPostedEvents();
+        b->click();
     }
     int boxes()
     {
@@ -562,10 +569,9 @@ TEST_F(ProgrammeWindow, CambiaTutteWaitsForTheLockOncePerPress)
 }
 
 // After a "Cambia Tutte" refused while another program held the file (it let go while the box was
-// open), "Modifica" and "Cancella" read the unread list first, never doing nothing: "Modifica"
-// then edits the row it shows; "Cancella" shows the row it would delete and deletes it at the
-// next press, as the operator had not seen it.
-TEST_F(ProgrammeWindow, ModificaAndCancellaAfterARefusedJobReadTheListFirst)
+// open), "Modifica" and "Cancella" read the unread list first, and that press only reads it: the
+// operator sees the row it would edit or delete, and the next press edits or deletes it.
+TEST_F(ProgrammeWindow, ModificaAndCancellaAfterARefusedJobOnlyReadTheListThenActAtTheNextPress)
 {
     addEvent(10, QStringLiteral("SL50"));
     addEvent(20, QStringLiteral("SL100"));
@@ -581,20 +587,90 @@ TEST_F(ProgrammeWindow, ModificaAndCancellaAfterARefusedJobReadTheListFirst)
     };
 
     refuseCambiaTutte();
-    w.cmdModifica->click();
+    pressButton(w.cmdModifica);
     EXPECT_EQ(dlg.messageTexts(), QStringList());
     EXPECT_FALSE(ListRead::shownUnread(w.grdProgramma));
     EXPECT_EQ(listed(), (QStringList{"10", "20"}));
+    EXPECT_EQ(w.statoEditProgramma, frmProgrammaGare::LEGGO);
+    pressButton(w.cmdModifica);
     EXPECT_EQ(w.statoEditProgramma, frmProgrammaGare::EDIT);
     w.cmdAnnulla->click();
 
     refuseCambiaTutte();
     const QString events = QStringLiteral("SELECT Gara FROM Programma ORDER BY ProgressivoGara");
-    w.cmdCancella->click();
+    pressButton(w.cmdCancella);
     EXPECT_EQ(dlg.messageTexts(), QStringList());
     EXPECT_EQ(listed(), (QStringList{"10", "20"}));
     EXPECT_EQ(rows(events), (QStringList{"SL50", "SL100"}));
     EXPECT_EQ(w.statoEditProgramma, frmProgrammaGare::LEGGO);
-    w.cmdCancella->click();
+    pressButton(w.cmdCancella);
     EXPECT_EQ(rows(events), (QStringList{"SL100"}));
+}
+
+// The operator chose the third event; "Ricalcola Singola Gara", refused while another program held
+// the meet (it let go at the box), left the grid unread. The next press of a job only reads the
+// grid, back on the event he chose, and does nothing else; the press after it acts on that event,
+// never on the first one the reading lists.
+TEST_F(ProgrammeWindow, AJobRetriedAfterALockOnlyReadsTheListThenActsOnTheEventChosenBeforeIt)
+{
+    for (int i = 1; i <= 3; ++i) {
+        addEvent(i * 10, QStringLiteral("SL%1").arg(i));
+        addEntries(QStringLiteral("SL%1").arg(i), 3);
+    }
+    frmProgrammaGare& w = open();
+    const QString path = deOrvex::Manifestazione().dataSource();
+    const QString seeded = QStringLiteral("SELECT DISTINCT Gara FROM Iscrizioni WHERE Progr > 0 ORDER BY Gara");
+    const QString types = QStringLiteral("SELECT TipoGara FROM Programma ORDER BY ProgressivoGara");
+    const QString current = QStringLiteral("SELECT Gara FROM Programma WHERE ProgressivoGara = ?");
+    struct Case
+    {
+        QPushButton* job;
+        std::function<void()> actedOnTheChosenEvent;
+    };
+    QString finalsOf;
+    const std::vector<Case> cases = {
+        {w.cmdRicalcolaSingolaGara, [&] { EXPECT_EQ(rows(seeded), QStringList{"SL3"}); }},
+        {w.cmdCambiaTutte, [&] { EXPECT_EQ(rows(types), (QStringList{"B ", "B ", "B "})); }},
+        {w.cmdFinali, [&] { EXPECT_TRUE(finalsOf.startsWith(QStringLiteral("3 m"))) << finalsOf.toStdString(); }},
+    };
+    dlg.onEveryModal([&finalsOf](QWidget* modal) {
+        if (auto* l = modal->findChild<QLabel*>(QStringLiteral("lblDescrizioneGara")))
+            finalsOf = l->text();
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.job->objectName().toStdString());
+        ASSERT_TRUE(deOrvex::Manifestazione().execute(QStringLiteral("UPDATE Iscrizioni SET Progr = 0")) >= 0);
+        finalsOf.clear();
+        w.Form_Load();
+        w.grdProgramma->setCurrentIndex(w.grdProgramma->model()->index(2, 1));
+        ASSERT_EQ(w.rsProgrammaGare().text(QStringLiteral("Gara")), QStringLiteral("SL3"));
+        w.cboTipoGara->setCurrentIndex(w.cboTipoGara->findText(QStringLiteral("B   - Batterie")));
+        EXPECT_EQ(HeldMeet::letGoAtFirstBox(path, dlg, [&w] { w.cmdRicalcolaSingolaGara->click(); })
+                      .filter(QStringLiteral(" in uso da un altro programma"))
+                      .size(),
+                  1);
+        ASSERT_TRUE(ListRead::shownUnread(w.grdProgramma));
+        const QStringList typesBefore = rows(types);
+
+        dlg.clear();
+        ReadCheck::newAction();
+        w.cboTipoGara->setCurrentIndex(w.cboTipoGara->findText(QStringLiteral("B   - Batterie")));
+        pressButton(c.job);
+        EXPECT_FALSE(ListRead::shownUnread(w.grdProgramma));
+        EXPECT_EQ(listed(), (QStringList{"10", "20", "30"}));
+        EXPECT_EQ(w.rsProgrammaGare().text(QStringLiteral("Gara")), QStringLiteral("SL3"));
+        EXPECT_EQ(w.grdProgramma->currentIndex().row(), 2);
+        EXPECT_EQ(dlg.messageTexts(), QStringList());
+        EXPECT_EQ(rows(seeded), QStringList());
+        EXPECT_EQ(rows(types), typesBefore);
+        EXPECT_EQ(finalsOf, QString());
+        EXPECT_NE(panel(2), QStringLiteral("Ricalcolo serie/batterie EFFETTUATO"));
+
+        ReadCheck::newAction();
+        w.cboTipoGara->setCurrentIndex(w.cboTipoGara->findText(QStringLiteral("B   - Batterie")));
+        pressButton(c.job);
+        c.actedOnTheChosenEvent();
+        EXPECT_EQ(rows(current, {10}), QStringList{"SL1"});
+    }
+    dlg.onEveryModal({});
 }

@@ -1,11 +1,14 @@
 #include "ProgrammeFixture.h"
 
 #include "platform/Database.h"
+#include "platform/ListRead.h"
+#include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "programme/frmProgrammaGare.h"
 #include "programme/frmTempiLimite.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/HeldMeet.h"
 #include "support/TypeText.h"
 
 #include <QApplication>
@@ -144,4 +147,27 @@ TEST_F(TimeLimitsWindow, StoredLimitsThatAreNoTimesAreEmptiedWhenTheGridIsLeft)
     QApplication::processEvents();
     EXPECT_EQ(rows(QStringLiteral("SELECT TempoLimiteM FROM Tempilimite ORDER BY ID LIMIT 6")),
               (QStringList{"", "01.23.45", "", "", "01.02.03", ""}));
+}
+
+// A year typed while another program holds the meet, which lets go at the box: the grid is shown
+// unread, not as a year without rows, and nothing is made; the operator's first click on it reads
+// the year and makes its rows, as the year typed on a free meet does.
+TEST_F(TimeLimitsWindow, AYearReadDuringALockIsShownUnreadAndReadAtTheTouch)
+{
+    frmTempiLimite& w = openLimits();
+    const QStringList boxes = HeldMeet::letGoAtFirstBox(deOrvex::Manifestazione().dataSource(), dlg,
+                                                        [&] { chooseYear(w, QStringLiteral("99")); });
+    EXPECT_EQ(boxes.filter(QStringLiteral(" in uso da un altro programma")).size(), 1);
+    EXPECT_TRUE(ListRead::shownUnread(w.grdTempiLimite)) << "unread, not a year without rows";
+    EXPECT_EQ(ListRead::shownLine(w.grdTempiLimite), QStringLiteral("(elenco non letto)"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Tempilimite")), (QStringList{"0"}));
+
+    dlg.clear();
+    ReadCheck::newAction();
+    QTest::mouseClick(w.grdTempiLimite->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    EXPECT_FALSE(ListRead::shownUnread(w.grdTempiLimite));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Tempilimite WHERE Anno = 1999")), (QStringList{"22"}));
+    EXPECT_EQ(w.grdTempiLimite->model()->rowCount(), 22);
+    EXPECT_EQ(w.txtAnno->text(), QStringLiteral("1999"));
 }

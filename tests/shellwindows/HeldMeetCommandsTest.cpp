@@ -305,7 +305,7 @@ protected:
             if (!b->isVisible() || !b->isEnabled())
                 continue;
             const QString at = where + QStringLiteral(" > ") + b->objectName() + u' ' + b->text();
-            pressLettingGo([&b] { b->click(); }, at, walk);
+            pressLettingGo([&b] { shellwin::press(b); }, at, walk);
             if (depth > 0)
                 continue;
             shellwin::reopenMeet(ts.meetsFolder(), meetName);
@@ -313,9 +313,13 @@ protected:
                 break;
             if (b && b->isVisible() && b->isEnabled())
                 walkOpenedBy(
-                    [&b] {
+                    [&b, &w] {
+                        // After the refused press the window's list may be unread: the next
+                        // press only reads it, and the one after does the job.
+                        if (b && shellwin::unreadListIn(w))
+                            shellwin::press(b);
                         if (b)
-                            b->click();
+                            shellwin::press(b);
                     },
                     at, walk, depth + 1);
             // A row begun or a print opened by that free press is dropped, so the next buttons
@@ -437,6 +441,112 @@ protected:
         return walk;
     }
 
+    // A row of a list as the operator reads it.
+    static QString rowText(const QAbstractItemView* view, int row)
+    {
+        QStringList cells;
+        const QAbstractItemModel* m = view->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            cells.append(m->index(row, c).data().toString());
+        return cells.join(u'|');
+    }
+
+    // The list views of a window that hold rows to choose from.
+    static QList<QPointer<QAbstractItemView>> choosableLists(QWidget* window)
+    {
+        QList<QPointer<QAbstractItemView>> out;
+        for (QAbstractItemView* v : window->findChildren<QAbstractItemView*>())
+            if (v->isVisibleTo(window) && v->isEnabled() && v->model() && v->model()->rowCount() > 1 &&
+                !qobject_cast<QComboBox*>(v->parentWidget()) && !v->inherits("QHeaderView"))
+                out.append(v);
+        return out;
+    }
+
+    // Every button of every window the menu commands open, pressed while another program holds
+    // the meet and lets go at the first box, on a list whose second row the operator chose; when
+    // that press left a list of the window unread, the window's next press only reads it: no box,
+    // no window, nothing handed over, nothing of the meet changed, and the lists back on the rows
+    // chosen before the lock. What each press that went further did, one line each.
+    QStringList walkPressesAfterALock(int& judged)
+    {
+        QStringList wrong;
+        for (QAction* a : shellwin::menuCommands()) {
+            shellwin::reopenMeet(ts.meetsFolder(), meetName);
+            if (!a->isEnabled())
+                continue;
+            const QList<QWidget*> before = shownWindows();
+            a->trigger();
+            QList<QPointer<QWidget>> opened;
+            for (QWidget* w : shownWindows())
+                if (!before.contains(w))
+                    opened.append(w);
+            for (const QPointer<QWidget>& w : opened) {
+                for (const QPointer<QAbstractButton>& b : jobButtons(w)) {
+                    shellwin::reopenMeet(ts.meetsFolder(), meetName);
+                    if (!w || !b)
+                        break;
+                    if (!w->isVisible())
+                        a->trigger();
+                    if (!w->isVisible() || !b->isVisible() || !b->isEnabled() || !ListRead::stoppedAfterRead(b))
+                        continue;
+                    const QString where = a->objectName() + QStringLiteral(" > ") + w->objectName() +
+                                          QStringLiteral(" > ") + b->objectName() + u' ' + b->text();
+                    SCOPED_TRACE(where.toStdString());
+                    ReadCheck::newAction();
+                    QMap<QPointer<QAbstractItemView>, QString> chosen;
+                    for (const QPointer<QAbstractItemView>& v : choosableLists(w)) {
+                        v->setCurrentIndex(v->model()->index(1, 0));
+                        if (v->currentIndex().row() == 1)
+                            chosen.insert(v, rowText(v, 1));
+                    }
+                    whileHeld([&b] { shellwin::press(b); }, true);
+                    if (!w || !b || !w->isVisible() || !b->isVisible() || !b->isEnabled() ||
+                        !shellwin::unreadListIn(w))
+                        continue;
+                    ++judged;
+                    const QByteArray meet = meetChecksum();
+                    const QList<QWidget*> windows = shownWindows();
+                    QStringList modals;
+                    dlg.onEveryModal([&modals](QWidget* m) { modals.append(m->objectName()); });
+                    ReadCheck::newAction();
+                    dlg.clear();
+                    {
+                        HandOvers out;
+                        shellwin::press(b);
+                        QCoreApplication::sendPostedEvents();
+                        if (!out.seen.isEmpty())
+                            wrong.append(where + QStringLiteral(": handed over ") + out.seen.join(u','));
+                    }
+                    dlg.onEveryModal({});
+                    if (!dlg.messageTexts().isEmpty())
+                        wrong.append(where + QStringLiteral(": box ") + dlg.messageTexts().join(u'/'));
+                    if (meetChecksum() != meet)
+                        wrong.append(where + QStringLiteral(": changed the meet"));
+                    if (!modals.isEmpty() || shownWindows() != windows)
+                        wrong.append(where + QStringLiteral(": opened or closed a window ") + modals.join(u','));
+                    if (w && shellwin::unreadListIn(w))
+                        wrong.append(where + QStringLiteral(": left a list unread"));
+                    for (auto c = chosen.cbegin(); c != chosen.cend(); ++c) {
+                        const QAbstractItemView* v = c.key();
+                        if (v && v->isVisible() && v->currentIndex().isValid() &&
+                            rowText(v, v->currentIndex().row()) != c.value())
+                            wrong.append(where + QStringLiteral(": ") + v->objectName() + QStringLiteral(" on ") +
+                                         rowText(v, v->currentIndex().row()) + QStringLiteral(" for ") + c.value());
+                    }
+                    if (w)
+                        for (QPushButton* cancel : w->findChildren<QPushButton*>())
+                            if ((cancel->objectName().startsWith(QLatin1String("cmdAnnulla")) ||
+                                 cancel->objectName() == QLatin1String("cmdFineStampa")) &&
+                                cancel->isVisible() && cancel->isEnabled())
+                                cancel->click();
+                }
+            }
+            shellwin::reopenMeet(ts.meetsFolder(), meetName);
+            shellwin::closeWindows();
+        }
+        return wrong;
+    }
+
     bool m_strict = true; // judge each action fully, not only whether it changed the meet
 
     // The entries of every event that have a heat.
@@ -500,7 +610,7 @@ TEST_F(HeldMeetCommands, EveryWindowButtonTellsOrReadsNothing)
                     continue;
                 SCOPED_TRACE(a->objectName().toStdString() + " > " + window->objectName().toStdString() + " > " +
                              b->objectName().toStdString() + " " + b->text().toStdString());
-                const Outcome o = whileHeld([&b] { b->click(); });
+                const Outcome o = whileHeld([&b] { shellwin::press(b); });
                 judge(o);
                 reading += o.readFailed;
             }
@@ -560,8 +670,12 @@ TEST_F(HeldMeetCommands, AfterTheLockEveryEventIsListedAndSeeded)
     ASSERT_TRUE(w.isVisible());
     ReadCheck::newAction();
     dlg.clear();
+    // The first press reads the list the opening could not, and only that.
+    shellwin::press(w.cmdRicalcolaBatterie);
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    EXPECT_EQ(seeded(), QStringList());
     dlg.answer(Dialogs::Answer::OK);
-    w.cmdRicalcolaBatterie->click();
+    shellwin::press(w.cmdRicalcolaBatterie);
     EXPECT_EQ(frmProgrammaGare::rsProgrammaGare().recordCount(), 33);
     EXPECT_EQ(seeded(), allEvents());
     EXPECT_EQ(w.sbStato->panel(2), QStringLiteral("Ricalcolo effettuato per tutte le gare in programma"));
@@ -578,7 +692,13 @@ TEST_F(HeldMeetCommands, AProgrammeOpenedWhileHeldIsNoEmptyProgramme)
     frmProgrammaGare& w = frmProgrammaGare::instance();
     ReadCheck::newAction();
     dlg.clear();
-    w.cmdAggiornaProgressivi->click();
+    // The first press reads the list the opening could not, and only that.
+    const QString progressives = QStringLiteral("SELECT ProgressivoGara FROM Programma ORDER BY ProgressivoGara");
+    const QStringList before = rows(progressives);
+    shellwin::press(w.cmdAggiornaProgressivi);
+    EXPECT_EQ(rows(progressives), before);
+    EXPECT_EQ(frmProgrammaGare::rsProgrammaGare().recordCount(), 33);
+    shellwin::press(w.cmdAggiornaProgressivi);
     EXPECT_EQ(dlg.messageTexts(), QStringList());
     EXPECT_EQ(w.sbStato->panel(2), QStringLiteral("Aggiornamento progressivi completato"));
     QStringList renumbered;
@@ -608,7 +728,11 @@ TEST_F(HeldMeetCommands, ASingleEventPrintOnAHeldMeetShowsNoDocument)
     ReadCheck::newAction();
     dlg.clear();
     HandOvers out;
-    w.cmdProgrammaSingolaGara->click();
+    // The first press reads the list the opening could not, and only that.
+    shellwin::press(w.cmdProgrammaSingolaGara);
+    EXPECT_EQ(out.seen.size(), 0);
+    EXPECT_NE(w.statoEditProgramma, QStringLiteral("STAMPA"));
+    shellwin::press(w.cmdProgrammaSingolaGara);
     EXPECT_EQ(dlg.messageTexts(), QStringList());
     EXPECT_EQ(out.seen.size(), 1);
     EXPECT_EQ(w.sbStato->panel(2), QStringLiteral("Stampa effettuata"));
@@ -685,7 +809,11 @@ TEST_F(HeldMeetCommands, TheClubStandingsWindowTellsAHeldMeet)
     ReadCheck::newAction();
     dlg.clear();
     HandOvers out;
-    print->click();
+    // The first press reads the club list the opening could not, and only that.
+    shellwin::press(print);
+    EXPECT_EQ(out.seen.size(), 0);
+    EXPECT_FALSE(ListRead::shownUnread(clubs));
+    shellwin::press(print);
     EXPECT_EQ(dlg.messageTexts(), QStringList());
     EXPECT_EQ(out.seen.size(), 1);
     EXPECT_NE(clubs->findText(QStringLiteral("NUOTO CLUB")), -1);
@@ -778,4 +906,29 @@ TEST_F(HeldMeetCommands, OpeningAHeldMeetWaitsAndNamesTheReason)
     sqlite3_close(other);
     EXPECT_EQ(dlg.messageTexts(), QStringList());
     EXPECT_TRUE(meetIsOpen());
+}
+
+// Every button of every window pressed while another program holds the meet, which lets go at
+// the first box, then again: a press that reads a list the first press left unread only reads
+// it, back on the row the operator chose before the lock.
+TEST_F(HeldMeetCommands, APressThatReadsAnUnreadListOnlyReadsItBackOnTheRowChosenBeforeTheLock)
+{
+    int judged = 0;
+    EXPECT_EQ(walkPressesAfterALock(judged), QStringList());
+    // The walk reached the presses that leave a list unread.
+    EXPECT_GE(judged, 7);
+}
+
+// The same walk with the press rule off finds the presses that act on a list they have just read:
+// the walk above passes because the rule stops them.
+TEST_F(HeldMeetCommands, WithThePressRuleOffTheWalkFindsAPressActingOnAListItRead)
+{
+    struct RuleOff
+    {
+        RuleOff() { ListRead::setPressRuleEnabled(false); }
+        ~RuleOff() { ListRead::setPressRuleEnabled(true); }
+    } off;
+    m_strict = false;
+    int judged = 0;
+    EXPECT_NE(walkPressesAfterALock(judged), QStringList());
 }

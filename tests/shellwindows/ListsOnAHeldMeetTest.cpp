@@ -15,6 +15,7 @@
 #include "support/HeldMeet.h"
 #include "support/MainWindow.h"
 #include "support/OpenMeetTest.h"
+#include "timing/TimingRecords.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -115,6 +116,13 @@ protected:
                                       QStringLiteral("G%1").arg(a % 2 + 1)}),
                           1);
         }
+        // Starts and touches the timing module sent, and a year of time limits.
+        for (const char* stamp : {"10:00.00", "10:05.00"})
+            ASSERT_TRUE(TimingRecords::recordStart(db, QString::fromLatin1(stamp),
+                                                   {{QStringLiteral("00.31.00"), 1, 1}, {QStringLiteral("00.32.00"), 2, 1}}));
+        ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Tempilimite (Anno, Gara, TempoLimiteM, TempoLimiteF) VALUES "
+                                            "(2000, 'SL50', '00.40.00', '00.45.00')")),
+                  1);
         meetName = QFileInfo(meetPath).fileName();
     }
 

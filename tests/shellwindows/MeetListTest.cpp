@@ -2,6 +2,8 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
+#include "platform/ListRead.h"
+#include "platform/ReadCheck.h"
 #include "platform/Progress.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
@@ -12,6 +14,7 @@
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "shell/frmSelManif.h"
+#include "support/HeldMeet.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempStartup.h"
 
@@ -25,6 +28,7 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace shellwin;
 
@@ -312,4 +316,85 @@ TEST(MeetListWindow, StartupAndMeetsFoldersHoldingSemicolonsAndQuotesOpenListAnd
     EXPECT_EQ(check.scalar(QStringLiteral("SELECT Societa FROM Societa WHERE CodSoc = '000042'")).toString(),
               QStringLiteral("SOC. D'ESEMPIO; 2"));
     w.cmdEsci_Click();
+}
+
+// A folder of three meets, one held by another program: the list is read, the held meet one row
+// shown unread (its details not read), the others listed with theirs. A click chooses the row
+// clicked; choosing the held meet gives the read's box and leaves the open meet open; once the
+// other program has let go, choosing it opens it; another meet chosen opens that one.
+TEST(MeetListWindow, AMeetHeldByAnotherProgramIsOneRowUnreadAndTheOthersCanBeChosen)
+{
+    TempStartup t;
+    ScriptedDialogs d;
+    for (const char* code : {"UNO", "DUE", "TRE"}) {
+        TempStartup::Header h;
+        h.code = QString::fromLatin1(code);
+        h.name = QStringLiteral("Trofeo ") + h.code;
+        t.makeMeet(h);
+    }
+    startWithOpenMeet(t, QStringLiteral("UNO"));
+    const QString held = t.meetsFolder() + QStringLiteral("QX-DUE.mdb");
+    auto other = std::make_unique<HeldMeet>(held);
+    ASSERT_TRUE(other->isHeld());
+    ReadCheck::newAction();
+    frmMain::instance().trigger(QStringLiteral("mnuApriMan"));
+    frmSelManif& w = frmSelManif::instance();
+    EXPECT_EQ(d.messageTexts(), QStringList());
+    EXPECT_FALSE(ListRead::shownUnread(w.grdManif));
+    EXPECT_EQ(ListRead::shownLine(w.grdManif), QString());
+    EXPECT_EQ(column(w.grdManif, 0), (QStringList{"QX-DUE", "QX-TRE", "QX-UNO"}));
+    EXPECT_EQ(column(w.grdManif, 2), (QStringList{ListRead::unreadText(), "Trofeo TRE", "Trofeo UNO"}));
+
+    // A click chooses the row clicked, at once.
+    const auto clickRow = [&w](int row) {
+        ReadCheck::newAction();
+        const QRect cell = w.grdManif->visualRect(w.grdManif->model()->index(row, 2));
+        QTest::mouseClick(w.grdManif->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_EQ(w.grdManif->currentIndex().row(), row);
+    };
+    clickRow(0);
+    d.clear();
+    QTest::mouseClick(w.cmdSeleziona, Qt::LeftButton);
+    EXPECT_EQ(d.messageTexts(), QStringList{HeldMeet::readRefused(held)});
+    EXPECT_EQ(codiceManifestazione.toText(), QStringLiteral("UNO"));
+    EXPECT_TRUE(deOrvex::Manifestazione().isOpen());
+    EXPECT_TRUE(w.isVisible());
+
+    clickRow(1);
+    d.clear();
+    QTest::mouseClick(w.cmdSeleziona, Qt::LeftButton);
+    EXPECT_EQ(d.messageTexts(), QStringList());
+    EXPECT_EQ(codiceManifestazione.toText(), QStringLiteral("TRE"));
+
+    other.reset();
+    ReadCheck::newAction();
+    frmMain::instance().trigger(QStringLiteral("mnuApriMan"));
+    EXPECT_EQ(column(w.grdManif, 2), (QStringList{"Trofeo DUE", "Trofeo TRE", "Trofeo UNO"}));
+    clickRow(0);
+    QTest::mouseClick(w.cmdSeleziona, Qt::LeftButton);
+    EXPECT_EQ(codiceManifestazione.toText(), QStringLiteral("DUE"));
+}
+
+// The held meet chosen after the other program has let go: its header read then, it opens.
+TEST(MeetListWindow, AMeetListedWhileHeldOpensOnceTheOtherProgramHasLetGo)
+{
+    TempStartup t;
+    ScriptedDialogs d;
+    for (const char* code : {"UNO", "DUE"})
+        t.makeMeet(QString::fromLatin1(code));
+    startWithOpenMeet(t, QStringLiteral("UNO"));
+    {
+        HeldMeet other(t.meetsFolder() + QStringLiteral("QX-DUE.mdb"));
+        ASSERT_TRUE(other.isHeld());
+        ReadCheck::newAction();
+        frmMain::instance().trigger(QStringLiteral("mnuApriMan"));
+    }
+    frmSelManif& w = frmSelManif::instance();
+    ASSERT_EQ(column(w.grdManif, 0), (QStringList{"QX-DUE", "QX-UNO"}));
+    ReadCheck::newAction();
+    w.grdManif->setCurrentIndex(w.grdManif->model()->index(0, 2));
+    d.clear();
+    QTest::mouseClick(w.cmdSeleziona, Qt::LeftButton);
+    EXPECT_EQ(d.messageTexts(), QStringList());
+    EXPECT_EQ(codiceManifestazione.toText(), QStringLiteral("DUE"));
 }

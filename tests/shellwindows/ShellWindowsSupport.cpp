@@ -2,6 +2,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
@@ -10,6 +11,7 @@
 #include "support/TempStartup.h"
 #include "timing/frmGrafica.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -126,6 +129,24 @@ QList<QWidget*> shownWindows()
         if (w->isVisible() && w != &frmMain::instance() && !w->inherits("QMenu"))
             out.append(w);
     return out;
+}
+
+bool unreadListIn(const QWidget* window)
+{
+    if (!window)
+        return false;
+    const QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    return std::any_of(widgets.cbegin(), widgets.cend(), [](const QWidget* w) { return ListRead::shownUnread(w); });
+}
+
+void press(QAbstractButton* b)
+{
+    // The loop runs between two presses (it may close the button's window), then the press runs
+    // as the window's own keys run it.
+    const QPointer<QAbstractButton> guard(b);
+    QCoreApplication::sendPostedEvents();
+    if (guard && guard->isVisible() && guard->isEnabled())
+        guard->click();
 }
 
 void closeWindows()

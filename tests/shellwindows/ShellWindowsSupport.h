@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <ostream>
 
+class QAbstractButton;
 class QAction;
 class QWidget;
 class TempStartup;
@@ -46,6 +47,13 @@ QList<QWidget*> shownWindows();
 // Leaves every window closed for the next test: a window busy with a row or a print is first
 // taken out of it with its own cancel or end button.
 void closeWindows();
+
+// Whether a window shows one of its lists unread: a press of its buttons then only reads it.
+bool unreadListIn(const QWidget* window);
+
+// A press of a button as the operator makes it: the program's loop runs what the press before
+// left for it (a press that only read an unread list is over), then the button is clicked.
+void press(QAbstractButton* b);
 
 } // namespace shellwin
 

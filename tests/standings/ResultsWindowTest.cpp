@@ -19,11 +19,13 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -490,7 +492,7 @@ TEST_F(ResultsWindow, MoveTimesWaitsForTheLockOncePerPress)
 
 // "Sposta TEMPO CONSEGUITO su TEMPO ISCRIZIONE" refused while another program holds the file,
 // which lets go while the box is open: the grid is shown unread, not as a meet without events; the
-// first click in it reads it, and a press of a button reads it first and then does its job.
+// first click in it reads it, and a press of a button only reads it: the next press does its job.
 TEST_F(ResultsWindow, AMoveRefusedWhileHeldLeavesTheGridUnreadUntilATouchOrAPressReadsIt)
 {
     EntryRow a = entry("SL100", "M", "Ragazzi", E, "01.00.00");
@@ -522,9 +524,39 @@ TEST_F(ResultsWindow, AMoveRefusedWhileHeldLeavesTheGridUnreadUntilATouchOrAPres
 
     refuseMove();
     ReadCheck::newAction();
-    QTest::mouseClick(f.cmdSpostaTempo, Qt::LeftButton);
+    f.cmdSpostaTempo->click();
     EXPECT_EQ(dialogs.messageTexts(), QStringList());
     EXPECT_FALSE(ListRead::shownUnread(f.grdGare));
     EXPECT_EQ(grid(), listed);
+    EXPECT_EQ(read(times), (QStringList{"01.00.00", "00.30.00"}));
+    ReadCheck::newAction();
+    QCoreApplication::sendPostedEvents();
+    f.cmdSpostaTempo->click();
     EXPECT_EQ(read(times), (QStringList{"00.58.40", "00.29.00"}));
+}
+
+// A job refused while another program holds the file, the grid scrolled down to the chosen
+// event: the grid read again fails and shows its one line "(elenco non letto)" in sight, not an
+// empty grey area.
+TEST_F(ResultsWindow, AGridScrolledDownShowsItsUnreadLineInSightAfterARefusedJob)
+{
+    for (int i = 1; i <= 40; ++i) {
+        EntryRow e = entry(QStringLiteral("SL%1").arg(i), "M", "Ragazzi", E, "01.00.00");
+        e.tempoConseguito = QStringLiteral("00.58.40");
+        addEntry(e);
+    }
+    frmGestioneRisultati& f = open();
+    ASSERT_EQ(grid().size(), 40);
+    f.grdGare->setCurrentIndex(f.grdGare->model()->index(39, 0));
+    f.grdGare->scrollToBottom();
+    ASSERT_GT(f.grdGare->verticalScrollBar()->value(), 0);
+    f.chkTutteLeGare->setChecked(true);
+    const QStringList boxes =
+        HeldMeet::letGoAtFirstBox(db().dataSource(), dialogs, [&f] { f.cmdSpostaTempo->click(); });
+    EXPECT_EQ(boxes.filter(QStringLiteral(" in uso da un altro programma")).size(), 1);
+    ASSERT_TRUE(ListRead::shownUnread(f.grdGare));
+    EXPECT_EQ(ListRead::shownLine(f.grdGare), QStringLiteral("(elenco non letto)"));
+    auto* line = f.grdGare->viewport()->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(f.grdGare->viewport()->rect().contains(line->geometry())) << line->y();
 }

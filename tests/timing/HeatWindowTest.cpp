@@ -2,6 +2,8 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
+#include "platform/ListRead.h"
+#include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "shell/Globals.h"
@@ -9,6 +11,7 @@
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/HeldMeet.h"
 #include "support/ScriptedDialogs.h"
 #include "timing/HeatQueries.h"
 #include "timing/HeatSheets.h"
@@ -840,4 +843,27 @@ TEST_F(HeatWindowTest, HeatSheetsRenderedToPdfStartEveryHeatOnAPageOfItsOwn)
     // The referee's box closes each heat, on its last page.
     for (int p = 0; p < pages.size(); ++p)
         EXPECT_EQ(pages[p].count(QStringLiteral("Annotazioni")), p == 0 ? 0 : 1) << p;
+}
+
+// The window opened while another program holds the meet, which lets go at the box: the starts
+// list is shown unread (its line, no row), not as a meet without starts; the operator's first
+// click on it reads it.
+TEST_F(HeatWindowTest, StartsReadDuringALockShowThemselvesUnreadAndAreReadAtTheTouch)
+{
+    addEntry("1", 1, 2);
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "10:00.00", {{"00.29.41", 2, 1}, {"01.01.20", 2, 2}}));
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "10:05.00", {{"00.30.41", 2, 1}}));
+    const QStringList boxes = HeldMeet::letGoAtFirstBox(db().dataSource(), dlg, [] { open(); });
+    EXPECT_EQ(boxes.filter(QStringLiteral(" in uso da un altro programma")).size(), 1);
+    EXPECT_TRUE(ListRead::shownUnread(w().grdCrono)) << "unread, not a meet without starts";
+    EXPECT_EQ(ListRead::shownLine(w().grdCrono), QStringLiteral("(elenco non letto)"));
+    EXPECT_EQ(w().grdCrono->model()->rowCount(), 0);
+
+    dlg.clear();
+    ReadCheck::newAction();
+    QTest::mouseClick(w().grdCrono->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    EXPECT_FALSE(ListRead::shownUnread(w().grdCrono));
+    EXPECT_EQ(ListRead::shownLine(w().grdCrono), QString());
+    EXPECT_EQ(w().grdCrono->model()->rowCount(), 2);
 }
