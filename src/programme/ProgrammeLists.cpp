@@ -62,10 +62,7 @@ QStringList categorie()
 
 QStringList anni()
 {
-    QStringList items{QString()};
-    for (int y = 1980; y <= 2013; ++y)
-        items.append(QString::number(y));
-    return items;
+    return Boxes::yearsToThisYear(1980);
 }
 
 QStringList livelli()

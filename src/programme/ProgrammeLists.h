@@ -19,7 +19,7 @@ QStringList gare();
 QStringList gareFinali();
 QStringList sessi();     // "", "M", "F", "X"
 QStringList categorie(); // "", "Propaganda" ... "Assoluti"
-QStringList anni();      // "", "1980" ... "2013"
+QStringList anni();      // "", "1980" ... the current year
 QStringList livelli();   // "", "Eliminatorie" ... "Fuori Gara"
 
 QComboBox* pickList(QWidget* parent, const char* name, const QStringList& items);

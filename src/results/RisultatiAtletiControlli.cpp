@@ -7,8 +7,8 @@
 #include "platform/RecordsetModel.h"
 #include "results/TimeCellDelegate.h"
 #include "shell/Boxes.h"
-#include "shell/KeyFilters.h"
 #include "shell/GridColumns.h"
+#include "shell/KeyFilters.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -157,7 +157,7 @@ void frmRisultatiPerCodice::costruisciAtleti(QWidget* page)
          QStringLiteral("Amatori 20"), QStringLiteral("Allievi"), QStringLiteral("Baby"), QStringLiteral("Esordienti"),
          QStringLiteral("Giovanissimi"), QStringLiteral("Over")},
         110);
-    cboAnnoGara = Boxes::list(page, "cboAnnoGara", false, numbers(1980, 2013, true), 64);
+    cboAnnoGara = Boxes::list(page, "cboAnnoGara", false, Boxes::yearsToThisYear(1980), 64);
     cboLivelloGara = Boxes::list(page, "cboLivelloGara", false,
                                  {QString(), QStringLiteral("Eliminatorie"), QStringLiteral("Semi-Finali"),
                                   QStringLiteral("Finali"), QStringLiteral("Spareggio"), QStringLiteral("Fuori Gara")},

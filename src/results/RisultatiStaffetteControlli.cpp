@@ -13,10 +13,10 @@
 #include "results/TimeCellDelegate.h"
 #include "shell/Boxes.h"
 #include "shell/Globals.h"
+#include "shell/GridColumns.h"
 #include "shell/KeyFilters.h"
 #include "shell/SwimTimes.h"
 #include "shell/deOrvex.h"
-#include "shell/GridColumns.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -162,7 +162,7 @@ void frmRisultatiPerCodice::costruisciStaffette(QWidget* page)
     cboSessoStaf =
         Boxes::list(page, "cboSessoStaf", false, {QStringLiteral("M"), QStringLiteral("F"), QStringLiteral("X")}, 44);
     cboCategoriaGaraStaf = Boxes::list(page, "cboCategoriaGaraStaf", false, PickLists::categorieGara(), 110);
-    cboAnnoGaraStaf = Boxes::list(page, "cboAnnoGaraStaf", false, PickLists::numeri(1980, 2013, true), 64);
+    cboAnnoGaraStaf = Boxes::list(page, "cboAnnoGaraStaf", false, Boxes::yearsToThisYear(1980), 64);
     cboLivelloGaraStaf =
         Boxes::list(page, "cboLivelloGaraStaf", false,
                     {QString(), QStringLiteral("Eliminatorie"), QStringLiteral("Semi-Finali"), QStringLiteral("Finali"),

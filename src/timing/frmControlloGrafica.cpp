@@ -124,9 +124,7 @@ void frmControlloGrafica::buildControls()
     QStringList gare;
     for (const char* g : kGare)
         gare.append(QString::fromLatin1(g));
-    QStringList anni{QString()};
-    for (int a = 1980; a <= 2013; ++a)
-        anni.append(QString::number(a));
+    const QStringList anni = Boxes::yearsToThisYear(1980);
     QStringList batterie{QString()};
     for (int b = 1; b <= 23; ++b)
         batterie.append(QString::number(b));

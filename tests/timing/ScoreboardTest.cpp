@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -114,8 +115,11 @@ TEST_F(Scoreboard, ControlWindowLoadsWithItsListsAndIntervalThree)
 {
     EXPECT_EQ(ctl().windowTitle(), QStringLiteral("Controllo Grafica"));
     EXPECT_EQ(ctl().cboGara->count(), 69);
-    EXPECT_EQ(ctl().cboAnnoGara->count(), 35);
-    EXPECT_EQ(ctl().cboAnnoGara->itemText(34), QStringLiteral("2013"));
+    // An empty item, then 1980 to this year.
+    const int thisYear = QDate::currentDate().year();
+    EXPECT_EQ(ctl().cboAnnoGara->count(), thisYear - 1980 + 2);
+    EXPECT_EQ(ctl().cboAnnoGara->itemText(1), QStringLiteral("1980"));
+    EXPECT_EQ(ctl().cboAnnoGara->itemText(ctl().cboAnnoGara->count() - 1), QString::number(thisYear));
     EXPECT_EQ(ctl().cboBatteria->count(), 24);
     EXPECT_EQ(ctl().cboIntervallo->currentText(), QStringLiteral("3"));
     EXPECT_EQ(ctl().cboGara->currentIndex(), -1);
