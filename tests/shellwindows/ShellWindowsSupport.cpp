@@ -8,6 +8,7 @@
 #include "shell/Startup.h"
 #include "shell/frmMain.h"
 #include "support/MainWindow.h"
+#include "support/ScriptedDialogs.h"
 #include "support/TempStartup.h"
 #include "timing/frmGrafica.h"
 
@@ -129,6 +130,20 @@ QList<QWidget*> shownWindows()
         if (w->isVisible() && w != &frmMain::instance() && !w->inherits("QMenu"))
             out.append(w);
     return out;
+}
+
+void collectShown(ScriptedDialogs& dlg, const std::function<void()>& open, const std::function<void(QWidget*)>& take)
+{
+    const QList<QWidget*> before = shownWindows();
+    dlg.onEveryModal([&](QWidget* modal) {
+        dlg.onEveryModal({});
+        take(modal);
+    });
+    open();
+    dlg.onEveryModal({});
+    for (QWidget* w : shownWindows())
+        if (!before.contains(w))
+            take(w);
 }
 
 bool unreadListIn(const QWidget* window)

@@ -5,11 +5,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <ostream>
 
 class QAbstractButton;
 class QAction;
 class QWidget;
+class ScriptedDialogs;
 class TempStartup;
 
 // Small helpers shared by the shell window tests.
@@ -43,6 +45,10 @@ void reopenMeet(const QString& meetsFolder, const QString& meetName);
 
 // The windows the program shows: its child windows and its other top-level windows (menus aside).
 QList<QWidget*> shownWindows();
+
+// Runs `open` and hands `take` each window it shows: a modal one while it is up, then every
+// window shown afterwards that was not shown before.
+void collectShown(ScriptedDialogs& dlg, const std::function<void()>& open, const std::function<void(QWidget*)>& take);
 
 // Leaves every window closed for the next test: a window busy with a row or a print is first
 // taken out of it with its own cancel or end button.

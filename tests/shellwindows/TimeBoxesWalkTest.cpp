@@ -216,23 +216,13 @@ protected:
     // The windows a command shows (a modal one while it is up), with their time boxes.
     void collect(const std::function<void()>& open, std::map<QString, Found>& found, QStringList& unserved)
     {
-        const QList<QWidget*> before = shellwin::shownWindows();
-        auto take = [&](QWidget* w) {
+        shellwin::collectShown(dlg, open, [&](QWidget* w) {
             m_openers.emplace(QString::fromUtf8(w->metaObject()->className()), open);
             for (const Found& f : timeBoxesOf(w))
                 found.emplace(nameOf(f), f);
             for (const QString& u : unservedTimeColumns(w))
                 unserved.append(QString::fromUtf8(w->metaObject()->className()) + u'/' + u);
-        };
-        dlg.onEveryModal([&](QWidget* modal) {
-            dlg.onEveryModal({});
-            take(modal);
         });
-        open();
-        dlg.onEveryModal({});
-        for (QWidget* w : shellwin::shownWindows())
-            if (!before.contains(w))
-                take(w);
     }
 
     // Every value of a time column, by table, row and column.

@@ -67,16 +67,7 @@ protected:
     // The windows a command shows (a modal one while it is up), with their year lists.
     void collect(const std::function<void()>& open)
     {
-        const QList<QWidget*> before = shellwin::shownWindows();
-        dlg.onEveryModal([&](QWidget* modal) {
-            dlg.onEveryModal({});
-            take(modal);
-        });
-        open();
-        dlg.onEveryModal({});
-        for (QWidget* w : shellwin::shownWindows())
-            if (!before.contains(w))
-                take(w);
+        shellwin::collectShown(dlg, open, [this](QWidget* w) { take(w); });
     }
 
     QString meetName;
