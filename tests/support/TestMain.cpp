@@ -13,6 +13,14 @@ class EachTestANewAction : public ::testing::EmptyTestEventListener
 };
 } // namespace
 
+// Under the leak checker: fontconfig's patterns for the fallback fonts Qt looks up to draw text no
+// installed font holds (the full-width digits an operator may paste) stay in Qt's font cache until
+// the process ends, so they are no leak of the program's. Read only when the checker is built in.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 // Shared by every test program: headless unless told otherwise, Italian standard buttons.
 int main(int argc, char** argv)
 {
