@@ -13,10 +13,10 @@
 #include "results/TimeCellDelegate.h"
 #include "shell/Boxes.h"
 #include "shell/Globals.h"
+#include "shell/GridColumns.h"
 #include "shell/KeyFilters.h"
 #include "shell/SwimTimes.h"
 #include "shell/deOrvex.h"
-#include "shell/GridColumns.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -140,7 +140,14 @@ void frmRisultatiPerCodice::costruisciStaffette(QWidget* page)
     m_modelStaf->setColumns(gridColumnsStaf());
     m_modelStaf->setRecordset(m_rsStaf.get());
     grdRisultatiStaf->setModel(m_modelStaf);
-    new ListRead(grdRisultatiStaf, *m_rsStaf, [this] { caricaIscrizioniStaf(); });
+    // Read again at the operator's touch, the buttons and the fields follow the rows as after
+    // choosing the event.
+    new ListRead(grdRisultatiStaf, *m_rsStaf, [this] {
+        caricaIscrizioniStaf();
+        impostaBottoni();
+        if (!tabAtleti())
+            mostraIscrizioneStaf();
+    });
     m_modelStaf->attachView(grdRisultatiStaf);
     grdRisultatiStaf->setSelectionBehavior(QAbstractItemView::SelectItems);
     grdRisultatiStaf->setSelectionMode(QAbstractItemView::SingleSelection);
