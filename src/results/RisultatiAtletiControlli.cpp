@@ -118,7 +118,11 @@ void frmRisultatiPerCodice::costruisciAtleti(QWidget* page)
     m_model->setColumns(gridColumns());
     m_model->setRecordset(m_rs.get());
     grdRisultati->setModel(m_model);
-    new ListRead(grdRisultati, *m_rs, [this] { caricaIscrizioni(); });
+    // Read again at the operator's touch, the buttons follow the rows as after choosing the event.
+    new ListRead(grdRisultati, *m_rs, [this] {
+        caricaIscrizioni();
+        impostaBottoni();
+    });
     m_model->attachView(grdRisultati);
     grdRisultati->setSelectionBehavior(QAbstractItemView::SelectItems);
     grdRisultati->setSelectionMode(QAbstractItemView::SingleSelection);

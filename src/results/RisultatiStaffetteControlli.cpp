@@ -140,7 +140,14 @@ void frmRisultatiPerCodice::costruisciStaffette(QWidget* page)
     m_modelStaf->setColumns(gridColumnsStaf());
     m_modelStaf->setRecordset(m_rsStaf.get());
     grdRisultatiStaf->setModel(m_modelStaf);
-    new ListRead(grdRisultatiStaf, *m_rsStaf, [this] { caricaIscrizioniStaf(); });
+    // Read again at the operator's touch, the buttons and the fields follow the rows as after
+    // choosing the event.
+    new ListRead(grdRisultatiStaf, *m_rsStaf, [this] {
+        caricaIscrizioniStaf();
+        impostaBottoni();
+        if (!tabAtleti())
+            mostraIscrizioneStaf();
+    });
     m_modelStaf->attachView(grdRisultatiStaf);
     grdRisultatiStaf->setSelectionBehavior(QAbstractItemView::SelectItems);
     grdRisultatiStaf->setSelectionMode(QAbstractItemView::SingleSelection);

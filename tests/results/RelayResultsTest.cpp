@@ -1,6 +1,8 @@
 #include "ResultsFixture.h"
 
 #include "platform/Database.h"
+#include "platform/ListRead.h"
+#include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "programme/frmProgrammaGare.h"
@@ -9,6 +11,7 @@
 #include "shell/FieldColours.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
+#include "support/HeldMeet.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -539,4 +542,34 @@ TEST_F(RelayResults, AChangedTeamKeepsTheLegNamesNoAthleteGives)
     EXPECT_EQ(staff(team), (QStringList{names[0], QStringLiteral("NERI Ada"), names[2], QString()}));
     EXPECT_EQ(read(QStringLiteral("SELECT CodAtl1, CodAtl3 FROM Iscrizioni WHERE ID = ?"), {team}),
               QStringList{QStringLiteral("000105|000999")});
+}
+
+// The relay event changed while another program holds the meet, which lets go at the box: the
+// grid is unread and the buttons are those of an empty list. The operator's first click on the
+// grid reads it, and the window is as choosing the event on a free meet leaves it: the buttons
+// the teams allow, the first team in the fields and its place in the counter.
+TEST_F(RelayResults, AListReadAtTheFirstTouchShowsTheButtonsAndTheTeamItsRowsAllow)
+{
+    teams();
+    openRelays();
+    chooseRelay(QStringLiteral("MI4X100"), QStringLiteral("M"));
+    ASSERT_EQ(gridColumn(0).size(), 1);
+    const QStringList browse = shownButtons();
+    ASSERT_TRUE(browse.contains(QStringLiteral("cmdModifica")));
+    EXPECT_EQ(HeldMeet::letGoAtFirstBox(
+                  meetPath, dlg,
+                  [this] { w().cboSessoStaf->setCurrentIndex(w().cboSessoStaf->findText(QStringLiteral("F"))); }),
+              QStringList{HeldMeet::readRefused(meetPath)});
+    EXPECT_TRUE(ListRead::shownUnread(w().grdRisultatiStaf));
+    EXPECT_EQ(shownButtons(), (QStringList{QStringLiteral("cmdNuovo"), QStringLiteral("cmdEsci")}));
+
+    dlg.clear();
+    ReadCheck::newAction();
+    QTest::mouseClick(w().grdRisultatiStaf->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    EXPECT_FALSE(ListRead::shownUnread(w().grdRisultatiStaf));
+    EXPECT_EQ(gridColumn(0).size(), 3);
+    EXPECT_EQ(shownButtons(), browse);
+    EXPECT_EQ(panel(1), QStringLiteral("Iscrizione 1 di 3"));
+    EXPECT_EQ(w().cboSocietaStaf->currentText(), QStringLiteral("AQUA TEAM"));
 }

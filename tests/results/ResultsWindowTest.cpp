@@ -1,6 +1,8 @@
 #include "ResultsFixture.h"
 
 #include "platform/Database.h"
+#include "platform/ListRead.h"
+#include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "programme/EventCounts.h"
@@ -11,6 +13,7 @@
 #include "shell/Globals.h"
 #include "shell/Startup.h"
 #include "shell/frmMain.h"
+#include "support/HeldMeet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -759,4 +762,32 @@ TEST_F(ResultsWindow, AResultForAStoredEntryKeepsItInItsEvent)
         EXPECT_EQ(column(0), QStringList{code});
         frmMain::instance().closeChild(&w());
     }
+}
+
+// The event changed while another program holds the meet, which lets go at the box: the grid is
+// unread and the buttons are those of an empty list. The operator's first click on the grid reads
+// it, and the window is as choosing the event on a free meet leaves it: "Modifica", "Cancella",
+// "Cancella tutti" and the arrows shown.
+TEST_F(ResultsWindow, AListReadAtTheFirstTouchShowsTheButtonsItsRowsAllow)
+{
+    fourEntries();
+    open();
+    chooseEvent(QStringLiteral("DO200"), QStringLiteral("F"), QStringLiteral("Ragazzi"));
+    ASSERT_EQ(column(1), QStringList{QStringLiteral("ALFA")});
+    ASSERT_EQ(shownButtons(), kBrowse);
+    EXPECT_EQ(HeldMeet::letGoAtFirstBox(
+                  meetPath, dlg,
+                  [this] { w().cboCategoriaGara->setCurrentIndex(w().cboCategoriaGara->findText(QString())); }),
+              QStringList{HeldMeet::readRefused(meetPath)});
+    EXPECT_TRUE(ListRead::shownUnread(w().grdRisultati));
+    EXPECT_EQ(shownButtons(), (QStringList{QStringLiteral("cmdNuovo"), QStringLiteral("cmdEsci")}));
+
+    dlg.clear();
+    ReadCheck::newAction();
+    QTest::mouseClick(w().grdRisultati->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    EXPECT_FALSE(ListRead::shownUnread(w().grdRisultati));
+    EXPECT_EQ(column(1), (QStringList{QStringLiteral("ALFA"), QStringLiteral("BETA"), QStringLiteral("DELTA"),
+                                      QStringLiteral("GAMMA")}));
+    EXPECT_EQ(shownButtons(), kBrowse);
 }

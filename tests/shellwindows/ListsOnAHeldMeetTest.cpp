@@ -1,11 +1,13 @@
 // Every list a window fills from the meet (grid, list box, drop-down, filter), opened while another
 // program holds the file and lets it go at the first box: each list that holds other items than
 // the same window opened on a free meet shows itself unread, and the operator's first touch of it
-// reads it whole. The windows are those the menu commands open (modal ones while they are up),
-// found in the program itself; the lists are every list widget they hold.
+// reads it whole. The windows are those the menu commands open (modal ones while they are up) and
+// those their own buttons and menus open, found in the program itself; the lists are every list
+// widget they hold.
 
 #include "ShellWindowsSupport.h"
 
+#include "platform/Desktop.h"
 #include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "shell/Globals.h"
@@ -17,9 +19,11 @@
 #include "support/OpenMeetTest.h"
 #include "timing/TimingRecords.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -29,8 +33,10 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -83,6 +89,71 @@ QString listName(QWidget* window, QWidget* list, int index)
 
 using Lists = QMap<QString, QStringList>;
 
+QString classOf(const QObject* o)
+{
+    return QString::fromUtf8(o->metaObject()->className());
+}
+
+// What a window offers the operator to open something more: every button it holds and every
+// command of its own menus, each named the same in every opening of the window (its object name,
+// or its place among the window's buttons or commands).
+QList<QPair<QString, QPointer<QObject>>> controlsOf(QWidget* window)
+{
+    QList<QPair<QString, QPointer<QObject>>> out;
+    const QList<QAbstractButton*> buttons = window->findChildren<QAbstractButton*>();
+    for (int i = 0; i < buttons.size(); ++i)
+        out.append({buttons[i]->objectName().isEmpty() ? QStringLiteral("button #%1").arg(i) : buttons[i]->objectName(),
+                    buttons[i]});
+    QList<QAction*> commands;
+    std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+        for (QAction* a : actions) {
+            if (a->menu())
+                walk(a->menu()->actions());
+            else if (!a->isSeparator() && !a->text().trimmed().isEmpty())
+                commands.append(a);
+        }
+    };
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+        walk(bar->actions());
+    for (int i = 0; i < commands.size(); ++i)
+        out.append(
+            {commands[i]->objectName().isEmpty() ? QStringLiteral("command #%1").arg(i) : commands[i]->objectName(),
+             commands[i]});
+    return out;
+}
+
+// The text the operator reads on a control.
+QString controlText(const QObject* c)
+{
+    if (const auto* b = qobject_cast<const QAbstractButton*>(c))
+        return b->text();
+    if (const auto* a = qobject_cast<const QAction*>(c))
+        return a->text();
+    return QString();
+}
+
+// Whether the operator can use the control now, and the use: a click, a menu command chosen.
+bool usable(const QObject* c)
+{
+    if (const auto* b = qobject_cast<const QAbstractButton*>(c))
+        return b->isVisible() && b->isEnabled();
+    if (const auto* a = qobject_cast<const QAction*>(c))
+        return a->isEnabled() && a->isVisible();
+    return false;
+}
+
+void use(QObject* c)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(c)) {
+        shellwin::press(b);
+    } else if (auto* a = qobject_cast<QAction*>(c)) {
+        const QPointer<QAction> guard(a);
+        QCoreApplication::sendPostedEvents();
+        if (guard && guard->isEnabled())
+            guard->trigger();
+    }
+}
+
 class ListsOnAHeldMeet : public OpenMeetTest
 {
 protected:
@@ -118,16 +189,23 @@ protected:
         }
         // Starts and touches the timing module sent, and a year of time limits.
         for (const char* stamp : {"10:00.00", "10:05.00"})
-            ASSERT_TRUE(TimingRecords::recordStart(db, QString::fromLatin1(stamp),
-                                                   {{QStringLiteral("00.31.00"), 1, 1}, {QStringLiteral("00.32.00"), 2, 1}}));
+            ASSERT_TRUE(
+                TimingRecords::recordStart(db, QString::fromLatin1(stamp),
+                                           {{QStringLiteral("00.31.00"), 1, 1}, {QStringLiteral("00.32.00"), 2, 1}}));
         ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Tempilimite (Anno, Gara, TempoLimiteM, TempoLimiteF) VALUES "
                                             "(2000, 'SL50', '00.40.00', '00.45.00')")),
                   1);
         meetName = QFileInfo(meetPath).fileName();
+        QFile f(meetPath);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        m_fixture = f.readAll();
+        // The buttons pressed on a free meet hand nothing to the desktop.
+        Desktop::setOpener([](const QString&) { return true; });
     }
 
     void TearDown() override
     {
+        Desktop::setOpener({});
         ReadCheck::newAction();
         shellwin::closeWindows();
         OpenMeetTest::TearDown();
@@ -213,13 +291,124 @@ protected:
                 << " in a free opening) and does not show itself unread";
     }
 
+    // The meet as the fixture made it, every window closed: a press on a free meet may have
+    // changed it (a row deleted, a heat seeded), so the file is put back with the meet closed.
+    void restoreMeet()
+    {
+        shellwin::reopenMeet(ts.meetsFolder(), meetName);
+        shellwin::closeWindows();
+        QFile f(meetPath);
+        if (f.open(QIODevice::ReadOnly) && f.readAll() != m_fixture) {
+            f.close();
+            Startup::apriManifestazione(QStringLiteral("QX-none.mdb")); // no such file: no meet open
+            ASSERT_FALSE(meetIsOpen());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(m_fixture), m_fixture.size());
+            f.close();
+            shellwin::reopenMeet(ts.meetsFolder(), meetName);
+            numeroCorsie = 8; // as the fixture set it, not the file's
+        }
+        shellwin::reopenMeet(ts.meetsFolder(), meetName);
+    }
+
+    // The controls of the windows the command opens (a modal one while it is up), by window.
+    QList<QPair<QString, QString>> controlsOpenedBy(QAction* a)
+    {
+        QList<QPair<QString, QString>> out;
+        auto collect = [&out](QWidget* w) {
+            for (const auto& [key, c] : controlsOf(w))
+                if (!out.contains({classOf(w), key}))
+                    out.append({classOf(w), key});
+        };
+        listsOpenedBy([a] { a->trigger(); }, collect);
+        return out;
+    }
+
+    // The command opens its windows on a free meet; then the control `key` of the window of class
+    // `window` is used, while another program holds the meet and lets it go at the first box when
+    // `held`: the lists of the windows that use opens (a modal one while it is up), each passed
+    // to `atOpened` too.
+    Lists listsOpenedByControl(QAction* a, const QString& window, const QString& key, bool held,
+                               const std::function<void(QWidget*)>& atOpened, QString& text)
+    {
+        Lists out;
+        bool done = false;
+        auto useIn = [&](QWidget* w) {
+            if (done || classOf(w) != window)
+                return;
+            done = true;
+            QPointer<QObject> control;
+            for (const auto& [k, c] : controlsOf(w))
+                if (k == key)
+                    control = c;
+            if (!control || !usable(control))
+                return;
+            text = controlText(control);
+            std::optional<HeldMeet> other;
+            if (held) {
+                other.emplace(meetPath);
+                EXPECT_TRUE(other->isHeld());
+                other->releaseAtBox(dlg);
+                other->releaseAtFailedRead();
+            }
+            ReadCheck::newAction();
+            dlg.clear();
+            out = listsOpenedBy(
+                [&control] {
+                    if (control)
+                        use(control);
+                },
+                atOpened);
+        };
+        const QList<QWidget*> before = shellwin::shownWindows();
+        dlg.onEveryModal([&](QWidget* modal) {
+            dlg.onEveryModal({});
+            useIn(modal);
+        });
+        a->trigger();
+        dlg.onEveryModal({});
+        for (QWidget* w : shellwin::shownWindows())
+            if (!before.contains(w))
+                useIn(w);
+        return out;
+    }
+
+    // Every control of every window the command opens, used on a free meet: the windows a use
+    // opens with lists are opened again the same way while the meet is held, and judged.
+    void walkControls(QAction* a, const QString& where)
+    {
+        restoreMeet();
+        const QList<QPair<QString, QString>> controls = controlsOpenedBy(a);
+        for (const auto& [window, key] : controls) {
+            restoreMeet();
+            QString text;
+            const Lists free = listsOpenedByControl(
+                a, window, key, false, [](QWidget*) {}, text);
+            if (free.isEmpty())
+                continue;
+            const QString at = where + QStringLiteral(" > ") + window + u' ' + key + u' ' + text;
+            SCOPED_TRACE(at.toStdString());
+            for (auto l = free.cbegin(); l != free.cend(); ++l)
+                m_openedByControls.insert(l.key().section(u'/', 0, 0));
+            restoreMeet();
+            listsOpenedByControl(
+                a, window, key, true,
+                [&](QWidget* w) {
+                    if (ReadCheck::actionFailed())
+                        judgeAgainst(free, w, at);
+                },
+                text);
+        }
+        restoreMeet();
+    }
+
     // The operator's first touch of a list: a click in it.
     static void touch(QWidget* list)
     {
         auto* view = qobject_cast<QAbstractItemView*>(list);
         QWidget* target = view ? view->viewport() : list;
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), target->mapToGlobal(QPointF(3, 3)),
-                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), target->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &press);
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(3, 3), target->mapToGlobal(QPointF(3, 3)),
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
@@ -227,14 +416,17 @@ protected:
     }
 
     QString meetName;
-    int m_differing = 0; // the lists an opening on a held meet filled otherwise than a free one
+    QByteArray m_fixture;             // the meet file as the fixture made it
+    int m_differing = 0;              // the lists an opening on a held meet filled otherwise than a free one
+    QSet<QString> m_openedByControls; // the windows with lists a window's button or command opened
 };
 
 } // namespace
 
-// Each window a menu command opens, opened on a free meet and then on a meet another program holds
-// and lets go at the first box: every list whose items differ shows itself unread and, at the
-// first touch, holds the free opening's items.
+// Each window a menu command opens, and each window a button or a menu command of those windows
+// opens, opened on a free meet and then on a meet another program holds and lets go at the first
+// box: every list whose items differ shows itself unread and, at the first touch, holds the free
+// opening's items.
 TEST_F(ListsOnAHeldMeet, EveryListFilledFromAFailedReadShowsItselfUnreadAndIsReadAtTheFirstTouch)
 {
     int windows = 0;
@@ -252,22 +444,29 @@ TEST_F(ListsOnAHeldMeet, EveryListFilledFromAFailedReadShowsItselfUnreadAndIsRea
         shellwin::closeWindows();
         shellwin::reopenMeet(ts.meetsFolder(), meetName);
 
-        HeldMeet held(meetPath);
-        ASSERT_TRUE(held.isHeld());
-        held.releaseAtBox(dlg);
-        held.releaseAtFailedRead();
-        ReadCheck::newAction();
-        dlg.clear();
-        // A window whose opening read nothing the file refused filled no list from a failed read.
-        listsOpenedBy([a] { a->trigger(); }, [&](QWidget* w) {
-            if (ReadCheck::actionFailed())
-                judgeAgainst(free, w, where);
-        });
+        {
+            HeldMeet held(meetPath);
+            ASSERT_TRUE(held.isHeld());
+            held.releaseAtBox(dlg);
+            held.releaseAtFailedRead();
+            ReadCheck::newAction();
+            dlg.clear();
+            // A window whose opening read nothing the file refused filled no list from a failed read.
+            listsOpenedBy([a] { a->trigger(); },
+                          [&](QWidget* w) {
+                              if (ReadCheck::actionFailed())
+                                  judgeAgainst(free, w, where);
+                          });
+        }
+        // The windows the windows' own buttons and menus open, the same way.
+        walkControls(a, where);
     }
     shellwin::reopenMeet(ts.meetsFolder(), meetName);
     shellwin::closeWindows();
-    // The walk reached the windows with lists and the lists a held meet leaves unread.
+    // The walk reached the windows with lists, those the windows' buttons and menus open among
+    // them, and the lists a held meet leaves unread.
     EXPECT_GE(windows, 15);
+    EXPECT_GE(m_openedByControls.size(), 6) << QStringList(m_openedByControls.values()).join(u' ').toStdString();
     EXPECT_GE(m_differing, 10);
 }
 
@@ -358,5 +557,6 @@ TEST_F(ListsOnAHeldMeet, AnUnreadListBoxShowsOneLineThatIsNoItem)
     touch(list);
     EXPECT_FALSE(ListRead::shownUnread(list));
     EXPECT_EQ(ListRead::shownLine(list), QString());
-    EXPECT_EQ(itemsOf(list), (QStringList{QStringLiteral("000002 - AQUA TEAM"), QStringLiteral("000001 - NUOTO CLUB")}));
+    EXPECT_EQ(itemsOf(list),
+              (QStringList{QStringLiteral("000002 - AQUA TEAM"), QStringLiteral("000001 - NUOTO CLUB")}));
 }
