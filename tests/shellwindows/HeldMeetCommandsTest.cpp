@@ -418,9 +418,7 @@ protected:
                 continue;
             const QString where = a->objectName() + u' ' + a->text();
             pressLettingGo([a] { a->trigger(); }, where, walk);
-            shellwin::reopenMeet(ts.meetsFolder(), meetName);
-            shellwin::closeWindows();
-            shellwin::reopenMeet(ts.meetsFolder(), meetName);
+            shellwin::freshMeet(ts.meetsFolder(), meetName);
             walkOpenedBy([a] { a->trigger(); }, where, walk, 0);
             shellwin::reopenMeet(ts.meetsFolder(), meetName);
             shellwin::closeWindows();

@@ -431,18 +431,14 @@ TEST_F(ListsOnAHeldMeet, EveryListFilledFromAFailedReadShowsItselfUnreadAndIsRea
 {
     int windows = 0;
     for (QAction* a : shellwin::menuCommands()) {
-        shellwin::reopenMeet(ts.meetsFolder(), meetName);
-        shellwin::closeWindows();
-        shellwin::reopenMeet(ts.meetsFolder(), meetName);
+        shellwin::freshMeet(ts.meetsFolder(), meetName);
         if (!a->isEnabled())
             continue;
         const QString where = a->objectName() + u' ' + a->text();
         SCOPED_TRACE(where.toStdString());
         const Lists free = listsOpenedBy([a] { a->trigger(); }, [](QWidget*) {});
         windows += free.isEmpty() ? 0 : 1;
-        shellwin::reopenMeet(ts.meetsFolder(), meetName);
-        shellwin::closeWindows();
-        shellwin::reopenMeet(ts.meetsFolder(), meetName);
+        shellwin::freshMeet(ts.meetsFolder(), meetName);
 
         {
             HeldMeet held(meetPath);
@@ -497,9 +493,7 @@ TEST_F(ListsOnAHeldMeet, FiltersReadDuringALockHoldTheirItemsOnceTheWindowIsTouc
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
-        shellwin::reopenMeet(ts.meetsFolder(), meetName);
-        shellwin::closeWindows();
-        shellwin::reopenMeet(ts.meetsFolder(), meetName);
+        shellwin::freshMeet(ts.meetsFolder(), meetName);
         const QStringList boxes = HeldMeet::letGoAtFirstBox(
             meetPath, dlg, [&c] { frmMain::instance().trigger(QString::fromLatin1(c.command)); });
         EXPECT_EQ(boxes.filter(QStringLiteral(" in uso da un altro programma")).size(), 1);

@@ -120,6 +120,14 @@ void cancelBusy(QWidget* w)
 }
 } // namespace
 
+void freshMeet(const QString& meetsFolder, const QString& meetName)
+{
+    // A closing window may close the meet too: it is opened again after the windows are gone.
+    reopenMeet(meetsFolder, meetName);
+    closeWindows();
+    reopenMeet(meetsFolder, meetName);
+}
+
 QList<QWidget*> shownWindows()
 {
     QList<QWidget*> out;

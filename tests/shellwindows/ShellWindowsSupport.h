@@ -43,6 +43,9 @@ QList<QAction*> menuCommands();
 // again from the meets folder if a command closed it), with the main window shown.
 void reopenMeet(const QString& meetsFolder, const QString& meetName);
 
+// The open meet with no window of the program left open, as between two commands of a walk.
+void freshMeet(const QString& meetsFolder, const QString& meetName);
+
 // The windows the program shows: its child windows and its other top-level windows (menus aside).
 QList<QWidget*> shownWindows();
 

@@ -501,9 +501,7 @@ TEST_F(TimeBoxesWalk, EveryTimeBoxAndCellStoresOnlyTimesWhateverIsTypedOrPasted)
     std::map<QString, Found> found;
     QStringList unserved;
     for (QAction* a : shellwin::menuCommands()) {
-        shellwin::reopenMeet(ts.meetsFolder(), meetName);
-        shellwin::closeWindows();
-        shellwin::reopenMeet(ts.meetsFolder(), meetName);
+        shellwin::freshMeet(ts.meetsFolder(), meetName);
         if (!a->isEnabled())
             continue;
         SCOPED_TRACE((a->objectName() + u' ' + a->text()).toStdString());

@@ -79,9 +79,7 @@ protected:
 TEST_F(YearListsWalk, EveryYearListRunsOneByOneToTheCurrentYear)
 {
     for (QAction* a : shellwin::menuCommands()) {
-        shellwin::reopenMeet(ts.meetsFolder(), meetName);
-        shellwin::closeWindows();
-        shellwin::reopenMeet(ts.meetsFolder(), meetName);
+        shellwin::freshMeet(ts.meetsFolder(), meetName);
         if (!a->isEnabled())
             continue;
         SCOPED_TRACE((a->objectName() + u' ' + a->text()).toStdString());
