@@ -2,6 +2,7 @@
 
 #include "platform/DatabaseInternal.h"
 #include "platform/LockWatch.h"
+#include "platform/PacedTick.h"
 #include "platform/Paths.h"
 #include "platform/ReadCheck.h"
 
@@ -259,11 +260,10 @@ int Connection::busyWait(void* connection, int count)
         const QString file = refused.isEmpty() ? QString::fromUtf8(sqlite3_db_filename(c->m_db, "main")) : refused;
         const QString canonical = QFileInfo(file).canonicalFilePath();
         c->m_lockFile = canonical.isEmpty() ? file : canonical;
-        // A line's messages or a timer's ticks wait for a lock once, not each for the whole time:
-        // after that, a short wait still outlasts another program's ordinary commit, while the
-        // windows answer between them.
-        c->m_lockWaitLimit =
-            ReadCheck::sourceWaitSpent(c->m_lockFile) ? c->m_busyTimeout / kShortWaitPart : c->m_busyTimeout;
+        // A line's messages or a timer's ticks wait for a lock once per spell, not each for the
+        // whole time: after that, a short wait still outlasts another program's ordinary commit,
+        // while the windows answer between them.
+        c->m_lockWaitLimit = ReadCheck::lockWaitLimit(c->m_lockFile, c->m_busyTimeout);
     }
     if (ReadCheck::lockWaitSpent(c->m_lockFile))
         return 0;
@@ -272,12 +272,19 @@ int Connection::busyWait(void* connection, int count)
     const int step = count < int(std::size(kSteps)) ? kSteps[count] : kSteps[std::size(kSteps) - 1];
     const int wait = std::min(step, c->m_lockWaitLimit - c->m_lockWaited);
     if (wait <= 0) {
-        ReadCheck::spendLockWait(c->m_lockFile);
+        ReadCheck::spendLockWait(c->m_lockFile, c->m_lockWaited);
         return 0;
     }
-    sqlite3_sleep(wait);
+    // The timing tick keeps its pace meanwhile: it is run between the sleeps when it is due.
+    for (int left = wait; left > 0;) {
+        const int slice = std::min(left, PacedTick::runIfDue());
+        sqlite3_sleep(slice);
+        left -= slice;
+    }
+    PacedTick::runIfDue();
     c->m_lockWaited += wait;
     c->m_busyWaited += wait;
+    ReadCheck::sourceWaited(c->m_lockFile, wait);
     return 1;
 }
 

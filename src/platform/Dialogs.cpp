@@ -1,4 +1,5 @@
 #include "platform/Dialogs.h"
+#include "platform/LockNotice.h"
 
 #include "platform/ControlPlaces.h"
 #include "platform/ReadCheck.h"
@@ -126,6 +127,12 @@ Answer msgBox(const QString& text, Buttons buttons, Icon icon, const QString& ti
     // again is left out (it asks nothing).
     if (buttons == Buttons::OK && !ReadCheck::tellsFailure(text))
         return Answer::OK;
+    // Work without the operator (a line's message, a timer's tick) never takes his keyboard
+    // and mouse with a box: what it has to say goes to the one notice that takes neither.
+    if (buttons == Buttons::OK && ReadCheck::inSourceAction()) {
+        LockNotice::tell(text);
+        return Answer::OK;
+    }
     return service().message(Message{text, buttons, icon, defaultButton, title});
 }
 

@@ -2,9 +2,11 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/LockNotice.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMetaObject>
 #include <QSet>
@@ -37,11 +39,10 @@ struct ReadCheck::ActionState
     ReadCheck::Source* source = nullptr; // where an action of its own comes from, if anywhere
 };
 
+// A source only marks its actions as work without the operator: the spells of a lock are the
+// sources' together.
 struct ReadCheck::Source
 {
-    // The files whose lock one of its actions has waited out, none of its statements on them
-    // having succeeded since.
-    QSet<QString> waitedOut;
 };
 namespace {
 using ActionState = ReadCheck::ActionState;
@@ -52,6 +53,41 @@ quint64 g_lastAction = 0;
 
 // The sources by sender; a source lives as long as a connection of its sender does.
 QHash<const QObject*, std::weak_ptr<ReadCheck::Source>> g_sources;
+
+// A spell of another program's lock on a file, for the sources together: it began when the
+// first whole wait did, and charges every wait of theirs since.
+struct Spell
+{
+    qint64 began = 0;
+    qint64 waited = 0;
+    qint64 lastLost = 0; // when a source's wait for the file last ran out
+    bool reached = false; // a source's statement has reached the file since
+};
+QHash<QString, Spell> g_spells;
+
+qint64 monotonicMs()
+{
+    static const QElapsedTimer t = [] {
+        QElapsedTimer e;
+        e.start();
+        return e;
+    }();
+    return t.elapsed();
+}
+std::function<qint64()> g_spellClock = monotonicMs;
+
+// The spell of the file's lock under way, if any (one over is forgotten).
+Spell* spellOf(const QString& file)
+{
+    const auto it = g_spells.find(file);
+    if (it == g_spells.end())
+        return nullptr;
+    if (g_spellClock() - it->lastLost >= ReadCheck::kSpellEnd) {
+        g_spells.erase(it);
+        return nullptr;
+    }
+    return &*it;
+}
 
 bool g_gateOn = true;
 // The level at which the modal window on top waits for the operator (0: none open).
@@ -279,13 +315,20 @@ bool ReadCheck::lockWaitSpent(const QString& file)
     return g.spentWaits.contains(file);
 }
 
-void ReadCheck::spendLockWait(const QString& file)
+void ReadCheck::spendLockWait(const QString& file, int waited)
 {
     if (!g.failed && g.spentWaits.isEmpty())
         g.failedAt = loopLevel();
     g.spentWaits.insert(file);
-    if (g.source)
-        g.source->waitedOut.insert(file);
+    if (g.source) {
+        const qint64 now = g_spellClock();
+        Spell* spell = spellOf(file);
+        if (!spell)
+            spell = &*g_spells.insert(file, Spell{now - waited, waited, now, false});
+        spell->lastLost = now;
+        spell->reached = false;
+        LockNotice::fileHeld();
+    }
     watchForIdle();
 }
 
@@ -300,20 +343,53 @@ std::shared_ptr<ReadCheck::Source> ReadCheck::sourceOf(const QObject* sender)
     return s;
 }
 
-bool ReadCheck::sourceWaitSpent(const QString& file)
+bool ReadCheck::inSourceAction()
 {
-    return g.source && g.source->waitedOut.contains(file);
+    return g.source != nullptr;
+}
+
+int ReadCheck::lockWaitLimit(const QString& file, int fullWait)
+{
+    const Spell* spell = g.source ? spellOf(file) : nullptr;
+    if (!spell)
+        return fullWait;
+    // A short wait still outlasts another program's ordinary commit; what is left of the
+    // sources' share of the spell may cut it short, down to none.
+    const qint64 share = (g_spellClock() - spell->began) / kSpellShare - spell->waited;
+    return int(std::clamp<qint64>(share, 0, fullWait / Connection::kShortWaitPart));
+}
+
+void ReadCheck::sourceWaited(const QString& file, int ms)
+{
+    if (Spell* spell = g.source ? spellOf(file) : nullptr)
+        spell->waited += ms;
 }
 
 void ReadCheck::reachedFile(const QString& file)
 {
-    if (g.source)
-        g.source->waitedOut.remove(file);
+    Spell* spell = g.source ? spellOf(file) : nullptr;
+    if (!spell || spell->reached)
+        return;
+    spell->reached = true;
+    if (!sourceAwaitsFile())
+        LockNotice::fileFree();
 }
 
 bool ReadCheck::sourceAwaitsFile()
 {
-    return g.source && !g.source->waitedOut.isEmpty();
+    if (!g.source)
+        return false;
+    return std::any_of(g_spells.cbegin(), g_spells.cend(), [](const Spell& s) { return !s.reached; });
+}
+
+void ReadCheck::setSpellClock(std::function<qint64()> ms)
+{
+    g_spellClock = ms ? std::move(ms) : monotonicMs;
+}
+
+void ReadCheck::forgetLockSpells()
+{
+    g_spells.clear();
 }
 
 bool ReadCheck::writesRefused()
@@ -400,6 +476,11 @@ ReadCheck::OwnAction::~OwnAction()
     g = std::move(*m_saved);
     if (box.isEmpty())
         return;
+    // A source's box would take the operator's next click or key: its notice takes neither.
+    if (m_source) {
+        LockNotice::tell(box);
+        return;
+    }
     if (Transaction::anyOpen())
         g_ownBoxes.append(box);
     else

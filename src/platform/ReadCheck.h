@@ -74,24 +74,36 @@ public:
     // file as long as a wait may last, so a statement meeting that lock again fails at once; and
     // noting that it has. One wait per action, whatever its statements and transactions.
     static bool lockWaitSpent(const QString& file);
-    static void spendLockWait(const QString& file);
+    static void spendLockWait(const QString& file, int waited);
 
     // Where work without the operator's input comes from: a line's messages, a repeating timer's
-    // ticks (the object whose signals reach connectOwnAction). A source waits for a file another
-    // program holds once per lock, not once per message or tick: once one of its actions has
-    // waited the whole time for the file, its later actions meet that file's lock with a short
-    // wait only, until one of its statements on the file succeeds again, so the windows answer
-    // the operator between its messages. The operator's own actions keep their one wait each.
+    // ticks (the object whose signals reach connectOwnAction). The sources together wait for a
+    // file another program holds once per spell of the lock, not once per message or tick: once
+    // one of their actions has waited the whole time for the file, their later actions meet that
+    // file's lock with a short wait only, and all their waits in the spell stay within a
+    // kSpellShare-th of its time, so the windows answer the operator between their messages. A
+    // spell lasts until kSpellEnd ms have passed without a source meeting the lock: a file let go
+    // for a moment and taken again is the same spell. The operator's own actions keep their one
+    // wait each. What a source could not do is told in the one LockNotice, never in a box.
     struct Source;
+    static constexpr int kSpellShare = 5;
+    static constexpr int kSpellEnd = 30000;
     // The source of a sender's signals (one for all its signals, as long as a connection lasts).
     static std::shared_ptr<Source> sourceOf(const QObject* sender);
-    // The data layer: whether the action's source has waited the whole time for the file's lock
-    // since its last statement on the file succeeded, so a statement waits briefly; noting that
-    // a statement of the action got a lock on the file and succeeded; and whether the action's
-    // source is waiting for any file to be reached (so a statement that succeeds says which).
-    static bool sourceWaitSpent(const QString& file);
+    // Whether the action under way is a source's.
+    static bool inSourceAction();
+    // The data layer: how long a statement of the action may wait for the file's lock in all, a
+    // whole wait being `fullWait` (the operator's and the first of a spell wait whole); charging
+    // a source's sleep to the spell; noting that a statement of the action got a lock on the file
+    // and succeeded; and whether a spell of the lock on any file awaits a source's statement that
+    // reaches it (so a statement that succeeds says which file).
+    static int lockWaitLimit(const QString& file, int fullWait);
+    static void sourceWaited(const QString& file, int ms);
     static void reachedFile(const QString& file);
     static bool sourceAwaitsFile();
+    // Tests: the clock spells are timed by (nullptr: the monotonic clock), and no spell left.
+    static void setSpellClock(std::function<qint64()> ms);
+    static void forgetLockSpells();
 
     // The write gate (Connection::setWritesGuarded): whether a read of a file has failed in the
     // operator's current action, so that no guarded file may be written in it.

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/ListRead.h"
+#include "platform/PacedTick.h"
 #include "platform/ReadCheck.h"
 #include "platform/SerialLine.h"
 #include "shell/Globals.h"
@@ -148,6 +149,7 @@ frmRilevazioneTempi::frmRilevazioneTempi()
 
 frmRilevazioneTempi::~frmRilevazioneTempi()
 {
+    PacedTick::clear(this);
     if (m_line && m_line->isOpen())
         m_line->close();
 }
@@ -250,6 +252,16 @@ bool frmRilevazioneTempi::statoRosso() const
 void frmRilevazioneTempi::Form_Load()
 {
     m_line = lineFactory()();
+    m_riconnetti = false;
+    // The module is polled at its pace also while an action waits for a file another program
+    // holds: a touch is timed by the poll that sees it.
+    PacedTick::set(
+        this,
+        [this] {
+            if (Timer1->isActive())
+                sonda(true);
+        },
+        Timer1->interval());
     flagConnesso = 0;
     contaConnessioni = 0;
     contaTimeOut = 0;
@@ -305,14 +317,24 @@ qint64 frmRilevazioneTempi::decimiTrascorsi() const
 
 void frmRilevazioneTempi::Timer1_Timer()
 {
+    PacedTick::ran(this);
+    sonda(false);
+}
+
+void frmRilevazioneTempi::sonda(bool inAttesa)
+{
     ModuloPc::Risposta r;
     if (!modoTest) {
         if (!flagConnesso)
             return;
         // A reconnection that failed is tried again at every tick, so a race is not left
-        // unpolled for good by one bad moment of the line.
-        if (statoRosso()) {
-            Connect_Click();
+        // unpolled for good by one bad moment of the line. Never inside a wait for a file: it
+        // waits for the timer's own tick.
+        if (statoRosso() || m_riconnetti) {
+            if (!inAttesa) {
+                m_riconnetti = false;
+                Connect_Click();
+            }
             return;
         }
         m_line->write(ModuloPc::interrogazione());
@@ -323,6 +345,10 @@ void frmRilevazioneTempi::Timer1_Timer()
         if (m_line->bytesAvailable() != 3) {
             ++contaTimeOut;
             stato(ModuloPc::testoTimeOut(contaTimeOut), kGiallo);
+            if (inAttesa) {
+                m_riconnetti = true;
+                return;
+            }
             const qint64 resto = attesa - inviato.elapsed();
             if (resto > 0)
                 m_line->waitForBytes(3, int(resto));

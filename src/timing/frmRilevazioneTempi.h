@@ -88,6 +88,9 @@ private:
     void buildControls();
     void stato(const QString& text, const QColor& colour);
     bool statoRosso() const;
+    // One poll of the module and what it shows; `inAttesa`: run inside a wait for a file, where
+    // a reconnection is left to the timer's next tick.
+    void sonda(bool inAttesa);
     void leggiCorsie(quint8 portaA);
     void coloraCorsia(int corsia, bool premuta);
     // A touch of the lane at the clock's present text; false past the lane's last touch.
@@ -100,6 +103,7 @@ private:
     int contaConnessioni = 0;
     int contaTimeOut = 0;
     bool modoTest = false;
+    bool m_riconnetti = false; // a poll inside a wait missed its reply: the next tick reconnects
     bool cronoAvviato = false;
     bool partenzaAbilitata = true;
     qint64 inizioCrono = 0;

@@ -1,3 +1,4 @@
+#include "platform/LockNotice.h"
 #include "platform/ReadCheck.h"
 #include "platform/Database.h"
 #include "platform/Document.h"
@@ -262,17 +263,21 @@ TEST_F(HeldFile, AnActionOfItsOwnNeitherSeesNorChangesTheOperatorsAction)
     ASSERT_TRUE(other.executeScript(QStringLiteral("BEGIN EXCLUSIVE")));
 }
 
-// A source of work without the operator's input (a line's messages, a repeating timer's ticks)
-// waits for another program's lock once per lock: its later actions wait briefly, each, until one
-// of its statements on the file succeeds again; then the next lock gets its whole wait. Another
-// source and the operator keep their own waits. The work reads inside a transaction of its own,
-// as the console's messages do: the savepoint that opens it takes no lock and reaches no file.
-TEST_F(HeldFile, ASourceWaitsForALockOnceUntilOneOfItsStatementsSucceedsAgain)
+// The sources of work without the operator's input (a line's messages, a repeating timer's ticks)
+// wait for another program's lock once per spell of it, together: their later actions wait
+// briefly, within a share of the spell's time, and a file let go for a moment and taken again
+// within the spell's end is the same spell; only then does a lock get its whole wait again. The
+// operator keeps his own waits. The work reads inside a transaction of its own, as the console's
+// messages do: the savepoint that opens it takes no lock and reaches no file. What the work could
+// not read is told in the one notice, never in a box.
+TEST_F(HeldFile, TheSourcesWaitForALockOncePerSpellTogetherWithinTheirShare)
 {
     constexpr int kTimeout = 80;
     constexpr int kShort = kTimeout / Connection::kShortWaitPart;
     static_assert(kShort > 0 && kShort < kTimeout / 4);
     ours.setBusyTimeout(kTimeout);
+    qint64 now = 0; // the spells' clock, moved by the test
+    ReadCheck::setSpellClock([&now] { return now; });
     QTimer line, timer; // two sources, their signals given by the test
     auto read = [this](QObject*) {
         Transaction tx(ours);
@@ -280,8 +285,9 @@ TEST_F(HeldFile, ASourceWaitsForALockOnceUntilOneOfItsStatementsSucceedsAgain)
     };
     ReadCheck::connectOwnAction(&line, &QTimer::timeout, &line, read);
     ReadCheck::connectOwnAction(&timer, &QTimer::timeout, &timer, read);
-    // What one signal's action waited, the loop then waiting for the operator again.
-    auto waitedBy = [this](QTimer& source) {
+    // What one signal's action waited at the time given, the loop then waiting for the operator.
+    auto waitedBy = [&](QTimer& source, qint64 at) {
+        now = at;
         const qint64 before = ours.busyWaited();
         EXPECT_TRUE(QMetaObject::invokeMethod(&source, "timeout", Qt::DirectConnection));
         QCoreApplication::sendPostedEvents();
@@ -294,21 +300,35 @@ TEST_F(HeldFile, ASourceWaitsForALockOnceUntilOneOfItsStatementsSucceedsAgain)
         ReadCheck::newAction();
         return ours.busyWaited() - before;
     };
+    LockNotice::reset();
+    dlg.clear();
 
-    EXPECT_EQ(waitedBy(line), kTimeout) << "the first message of the lock waits whole";
-    EXPECT_EQ(waitedBy(line), kShort);
-    EXPECT_EQ(waitedBy(line), kShort);
-    EXPECT_EQ(waitedBy(timer), kTimeout) << "another source waits once of its own";
-    EXPECT_EQ(waitedBy(timer), kShort);
+    EXPECT_EQ(waitedBy(line, 0), kTimeout) << "the first message of the lock waits whole";
+    EXPECT_EQ(waitedBy(line, 100), 0) << "the sources' share of the spell is spent: no wait";
+    EXPECT_EQ(waitedBy(line, 1000), kShort);
+    EXPECT_EQ(waitedBy(timer, 2000), kShort) << "another source waits no whole wait of its own";
     EXPECT_EQ(operatorWaited(), kTimeout) << "the operator's action keeps its own wait";
-    EXPECT_EQ(waitedBy(line), kShort);
+    EXPECT_EQ(waitedBy(line, 3000), kShort);
 
-    // The other program lets go: the line's next message reads, and the next lock is met by a
-    // whole wait again; the timer, none of whose statements has succeeded since, waits briefly.
+    // The other program lets go for a moment and takes the file again: the same spell.
     ASSERT_TRUE(other.executeScript(QStringLiteral("ROLLBACK")));
-    EXPECT_EQ(waitedBy(line), 0);
+    EXPECT_EQ(waitedBy(line, 4000), 0);
     ASSERT_TRUE(other.executeScript(QStringLiteral("BEGIN EXCLUSIVE")));
-    EXPECT_EQ(waitedBy(line), kTimeout);
-    EXPECT_EQ(waitedBy(line), kShort);
-    EXPECT_EQ(waitedBy(timer), kShort);
+    EXPECT_EQ(waitedBy(timer, 3000 + ReadCheck::kSpellEnd - 1), kShort) << "a lock back within the spell";
+    EXPECT_EQ(waitedBy(line, 3000 + ReadCheck::kSpellEnd + 1000), kShort);
+
+    // Free for longer than the spell's end: the next lock is a spell of its own, waited whole once.
+    ASSERT_TRUE(other.executeScript(QStringLiteral("ROLLBACK")));
+    EXPECT_EQ(waitedBy(timer, 40000), 0);
+    ASSERT_TRUE(other.executeScript(QStringLiteral("BEGIN EXCLUSIVE")));
+    EXPECT_EQ(waitedBy(line, 40000 + ReadCheck::kSpellEnd), kTimeout);
+    EXPECT_EQ(waitedBy(timer, 40000 + ReadCheck::kSpellEnd + 1000), kShort);
+
+    EXPECT_EQ(dlg.messageTexts(), QStringList{QStringLiteral("Impossibile leggere i dati: ") + inUse()})
+        << "a source's failure took the operator's input";
+    EXPECT_TRUE(LockNotice::isShown());
+    EXPECT_TRUE(LockNotice::text().contains(inUse())) << LockNotice::text().toStdString();
+    EXPECT_EQ(LockNotice::timesShown(), 1) << "the lock was told more than once";
+    ReadCheck::setSpellClock(nullptr);
+    LockNotice::reset();
 }

@@ -1,4 +1,5 @@
 #include "platform/Dialogs.h"
+#include "platform/LockNotice.h"
 #include "platform/ReadCheck.h"
 
 #include <QApplication>
@@ -9,7 +10,13 @@ namespace {
 // never reached the program's waiting loop, neither stops nor excuses anything here.
 class EachTestANewAction : public ::testing::EmptyTestEventListener
 {
-    void OnTestStart(const ::testing::TestInfo&) override { ReadCheck::newAction(); }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        ReadCheck::newAction();
+        // Nor does a spell of a lock, or its notice, met by the test before.
+        ReadCheck::forgetLockSpells();
+        LockNotice::reset();
+    }
 };
 } // namespace
 

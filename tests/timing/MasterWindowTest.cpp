@@ -1,6 +1,7 @@
 #include "MasterWindowFixture.h"
 
 #include "platform/Database.h"
+#include "platform/LockNotice.h"
 #include "platform/ReadCheck.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
@@ -415,10 +416,10 @@ void flushEvents()
 
 } // namespace
 
-// The console sends a time the held meet cannot take: it is logged as not stored and one box
-// tells the lock. The other program lets go while that box is open, and the two times the console
-// sends meanwhile are stored: a message is an action of its own, never the one whose read failed.
-TEST_F(MasterWindowTest, TimesSentWhileTheConsolesOwnBoxIsOpenAreStoredOnceTheLockGoes)
+// The console sends a time the held meet cannot take: it is logged as not stored and the lock is
+// told in the notice that takes no input, never in a box. The other program lets go, and the two
+// times the console sends then are stored: a message is an action of its own.
+TEST_F(MasterWindowTest, TimesSentOnceTheLockGoesAreStoredAndTheLockIsToldWithoutABox)
 {
     useFake();
     openWindow();
@@ -427,19 +428,15 @@ TEST_F(MasterWindowTest, TimesSentWhileTheConsolesOwnBoxIsOpenAreStoredOnceTheLo
     HeldMeet held(deOrvex::Manifestazione().dataSource());
     ASSERT_TRUE(held.isHeld());
     dialogs.clear();
-    dialogs.whenShown([&](const Dialogs::Message& m) {
-        if (!saysInUse(m.text) || !held.isHeld())
-            return;
-        held.release();
-        fake->feed(kTime2);
-        fake->feed(kTime3);
-    });
     fake->feed(kTime);
     flushEvents();
-    dialogs.whenShown({});
-    EXPECT_FALSE(held.isHeld()) << "no box told the lock";
-    EXPECT_EQ(dialogs.messageTexts().filter(QStringLiteral("in uso")).size(), 1) << dialogs.messageTexts().join(u'\n').toStdString();
-    EXPECT_EQ(dialogs.messageTexts().size(), 1);
+    EXPECT_TRUE(LockNotice::isShown()) << "nothing told the lock";
+    EXPECT_TRUE(saysInUse(LockNotice::text())) << LockNotice::text().toStdString();
+    held.release();
+    fake->feed(kTime2);
+    fake->feed(kTime3);
+    flushEvents();
+    EXPECT_EQ(dialogs.messageTexts(), QStringList()) << "a box took the operator's input";
     EXPECT_EQ(crono(), (QStringList{kStartRow, kTime2Row, kTime3Row}));
     EXPECT_TRUE(eventLines().contains(QStringLiteral("Dato non registrato: 002 00773 00012345       ")));
 }
@@ -482,15 +479,16 @@ TEST_F(MasterWindowTest, TimesSentWhileAnotherWindowsBoxIsOpenAreStoredAndThatAc
     ReadCheck::newAction();
 }
 
-// While the meet stays held, the lock is told in one box at the first message it stops, not at
-// every message; the next message once the file is free is stored, and a lock after that is told
-// again.
+// While the meet stays held, the lock is told in the one notice at the first message it stops, and
+// not again at every message; no box. Once a message is stored and the file stays free a moment,
+// the notice goes, and a lock after that is told in it again.
 TEST_F(MasterWindowTest, AHeldMeetIsToldOnceUntilAMessageIsStoredAgain)
 {
     useFake();
     openWindow();
     fake->feed(kStart);
     const QString path = deOrvex::Manifestazione().dataSource();
+    LockNotice::setFreeFor(50);
     {
         HeldMeet held(path);
         dialogs.clear();
@@ -499,23 +497,26 @@ TEST_F(MasterWindowTest, AHeldMeetIsToldOnceUntilAMessageIsStoredAgain)
             flushEvents();
             ReadCheck::newAction(); // the loop waits for the next message
         }
-        EXPECT_EQ(dialogs.messageTexts().size(), 1) << dialogs.messageTexts().join(u'\n').toStdString();
+        EXPECT_EQ(LockNotice::timesShown(), 1);
         EXPECT_EQ(eventLines().filter(QStringLiteral("Dato non registrato")).size(), 3);
         // A tick of the window handles no message and tells nothing more.
         w().Timer1_Timer();
         flushEvents();
-        EXPECT_EQ(dialogs.messageTexts().size(), 1);
+        EXPECT_EQ(LockNotice::timesShown(), 1);
     }
     fake->feed(kTime);
     flushEvents();
     EXPECT_EQ(crono(), (QStringList{kStartRow, kTimeRow}));
-    EXPECT_EQ(dialogs.messageTexts().size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !LockNotice::isShown(); }, 2000)) << "the notice stayed on a free file";
     {
         HeldMeet held(path);
         fake->feed(kTime2);
         flushEvents();
-        EXPECT_EQ(dialogs.messageTexts().size(), 2) << "a lock after a stored message is told again";
+        EXPECT_TRUE(LockNotice::isShown());
+        EXPECT_EQ(LockNotice::timesShown(), 2) << "a lock after a stored message is told again";
     }
+    EXPECT_EQ(dialogs.messageTexts(), QStringList()) << "a box took the operator's input";
+    LockNotice::setFreeFor(0);
     ReadCheck::newAction();
 }
 
@@ -590,14 +591,16 @@ TEST_F(MasterWindowTest, WhileAnotherProgramHoldsTheMeetTheConsoleWaitsOnceAndTh
 
     EXPECT_GE(messages, 8) << "the console's messages came too seldom to show the lock";
     EXPECT_LE(longestGap, kBusy * 7 / 4) << "the windows stood still longer than one wait";
-    EXPECT_EQ(consoleWaited, kBusy + (messages - 1) * kShort) << "the console did not wait whole exactly once";
+    EXPECT_GE(consoleWaited, kBusy) << "the console did not wait whole once";
+    EXPECT_LE(consoleWaited, kLock / ReadCheck::kSpellShare + kShort) << "the console waited past its share of the lock";
     EXPECT_EQ(pressWaited, kBusy);
     const QString inUse = HeldMeet::readRefused(path).mid(QStringLiteral("Impossibile leggere i dati: ").size());
     EXPECT_EQ(pressBoxes, (QStringList{QStringLiteral("Cancellazione di TUTTI i dati ricevuti da MASTER dall'inizio "
                                                       "gara. Confermi cancellazione?"),
                                        QStringLiteral("Cancellazione non eseguita: ") + inUse}))
         << "the press gave no box of its own";
-    EXPECT_EQ(dialogs.messageTexts().filter(inUse).size(), 2) << dialogs.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.messageTexts().filter(inUse).size(), 1) << dialogs.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(LockNotice::timesShown(), 1);
     EXPECT_EQ(eventLines().filter(notStored(kTime2)).size(), messages);
     EXPECT_EQ(crono(), (QStringList{kStartRow, kTime3Row})) << "the message after the lock was not stored";
     ReadCheck::newAction();

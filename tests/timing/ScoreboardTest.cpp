@@ -1,6 +1,7 @@
 #include "support/OpenMeetTest.h"
 
 #include "platform/Database.h"
+#include "platform/LockNotice.h"
 #include "platform/ReadCheck.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
@@ -443,8 +444,9 @@ int lockBoxes(const ScriptedDialogs& d)
 } // namespace
 
 // Ticks while another program holds the meet keep the board the operator was shown, its page and
-// its pace, and tell the lock in one box, not one per tick; after the lock the next tick shows the
-// meet as it is now, and a lock after a tick that read is told again.
+// its pace, and tell the lock in the one notice that takes no input, once, not once per tick, and
+// in no box; after the lock the next tick shows the meet as it is now, the notice goes once the
+// file stays free a moment, and a lock after that is told again.
 TEST_F(Scoreboard, TicksThatCannotReadKeepTheBoardItsPageAndItsPaceAndTellTheLockOnce)
 {
     for (int i = 1; i <= 13; ++i) {
@@ -468,6 +470,7 @@ TEST_F(Scoreboard, TicksThatCannotReadKeepTheBoardItsPageAndItsPaceAndTellTheLoc
                                           "WHERE ID = (SELECT MIN(ID) FROM Grafica)")),
               1);
     ASSERT_NE(pace, 2000);
+    LockNotice::setFreeFor(50);
     {
         HeldMeet held(meet.dataSource());
         ASSERT_TRUE(held.isHeld());
@@ -478,21 +481,23 @@ TEST_F(Scoreboard, TicksThatCannotReadKeepTheBoardItsPageAndItsPaceAndTellTheLoc
         EXPECT_EQ(b.lblTitolo->text(), title);
         EXPECT_EQ(b.paginaGrafica(), 2);
         EXPECT_EQ(b.Timer1->interval(), pace);
-        EXPECT_EQ(lockBoxes(dlg), 1) << dlg.messageTexts().join(u'\n').toStdString();
-        EXPECT_EQ(dlg.messageTexts().size(), 1);
+        EXPECT_EQ(LockNotice::timesShown(), 1);
+        EXPECT_TRUE(LockNotice::text().contains(QStringLiteral(" in uso da un altro programma")));
     }
     tick(b);
     EXPECT_EQ(b.lblTitolo->text(), QStringLiteral("NUOVO TITOLO"));
     EXPECT_EQ(b.Timer1->interval(), 2000);
     EXPECT_EQ(b.paginaGrafica(), 1) << "the second page was shown";
     EXPECT_EQ(board(1).at(1), QStringLiteral("   1  A12 Z."));
-    EXPECT_EQ(dlg.messageTexts().size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !LockNotice::isShown(); }, 2000)) << "the notice stayed on a free file";
     {
         HeldMeet held(meet.dataSource());
         tick(b);
         tick(b);
-        EXPECT_EQ(lockBoxes(dlg), 2) << "a lock after a refresh that read is told again";
+        EXPECT_EQ(LockNotice::timesShown(), 2) << "a lock after a refresh that read is told again";
     }
+    EXPECT_EQ(dlg.messageTexts(), QStringList()) << "a box took the operator's input";
+    LockNotice::setFreeFor(0);
 }
 
 // A board whose first refresh could not read shows nothing of the meet: its activation saves no
@@ -605,10 +610,12 @@ TEST_F(Scoreboard, WhileAnotherProgramHoldsTheMeetTheBoardWaitsOnceAndThePressGe
 
     EXPECT_GE(ticks, 8) << "the board ticked too seldom to show the lock";
     EXPECT_LE(longestGap, kBusy * 7 / 4) << "the windows stood still longer than one wait";
-    EXPECT_EQ(boardWaited, kBusy + (ticks - 1) * kShort) << "the board did not wait whole exactly once";
+    EXPECT_GE(boardWaited, kBusy) << "the board did not wait whole once";
+    EXPECT_LE(boardWaited, kLock / ReadCheck::kSpellShare + kShort) << "the board waited past its share of the lock";
     EXPECT_EQ(pressWaited, kBusy);
     EXPECT_EQ(pressBoxes, QStringList{HeldMeet::readRefused(path)}) << "the press gave no box of its own";
-    EXPECT_EQ(lockBoxes(dlg), 2) << dlg.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(lockBoxes(dlg), 1) << dlg.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(LockNotice::timesShown(), 1);
     EXPECT_EQ(board(1), names);
     EXPECT_EQ(b.lblTitolo->text(), title);
     EXPECT_EQ(b.Timer1->interval(), 500);
@@ -621,6 +628,8 @@ TEST_F(Scoreboard, WhileAnotherProgramHoldsTheMeetTheBoardWaitsOnceAndThePressGe
     while (b.lblTitolo->text() != u"NUOVO TITOLO" && after.elapsed() < 10 * kBusy)
         QTest::qWait(20);
     EXPECT_EQ(b.lblTitolo->text(), QStringLiteral("NUOVO TITOLO")) << "no tick read the meet after the lock";
-    EXPECT_EQ(lockBoxes(dlg), 2);
+    EXPECT_EQ(lockBoxes(dlg), 1);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !LockNotice::isShown(); }, LockNotice::kFreeFor + 1000))
+        << "the notice stayed on a free file";
     ReadCheck::newAction();
 }
