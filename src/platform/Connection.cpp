@@ -90,10 +90,10 @@ QString Connection::orderIgnoringCase(const QString& sql)
     if (!sql.contains(QLatin1String("BY"), Qt::CaseInsensitive))
         return sql;
     // A window's frame (ROWS, RANGE or GROUPS ... and its EXCLUDE) ends the ORDER BY before it.
-    static const QStringList kClauseEnd{QStringLiteral("LIMIT"),     QStringLiteral("OFFSET"), QStringLiteral("HAVING"),
-                                        QStringLiteral("WINDOW"),    QStringLiteral("UNION"),  QStringLiteral("EXCEPT"),
-                                        QStringLiteral("INTERSECT"), QStringLiteral("ORDER"),  QStringLiteral(";"),
-                                        QStringLiteral("ROWS"),      QStringLiteral("RANGE"),  QStringLiteral("GROUPS")};
+    static const QStringList kClauseEnd{
+        QStringLiteral("LIMIT"), QStringLiteral("OFFSET"), QStringLiteral("HAVING"),    QStringLiteral("WINDOW"),
+        QStringLiteral("UNION"), QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"), QStringLiteral("ORDER"),
+        QStringLiteral(";"),     QStringLiteral("ROWS"),   QStringLiteral("RANGE"),     QStringLiteral("GROUPS")};
     static const QStringList kModifiers{QStringLiteral("ASC"), QStringLiteral("DESC"), QStringLiteral("NULLS"),
                                         QStringLiteral("FIRST"), QStringLiteral("LAST")};
     const QVector<SqlToken> t = sqlTokens(sql);
@@ -108,8 +108,8 @@ QString Connection::orderIgnoringCase(const QString& sql)
         while (!clauseEnds) {
             // One term: up to a comma, or to the end of the clause, at the clause's depth.
             const int first = j;
-            while (j < t.size() && !(t[j].depth == depth && t[j].word == QLatin1String(",")) &&
-                   !(t[j].depth < depth) && !(t[j].depth == depth && kClauseEnd.contains(t[j].word)))
+            while (j < t.size() && !(t[j].depth == depth && t[j].word == QLatin1String(",")) && !(t[j].depth < depth) &&
+                   !(t[j].depth == depth && kClauseEnd.contains(t[j].word)))
                 ++j;
             clauseEnds = j >= t.size() || t[j].word != QLatin1String(",");
             int last = j - 1;
@@ -473,8 +473,8 @@ QVariant Connection::columnValue(sqlite3_stmt* stmt, int col)
         return QVariant(QString(static_cast<const QChar*>(p), sqlite3_column_bytes16(stmt, col) / 2));
     }
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, col)),
-                                   sqlite3_column_bytes(stmt, col)));
+        return QVariant(
+            QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, col)), sqlite3_column_bytes(stmt, col)));
     default:
         return QVariant();
     }

@@ -60,7 +60,7 @@ struct Spell
 {
     qint64 began = 0;
     qint64 waited = 0;
-    qint64 lastLost = 0; // when a source's wait for the file last ran out
+    qint64 lastLost = 0;  // when a source's wait for the file last ran out
     bool reached = false; // a source's statement has reached the file since
 };
 QHash<QString, Spell> g_spells;

@@ -163,7 +163,7 @@ public:
 
     private:
         std::unique_ptr<ActionState> m_saved; // the action it interrupted
-        std::unique_ptr<ReadCheck> m_check; // the outermost check of its reads
+        std::unique_ptr<ReadCheck> m_check;   // the outermost check of its reads
         std::shared_ptr<Source> m_source;
     };
 
@@ -171,8 +171,7 @@ public:
     // runs as an action of its own, of the sender's source. (A zero-delay single shot that
     // finishes an operator's input stays in that input's action and is connected as usual.)
     template <typename Sender, typename Signal, typename Receiver, typename Handler>
-    static QMetaObject::Connection connectOwnAction(Sender* sender, Signal signal, Receiver* receiver,
-                                                    Handler handler)
+    static QMetaObject::Connection connectOwnAction(Sender* sender, Signal signal, Receiver* receiver, Handler handler)
     {
         return QObject::connect(sender, signal, receiver, [receiver, handler, source = sourceOf(sender)] {
             const OwnAction own(source);

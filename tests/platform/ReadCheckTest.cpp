@@ -1,8 +1,8 @@
-#include "platform/LockNotice.h"
 #include "platform/ReadCheck.h"
 #include "platform/Database.h"
 #include "platform/Document.h"
 #include "platform/DocumentWindow.h"
+#include "platform/LockNotice.h"
 #include "support/BoxProbe.h"
 #include "support/ScriptedDialogs.h"
 

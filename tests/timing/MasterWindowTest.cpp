@@ -7,8 +7,8 @@
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
-#include "support/HeldMeet.h"
 #include "support/Heartbeat.h"
+#include "support/HeldMeet.h"
 #include "timing/Lamp.h"
 #include "timing/MasterProtocol.h"
 #include "timing/frmDigitechMaster.h"
@@ -474,8 +474,8 @@ TEST_F(MasterWindowTest, TimesSentWhileAnotherWindowsBoxIsOpenAreStoredAndThatAc
     EXPECT_LT(meet.execute(QStringLiteral("INSERT INTO Societa (CodSoc, Societa) VALUES ('000009', 'DECISA')")), 0);
     flushEvents();
     EXPECT_EQ(meet.scalar(QStringLiteral("SELECT count(*) FROM Societa WHERE CodSoc = '000009'")).toInt(), 0);
-    EXPECT_EQ(dialogs.messageTexts(), (QStringList{HeldMeet::readRefused(meet.dataSource()),
-                                                   HeldMeet::saveRefused(meet.dataSource())}));
+    EXPECT_EQ(dialogs.messageTexts(),
+              (QStringList{HeldMeet::readRefused(meet.dataSource()), HeldMeet::saveRefused(meet.dataSource())}));
     ReadCheck::newAction();
 }
 
@@ -592,7 +592,8 @@ TEST_F(MasterWindowTest, WhileAnotherProgramHoldsTheMeetTheConsoleWaitsOnceAndTh
     EXPECT_GE(messages, 8) << "the console's messages came too seldom to show the lock";
     EXPECT_LE(longestGap, kBusy * 7 / 4) << "the windows stood still longer than one wait";
     EXPECT_GE(consoleWaited, kBusy) << "the console did not wait whole once";
-    EXPECT_LE(consoleWaited, kLock / ReadCheck::kSpellShare + kShort) << "the console waited past its share of the lock";
+    EXPECT_LE(consoleWaited, kLock / ReadCheck::kSpellShare + kShort)
+        << "the console waited past its share of the lock";
     EXPECT_EQ(pressWaited, kBusy);
     const QString inUse = HeldMeet::readRefused(path).mid(QStringLiteral("Impossibile leggere i dati: ").size());
     EXPECT_EQ(pressBoxes, (QStringList{QStringLiteral("Cancellazione di TUTTI i dati ricevuti da MASTER dall'inizio "
@@ -663,8 +664,7 @@ TEST_F(MasterWindowTest, TheTouchesOfARaceWhoseStartWasRefusedAreNotStoredUntilT
             ReadCheck::newAction();
         }
         fake->feed(kTime2);
-        EXPECT_EQ(crono().mid(race.size()),
-                  (QStringList{"Start|09:30.00|-|-|-|-", "Tempo|09:30.00|00.30.00|1|1|-"}));
+        EXPECT_EQ(crono().mid(race.size()), (QStringList{"Start|09:30.00|-|-|-|-", "Tempo|09:30.00|00.30.00|1|1|-"}));
         w().cmdEsci_Click();
         dialogs.clear();
     }

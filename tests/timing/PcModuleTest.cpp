@@ -1,3 +1,4 @@
+#include "FakeModule.h"
 #include "TimingFixture.h"
 
 #include "platform/SerialLine.h"
@@ -53,8 +54,8 @@ TEST(PcModuleProtocol, RepliesDecodeOnlyWhenExactlyThreeBytes)
         int portaA, portaB;
     };
     const Case cases[] = {
-        {"ff8000", true, 0xFF, 0x80}, {"7f8100", true, 0x7F, 0x81}, {"00ffff", true, 0x00, 0xFF},
-        {"", false, 0, 0},            {"ff80", false, 0, 0},        {"ff800000", false, 0, 0},
+        {"ff8000", true, 0xFF, 0x80}, {"7f8100", true, 0x7F, 0x81}, {"00ffff", true, 0x00, 0xFF}, {"", false, 0, 0},
+        {"ff80", false, 0, 0},        {"ff800000", false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hex);
@@ -77,8 +78,8 @@ TEST(PcModuleProtocol, PortABitOfEachLaneIsItsPadOneFree)
         int portaA;
         const char* lanes; // lanes 1 to 8
     };
-    const Case cases[] = {{0xFF, "11111111"}, {0x7F, "11111110"}, {0xFE, "01111111"},
-                          {0x00, "00000000"}, {0xA5, "10100101"}};
+    const Case cases[] = {
+        {0xFF, "11111111"}, {0x7F, "11111110"}, {0xFE, "01111111"}, {0x00, "00000000"}, {0xA5, "10100101"}};
     for (const Case& c : cases) {
         QString got;
         for (int i = 1; i <= 8; ++i)
@@ -89,8 +90,8 @@ TEST(PcModuleProtocol, PortABitOfEachLaneIsItsPadOneFree)
 
 TEST(PcModuleProtocol, ClockTextIsMinutesSecondsAndTenthsAsHundredths)
 {
-    const std::pair<qint64, const char*> cases[] = {{0, "00.00.00"},   {21, "00.02.10"},  {1254, "02.05.40"},
-                                                    {753, "01.15.30"}, {599, "00.59.90"}, {600, "01.00.00"},
+    const std::pair<qint64, const char*> cases[] = {{0, "00.00.00"},    {21, "00.02.10"},  {1254, "02.05.40"},
+                                                    {753, "01.15.30"},  {599, "00.59.90"}, {600, "01.00.00"},
                                                     {36000, "60.00.00"}};
     for (auto [tenths, text] : cases)
         EXPECT_EQ(ModuloPc::testoTempo(tenths), QString::fromLatin1(text)) << tenths;
@@ -100,45 +101,6 @@ TEST(PcModuleProtocol, ClockTextIsMinutesSecondsAndTenthsAsHundredths)
 }
 
 namespace {
-
-// The module as a line in memory: it answers each poll with its two ports (or stays silent).
-class FakeModule : public FakeSerialLine
-{
-public:
-    bool risponde = true;
-    QByteArray risposta = QByteArray::fromHex("ff8000");
-    QVector<QByteArray> scritture;
-    std::function<void()> inAttesa, alAprire;
-
-    bool open(const QString& port, const QString& settings) override
-    {
-        if (alAprire)
-            alAprire();
-        return FakeSerialLine::open(port, settings);
-    }
-    // Closing a port discards what it had received.
-    void close() override
-    {
-        FakeSerialLine::readAll();
-        FakeSerialLine::close();
-    }
-    bool waitForBytes(qint64 n, int ms) override
-    {
-        if (inAttesa)
-            inAttesa();
-        return FakeSerialLine::waitForBytes(n, ms);
-    }
-
-    bool write(const QByteArray& bytes) override
-    {
-        if (!FakeSerialLine::write(bytes))
-            return false;
-        scritture.append(bytes);
-        if (bytes == "abc" && risponde)
-            feed(risposta);
-        return true;
-    }
-};
 
 qint64 adessoMs = 0;
 
@@ -183,8 +145,8 @@ protected:
     QStringList enabled() const
     {
         QStringList out;
-        for (QPushButton* b : {win->cmdStart, win->cmdStop, win->cmdSalva, win->cmdAnnulla, win->cmdReset,
-                               win->cmdTest, win->cmdEsci})
+        for (QPushButton* b :
+             {win->cmdStart, win->cmdStop, win->cmdSalva, win->cmdAnnulla, win->cmdReset, win->cmdTest, win->cmdEsci})
             if (b->isEnabled())
                 out << b->text();
         return out;
@@ -356,8 +318,7 @@ TEST_F(PcTimingWindowTest, EachMissShowsOnYellowAndAFailedReconnectionIsTriedAga
     EXPECT_EQ(w.StatusLabel->styleSheet(), QStringLiteral("background-color: #ff0000;"));
     EXPECT_EQ(w.contaTimeOutValore(), 2);
     EXPECT_EQ(shown, (QStringList{"Connesso ( 1- 0)|background-color: #00ff00;",
-                                  " 1 Time Out|background-color: #ffff00;",
-                                  " 2 Time Out|background-color: #ffff00;"}));
+                                  " 1 Time Out|background-color: #ffff00;", " 2 Time Out|background-color: #ffff00;"}));
     fake->inAttesa = nullptr;
     fake->alAprire = nullptr;
     // Each later tick tries the port again, and the race is polled once it opens.

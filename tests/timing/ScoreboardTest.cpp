@@ -7,8 +7,8 @@
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "support/CodesHeldTwice.h"
-#include "support/HeldMeet.h"
 #include "support/Heartbeat.h"
+#include "support/HeldMeet.h"
 #include "timing/frmControlloGrafica.h"
 #include "timing/frmGrafica.h"
 
@@ -52,21 +52,23 @@ protected:
 
     void athlete(const QString& code, const QString& surname, const QString& name)
     {
-        ASSERT_EQ(deOrvex::Manifestazione().execute(
-                      QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, Anno) VALUES (?, ?, ?, 'F', 2008)"),
-                      {code, surname, name}),
-                  1);
+        ASSERT_EQ(
+            deOrvex::Manifestazione().execute(
+                QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, Anno) VALUES (?, ?, ?, 'F', 2008)"),
+                {code, surname, name}),
+            1);
     }
     // An entry of DO100 F Juniores Finali in heat `heat`.
     void entry(const QString& codAtl, const QString& codSoc, int heat, int lane, const QVariant& time,
                const QString& note = QString(), const QString& gara = QStringLiteral("DO100"))
     {
-        ASSERT_EQ(deOrvex::Manifestazione().execute(
-                      QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodSoc, Gara, SessoGara, CategoriaGara, AnnoGara, "
-                                     "LivelloGara, Batteria, Corsia, TempoConseguito, Note) "
-                                     "VALUES (?, ?, ?, 'F', 'Juniores', '', 'Finali', ?, ?, ?, ?)"),
-                      {codAtl, codSoc, gara, heat, lane, time, note}),
-                  1);
+        ASSERT_EQ(
+            deOrvex::Manifestazione().execute(
+                QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodSoc, Gara, SessoGara, CategoriaGara, AnnoGara, "
+                               "LivelloGara, Batteria, Corsia, TempoConseguito, Note) "
+                               "VALUES (?, ?, ?, 'F', 'Juniores', '', 'Finali', ?, ?, ?, ?)"),
+                {codAtl, codSoc, gara, heat, lane, time, note}),
+            1);
     }
     void fourSwimmers()
     {
@@ -76,7 +78,8 @@ protected:
         athlete(QStringLiteral("4"), QStringLiteral("GIALLI"), QStringLiteral("Ada"));
         entry(QStringLiteral("1"), QStringLiteral("000002"), 2, 3, QStringLiteral("01.08.40"));
         entry(QStringLiteral("2"), QStringLiteral("000001"), 2, 10, QStringLiteral("01.07.95"));
-        entry(QStringLiteral("3"), QStringLiteral("000002"), 2, 5, QStringLiteral("99.99.99"), QStringLiteral("Non part."));
+        entry(QStringLiteral("3"), QStringLiteral("000002"), 2, 5, QStringLiteral("99.99.99"),
+              QStringLiteral("Non part."));
         entry(QStringLiteral("4"), QStringLiteral("000002"), 2, 6, QStringLiteral("99.99.99"));
         entry(QStringLiteral("1"), QStringLiteral("000002"), 1, 4, QStringLiteral("01.09.00")); // another heat
     }
@@ -85,13 +88,19 @@ protected:
         ctl().preset(QStringLiteral("DO100"), QStringLiteral("F"), QString(), QStringLiteral("Juniores"),
                      QStringLiteral("Finali"), heat, QStringLiteral("Batteria"));
     }
-    QStringList grafica() { return rows(QStringLiteral("SELECT progressivo, cognomenome, societa, tempo FROM Grafica ORDER BY ID")); }
+    QStringList grafica()
+    {
+        return rows(QStringLiteral("SELECT progressivo, cognomenome, societa, tempo FROM Grafica ORDER BY ID"));
+    }
     static QStringList board(int column)
     {
         frmGrafica& g = frmGrafica::instance();
         QStringList out;
         for (int k = 0; k < 10; ++k) {
-            QLabel* l = column == 0 ? g.lblProgressivo[k] : column == 1 ? g.LblCognomeNome[k] : column == 2 ? g.lblSocieta[k] : g.lblTempo[k];
+            QLabel* l = column == 0   ? g.lblProgressivo[k]
+                        : column == 1 ? g.LblCognomeNome[k]
+                        : column == 2 ? g.lblSocieta[k]
+                                      : g.lblTempo[k];
             out.append(l->text());
         }
         return out;
@@ -164,8 +173,8 @@ TEST_F(Scoreboard, CompositionWritesTheHeatByLaneWithoutTimes)
 
     const QStringList g = grafica();
     EXPECT_EQ(g.at(0), QStringLiteral("3|100 m Dorso Femmine Juniores  Finali|Batteria 2|Corsia"));
-    EXPECT_EQ(g.mid(1, 4), (QStringList{"3|   3  VERDI A.|AQUA|", "5|   5  BRUNI L.|AQUA|",
-                                        "6|   6  GIALLI A.|AQUA|", "10| 10  NERI E.|" + kClub1 + "|"}));
+    EXPECT_EQ(g.mid(1, 4), (QStringList{"3|   3  VERDI A.|AQUA|", "5|   5  BRUNI L.|AQUA|", "6|   6  GIALLI A.|AQUA|",
+                                        "10| 10  NERI E.|" + kClub1 + "|"}));
     EXPECT_EQ(g.mid(5), empties(16));
 
     // The next write is an arrival order again.
@@ -557,8 +566,9 @@ TEST_F(Scoreboard, WhileAnotherProgramHoldsTheMeetTheBoardWaitsOnceAndThePressGe
     QTest::mouseClick(ctl().cmdVisualizzaGara, Qt::LeftButton);
     flagChiusuraGrafica = 0; // the board stays open
     Connection& meet = deOrvex::Manifestazione();
-    ASSERT_EQ(meet.execute(QStringLiteral("UPDATE Grafica SET progressivo = '1' WHERE ID = (SELECT MIN(ID) FROM Grafica)")),
-              1);
+    ASSERT_EQ(
+        meet.execute(QStringLiteral("UPDATE Grafica SET progressivo = '1' WHERE ID = (SELECT MIN(ID) FROM Grafica)")),
+        1);
     frmGrafica::mostra();
     frmGrafica& b = frmGrafica::instance();
     ASSERT_EQ(b.Timer1->interval(), 500);
