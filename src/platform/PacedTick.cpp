@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QThread>
 #include <limits>
 
 namespace {
@@ -50,7 +51,8 @@ void ran(const QObject* owner)
 
 int runIfDue()
 {
-    if (!g_tick.owner || !g_tick.inWait || g_tick.interval <= 0)
+    // Only the thread that runs the windows runs the tick.
+    if (!g_tick.owner || !g_tick.inWait || g_tick.interval <= 0 || g_tick.owner->thread() != QThread::currentThread())
         return std::numeric_limits<int>::max();
     if (!g_tick.running && nowMs() - g_tick.last >= g_tick.interval) {
         g_tick.last = nowMs();

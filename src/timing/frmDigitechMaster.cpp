@@ -386,8 +386,8 @@ void frmDigitechMaster::MSComm1_OnComm()
 void frmDigitechMaster::elaboraBuffer()
 {
     Connection& meet = deOrvex::Manifestazione();
-    // A message stopped by a file another program holds is told once, in the box its check
-    // gives, not at every message of the spell: again only after a message is stored.
+    // A message stopped by a file another program holds is told once, in the lock notice its
+    // check gives, not at every message of the spell: again only after a message is stored.
     ReadCheck check;
     // The records of one read are committed together: one write to the disk per read.
     std::optional<Transaction> lettura;
