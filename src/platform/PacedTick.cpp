@@ -1,6 +1,7 @@
 #include "platform/PacedTick.h"
 
-#include <QElapsedTimer>
+#include "platform/MonotonicClock.h"
+
 #include <QPointer>
 #include <QThread>
 #include <limits>
@@ -18,23 +19,13 @@ struct Tick
 
 Tick g_tick;
 
-qint64 nowMs()
-{
-    static const QElapsedTimer t = [] {
-        QElapsedTimer e;
-        e.start();
-        return e;
-    }();
-    return t.elapsed();
-}
-
 } // namespace
 
 namespace PacedTick {
 
 void set(const QObject* owner, std::function<void()> inWait, int intervalMs)
 {
-    g_tick = Tick{owner, std::move(inWait), intervalMs, nowMs(), false};
+    g_tick = Tick{owner, std::move(inWait), intervalMs, monotonicMs(), false};
 }
 
 void clear(const QObject* owner)
@@ -46,7 +37,7 @@ void clear(const QObject* owner)
 void ran(const QObject* owner)
 {
     if (g_tick.owner == owner)
-        g_tick.last = nowMs();
+        g_tick.last = monotonicMs();
 }
 
 int runIfDue()
@@ -54,8 +45,8 @@ int runIfDue()
     // Only the thread that runs the windows runs the tick.
     if (!g_tick.owner || !g_tick.inWait || g_tick.interval <= 0 || g_tick.owner->thread() != QThread::currentThread())
         return std::numeric_limits<int>::max();
-    if (!g_tick.running && nowMs() - g_tick.last >= g_tick.interval) {
-        g_tick.last = nowMs();
+    if (!g_tick.running && monotonicMs() - g_tick.last >= g_tick.interval) {
+        g_tick.last = monotonicMs();
         g_tick.running = true;
         // A copy: the tick may end its own pacing.
         const std::function<void()> tick = g_tick.inWait;
@@ -64,7 +55,7 @@ int runIfDue()
     }
     if (!g_tick.owner)
         return std::numeric_limits<int>::max();
-    return int(std::max<qint64>(1, g_tick.interval - (nowMs() - g_tick.last)));
+    return int(std::max<qint64>(1, g_tick.interval - (monotonicMs() - g_tick.last)));
 }
 
 } // namespace PacedTick

@@ -3,10 +3,10 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/LockNotice.h"
+#include "platform/MonotonicClock.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QMetaObject>
 #include <QSet>
@@ -65,15 +65,6 @@ struct Spell
 };
 QHash<QString, Spell> g_spells;
 
-qint64 monotonicMs()
-{
-    static const QElapsedTimer t = [] {
-        QElapsedTimer e;
-        e.start();
-        return e;
-    }();
-    return t.elapsed();
-}
 std::function<qint64()> g_spellClock = monotonicMs;
 
 // The spell of the file's lock under way, if any (one over is forgotten).

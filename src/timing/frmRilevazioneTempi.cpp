@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/ListRead.h"
+#include "platform/MonotonicClock.h"
 #include "platform/PacedTick.h"
 #include "platform/ReadCheck.h"
 #include "platform/SerialLine.h"
@@ -37,19 +38,9 @@ frmRilevazioneTempi::LineFactory& lineFactory()
     return f;
 }
 
-qint64 orologioDiSistema()
-{
-    static QElapsedTimer t = [] {
-        QElapsedTimer e;
-        e.start();
-        return e;
-    }();
-    return t.elapsed();
-}
-
 std::function<qint64()>& orologio()
 {
-    static std::function<qint64()> f = orologioDiSistema;
+    static std::function<qint64()> f = monotonicMs;
     return f;
 }
 
@@ -102,7 +93,7 @@ void frmRilevazioneTempi::setLineFactory(LineFactory factory)
 
 void frmRilevazioneTempi::setOrologio(std::function<qint64()> ms)
 {
-    orologio() = ms ? std::move(ms) : orologioDiSistema;
+    orologio() = ms ? std::move(ms) : monotonicMs;
 }
 
 void frmRilevazioneTempi::setOra(std::function<QDateTime()> f)
