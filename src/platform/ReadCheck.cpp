@@ -61,7 +61,7 @@ struct Spell
     qint64 began = 0;
     qint64 waited = 0;
     qint64 lastLost = 0;  // when a source's wait for the file last ran out
-    bool reached = false; // a source's statement has reached the file since
+    bool reached = false; // a statement has reached the file since
 };
 QHash<QString, Spell> g_spells;
 
@@ -358,9 +358,11 @@ void ReadCheck::sourceWaited(const QString& file, int ms)
 
 void ReadCheck::reachedFile(const QString& file)
 {
-    Spell* spell = g.source ? spellOf(file) : nullptr;
+    Spell* spell = spellOf(file);
     if (!spell || spell->reached)
         return;
+    // The operator's statement shows the file free as well as a source's: the notice goes
+    // while the sources are quiet too. The spell itself ends only with time.
     spell->reached = true;
     if (!sourceAwaitsFile())
         LockNotice::fileFree();
@@ -368,8 +370,6 @@ void ReadCheck::reachedFile(const QString& file)
 
 bool ReadCheck::sourceAwaitsFile()
 {
-    if (!g.source)
-        return false;
     return std::any_of(g_spells.cbegin(), g_spells.cend(), [](const Spell& s) { return !s.reached; });
 }
 

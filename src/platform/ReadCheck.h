@@ -95,8 +95,8 @@ public:
     // The data layer: how long a statement of the action may wait for the file's lock in all, a
     // whole wait being `fullWait` (the operator's and the first of a spell wait whole); charging
     // a source's sleep to the spell; noting that a statement of the action got a lock on the file
-    // and succeeded; and whether a spell of the lock on any file awaits a source's statement that
-    // reaches it (so a statement that succeeds says which file).
+    // and succeeded; and whether a spell of the lock on any file awaits a statement that reaches
+    // it (so a statement that succeeds says which file).
     static int lockWaitLimit(const QString& file, int fullWait);
     static void sourceWaited(const QString& file, int ms);
     static void reachedFile(const QString& file);

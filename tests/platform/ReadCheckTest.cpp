@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -329,6 +330,14 @@ TEST_F(HeldFile, TheSourcesWaitForALockOncePerSpellTogetherWithinTheirShare)
     EXPECT_TRUE(LockNotice::isShown());
     EXPECT_TRUE(LockNotice::text().contains(inUse())) << LockNotice::text().toStdString();
     EXPECT_EQ(LockNotice::timesShown(), 1) << "the lock was told more than once";
+
+    // The sources quiet, the operator's read finds the file free: the notice goes.
+    ASSERT_TRUE(other.executeScript(QStringLiteral("ROLLBACK")));
+    LockNotice::setFreeFor(1);
+    EXPECT_EQ(operatorWaited(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !LockNotice::isShown(); }, 1000)) << "the notice stayed on a free file";
+    ASSERT_TRUE(other.executeScript(QStringLiteral("BEGIN EXCLUSIVE")));
+    LockNotice::setFreeFor(0);
     ReadCheck::setSpellClock(nullptr);
     LockNotice::reset();
 }
