@@ -20,6 +20,7 @@
 #include "shell/KeyFilters.h"
 #include "shell/KeyPreview.h"
 #include "shell/Routines.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 
@@ -793,6 +794,9 @@ void frmIscrizioneAtleti::cmdModifica_Click()
 void frmIscrizioneAtleti::cmdSalva_Click()
 {
     if (m_statoEdit != kNuovo && m_statoEdit != kEdit)
+        return;
+    // What the focused box holds goes through its leaving rule and its kind first.
+    if (!ValueKinds::beforeSave(this))
         return;
     if (sullaStaffetta()) {
         salvaIscrizioneStaf();

@@ -9,6 +9,7 @@
 #include "platform/Numbers.h"
 #include "platform/RecordsetModel.h"
 #include "shell/Globals.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 #include "shell/frmFile.h"
 
@@ -244,6 +245,9 @@ void frmIscrizioniDaFile::cmdCarica_Click()
 
 void frmIscrizioniDaFile::cmdSalva_Click()
 {
+    // What the focused box holds goes through its leaving rule and its kind first.
+    if (!ValueKinds::beforeSave(this))
+        return;
     if (m_inLettura || !m_salvaAbilitato || !requireOpenMeet())
         return;
     Connection& db = deOrvex::Manifestazione();

@@ -10,6 +10,7 @@
 #include "shell/FieldColours.h"
 #include "shell/KeyFilters.h"
 #include "shell/KeyPreview.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 
 #include <QCloseEvent>
@@ -193,6 +194,9 @@ void frmAtletiManNew::segnala(QWidget* field)
 
 void frmAtletiManNew::cmdSalva_Click()
 {
+    // What the focused box holds goes through its leaving rule and its kind first.
+    if (!ValueKinds::beforeSave(this))
+        return;
     if (txtCognome->text().isEmpty()) {
         segnala(txtCognome);
         return;

@@ -1,3 +1,4 @@
+#include "shell/ValueKinds.h"
 #include "shell/frmDatiManifestazione.h"
 
 #include "platform/Dialogs.h"
@@ -252,6 +253,9 @@ MeetHeaderValues frmDatiManifestazione::leggiCampi() const
 
 void frmDatiManifestazione::cmdSalva_Click()
 {
+    // What the focused box holds goes through its leaving rule and its kind first.
+    if (!ValueKinds::beforeSave(this))
+        return;
     // Capitals first, also when Page Up or Page Down saves while the box has the focus.
     txtCodMan->setText(txtCodMan->text().toUpper());
     txtLuogoMan->setText(txtLuogoMan->text().toUpper());

@@ -1,3 +1,4 @@
+#include "shell/ValueKinds.h"
 #include "shell/frmImpostaDirectory.h"
 
 #include "platform/ListRead.h"
@@ -102,6 +103,9 @@ void frmImpostaDirectory::cmdWorkDirectoryDot_Click()
 
 void frmImpostaDirectory::cmdSalva_Click()
 {
+    // What the focused box holds goes through its leaving rule and its kind first.
+    if (!ValueKinds::beforeSave(this))
+        return;
     dirAnagrafe = TextOrNumber(txtWorkDirectoryPrincipale->text());
     dirManifestazioni = TextOrNumber(txtWorkDirectory->text());
     dirModelli = txtWorkDirectoryDot->text();

@@ -7,6 +7,7 @@
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "shell/Globals.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "transfer/MeetTransfer.h"
@@ -319,6 +320,9 @@ void frmGestioneIscrizioni::impostaSalva()
 
 void frmGestioneIscrizioni::cmdSalva_Click()
 {
+    // What the focused box holds goes through its leaving rule and its kind first.
+    if (!ValueKinds::beforeSave(this))
+        return;
     if (!altraScelta() || !requireOpenMeet())
         return;
     const auto kind = Target(cboTarget->currentIndex());
