@@ -114,6 +114,8 @@ frmIscrizioniDaFile::frmIscrizioniDaFile()
 
     cboTipoFile->setEditable(true);
     cboTipoFile->setInsertPolicy(QComboBox::NoInsert);
+    // The kind of file is chosen by its name in the list; the typed text stores nothing.
+    ValueKinds::attach(cboTipoFile, ValueKinds::BoxKind::search());
     lblNumIscrizioni = new QLabel(QStringLiteral("-"), Frame1);
     lblNumIscrizioni->setObjectName(QStringLiteral("lblNumIscrizioni"));
     lblNumIscrizioni->setMinimumWidth(220);

@@ -34,6 +34,7 @@ void FieldColours::leave(QWidget* field)
         return;
     if (onLeave)
         onLeave(field);
+    ValueKinds::markLeft(field);
 }
 
 QColor FieldColours::toColor(int v)
@@ -86,8 +87,11 @@ void FieldColours::lock(bool locked)
     // Painted after every field is disabled: disabling the focused field moves the focus and
     // would colour the fields it passes through.
     const int colour = locked ? kWhite : normalColour();
-    for (QWidget* f : std::as_const(m_fields))
+    for (QWidget* f : std::as_const(m_fields)) {
         paint(f, colour);
+        // What the window put in the fields (cleared, or a row shown) is no change of the operator.
+        ValueKinds::markLeft(f);
+    }
 }
 
 bool FieldColours::eventFilter(QObject* watched, QEvent* event)

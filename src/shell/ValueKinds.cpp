@@ -414,6 +414,20 @@ int junk(const BoxKind& kind, const QString& text)
     return n;
 }
 
+int digitLimit(const BoxKind& kind)
+{
+    switch (kind.kind) {
+    case Kind::Code:
+        return kind.length;
+    case Kind::Year:
+        return 4;
+    case Kind::WholeNumber:
+        return int(QString::number(kind.max).size());
+    default:
+        return 0;
+    }
+}
+
 QLineEdit* lineEditOf(QWidget* box)
 {
     if (auto* e = qobject_cast<QLineEdit*>(box))
@@ -429,27 +443,35 @@ QLineEdit* lineEditOf(QWidget* box)
 class KindValidator : public QValidator
 {
 public:
-    KindValidator(const BoxKind* kind, QLineEdit* box) : QValidator(box), m_kind(kind), m_last(box->text())
+    KindValidator(const BoxKind* kind, QLineEdit* box) : QValidator(box), m_kind(kind), m_box(box), m_last(box->text())
     {
         connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { m_last = t; });
     }
 
-    State validate(QString& input, int& pos) const override
+    State validate(QString& input, int&) const override
     {
-        if (junk(*m_kind, input) > junk(*m_kind, m_last)) {
-            Dialogs::beep();
+        if (junk(*m_kind, input) > junk(*m_kind, m_last) || excess(input) > qMax(0, excess(m_last))) {
+            // The window's own setText is checked here too (and is never refused by a validator);
+            // only an edit of the operator, which marks the box modified, beeps.
+            if (m_box->isModified())
+                Dialogs::beep();
             return Invalid;
-        }
-        // Blanks pasted round a code are dropped at once.
-        if (digitsKind(m_kind->kind) && input.trimmed() != input && junk(*m_kind, input) == 0) {
-            input = input.trimmed();
-            pos = int(qMin<qsizetype>(pos, input.size()));
         }
         return Acceptable;
     }
 
 private:
+    // Digits past the most the kind holds (blanks at both ends aside): a box of digits takes a
+    // paste with blanks round it whole, and refuses a digit too many instead of cutting it off.
+    int excess(const QString& text) const
+    {
+        if (!digitsKind(m_kind->kind))
+            return 0;
+        return int(text.trimmed().size()) - digitLimit(*m_kind);
+    }
+
     const BoxKind* m_kind;
+    QLineEdit* m_box;
     QString m_last;
 };
 
@@ -557,6 +579,9 @@ void attach(QWidget* box, const BoxKind& kind)
     if (kind.kind == Kind::Search)
         return;
     box->installEventFilter(b);
+    // Digits are counted by the kind, not cut by the box: blanks pasted round them must fit.
+    if (digitsKind(kind.kind))
+        edit->setMaxLength(32767);
     edit->setValidator(new KindValidator(&b->kind(), edit));
 }
 
@@ -570,6 +595,12 @@ void setReporter(QWidget* window, Reporter r)
 {
     delete window->findChild<ReporterHolder*>(QStringLiteral("ValueKinds::Reporter"), Qt::FindDirectChildrenOnly);
     new ReporterHolder(window, std::move(r));
+}
+
+void markLeft(QWidget* box)
+{
+    if (QLineEdit* edit = lineEditOf(box))
+        edit->setModified(false);
 }
 
 bool check(QWidget* box, bool moveFocus)
@@ -605,10 +636,13 @@ bool beforeSave(QWidget* window)
     if (QWidget* focused = QApplication::focusWidget();
         focused && (focused == window || window->isAncestorOf(focused))) {
         QWidget* box = boxOf(focused);
+        // A box the operator did not change since it was last left, or since the window set it,
+        // was left by its rule already (or holds what the window put there): its rule is not run
+        // a second time. A line box tells by its own modified flag; another control by its text
+        // when it got the focus.
         const QVariant atFocus = box->property(kTextAtFocus);
-        // A box the operator did not change since he came into it was left by its rule already
-        // (or holds what the window put there): its rule is not run a second time.
-        const bool changed = !atFocus.isValid() || atFocus.toString() != shownText(box);
+        const QLineEdit* edit = lineEditOf(box);
+        const bool changed = edit ? edit->isModified() : !atFocus.isValid() || atFocus.toString() != shownText(box);
         FieldColours* fc = coloursOf(box);
         if (fc && changed)
             fc->leave(box);

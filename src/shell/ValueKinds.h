@@ -144,6 +144,10 @@ void setReporter(QWidget* window, Reporter report);
 // when the box holds its kind (the stored form written back); false when it was reported.
 bool check(QWidget* box, bool moveFocus = false);
 
+// Marks a box's text as judged by its leaving rule: until the operator changes it again, a save
+// neither runs the rule again nor checks the text.
+void markLeft(QWidget* box);
+
 // The text a box shows (a line box's text, a list's current text), empty for other controls.
 QString shownText(const QWidget* box);
 // The property where a window's field colours keep the text a field held when it got the focus.

@@ -78,6 +78,9 @@ frmGestioneIscrizioni::frmGestioneIscrizioni()
     txtManifestazione = new QLineEdit(this);
     txtManifestazione->setObjectName(QStringLiteral("txtManifestazione"));
     txtManifestazione->setEnabled(false);
+    // The other meet's code and name, shown only.
+    ValueKinds::attach(txtCodManif, ValueKinds::BoxKind::search());
+    ValueKinds::attach(txtManifestazione, ValueKinds::BoxKind::search());
     label(lblInput, "lblInput", QStringLiteral("Gare in programma"));
     listSocieta = new QListWidget(this);
     listSocieta->setObjectName(QStringLiteral("listSocieta"));

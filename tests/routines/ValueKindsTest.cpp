@@ -309,14 +309,15 @@ TEST(ValueKindsBinding, APasteThatBringsWhatTheKindCannotHoldIsRefusedWithABeep)
         EXPECT_EQ(f.code->text(), QString()) << junk.toStdString();
         EXPECT_EQ(dialogs.beeps(), beeps + 1) << junk.toStdString();
     }
-    // Blanks pasted round digits are dropped at once.
+    // Blanks pasted round digits are taken; leaving drops them.
     paste(f.code, QStringLiteral(" 12 "));
-    EXPECT_EQ(f.code->text(), QStringLiteral("12"));
+    EXPECT_EQ(f.code->text(), QStringLiteral(" 12 "));
     // Typed letters never reach the box either.
     QTest::keyClicks(f.code, QStringLiteral("a"));
-    EXPECT_EQ(f.code->text(), QStringLiteral("12"));
+    EXPECT_EQ(f.code->text(), QStringLiteral(" 12 "));
 
     f.surname->setFocus();
+    EXPECT_EQ(f.code->text(), QStringLiteral("000012"));
     paste(f.surname, QStringLiteral("ROSSI") + QChar(1));
     EXPECT_EQ(f.surname->text(), QString());
     paste(f.surname, QStringLiteral("ROSSI"));
@@ -432,4 +433,42 @@ TEST(ValueKinds, AWindowsCompletionRunsBeforeTheRoutine)
     year.complete = [](const QString& t) { return t.size() == 2 ? QStringLiteral("20") + t : t; };
     runTable("completed year", [&](const QString& t) { return year.storedForm(t); },
              {{"two digits", "12", "2012"}, {"four", "1999", "1999"}, {"one", "1", no}});
+}
+
+TEST(ValueKindsBinding, WhatTheWindowPutsInABoxIsShownAsItIsWithoutABeep)
+{
+    ScriptedDialogs dialogs;
+    Form f;
+    f.surname->setText(QStringLiteral("ROSSI") + QChar(1));
+    f.code->setText(QStringLiteral(" 5"));
+    EXPECT_EQ(f.surname->text(), QStringLiteral("ROSSI") + QChar(1));
+    EXPECT_EQ(f.code->text(), QStringLiteral(" 5"));
+    EXPECT_EQ(dialogs.beeps(), 0);
+    // The operator can still correct it key by key.
+    f.surname->setFocus();
+    f.surname->end(false);
+    QTest::keyClick(f.surname, Qt::Key_Backspace);
+    EXPECT_EQ(f.surname->text(), QStringLiteral("ROSSI"));
+    EXPECT_EQ(dialogs.beeps(), 0);
+}
+
+TEST(ValueKindsBinding, ADigitBoxTakesBlanksPastedRoundItsDigitsAndRefusesADigitTooMany)
+{
+    ScriptedDialogs dialogs;
+    Form f;
+    f.code->setMaxLength(6);
+    attach(f.code, BoxKind::clubCode(QStringLiteral("Codice")));
+    f.code->setFocus();
+    paste(f.code, QStringLiteral("  000012  "));
+    EXPECT_EQ(f.code->text(), QStringLiteral("  000012  ")) << "a paste is never cut short";
+    f.surname->setFocus();
+    EXPECT_EQ(f.code->text(), QStringLiteral("000012"));
+    f.code->setFocus();
+    f.code->end(false);
+    const int beeps = dialogs.beeps();
+    QTest::keyClicks(f.code, QStringLiteral("3"));
+    EXPECT_EQ(f.code->text(), QStringLiteral("000012"));
+    EXPECT_EQ(dialogs.beeps(), beeps + 1);
+    paste(f.code, QStringLiteral("1234567"));
+    EXPECT_EQ(f.code->text(), QStringLiteral("000012"));
 }
