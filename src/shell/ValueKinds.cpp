@@ -402,13 +402,12 @@ bool digitsKind(Kind k)
     return k == Kind::Code || k == Kind::Year || k == Kind::WholeNumber;
 }
 
-// Characters of the text that the kind cannot hold; for digit kinds the blanks at both ends do not
-// count, as the check drops them.
+// Characters of the text that the kind cannot hold; blanks, tabs and line ends at both ends do not
+// count, as every check drops them.
 int junk(const BoxKind& kind, const QString& text)
 {
-    const QString t = digitsKind(kind.kind) ? text.trimmed() : text;
     int n = 0;
-    for (QChar c : t)
+    for (QChar c : text.trimmed())
         if (!kind.mayType(c))
             ++n;
     return n;

@@ -472,3 +472,15 @@ TEST(ValueKindsBinding, ADigitBoxTakesBlanksPastedRoundItsDigitsAndRefusesADigit
     paste(f.code, QStringLiteral("1234567"));
     EXPECT_EQ(f.code->text(), QStringLiteral("000012"));
 }
+
+TEST(ValueKindsBinding, TabsAndLineEndsPastedRoundANameAreTakenAndDroppedOnLeaving)
+{
+    ScriptedDialogs dialogs;
+    Form f;
+    f.surname->setFocus();
+    paste(f.surname, QStringLiteral("\tROSSI\r\n"));
+    EXPECT_TRUE(f.surname->text().contains(QStringLiteral("ROSSI"))) << "the paste was refused";
+    f.other->setFocus();
+    EXPECT_EQ(f.surname->text(), QStringLiteral("ROSSI"));
+    EXPECT_EQ(dialogs.beeps(), 0);
+}
