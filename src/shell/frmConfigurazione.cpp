@@ -1,4 +1,3 @@
-#include "shell/ValueKinds.h"
 #include "shell/frmConfigurazione.h"
 
 #include "platform/Dialogs.h"
@@ -8,6 +7,7 @@
 #include "shell/Durations.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
+#include "shell/ValueKinds.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

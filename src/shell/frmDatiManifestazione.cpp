@@ -1,4 +1,3 @@
-#include "shell/ValueKinds.h"
 #include "shell/frmDatiManifestazione.h"
 
 #include "platform/Dialogs.h"
@@ -11,6 +10,7 @@
 #include "shell/Globals.h"
 #include "shell/MeetHeader.h"
 #include "shell/Startup.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 #include "shell/frmCalendario.h"
 #include "shell/frmDirectory.h"

@@ -1,8 +1,8 @@
-#include "shell/ValueKinds.h"
 #include "shell/frmImpostaDirectory.h"
 
 #include "platform/ListRead.h"
 #include "shell/Globals.h"
+#include "shell/ValueKinds.h"
 #include "shell/frmDirectory.h"
 
 #include <QGridLayout>
