@@ -20,6 +20,7 @@
 #include "shell/KeyFilters.h"
 #include "shell/KeyPreview.h"
 #include "shell/Routines.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 
@@ -80,6 +81,17 @@ frmIscrizioneAtleti::frmIscrizioneAtleti()
     setWindowTitle(QStringLiteral("Iscrizione Atleti"));
     build();
     new KeyPreview(this, [this](QKeyEvent* e) { return Form_KeyDown(e); });
+    ValueKinds::attach(txtConcentramento, ValueKinds::BoxKind::gathering(QStringLiteral("Concentramento")));
+    ValueKinds::attach(txtConcentramentoStaf, ValueKinds::BoxKind::gathering(QStringLiteral("Concentramento")));
+    // The surname filter only narrows the list.
+    ValueKinds::attach(cboFiltroCognome, ValueKinds::BoxKind::search());
+    ValueKinds::setReporter(this, [this](QWidget* box, const QString& message, bool moveFocus) {
+        if (moveFocus)
+            box->setFocus(Qt::OtherFocusReason);
+        (m_coloursStaf->fields().contains(box) ? m_coloursStaf : m_colours)->paintRed(box);
+        Dialogs::beep();
+        sbStato->setPanel(2, message);
+    });
     // What the operator sets in the key's boxes while changing an entry is all that may move it
     // to another event; what showing the row and its athlete put there is not his choice.
     const std::pair<QComboBox*, bool EntryKey::Choices::*> chiave[] = {
@@ -793,6 +805,9 @@ void frmIscrizioneAtleti::cmdModifica_Click()
 void frmIscrizioneAtleti::cmdSalva_Click()
 {
     if (m_statoEdit != kNuovo && m_statoEdit != kEdit)
+        return;
+    // What the focused box holds goes through its leaving rule and its kind first.
+    if (!ValueKinds::beforeSave(this))
         return;
     if (sullaStaffetta()) {
         salvaIscrizioneStaf();

@@ -9,6 +9,7 @@
 #include "platform/Numbers.h"
 #include "platform/RecordsetModel.h"
 #include "shell/Globals.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 #include "shell/frmFile.h"
 
@@ -113,6 +114,8 @@ frmIscrizioniDaFile::frmIscrizioniDaFile()
 
     cboTipoFile->setEditable(true);
     cboTipoFile->setInsertPolicy(QComboBox::NoInsert);
+    // The kind of file is chosen by its name in the list; the typed text stores nothing.
+    ValueKinds::attach(cboTipoFile, ValueKinds::BoxKind::search());
     lblNumIscrizioni = new QLabel(QStringLiteral("-"), Frame1);
     lblNumIscrizioni->setObjectName(QStringLiteral("lblNumIscrizioni"));
     lblNumIscrizioni->setMinimumWidth(220);
@@ -244,6 +247,9 @@ void frmIscrizioniDaFile::cmdCarica_Click()
 
 void frmIscrizioniDaFile::cmdSalva_Click()
 {
+    // What the focused box holds goes through its leaving rule and its kind first.
+    if (!ValueKinds::beforeSave(this))
+        return;
     if (m_inLettura || !m_salvaAbilitato || !requireOpenMeet())
         return;
     Connection& db = deOrvex::Manifestazione();

@@ -14,6 +14,7 @@
 #include "shell/Events.h"
 #include "shell/Globals.h"
 #include "shell/KeyPreview.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 #include "shell/frmElaborazioneInCorso.h"
 #include "shell/frmMain.h"
@@ -617,6 +618,9 @@ void frmProgrammaGare::scriviCampi(Recordset& r)
 void frmProgrammaGare::cmdSalva_Click()
 {
     if (!inModifica())
+        return;
+    // What the focused box holds goes through its leaving rule and its kind first.
+    if (!ValueKinds::beforeSave(this))
         return;
     // A save by Page Up or Page Down leaves the focused box without its leaving rule.
     txtDurataGara_Validate();

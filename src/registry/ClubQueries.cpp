@@ -64,13 +64,20 @@ const Club* findByCode(const QVector<Club>& clubs, const QString& codSoc)
 
 const Club* findByName(const QVector<Club>& clubs, const QString& text, PartOfName part)
 {
+    // Blanks at both ends of the typed text and of a stored (perhaps imported) name never count:
+    // "NUOTO " is the club NUOTO, not the first whose name begins with it.
+    const QString typed = text.trimmed();
+    if (typed.isEmpty())
+        return nullptr;
     for (const Club& c : clubs)
-        if (TextCase::compare(c.societa, text) == 0)
+        if (TextCase::compare(c.societa.trimmed(), typed) == 0)
             return &c;
-    for (const Club& c : clubs)
-        if (part == PartOfName::Beginning ? c.societa.startsWith(text, Qt::CaseInsensitive)
-                                          : c.societa.contains(text, Qt::CaseInsensitive))
+    for (const Club& c : clubs) {
+        const QString stored = c.societa.trimmed();
+        if (part == PartOfName::Beginning ? stored.startsWith(typed, Qt::CaseInsensitive)
+                                          : stored.contains(typed, Qt::CaseInsensitive))
             return &c;
+    }
     return nullptr;
 }
 

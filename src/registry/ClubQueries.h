@@ -44,7 +44,9 @@ enum class PartOfName { Beginning, Anywhere };
 // The one lookup of a club by the text of a name box, over clubs in table order: the first club
 // whose whole name is the text by the letter rule of names, so a name picked from a list is that
 // club even when another club's name begins with it; else the first club whose name holds the
-// text where `part` says (taken literally, letter case ignored); nullptr when none does.
+// text where `part` says (taken literally, letter case ignored); nullptr when none does, or when
+// the text is blanks alone. Blanks at both ends of the text and of each stored name are dropped
+// before comparing.
 const Club* findByName(const QVector<Club>& clubs, const QString& text, PartOfName part);
 
 } // namespace ClubQueries

@@ -5,6 +5,7 @@
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "shell/KeyPreview.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 
@@ -65,6 +66,8 @@ RecordFrame::RecordFrame(const Setup& setup, QWidget* parent)
         QTimer::singleShot(0, this, [this] { rileggiSeSuperata(); });
     });
     m_keys = new KeyPreview(this, [this](QKeyEvent* e) { return gestisciTasto(e); });
+    ValueKinds::setReporter(
+        this, [this](QWidget* box, const QString& message, bool moveFocus) { segnalaErrore(box, message, moveFocus); });
 }
 
 RecordFrame::~RecordFrame()
@@ -121,6 +124,9 @@ void RecordFrame::buildCommonControls()
     txtTrovaNome = new QLineEdit(frameTrova);
     txtTrovaNome->setObjectName(QStringLiteral("txtTrovaNome"));
     txtTrovaNome->setMaxLength(10);
+    // Find boxes store nothing: they keep their own matching.
+    ValueKinds::attach(txtTrovaCodice, ValueKinds::BoxKind::search());
+    ValueKinds::attach(txtTrovaNome, ValueKinds::BoxKind::search());
     auto* fl = new QGridLayout(frameTrova);
     fl->addWidget(new QLabel(m_setup.findCodeLabel, frameTrova), 0, 0);
     fl->addWidget(txtTrovaCodice, 0, 1);
@@ -409,6 +415,9 @@ void RecordFrame::cmdModifica_Click()
 void RecordFrame::cmdSalva_Click()
 {
     if (m_statoEdit != NUOVO && m_statoEdit != EDIT)
+        return;
+    // What the focused box holds goes through its leaving rule and its kind first.
+    if (!ValueKinds::beforeSave(this))
         return;
     {
         // One box for a save that a failed read stops: it says nothing was saved.

@@ -10,6 +10,7 @@
 #include "shell/Boxes.h"
 #include "shell/Globals.h"
 #include "shell/KeyFilters.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "shell/GridColumns.h"
@@ -143,6 +144,7 @@ void frmAtletiMan::build()
     addField(cboCategoria, still);
     addField(cboCodSoc);
     addField(cboSocieta);
+    attachKinds();
 
     connect(cboCodSoc, &QComboBox::activated, this, [this] { trovaSocietaDaCodice(); });
     connect(cboSocieta, &QComboBox::activated, this, [this] { trovaSocietaDaNome(); });
@@ -160,6 +162,29 @@ void frmAtletiMan::build()
     connect(grdAtleti, &QTableView::doubleClicked, this, [this] { grdAtleti_DblClick(); });
     assemble(fields);
     setFixedSize(sizeHint());
+}
+
+void frmAtletiMan::attachKinds()
+{
+    using ValueKinds::BoxKind;
+    // Names of blanks alone become empty, which the save's own checks refuse by name.
+    ValueKinds::attach(txtCodAtl, BoxKind::athleteCode(QStringLiteral("Codice Atleta")));
+    ValueKinds::attach(txtCognome, BoxKind::name(QStringLiteral("Cognome"), kNameLength, false));
+    ValueKinds::attach(txtNome, BoxKind::name(QStringLiteral("Nome"), kNameLength, false));
+    // The birth date's own check judges the three boxes together, with its own message; each box
+    // takes digits only.
+    BoxKind day = BoxKind::wholeNumber(QStringLiteral("Giorno"), 0, 9999);
+    BoxKind month = BoxKind::wholeNumber(QStringLiteral("Mese"), 0, 9999);
+    BoxKind year = BoxKind::wholeNumber(QStringLiteral("Anno"), 0, 99999);
+    for (BoxKind* k : {&day, &month, &year})
+        k->required = false;
+    ValueKinds::attach(cboGiorno, day);
+    ValueKinds::attach(cboMese, month);
+    ValueKinds::attach(cboAnno, year);
+    ValueKinds::attach(cboCategoria, BoxKind::name(QStringLiteral("Categoria"), 0, false));
+    // The club by its code (as the clubs hold it: not padded) or by its name, looked up on leaving.
+    ValueKinds::attach(cboCodSoc, BoxKind::code(QStringLiteral("Società"), 6, 0));
+    ValueKinds::attach(cboSocieta, BoxKind::name(QStringLiteral("Società"), 0, false));
 }
 
 // ------------------------------------------------------------------------------ the list

@@ -90,6 +90,7 @@ protected:
 private:
     frmAtletiMan();
     void build();
+    void attachKinds();
     void caricaFiltroSoc();
     // The birth date of the three boxes as stored, or nothing when they make no date.
     std::optional<QString> dataNascita() const;

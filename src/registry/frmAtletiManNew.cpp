@@ -10,6 +10,7 @@
 #include "shell/FieldColours.h"
 #include "shell/KeyFilters.h"
 #include "shell/KeyPreview.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 
 #include <QCloseEvent>
@@ -98,6 +99,20 @@ frmAtletiManNew::frmAtletiManNew()
         else if (f == cboSocieta)
             trovaSocietaDaNome();
     };
+    {
+        using ValueKinds::BoxKind;
+        // Names of blanks alone become empty, which the save refuses; a two-digit year is
+        // completed before the year is judged, so what is stored is always a year.
+        ValueKinds::attach(txtCodAtl, BoxKind::athleteCode(QStringLiteral("Codice Atleta")));
+        ValueKinds::attach(txtCognome, BoxKind::name(QStringLiteral("Cognome"), kNameLength, false));
+        ValueKinds::attach(txtNome, BoxKind::name(QStringLiteral("Nome"), kNameLength, false));
+        BoxKind anno = BoxKind::year(QStringLiteral("Anno"));
+        anno.required = false;
+        anno.complete = [](const QString& t) { return completaAnno(t.trimmed()); };
+        ValueKinds::attach(txtAnno, anno);
+        ValueKinds::attach(cboCodSoc, BoxKind::code(QStringLiteral("Società"), 6, 0));
+        ValueKinds::attach(cboSocieta, BoxKind::name(QStringLiteral("Società"), 0, false));
+    }
     connect(cboCodSoc, &QComboBox::activated, this, [this] { trovaSocietaDaCodice(); });
     connect(cboSocieta, &QComboBox::activated, this, [this] { trovaSocietaDaNome(); });
     connect(cmdSalva, &QPushButton::clicked, this, &frmAtletiManNew::cmdSalva_Click);
@@ -193,6 +208,9 @@ void frmAtletiManNew::segnala(QWidget* field)
 
 void frmAtletiManNew::cmdSalva_Click()
 {
+    // What the focused box holds goes through its leaving rule and its kind first.
+    if (!ValueKinds::beforeSave(this))
+        return;
     if (txtCognome->text().isEmpty()) {
         segnala(txtCognome);
         return;

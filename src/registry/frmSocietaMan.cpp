@@ -5,6 +5,7 @@
 #include "registry/ClubQueries.h"
 #include "registry/RegistryRules.h"
 #include "shell/KeyFilters.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 
 #include <QFormLayout>
@@ -55,6 +56,9 @@ frmSocietaMan::frmSocietaMan() : RecordFrame(clubSetup())
     form->addRow(QStringLiteral("Società"), txtSocieta);
     addField(txtCodSoc);
     addField(txtSocieta);
+    // Blanks alone become empty, which the save's own check refuses by name.
+    ValueKinds::attach(txtCodSoc, ValueKinds::BoxKind::clubCode(QStringLiteral("Codice Società")));
+    ValueKinds::attach(txtSocieta, ValueKinds::BoxKind::name(QStringLiteral("Società"), 30, false));
 
     grdSocieta = new QTableView(this);
     grdSocieta->setObjectName(QStringLiteral("grdSocieta"));

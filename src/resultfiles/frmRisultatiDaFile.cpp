@@ -12,6 +12,7 @@
 #include "resultfiles/ResultsFileReader.h"
 #include "resultfiles/ResultsSaver.h"
 #include "shell/Globals.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 #include "shell/frmElaborazioneInCorso.h"
 #include "shell/frmFile.h"
@@ -244,6 +245,9 @@ void frmRisultatiDaFile::cmdCarica_Click()
 
 void frmRisultatiDaFile::cmdSalva_Click()
 {
+    // What the focused box holds goes through its leaving rule and its kind first.
+    if (!ValueKinds::beforeSave(this))
+        return;
     if (m_occupato || !m_salvaAbilitato || !requireOpenMeet())
         return;
     Connection& db = deOrvex::Manifestazione();

@@ -9,6 +9,7 @@
 #include "shell/Boxes.h"
 #include "shell/GridColumns.h"
 #include "shell/KeyFilters.h"
+#include "shell/ValueKinds.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -180,6 +181,9 @@ void frmRisultatiPerCodice::costruisciAtleti(QWidget* page)
     big.setBold(true);
     txtCodAtl->setFont(big);
     DigitKeyFilter::install(txtCodAtl);
+    ValueKinds::attach(txtCodAtl, ValueKinds::BoxKind::code(QStringLiteral("Codice Atleta"), 7, 0));
+    // The jump to a progressive number finds a row; it stores nothing.
+    ValueKinds::attach(txtProgressivo, ValueKinds::BoxKind::search());
     cmdCercaAtleta = new QPushButton(QStringLiteral("..."), page);
     cmdCercaAtleta->setObjectName(QStringLiteral("cmdCercaAtleta"));
     cmdCercaAtleta->setAutoDefault(false);

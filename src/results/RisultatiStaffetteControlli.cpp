@@ -16,6 +16,7 @@
 #include "shell/GridColumns.h"
 #include "shell/KeyFilters.h"
 #include "shell/SwimTimes.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 
 #include <QComboBox>
@@ -176,6 +177,7 @@ void frmRisultatiPerCodice::costruisciStaffette(QWidget* page)
                      QStringLiteral("Spareggio"), QStringLiteral("Fuori Gara")},
                     100);
     txtCercaSoc = Boxes::text(page, "txtCercaSoc", 0, 200);
+    ValueKinds::attach(txtCercaSoc, ValueKinds::BoxKind::search());
 
     cboCodSocStaf = Boxes::list(page, "cboCodSocStaf", true, {}, 80);
     cboSocietaStaf = Boxes::list(page, "cboSocietaStaf", true, {}, 240);

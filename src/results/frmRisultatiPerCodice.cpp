@@ -12,6 +12,7 @@
 #include "shell/Boxes.h"
 #include "shell/Globals.h"
 #include "shell/KeyPreview.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 
@@ -466,6 +467,9 @@ void frmRisultatiPerCodice::cmdSalva_Click()
 {
     if (!inModifica())
         return;
+    // What the focused box holds goes through its leaving rule and its kind first.
+    if (!ValueKinds::beforeSave(this))
+        return;
     if (tabAtleti()) {
         salvaRisultato();
         return;
@@ -567,9 +571,8 @@ bool frmRisultatiPerCodice::gestisciTasto(QKeyEvent* e)
     case Qt::Key_PageDown:
         if (!inModifica())
             return false;
-        // A box left by the key keeps its rule: a code typed after the last lookup is looked up.
-        if (QWidget* f = focusWidget())
-            lasciaCampo(f);
+        // The save leaves the focused box by its rule first: a code typed after the last lookup
+        // is looked up.
         cmdSalva_Click();
         return true;
     case Qt::Key_Escape:

@@ -1,6 +1,7 @@
 #include "shell/FieldColours.h"
 
 #include "shell/Globals.h"
+#include "shell/ValueKinds.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -23,6 +24,17 @@ void FieldColours::add(QWidget* field, Options options)
     m_fields.append(field);
     m_options.append(options);
     field->installEventFilter(this);
+    // The kind of value of the box is then checked here, before the window's leaving rule.
+    field->setProperty("fieldColours", true);
+}
+
+void FieldColours::leave(QWidget* field)
+{
+    if (!ValueKinds::check(field, false))
+        return;
+    if (onLeave)
+        onLeave(field);
+    ValueKinds::markLeft(field);
 }
 
 QColor FieldColours::toColor(int v)
@@ -75,8 +87,11 @@ void FieldColours::lock(bool locked)
     // Painted after every field is disabled: disabling the focused field moves the focus and
     // would colour the fields it passes through.
     const int colour = locked ? kWhite : normalColour();
-    for (QWidget* f : std::as_const(m_fields))
+    for (QWidget* f : std::as_const(m_fields)) {
         paint(f, colour);
+        // What the window put in the fields (cleared, or a row shown) is no change of the operator.
+        ValueKinds::markLeft(f);
+    }
 }
 
 bool FieldColours::eventFilter(QObject* watched, QEvent* event)
@@ -95,13 +110,15 @@ bool FieldColours::eventFilter(QObject* watched, QEvent* event)
     const Options& o = m_options[i];
     const bool browse = browsing && browsing();
     if (event->type() == QEvent::FocusIn) {
+        // What the field held when the operator came into it: a save by key runs the field's
+        // leaving rule only when he changed it since.
+        w->setProperty(ValueKinds::kTextAtFocus, ValueKinds::shownText(w));
         if (o.focusColour && !(o.keepRedOnFocus && isRed(w)) && (o.focusWhileBrowsing || !browse))
             paint(w, focusColour());
     } else {
         if (o.focusColour)
             paint(w, o.whiteWhenLeftBrowsing && browse ? kWhite : normalColour());
-        if (onLeave)
-            onLeave(w);
+        leave(w);
     }
     return false;
 }

@@ -44,6 +44,9 @@ public:
     // Called when a field loses the focus to another control of its window (not when the window
     // itself loses activation), after the colour is set back: the field's leaving rule.
     std::function<void(QWidget*)> onLeave;
+    // What leaving a field runs: the check of its kind of value (ValueKinds), then onLeave unless
+    // the check refused the text. A save by key or button runs it on the focused field first.
+    void leave(QWidget* field);
     // Whether the window is browsing now; unset means never.
     std::function<bool()> browsing;
 

@@ -7,6 +7,7 @@
 #include "shell/Durations.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
+#include "shell/ValueKinds.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -207,6 +208,9 @@ void frmConfigurazione::apri()
 
 void frmConfigurazione::cmdSalva_Click()
 {
+    // What the focused box holds goes through its leaving rule and its kind first.
+    if (!ValueKinds::beforeSave(this))
+        return;
     // The settings file holds numbers on these lines: a box that holds no number is named.
     QVector<QLineEdit*> checked;
     for (const Bound& b : m_bounds)

@@ -10,6 +10,7 @@
 #include "shell/Globals.h"
 #include "shell/MeetHeader.h"
 #include "shell/Startup.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 #include "shell/frmCalendario.h"
 #include "shell/frmDirectory.h"
@@ -71,6 +72,17 @@ frmDatiManifestazione::frmDatiManifestazione()
     for (QWidget* w : std::initializer_list<QWidget*>{txtCodMan, txtNomeMan, txtDataMan, txtLuogoMan, cboVascaMan,
                                                       cboCronoMan, cboNumGareMan})
         colori->add(w);
+    // Blanks alone become empty, which the save refuses by name; the code's own check follows.
+    ValueKinds::attach(txtCodMan, ValueKinds::BoxKind::name(QStringLiteral("Codice"), 8, false));
+    ValueKinds::attach(txtNomeMan, ValueKinds::BoxKind::name(QStringLiteral("Nome"), 50, false));
+    ValueKinds::attach(txtLuogoMan, ValueKinds::BoxKind::name(QStringLiteral("Luogo"), 30, false));
+    ValueKinds::setReporter(this, [this](QWidget* box, const QString& message, bool moveFocus) {
+        if (moveFocus)
+            box->setFocus(Qt::OtherFocusReason);
+        colori->paintRed(box);
+        Dialogs::beep();
+        sbStato->setPanel(2, message);
+    });
 }
 
 void frmDatiManifestazione::build()
@@ -252,6 +264,9 @@ MeetHeaderValues frmDatiManifestazione::leggiCampi() const
 
 void frmDatiManifestazione::cmdSalva_Click()
 {
+    // What the focused box holds goes through its leaving rule and its kind first.
+    if (!ValueKinds::beforeSave(this))
+        return;
     // Capitals first, also when Page Up or Page Down saves while the box has the focus.
     txtCodMan->setText(txtCodMan->text().toUpper());
     txtLuogoMan->setText(txtLuogoMan->text().toUpper());

@@ -2,6 +2,7 @@
 
 #include "platform/ListRead.h"
 #include "shell/Globals.h"
+#include "shell/ValueKinds.h"
 #include "shell/frmDirectory.h"
 
 #include <QGridLayout>
@@ -102,6 +103,9 @@ void frmImpostaDirectory::cmdWorkDirectoryDot_Click()
 
 void frmImpostaDirectory::cmdSalva_Click()
 {
+    // What the focused box holds goes through its leaving rule and its kind first.
+    if (!ValueKinds::beforeSave(this))
+        return;
     dirAnagrafe = TextOrNumber(txtWorkDirectoryPrincipale->text());
     dirManifestazioni = TextOrNumber(txtWorkDirectory->text());
     dirModelli = txtWorkDirectoryDot->text();

@@ -5,6 +5,7 @@
 #include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 #include "shell/frmElaborazioneInCorso.h"
 #include "shell/frmMain.h"
@@ -187,6 +188,13 @@ frmGestioneRisultati::frmGestioneRisultati()
     cboCategoriaGara->setObjectName(QStringLiteral("cboCategoriaGara"));
     cboCategoriaGara->setEditable(true);
     cboCategoriaGara->setInsertPolicy(QComboBox::NoInsert);
+    // The category whose entries a deletion takes: a listed one by the rule of event keys.
+    ValueKinds::attach(cboCategoriaGara, ValueKinds::BoxKind::category(QStringLiteral("Categoria"), 0, [this] {
+                           QStringList l;
+                           for (int i = 0; i < cboCategoriaGara->count(); ++i)
+                               l << cboCategoriaGara->itemText(i);
+                           return l;
+                       }));
     m_tabella = new ListRead(QList<QWidget*>{grdGare, cboCategoriaGara}, rstempGare(), [this] { leggiTabella(); });
 
     chkTutteLeGare = new QRadioButton(QStringLiteral("Tutte le gare"), this);

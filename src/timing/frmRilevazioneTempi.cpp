@@ -7,6 +7,7 @@
 #include "platform/ReadCheck.h"
 #include "platform/SerialLine.h"
 #include "shell/Globals.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "timing/ModuloPc.h"
@@ -451,6 +452,9 @@ void frmRilevazioneTempi::cmdCorsia_Click(int corsia)
 
 void frmRilevazioneTempi::cmdSalva_Click()
 {
+    // What the focused box holds goes through its leaving rule and its kind first.
+    if (!ValueKinds::beforeSave(this))
+        return;
     QVector<TimingRecords::Touch> tocchi;
     for (int i = 1; i <= kCorsie; ++i) {
         if (txtPin[i]->text().isEmpty())

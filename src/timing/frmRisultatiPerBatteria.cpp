@@ -11,6 +11,7 @@
 #include "shell/Boxes.h"
 #include "shell/Globals.h"
 #include "shell/GridColumns.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 #include "shell/frmFile.h"
 #include "shell/frmMain.h"
@@ -583,6 +584,9 @@ void frmRisultatiPerBatteria::grdBatteria_HeadClick(int colIndex)
 
 void frmRisultatiPerBatteria::cmdSalva_Click()
 {
+    // What the focused box holds goes through its leaving rule and its kind first.
+    if (!ValueKinds::beforeSave(this))
+        return;
     salvaRiga();
     caricaIscrizioni();
 }

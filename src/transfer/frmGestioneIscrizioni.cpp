@@ -7,6 +7,7 @@
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "shell/Globals.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "transfer/MeetTransfer.h"
@@ -77,6 +78,9 @@ frmGestioneIscrizioni::frmGestioneIscrizioni()
     txtManifestazione = new QLineEdit(this);
     txtManifestazione->setObjectName(QStringLiteral("txtManifestazione"));
     txtManifestazione->setEnabled(false);
+    // The other meet's code and name, shown only.
+    ValueKinds::attach(txtCodManif, ValueKinds::BoxKind::search());
+    ValueKinds::attach(txtManifestazione, ValueKinds::BoxKind::search());
     label(lblInput, "lblInput", QStringLiteral("Gare in programma"));
     listSocieta = new QListWidget(this);
     listSocieta->setObjectName(QStringLiteral("listSocieta"));
@@ -319,6 +323,9 @@ void frmGestioneIscrizioni::impostaSalva()
 
 void frmGestioneIscrizioni::cmdSalva_Click()
 {
+    // What the focused box holds goes through its leaving rule and its kind first.
+    if (!ValueKinds::beforeSave(this))
+        return;
     if (!altraScelta() || !requireOpenMeet())
         return;
     const auto kind = Target(cboTarget->currentIndex());

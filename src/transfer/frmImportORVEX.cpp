@@ -6,6 +6,7 @@
 #include "platform/ListRead.h"
 #include "platform/RecordsetModel.h"
 #include "shell/Globals.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "transfer/MeetImport.h"
@@ -234,6 +235,9 @@ void frmImportORVEX::cboManifestazione_Click()
 
 void frmImportORVEX::cmdSalva_Click()
 {
+    // What the focused box holds goes through its leaving rule and its kind first.
+    if (!ValueKinds::beforeSave(this))
+        return;
     if (!m_other->isOpen() || cboManifestazione->currentIndex() < 0 || !requireOpenMeet())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

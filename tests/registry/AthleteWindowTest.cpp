@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -247,7 +248,8 @@ TEST_F(AthleteWindow, EachFailedCheckPaintsItsFieldsAndSaysWhy)
         std::function<QList<QWidget*>(frmAtletiMan&)> red;
     };
     const QList<Case> cases{
-        {"code", [](frmAtletiMan& w) { w.txtCodAtl->clear(); }, QStringLiteral("Inserire il Codice Atleta"),
+        // An empty code the operator leaves is padded; one the row holds is refused.
+        {"code", [](frmAtletiMan& w) { w.txtCodAtl->setText(QString()); }, QStringLiteral("Inserire il Codice Atleta"),
          [](frmAtletiMan& w) { return QList<QWidget*>{w.txtCodAtl}; }},
         {"surname", [](frmAtletiMan& w) { w.txtCognome->clear(); }, QStringLiteral("Inserire il Cognome"),
          [](frmAtletiMan& w) { return QList<QWidget*>{w.txtCognome}; }},
@@ -545,8 +547,16 @@ TEST_F(AthleteWindow, ATypedBirthDateIsStoredPaddedOrRefusedWithNothingSaved)
         SCOPED_TRACE(std::string(c.day) + "/" + c.month + "/" + c.year);
         w.cmdNuovo_Click();
         fillValid(w, QString::number(++code));
-        choose(w.cboGiorno, QString::fromUtf8(c.day));
-        choose(w.cboMese, QString::fromUtf8(c.month));
+        // Texts the boxes' keys refuse (letters, blanks) stand for a row that holds them.
+        const auto put = [this](QComboBox* box, const char* text) {
+            const QString t = QString::fromUtf8(text);
+            if (t.contains(QRegularExpression(QStringLiteral("[^0-9]"))))
+                box->setEditText(t);
+            else
+                choose(box, t);
+        };
+        put(w.cboGiorno, c.day);
+        put(w.cboMese, c.month);
         choose(w.cboAnno, QString::fromUtf8(c.year));
         tab();
         const QStringList before = athletes();

@@ -97,6 +97,35 @@ TEST(ClubByName, AWholeNameIsThatClubAndOtherTextFindsTheFirstItBeginsOrLiesIn)
     EXPECT_EQ(ClubQueries::findByName({}, QStringLiteral("NUOTO"), PartOfName::Beginning), nullptr);
 }
 
+// Blanks at both ends of the typed text and of a stored name never count, for every caller.
+TEST(ClubByName, BlanksAtBothEndsOfTheTextAndOfAStoredNameAreDropped)
+{
+    const QVector<Club> clubs{{1, "000010", "NUOTO ROMA"},
+                              {2, "000020", "NUOTO CLUB ROMA"},
+                              {3, "000030", "NUOTO"},
+                              {4, "000040", "LAZIO NUOTO  "},
+                              {5, "000050", "  ROMA 2000"}};
+    const struct
+    {
+        const char* text;
+        const char* beginning;
+        const char* anywhere;
+    } cases[] = {
+        {"NUOTO ", "000030", "000030"},      // the whole name, not the first that begins with "NUOTO "
+        {" NUOTO", "000030", "000030"},      //
+        {"\tnuoto\t", "000030", "000030"},   //
+        {"LAZIO NUOTO", "000040", "000040"}, // a stored name with blanks after it, found whole
+        {"ROMA 2000", "000050", "000050"},   // and before it
+        {"ROMA ", "000050", "000010"},       // part of a name: the typed part without its blank
+        {"   ", "-", "-"},                   // blanks alone are no club
+        {"", "-", "-"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(codeFound(clubs, c.text, PartOfName::Beginning), QString::fromUtf8(c.beginning)) << c.text;
+        EXPECT_EQ(codeFound(clubs, c.text, PartOfName::Anywhere), QString::fromUtf8(c.anywhere)) << c.text;
+    }
+}
+
 TEST(ClubByName, TheScansFindLookupsAndOwnNameMatches)
 {
     const QString code =

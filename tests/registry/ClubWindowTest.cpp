@@ -169,27 +169,32 @@ TEST_F(ClubWindow, EmptyBoxesAtSavePaintRedBeepAndStoreNothing)
 TEST_F(ClubWindow, CodeBoxStillRedStopsTheSaveSilentlyUntilLeft)
 {
     addClub(QStringLiteral("000001"), QStringLiteral("ALFA"));
+    addClub(QStringLiteral("000002"), QStringLiteral("BETA"));
     frmSocietaMan& w = open();
     w.cmdModifica_Click();
     w.txtCodSoc->setFocus();
-    w.txtCodSoc->clear();
+    w.txtCodSoc->selectAll();
+    QTest::keyClicks(w.txtCodSoc, QStringLiteral("2"));
+    // Page Down leaves the box by its rule first: the code is padded, then found taken.
     press(Qt::Key_PageDown);
-    EXPECT_EQ(panel(2), QStringLiteral("Inserire il Codice Società"));
+    EXPECT_EQ(w.txtCodSoc->text(), QStringLiteral("000002"));
+    EXPECT_EQ(panel(2), QStringLiteral("Codice già in archivio"));
     ASSERT_EQ(colour(w.txtCodSoc), FieldColours::kRed);
 
+    w.txtCodSoc->selectAll();
     QTest::keyClicks(w.txtCodSoc, QStringLiteral("9"));
     const int beeps = dlg.beeps();
     press(Qt::Key_PageDown);
     EXPECT_EQ(w.statoEdit(), QStringLiteral("EDIT")) << "nothing more: the box is still red";
     EXPECT_EQ(dlg.beeps(), beeps);
-    EXPECT_EQ(panel(2), QStringLiteral("Inserire il Codice Società"));
-    EXPECT_EQ(clubs(), QStringList{"000001|ALFA"});
+    EXPECT_EQ(panel(2), QStringLiteral("Codice già in archivio"));
+    EXPECT_EQ(clubs(), (QStringList{"000001|ALFA", "000002|BETA"}));
 
     tab();
     w.txtCodSoc->setFocus();
     press(Qt::Key_PageDown);
     EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
-    EXPECT_EQ(clubs(), QStringList{"000009|ALFA"});
+    EXPECT_EQ(clubs(), (QStringList{"000009|ALFA", "000002|BETA"}));
 }
 
 TEST_F(ClubWindow, DuplicateCodeRefusedAlsoForClubsOutsideTheLetterFilter)
