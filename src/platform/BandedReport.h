@@ -12,8 +12,8 @@
 #include <functional>
 #include <memory>
 
+class QPagedPaintDevice;
 class QPainter;
-class QPrinter;
 class QWidget;
 
 // One thing placed in a band, at a fixed place in millimetres from the band's top left corner.
@@ -82,7 +82,8 @@ struct ReportLayout
 
 // A banded report: a report header on the first page, a page header and footer on every page,
 // a header and a footer for each group of the data and a detail band for each row. No band is
-// split across pages, and no text is drawn beyond its place (a longer one is shortened). Data come from a grouped command or as plain rows (no group bands).
+// split across pages, and no text is drawn beyond its place (a longer one is shortened). Data come from a grouped
+// command or as plain rows (no group bands).
 class BandedReport
 {
 public:
@@ -123,8 +124,8 @@ public:
     // count is known.
     ReportLayout layout() const;
     ReportLayout layout(const QSizeF& printableMm) const;
-    // Draws a layout on a printer already begun (one printer page per report page).
-    void paint(QPrinter& printer, const ReportLayout& layout) const;
+    // Draws a layout on a printer or a PDF (one device page per report page).
+    void paint(QPagedPaintDevice& device, const ReportLayout& layout) const;
 
     // Lays the report out, hands it to the hook (when one is set) and shows it in a modeless
     // print preview under the caption, through the dialog service.

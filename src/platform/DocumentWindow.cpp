@@ -5,6 +5,7 @@
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "platform/PrintJob.h"
 
 #include <QApplication>
 #include <QDir>
@@ -129,8 +130,8 @@ void DocumentWindow::setShowHook(ShowHook hook)
 void DocumentWindow::fillTemplateList(QListWidget* list, const QString& folder)
 {
     list->clear();
-    QStringList files = Paths::listMatching(folder, QStringLiteral("*.dotx")) +
-                        Paths::listMatching(folder, QStringLiteral("*.docx"));
+    QStringList files =
+        Paths::listMatching(folder, QStringLiteral("*.dotx")) + Paths::listMatching(folder, QStringLiteral("*.docx"));
     files.sort(Qt::CaseInsensitive);
     list->addItems(files);
     if (!files.isEmpty())
@@ -190,10 +191,7 @@ void DocumentWindow::cmdStampa_Click()
     printer.setPageLayout(m_document->pageLayout());
     if (!Dialogs::choosePrinter(printer))
         return;
-    m_document->print(printer);
-    if (printer.printerState() == QPrinter::Error)
-        Dialogs::msgBox(QStringLiteral("Stampa non riuscita: la stampante ha rifiutato il lavoro"),
-                        Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+    PrintJob::print(printer, [this](QPagedPaintDevice& device) { m_document->print(device); });
 }
 
 void DocumentWindow::cmdSalva_Click()

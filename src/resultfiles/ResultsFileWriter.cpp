@@ -22,15 +22,17 @@ namespace {
 QString entriesQuery()
 {
     return QStringLiteral(
-        "SELECT i.ID, i.Gara, i.SessoGara, i.CategoriaGara, i.AnnoGara, i.LivelloGara, i.CodAtl, i.CodAtl1, "
-        "i.CodAtl2, i.CodAtl3, i.CodSoc, i.ProgrStaf, i.TempoConseguito, i.temposqual, i.Note, i.DataGara, "
-        "i.OraGara, i.numerocartellino, a.Cognome, a.Nome, s.Societa, "
-        "i.Passaggio1, i.Passaggio2, i.Passaggio3, i.Passaggio4, i.Passaggio5, i.Passaggio6, i.Passaggio7, "
-        "i.Passaggio8, i.Passaggio9, i.Passaggio10, i.Passaggio11, i.Passaggio12, i.Passaggio13, i.Passaggio14, "
-        "i.Passaggio15, i.Passaggio16, i.Passaggio17, i.Passaggio18, i.Passaggio19, i.Passaggio20, i.Passaggio21, "
-        "i.Passaggio22, i.Passaggio23, i.Passaggio24, i.Passaggio25, i.Passaggio26, i.Passaggio27, i.Passaggio28, "
-        "i.Passaggio29 "
-        "FROM Iscrizioni i") +
+               "SELECT i.ID, i.Gara, i.SessoGara, i.CategoriaGara, i.AnnoGara, i.LivelloGara, i.CodAtl, i.CodAtl1, "
+               "i.CodAtl2, i.CodAtl3, i.CodSoc, i.ProgrStaf, i.TempoConseguito, i.temposqual, i.Note, i.DataGara, "
+               "i.OraGara, i.numerocartellino, a.Cognome, a.Nome, s.Societa, "
+               "i.Passaggio1, i.Passaggio2, i.Passaggio3, i.Passaggio4, i.Passaggio5, i.Passaggio6, i.Passaggio7, "
+               "i.Passaggio8, i.Passaggio9, i.Passaggio10, i.Passaggio11, i.Passaggio12, i.Passaggio13, i.Passaggio14, "
+               "i.Passaggio15, i.Passaggio16, i.Passaggio17, i.Passaggio18, i.Passaggio19, i.Passaggio20, "
+               "i.Passaggio21, "
+               "i.Passaggio22, i.Passaggio23, i.Passaggio24, i.Passaggio25, i.Passaggio26, i.Passaggio27, "
+               "i.Passaggio28, "
+               "i.Passaggio29 "
+               "FROM Iscrizioni i") +
            FirstRowJoins::atleta(QStringLiteral("i"), QStringLiteral("a")) +
            FirstRowJoins::societa(QStringLiteral("i"), QStringLiteral("s")) +
            QStringLiteral(
@@ -158,6 +160,8 @@ public:
     bool pass(bool relay, Progress& progress);
     const QStringList& lines() const { return m_lines; }
     QString error() const { return m_error; }
+    // Whether a missing date or time of a race was filled in and stored.
+    bool filledDates() const { return m_filledDates; }
 
 private:
     bool fillDateAndTime(const Recordset& r, int row, QString* date, QString* time);
@@ -171,6 +175,7 @@ private:
     QHash<QString, Swimmer> m_swimmers;
     QStringList m_lines{L::headerLine()};
     QString m_error;
+    bool m_filledDates = false;
 };
 
 bool Export::loadSwimmers()
@@ -206,6 +211,7 @@ bool Export::fillDateAndTime(const Recordset& r, int row, QString* date, QString
         *date = m_meet.date.left(6) + QStringLiteral("20") + m_meet.date.right(2);
     if (time->isEmpty())
         *time = QStringLiteral("09.00");
+    m_filledDates = true;
     return m_db.execute(QStringLiteral("UPDATE Iscrizioni SET DataGara = ?1, OraGara = ?2 WHERE ID = ?3"),
                         {*date, *time, r.valueAt(row, cID)}) == 1;
 }
@@ -382,7 +388,9 @@ ResultsFileWriter::Outcome ResultsFileWriter::write(Connection& db, const QStrin
     // Past the commit the dates stay: they are what the next export fills in anyway, so a retry
     // writes the same file. The operator is told the file was not written, not that nothing changed.
     if (!file.place(&error))
-        return failed(error + QStringLiteral("\nLe date e le ore di gara mancanti sono state comunque salvate."));
+        return failed(job.filledDates()
+                          ? error + QStringLiteral("\nLe date e le ore di gara mancanti sono state comunque salvate.")
+                          : error);
     out.ok = true;
     return out;
 }

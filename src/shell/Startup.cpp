@@ -24,11 +24,37 @@ const QString kIniName = QStringLiteral("Orvex.ini");
 // Settings lines 5 to 36 in order.
 QVector<TextOrNumber*> numberLines()
 {
-    return {&annoESBdaM, &annoESAdaM, &annoRdaM,  &annoJdaM,  &annoCdaM,  nullptr /* 10 */, &annoESBaM,
-            &annoESAaM,  &annoRaM,    &annoJaM,   &annoCaM,   &annoESBdaF, &annoESAdaF,     &annoRdaF,
-            &annoJdaF,   &annoCdaF,   nullptr /* 21 */, &annoESBaF, &annoESAaF, &annoRaF,   &annoJaF,
-            &annoCaF,    &durataDefault25, &durataDefault50, &durataDefault100, &durataDefault200,
-            &durataDefault400, &durataDefault800, &durataDefault1500, &durataDefault4x100, &durataDefault4x200,
+    return {&annoESBdaM,
+            &annoESAdaM,
+            &annoRdaM,
+            &annoJdaM,
+            &annoCdaM,
+            nullptr /* 10 */,
+            &annoESBaM,
+            &annoESAaM,
+            &annoRaM,
+            &annoJaM,
+            &annoCaM,
+            &annoESBdaF,
+            &annoESAdaF,
+            &annoRdaF,
+            &annoJdaF,
+            &annoCdaF,
+            nullptr /* 21 */,
+            &annoESBaF,
+            &annoESAaF,
+            &annoRaF,
+            &annoJaF,
+            &annoCaF,
+            &durataDefault25,
+            &durataDefault50,
+            &durataDefault100,
+            &durataDefault200,
+            &durataDefault400,
+            &durataDefault800,
+            &durataDefault1500,
+            &durataDefault4x100,
+            &durataDefault4x200,
             &percentualeAssenti};
 }
 
@@ -41,6 +67,26 @@ QString prefix(int line)
 double settingNumber(const TextOrNumber& v)
 {
     return v.isNumeric() ? v.toNumber() : 0;
+}
+
+// A settings file that is there but could not be read: its path and the box that told it. The
+// file holds the operator's settings, which this run never had: nothing writes over it until
+// it is read right.
+struct RefusedSettings
+{
+    QString path;
+    QString message;
+};
+
+RefusedSettings& refusedSettings()
+{
+    static RefusedSettings r;
+    return r;
+}
+
+void tellSettingsRefused()
+{
+    Dialogs::msgBox(refusedSettings().message, Dialogs::Buttons::OK, Dialogs::Icon::Critical);
 }
 
 void showMeetRefused(const QString& text)
@@ -113,16 +159,22 @@ void applySettingsLines(const QStringList& lines)
     }
 }
 
-bool readSettingsFile(const QString& path)
+bool readSettingsFile(const QString& path, QString* error)
 {
     const auto r = AnsiText::readLines(path, 1024 * 1024);
     if (r.ok)
         applySettingsLines(r.lines);
+    else if (error)
+        *error = r.error;
     return r.ok;
 }
 
 bool salvaIni()
 {
+    if (!refusedSettings().path.isEmpty() && refusedSettings().path == fileIni.toText()) {
+        tellSettingsRefused();
+        return false;
+    }
     QString err;
     if (!AnsiText::writeLines(fileIni.toText(), settingsLines(), &err)) {
         Dialogs::msgBox(QStringLiteral("Impossibile scrivere il file ") + fileIni.toText(), Dialogs::Buttons::OK,
@@ -134,10 +186,10 @@ bool salvaIni()
 
 void blankMeetValues()
 {
-    for (TextOrNumber* v : {&codiceManifestazione, &nomeManifestazione, &dataManifestazione, &luogoManifestazione,
-                            &maxGareAtleta, &tipoCronometraggio, &durataBatteria25, &durataBatteria50,
-                            &durataBatteria100, &durataBatteria200, &durataBatteria400, &durataBatteria800,
-                            &durataBatteria1500, &durataBatteria4x100, &durataBatteria4x200})
+    for (TextOrNumber* v :
+         {&codiceManifestazione, &nomeManifestazione, &dataManifestazione, &luogoManifestazione, &maxGareAtleta,
+          &tipoCronometraggio, &durataBatteria25, &durataBatteria50, &durataBatteria100, &durataBatteria200,
+          &durataBatteria400, &durataBatteria800, &durataBatteria1500, &durataBatteria4x100, &durataBatteria4x200})
         *v = TextOrNumber(QString());
     lunghezzaVasca.clear();
     intervalloPassaggi.clear();
@@ -179,7 +231,8 @@ void apriManifestazione(const QString& nomeFile)
     // A file of an older version is refused before anything is taken from it.
     if (h.isOpen() && h.fieldCount() < 20) {
         leaveNoMeetOpen();
-        showMeetRefused(QStringLiteral("Non è possibile caricare manifestazioni create con ORVEX Vers. 16 o inferiore."));
+        showMeetRefused(
+            QStringLiteral("Non è possibile caricare manifestazioni create con ORVEX Vers. 16 o inferiore."));
         return;
     }
     if (!ok || !h.isOpen() || h.recordCount() == 0) {
@@ -241,8 +294,24 @@ bool Main()
     fileIni = TextOrNumber(home + kIniName);
     dirProgramma = TextOrNumber(home);
 
-    if (Paths::existsExact(home, kIniName))
-        readSettingsFile(fileIni.toText());
+    if (Paths::existsExact(home, kIniName)) {
+        QString why;
+        if (readSettingsFile(fileIni.toText(), &why)) {
+            refusedSettings() = {};
+        } else {
+            // Told once: when "Directory di lavoro" runs this again, the save before it has
+            // already shown the same box.
+            const bool told = refusedSettings().path == fileIni.toText();
+            refusedSettings() = {fileIni.toText(),
+                                 why + QStringLiteral("\nLe impostazioni non sono state lette: il programma parte "
+                                                      "senza di esse e non riscrive il file.")};
+            if (!told)
+                tellSettingsRefused();
+        }
+    } else {
+        // Gone since: there is nothing left to keep.
+        refusedSettings() = {};
+    }
 
     // The start-up databases are rebuilt from the schema when missing.
     QString err;

@@ -16,6 +16,8 @@ ScriptedDialogs::~ScriptedDialogs()
 void ScriptedDialogs::showModeless(QWidget* window)
 {
     m_modeless.append(ModelessRecord{QString::fromUtf8(window->metaObject()->className()), window->windowTitle()});
+    if (m_everyModeless)
+        m_everyModeless(window);
     window->deleteLater();
 }
 
@@ -65,8 +67,8 @@ void ScriptedDialogs::showModal(QWidget* window)
         window->hide();
 }
 
-std::optional<QString> ScriptedDialogs::saveFile(const QString& title, const QString& suggested,
-                                                 const QString& filters, QString* selectedFilter)
+std::optional<QString> ScriptedDialogs::saveFile(const QString& title, const QString& suggested, const QString& filters,
+                                                 QString* selectedFilter)
 {
     m_records.append(Record{Record::Kind::SaveFile, {}, suggested, title});
     if (m_saveFiles.empty())
