@@ -107,9 +107,9 @@ namespace {
 // through the dialog service or shown by itself, or a print preview, whose print button asks.
 bool setsUpAPrint(const QString& code)
 {
-    static const QRegularExpression re(QStringLiteral(
-        "\\bchoosePrinter\\s*\\(|\\bQPrintDialog\\b|\\bQPrintPreviewDialog\\b|\\bQPrintPreviewWidget\\b"
-        "|\\bpaintRequested\\b|\\bQPageSetupDialog\\b"));
+    static const QRegularExpression re(
+        QStringLiteral("\\bchoosePrinter\\s*\\(|\\bQPrintDialog\\b|\\bQPrintPreviewDialog\\b|\\bQPrintPreviewWidget\\b"
+                       "|\\bpaintRequested\\b|\\bQPageSetupDialog\\b"));
     return re.match(code).hasMatch();
 }
 
