@@ -14,6 +14,7 @@
 
 class QPagedPaintDevice;
 class QPainter;
+class QPrinter;
 class QWidget;
 
 // One thing placed in a band, at a fixed place in millimetres from the band's top left corner.
@@ -82,8 +83,7 @@ struct ReportLayout
 
 // A banded report: a report header on the first page, a page header and footer on every page,
 // a header and a footer for each group of the data and a detail band for each row. No band is
-// split across pages, and no text is drawn beyond its place (a longer one is shortened). Data come from a grouped
-// command or as plain rows (no group bands).
+// split across pages, and no text is drawn beyond its place (a longer one is shortened). Data come from a grouped command or as plain rows (no group bands).
 class BandedReport
 {
 public:

@@ -130,8 +130,8 @@ void DocumentWindow::setShowHook(ShowHook hook)
 void DocumentWindow::fillTemplateList(QListWidget* list, const QString& folder)
 {
     list->clear();
-    QStringList files =
-        Paths::listMatching(folder, QStringLiteral("*.dotx")) + Paths::listMatching(folder, QStringLiteral("*.docx"));
+    QStringList files = Paths::listMatching(folder, QStringLiteral("*.dotx")) +
+                        Paths::listMatching(folder, QStringLiteral("*.docx"));
     files.sort(Qt::CaseInsensitive);
     list->addItems(files);
     if (!files.isEmpty())

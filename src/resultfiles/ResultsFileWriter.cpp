@@ -22,17 +22,15 @@ namespace {
 QString entriesQuery()
 {
     return QStringLiteral(
-               "SELECT i.ID, i.Gara, i.SessoGara, i.CategoriaGara, i.AnnoGara, i.LivelloGara, i.CodAtl, i.CodAtl1, "
-               "i.CodAtl2, i.CodAtl3, i.CodSoc, i.ProgrStaf, i.TempoConseguito, i.temposqual, i.Note, i.DataGara, "
-               "i.OraGara, i.numerocartellino, a.Cognome, a.Nome, s.Societa, "
-               "i.Passaggio1, i.Passaggio2, i.Passaggio3, i.Passaggio4, i.Passaggio5, i.Passaggio6, i.Passaggio7, "
-               "i.Passaggio8, i.Passaggio9, i.Passaggio10, i.Passaggio11, i.Passaggio12, i.Passaggio13, i.Passaggio14, "
-               "i.Passaggio15, i.Passaggio16, i.Passaggio17, i.Passaggio18, i.Passaggio19, i.Passaggio20, "
-               "i.Passaggio21, "
-               "i.Passaggio22, i.Passaggio23, i.Passaggio24, i.Passaggio25, i.Passaggio26, i.Passaggio27, "
-               "i.Passaggio28, "
-               "i.Passaggio29 "
-               "FROM Iscrizioni i") +
+        "SELECT i.ID, i.Gara, i.SessoGara, i.CategoriaGara, i.AnnoGara, i.LivelloGara, i.CodAtl, i.CodAtl1, "
+        "i.CodAtl2, i.CodAtl3, i.CodSoc, i.ProgrStaf, i.TempoConseguito, i.temposqual, i.Note, i.DataGara, "
+        "i.OraGara, i.numerocartellino, a.Cognome, a.Nome, s.Societa, "
+        "i.Passaggio1, i.Passaggio2, i.Passaggio3, i.Passaggio4, i.Passaggio5, i.Passaggio6, i.Passaggio7, "
+        "i.Passaggio8, i.Passaggio9, i.Passaggio10, i.Passaggio11, i.Passaggio12, i.Passaggio13, i.Passaggio14, "
+        "i.Passaggio15, i.Passaggio16, i.Passaggio17, i.Passaggio18, i.Passaggio19, i.Passaggio20, i.Passaggio21, "
+        "i.Passaggio22, i.Passaggio23, i.Passaggio24, i.Passaggio25, i.Passaggio26, i.Passaggio27, i.Passaggio28, "
+        "i.Passaggio29 "
+        "FROM Iscrizioni i") +
            FirstRowJoins::atleta(QStringLiteral("i"), QStringLiteral("a")) +
            FirstRowJoins::societa(QStringLiteral("i"), QStringLiteral("s")) +
            QStringLiteral(

@@ -24,37 +24,11 @@ const QString kIniName = QStringLiteral("Orvex.ini");
 // Settings lines 5 to 36 in order.
 QVector<TextOrNumber*> numberLines()
 {
-    return {&annoESBdaM,
-            &annoESAdaM,
-            &annoRdaM,
-            &annoJdaM,
-            &annoCdaM,
-            nullptr /* 10 */,
-            &annoESBaM,
-            &annoESAaM,
-            &annoRaM,
-            &annoJaM,
-            &annoCaM,
-            &annoESBdaF,
-            &annoESAdaF,
-            &annoRdaF,
-            &annoJdaF,
-            &annoCdaF,
-            nullptr /* 21 */,
-            &annoESBaF,
-            &annoESAaF,
-            &annoRaF,
-            &annoJaF,
-            &annoCaF,
-            &durataDefault25,
-            &durataDefault50,
-            &durataDefault100,
-            &durataDefault200,
-            &durataDefault400,
-            &durataDefault800,
-            &durataDefault1500,
-            &durataDefault4x100,
-            &durataDefault4x200,
+    return {&annoESBdaM, &annoESAdaM, &annoRdaM,  &annoJdaM,  &annoCdaM,  nullptr /* 10 */, &annoESBaM,
+            &annoESAaM,  &annoRaM,    &annoJaM,   &annoCaM,   &annoESBdaF, &annoESAdaF,     &annoRdaF,
+            &annoJdaF,   &annoCdaF,   nullptr /* 21 */, &annoESBaF, &annoESAaF, &annoRaF,   &annoJaF,
+            &annoCaF,    &durataDefault25, &durataDefault50, &durataDefault100, &durataDefault200,
+            &durataDefault400, &durataDefault800, &durataDefault1500, &durataDefault4x100, &durataDefault4x200,
             &percentualeAssenti};
 }
 
@@ -186,10 +160,10 @@ bool salvaIni()
 
 void blankMeetValues()
 {
-    for (TextOrNumber* v :
-         {&codiceManifestazione, &nomeManifestazione, &dataManifestazione, &luogoManifestazione, &maxGareAtleta,
-          &tipoCronometraggio, &durataBatteria25, &durataBatteria50, &durataBatteria100, &durataBatteria200,
-          &durataBatteria400, &durataBatteria800, &durataBatteria1500, &durataBatteria4x100, &durataBatteria4x200})
+    for (TextOrNumber* v : {&codiceManifestazione, &nomeManifestazione, &dataManifestazione, &luogoManifestazione,
+                            &maxGareAtleta, &tipoCronometraggio, &durataBatteria25, &durataBatteria50,
+                            &durataBatteria100, &durataBatteria200, &durataBatteria400, &durataBatteria800,
+                            &durataBatteria1500, &durataBatteria4x100, &durataBatteria4x200})
         *v = TextOrNumber(QString());
     lunghezzaVasca.clear();
     intervalloPassaggi.clear();
@@ -231,8 +205,7 @@ void apriManifestazione(const QString& nomeFile)
     // A file of an older version is refused before anything is taken from it.
     if (h.isOpen() && h.fieldCount() < 20) {
         leaveNoMeetOpen();
-        showMeetRefused(
-            QStringLiteral("Non è possibile caricare manifestazioni create con ORVEX Vers. 16 o inferiore."));
+        showMeetRefused(QStringLiteral("Non è possibile caricare manifestazioni create con ORVEX Vers. 16 o inferiore."));
         return;
     }
     if (!ok || !h.isOpen() || h.recordCount() == 0) {

@@ -221,8 +221,7 @@ TEST_F(DatabaseTest, AFailureHalfWayThroughATransactionLeavesTheFileAsItWas)
         EXPECT_EQ(db().execute(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)")), -1);
         // No commit: leaving the scope rolls everything back.
     }
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(CodSoc) FROM Societa")).toString(),
-              QStringLiteral("keep"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT group_concat(CodSoc) FROM Societa")).toString(), QStringLiteral("keep"));
     {
         Transaction tx(db());
         db().execute(QStringLiteral("INSERT INTO Societa (CodSoc) VALUES ('two')"));
@@ -333,8 +332,7 @@ TEST_F(DatabaseTest, GridModelShowsAndSortsByRawValue)
     ASSERT_TRUE(a.open(QStringLiteral("select * from Atleti")));
     RecordsetModel m;
     m.setRecordset(&a);
-    m.setColumns({{QStringLiteral("CodAtl"), QStringLiteral("Codice"), {}},
-                  {QStringLiteral("Anno"), QStringLiteral("Anno"), {}}});
+    m.setColumns({{QStringLiteral("CodAtl"), QStringLiteral("Codice"), {}}, {QStringLiteral("Anno"), QStringLiteral("Anno"), {}}});
     EXPECT_EQ(m.rowCount(), 3);
     EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Codice"));
     m.sort(1, Qt::AscendingOrder);
@@ -351,8 +349,7 @@ TEST(Connection, OrderAndGroupTermsIgnoreLetterCaseUnlessTheyNameACollation)
          "SELECT * FROM Atleti ORDER BY Cognome COLLATE CASEFREE, Nome COLLATE CASEFREE"},
         {"SELECT * FROM t ORDER BY Gara DESC, ID LIMIT 1",
          "SELECT * FROM t ORDER BY Gara COLLATE CASEFREE DESC, ID COLLATE CASEFREE LIMIT 1"},
-        {"SELECT a FROM t GROUP BY a COLLATE NOCASE ORDER BY 1",
-         "SELECT a FROM t GROUP BY a COLLATE NOCASE ORDER BY 1 COLLATE CASEFREE"},
+        {"SELECT a FROM t GROUP BY a COLLATE NOCASE ORDER BY 1", "SELECT a FROM t GROUP BY a COLLATE NOCASE ORDER BY 1 COLLATE CASEFREE"},
         {"SELECT a, count(*) FROM t GROUP BY a HAVING count(*) > 1",
          "SELECT a, count(*) FROM t GROUP BY a COLLATE CASEFREE HAVING count(*) > 1"},
         {"SELECT (SELECT x FROM u ORDER BY u.ID LIMIT 1) AS y FROM t ORDER BY substr(d, 7, 4), +i.Gara",
@@ -392,8 +389,7 @@ TEST_F(DatabaseTest, WindowFramesRunAndNumberedColumnsSortAsADictionary)
     const QStringList dictionary{QStringLiteral("ÀLVARO"), "BIANCHI", "de Rossi", "Zanetti"};
     EXPECT_EQ(column(QStringLiteral("SELECT Cognome, Anno FROM Atleti ORDER BY 1")), dictionary);
     EXPECT_EQ(column(QStringLiteral("SELECT Cognome FROM Atleti GROUP BY 1 ORDER BY 1")), dictionary);
-    EXPECT_EQ(column(QStringLiteral("SELECT Anno FROM Atleti ORDER BY 1 DESC")),
-              (QStringList{"2012", "2011", "2010", "2009"}));
+    EXPECT_EQ(column(QStringLiteral("SELECT Anno FROM Atleti ORDER BY 1 DESC")), (QStringList{"2012", "2011", "2010", "2009"}));
     EXPECT_EQ(column(QStringLiteral("SELECT Cognome || ':' || sum(Anno) OVER (ORDER BY Cognome ROWS BETWEEN 1 "
                                     "PRECEDING AND CURRENT ROW) FROM Atleti ORDER BY Cognome")),
               (QStringList{QStringLiteral("ÀLVARO:2012"), "BIANCHI:4021", "de Rossi:4020", "Zanetti:4021"}));
@@ -412,30 +408,21 @@ TEST_F(DatabaseTest, QueriesCompareAndSortTextAsADictionary)
     for (int i = 0; i < r.recordCount(); ++i)
         order << r.valueAt(i, 0).toString();
     EXPECT_EQ(order, (QStringList{QStringLiteral("ÀLVARO"), "BIANCHI", "de Rossi", "Zanetti"}));
-    EXPECT_EQ(
-        db().scalar(QStringLiteral("SELECT ? = ? COLLATE CASEFREE"), {QStringLiteral("CANTÙ"), QStringLiteral("Cantù")})
-            .toInt(),
-        1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ? = ? COLLATE CASEFREE"), {QStringLiteral("CANTÙ"), QStringLiteral("Cantù")})
+                  .toInt(),
+              1);
     // NOCASE stays SQLite's own, the rule of the indexes and of event keys: A-Z folded only.
-    EXPECT_EQ(
-        db().scalar(QStringLiteral("SELECT ? = ? COLLATE NOCASE"), {QStringLiteral("ÉLITE"), QStringLiteral("élite")})
-            .toInt(),
-        0);
-    EXPECT_EQ(
-        db().scalar(QStringLiteral("SELECT ? = ? COLLATE NOCASE"), {QStringLiteral("ÉLITE"), QStringLiteral("Élite")})
-            .toInt(),
-        1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ? = ? COLLATE NOCASE"), {QStringLiteral("ÉLITE"), QStringLiteral("élite")})
+                  .toInt(),
+              0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT ? = ? COLLATE NOCASE"), {QStringLiteral("ÉLITE"), QStringLiteral("Élite")})
+                  .toInt(),
+              1);
     // LIKE follows the same rule.
     const std::tuple<QString, QString, int> likes[] = {
-        {QStringLiteral("CANTÙ"), QStringLiteral("cantù%"), 1},
-        {"de Rossi", "D%", 1},
-        {"Rossi", "r_ss_", 1},
-        {QStringLiteral("Cantù"), "Cantu", 0},
-        {"ROSSI", "%SS%", 1},
-        {"50%", "50\\%", 1},
-        {"500", "50\\%", 0},
-        {"ab", "a", 0},
-        {"", "%", 1},
+        {QStringLiteral("CANTÙ"), QStringLiteral("cantù%"), 1}, {"de Rossi", "D%", 1},     {"Rossi", "r_ss_", 1},
+        {QStringLiteral("Cantù"), "Cantu", 0},                 {"ROSSI", "%SS%", 1},       {"50%", "50\\%", 1},
+        {"500", "50\\%", 0},                                   {"ab", "a", 0},             {"", "%", 1},
     };
     for (const auto& [text, pattern, match] : likes)
         EXPECT_EQ(db().scalar(QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"), {text, pattern}).toInt(), match)
@@ -447,8 +434,8 @@ TEST_F(DatabaseTest, QueriesCompareAndSortTextAsADictionary)
     ASSERT_TRUE(r.open(QStringLiteral("SELECT Cognome FROM Atleti")));
     r.setSort(QStringLiteral("Cognome"));
     EXPECT_EQ(r.valueAt(2, 0).toString(), QStringLiteral("de Rossi"));
-    const GroupedResult g =
-        runGrouped(db(), QStringLiteral("SELECT 'Cantù' AS S UNION ALL SELECT 'CANTÙ'"), {QStringLiteral("S")});
+    const GroupedResult g = runGrouped(db(), QStringLiteral("SELECT 'Cantù' AS S UNION ALL SELECT 'CANTÙ'"),
+                                       {QStringLiteral("S")});
     EXPECT_EQ(g.groups.size(), 1);
 }
 
@@ -469,10 +456,9 @@ TEST_F(DatabaseTest, AMeetFileMadeBeforeTheTextRuleGivesTheSameAnswers)
                        "('3', 'DO50', 'M', 'Esordienti A', '', ''), ('4', 'SL50', 'F', 'esordienti a', '', '')";
     auto answers = [&](Connection& c) {
         QStringList out;
-        out << c.scalar(
-                    QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE Gara = ? COLLATE NOCASE AND SessoGara = ? "
-                                   "COLLATE NOCASE AND CategoriaGara = ? COLLATE NOCASE"),
-                    {QStringLiteral("Sl50"), QStringLiteral("M"), QStringLiteral("ESORDIENTI a")})
+        out << c.scalar(QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE Gara = ? COLLATE NOCASE AND SessoGara = ? "
+                                       "COLLATE NOCASE AND CategoriaGara = ? COLLATE NOCASE"),
+                        {QStringLiteral("Sl50"), QStringLiteral("M"), QStringLiteral("ESORDIENTI a")})
                    .toString();
         Recordset r(QString(), &c);
         r.open(QStringLiteral("SELECT CodAtl FROM Iscrizioni ORDER BY Gara, SessoGara, CodAtl"));
@@ -559,8 +545,7 @@ TEST_F(DatabaseTest, AReadOnlyMeetBuiltByTheLetterRuleIsLookedUpRightAndLeftAsIt
     ASSERT_TRUE(c.openFile(meet)) << c.lastError().toStdString();
     EXPECT_EQ(eventLookupsOffIndex(ConnectionProbe::handle(c)), QStringList());
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE CategoriaGara = 'Esordienti a' COLLATE "
-                                      "NOCASE AND Gara = 'DO50' COLLATE NOCASE"))
-                  .toInt(),
+                                      "NOCASE AND Gara = 'DO50' COLLATE NOCASE")).toInt(),
               40);
     c.close();
     QFile after(meet);
@@ -645,8 +630,7 @@ TEST_F(DatabaseTest, AMeetToRebuildWhileAnotherProgramWritesItOpensAfterwards)
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     Connection c(QStringLiteral("busy"));
     EXPECT_FALSE(c.openFile(meet));
-    EXPECT_TRUE(c.lastError().contains(QStringLiteral("è in uso da un altro programma")))
-        << c.lastError().toStdString();
+    EXPECT_TRUE(c.lastError().contains(QStringLiteral("è in uso da un altro programma"))) << c.lastError().toStdString();
     ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
     ASSERT_TRUE(c.openFile(meet)) << c.lastError().toStdString();
@@ -668,8 +652,8 @@ TEST(Connection, LentValuesAreStoredAsGivenAndLetGoBeforeTheCallReturns)
     TempStartup s;
     Connection c(QStringLiteral("lent"));
     const QString path = s.file(QStringLiteral("lent.db"));
-    ASSERT_TRUE(
-        Connection::createFile(path, QStringLiteral("CREATE TABLE t (n INTEGER, a TEXT, b TEXT, c TEXT)"), nullptr));
+    ASSERT_TRUE(Connection::createFile(path, QStringLiteral("CREATE TABLE t (n INTEGER, a TEXT, b TEXT, c TEXT)"),
+                                       nullptr));
     ASSERT_TRUE(c.openFile(path));
     const QString sql = QStringLiteral("INSERT INTO t (n, a, b, c) VALUES (?, ?, ?, ?)");
     struct Case
@@ -704,8 +688,8 @@ TEST(Connection, LentValuesAreStoredAsGivenAndLetGoBeforeTheCallReturns)
         EXPECT_EQ(a.constData(), aData);
         QString stored;
         c.query(QStringLiteral("SELECT n, a, b, c, typeof(a) FROM t"), {}, [&stored](const QueryRow& r) {
-            stored = r.text(0) + u'|' + r.text(1) + u'|' + (r.isNull(2) ? QStringLiteral("<null>") : r.text(2)) + u'|' +
-                     r.text(3);
+            stored = r.text(0) + u'|' + r.text(1) + u'|' + (r.isNull(2) ? QStringLiteral("<null>") : r.text(2)) +
+                     u'|' + r.text(3);
             EXPECT_EQ(r.text(4), QStringLiteral("text"));
             return true;
         });

@@ -1,8 +1,8 @@
 #include "platform/Dialogs.h"
 #include "support/ScriptedDialogs.h"
 
-#include <QMessageBox>
 #include <QPushButton>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 TEST(Dialogs, StandardButtonsReadInItalian)

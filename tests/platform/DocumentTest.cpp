@@ -315,8 +315,8 @@ TEST(Document, TemplateWithAnotherPrefixGetsParagraphsThatParse)
     const QString tpl = dir.filePath(QStringLiteral("ns.dotx"));
     QVector<Docx::Entry> entries = Docx::plainPackage(
         QByteArray("<?xml version=\"1.0\"?><ns0:document "
-                   "xmlns:ns0=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><ns0:body>"
-                   "<ns0:p><ns0:r><ns0:t>Sopra</ns0:t></ns0:r></ns0:p><ns0:sectPr/></ns0:body></ns0:document>"));
+                       "xmlns:ns0=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><ns0:body>"
+                       "<ns0:p><ns0:r><ns0:t>Sopra</ns0:t></ns0:r></ns0:p><ns0:sectPr/></ns0:body></ns0:document>"));
     const auto zip = Docx::writeZip(entries);
     ASSERT_TRUE(zip.has_value());
     QFile f(tpl);

@@ -10,9 +10,9 @@ TEST(Numbers, SettingsReaderTakesTheLongestLeadingNumber)
         const char* text;
         double value;
     } cases[] = {
-        {" 2005", 2005}, {" 1.5", 1.5}, {" .5", 0.5},      {"-1", -1}, {"1,5", 1}, {"  1 9 9 7", 1997},
-        {"\t12\n", 12},  {"1e3", 1000}, {"2.5E-1x", 0.25}, {"abc", 0}, {"", 0},    {"-", 0},
-        {"12e", 12},     {"+7", 7},     {".", 0},
+        {" 2005", 2005},  {" 1.5", 1.5},   {" .5", 0.5},     {"-1", -1},        {"1,5", 1},
+        {"  1 9 9 7", 1997}, {"\t12\n", 12}, {"1e3", 1000},  {"2.5E-1x", 0.25}, {"abc", 0},
+        {"", 0},          {"-", 0},        {"12e", 12},      {"+7", 7},         {".", 0},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(Numbers::readSettings(QString::fromUtf8(c.text)), c.value) << c.text;

@@ -29,7 +29,8 @@ QStringList directTicks(const QString& text)
         return code.mid(from, to - from);
     };
     auto found = [&](qsizetype at) {
-        out << QString::number(code.left(at).count(u'\n') + 1) + QStringLiteral(": ") + statementAt(at).simplified();
+        out << QString::number(code.left(at).count(u'\n') + 1) + QStringLiteral(": ") +
+                   statementAt(at).simplified();
     };
     for (auto m = signal.globalMatch(code); m.hasNext();) {
         const auto hit = m.next();

@@ -1,8 +1,8 @@
-#include "shell/Startup.h"
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/StatusPanels.h"
 #include "shell/Globals.h"
+#include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 #include "support/ScriptedDialogs.h"
@@ -320,8 +320,7 @@ TEST(Startup, AnOldMeetIsRefusedOnceAndNeverWritten)
     ASSERT_TRUE(Startup::Main());
     const auto msgs = dialogs.messages();
     ASSERT_EQ(msgs.size(), 1);
-    EXPECT_EQ(msgs[0].text,
-              QStringLiteral("Non è possibile caricare manifestazioni create con ORVEX Vers. 16 o inferiore."));
+    EXPECT_EQ(msgs[0].text, QStringLiteral("Non è possibile caricare manifestazioni create con ORVEX Vers. 16 o inferiore."));
     EXPECT_EQ(msgs[0].icon, Dialogs::Icon::Critical);
     EXPECT_EQ(msgs[0].buttons, Dialogs::Buttons::OK);
     EXPECT_EQ(msgs[0].title, QStringLiteral("Orvex"));

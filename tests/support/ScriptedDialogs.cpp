@@ -67,8 +67,8 @@ void ScriptedDialogs::showModal(QWidget* window)
         window->hide();
 }
 
-std::optional<QString> ScriptedDialogs::saveFile(const QString& title, const QString& suggested, const QString& filters,
-                                                 QString* selectedFilter)
+std::optional<QString> ScriptedDialogs::saveFile(const QString& title, const QString& suggested,
+                                                 const QString& filters, QString* selectedFilter)
 {
     m_records.append(Record{Record::Kind::SaveFile, {}, suggested, title});
     if (m_saveFiles.empty())
