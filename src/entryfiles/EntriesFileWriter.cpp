@@ -13,6 +13,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace L = EntriesFileLayout;
 
 namespace {
@@ -223,11 +225,14 @@ QString EntriesFileWriter::categoryCode(const QVariant& name)
 
 QString EntriesFileWriter::field(const QString& value)
 {
-    if (!value.contains(u';') && !value.contains(u'\r') && !value.contains(u'\n'))
+    // A control character would make a line the import refuses as no text (CR and LF would
+    // even split it): like ";", it is written as a blank.
+    auto unsafe = [](QChar ch) { return ch == u';' || ch.category() == QChar::Other_Control; };
+    if (std::none_of(value.begin(), value.end(), unsafe))
         return value;
     QString v = value;
     for (QChar& ch : v)
-        if (ch == u';' || ch == u'\r' || ch == u'\n')
+        if (unsafe(ch))
             ch = u' ';
     return v;
 }

@@ -42,7 +42,8 @@ public:
     static QString plainNumber(const QString& value);
     // A category name's code ("RAGAZZI" -> "R"); "" for no name, "???" for an unknown one.
     static QString categoryCode(const QVariant& name);
-    // The file has no quoting: ";", CR and LF inside a value become blanks.
+    // The file has no quoting: ";" and every control character (CR, LF and tab among them)
+    // inside a value become blanks, so the program's own import reads every line back.
     static QString field(const QString& value);
 
     // One line of a file of this family (entries or results): numbered fields from 1, each

@@ -1,6 +1,7 @@
 #include "platform/BandedReport.h"
 
 #include "platform/Dialogs.h"
+#include "platform/PrintJob.h"
 #include "platform/ReadCheck.h"
 #include "platform/TextFit.h"
 
@@ -327,15 +328,15 @@ void BandedReport::paintBand(QPainter& p, const ReportBand& band, const PlacedBa
     }
 }
 
-void BandedReport::paint(QPrinter& printer, const ReportLayout& layout) const
+void BandedReport::paint(QPagedPaintDevice& device, const ReportLayout& layout) const
 {
     QPainter p;
-    if (!p.begin(&printer))
+    if (!p.begin(&device))
         return;
-    const qreal scale = printer.resolution() / 25.4;
+    const qreal scale = device.logicalDpiX() / 25.4;
     for (int i = 0; i < layout.pages.size(); ++i) {
         if (i > 0)
-            printer.newPage();
+            device.newPage();
         for (const PlacedBand& pb : layout.pages[i].bands)
             paintBand(p, band(pb.kind), pb, scale);
     }
@@ -357,8 +358,11 @@ void BandedReport::show(QWidget* parent) const
     dialog->printer()->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), orientation,
                                                  QMarginsF(marginMm, marginMm, marginMm, marginMm),
                                                  QPageLayout::Millimeter));
+    // The same drawing makes the preview's pages and the print; a print to a file goes whole.
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [report](QPrinter* printer) {
-        report->paint(*printer, report->layout(printer->pageLayout().paintRect(QPageLayout::Millimeter).size()));
+        PrintJob::print(*printer, [&report](QPagedPaintDevice& device) {
+            report->paint(device, report->layout(device.pageLayout().paintRect(QPageLayout::Millimeter).size()));
+        });
     });
     Dialogs::showModeless(dialog);
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -123,8 +124,8 @@ public:
     // count is known.
     ReportLayout layout() const;
     ReportLayout layout(const QSizeF& printableMm) const;
-    // Draws a layout on a printer already begun (one printer page per report page).
-    void paint(QPrinter& printer, const ReportLayout& layout) const;
+    // Draws a layout on a printer or a PDF (one device page per report page).
+    void paint(QPagedPaintDevice& device, const ReportLayout& layout) const;
 
     // Lays the report out, hands it to the hook (when one is set) and shows it in a modeless
     // print preview under the caption, through the dialog service.

@@ -5,6 +5,7 @@
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
+#include "platform/PrintJob.h"
 
 #include <QApplication>
 #include <QDir>
@@ -190,10 +191,7 @@ void DocumentWindow::cmdStampa_Click()
     printer.setPageLayout(m_document->pageLayout());
     if (!Dialogs::choosePrinter(printer))
         return;
-    m_document->print(printer);
-    if (printer.printerState() == QPrinter::Error)
-        Dialogs::msgBox(QStringLiteral("Stampa non riuscita: la stampante ha rifiutato il lavoro"),
-                        Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+    PrintJob::print(printer, [this](QPagedPaintDevice& device) { m_document->print(device); });
 }
 
 void DocumentWindow::cmdSalva_Click()

@@ -1,17 +1,53 @@
 #include "platform/WholeFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 
-#ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace {
+
+// The temporary files' names: short and fixed, so a target whose name is as long as the system
+// takes still gets one, and known, so one left by a killed run is found again.
+const QLatin1String kTemporaryPrefix(".orvex-");
+const QLatin1String kTemporarySuffix(".tmp");
+
+// When this run began: a temporary file last written before it was left by an earlier run.
+const QDateTime kRunStarted = QDateTime::currentDateTimeUtc();
+
+// The temporary files this run is writing, never taken for left-overs.
+QSet<QString>& ownTemporaries()
+{
+    static QSet<QString> s;
+    return s;
+}
+
+// Removes the temporary files earlier runs left in the folder (killed between making and
+// placing one); a file of another name, or written since this run began, is left alone.
+void clearLeftOvers(const QDir& folder)
+{
+    const QStringList names =
+        folder.entryList({kTemporaryPrefix + u'*' + kTemporarySuffix}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const QString path = folder.filePath(name);
+        if (!WholeFile::isTemporaryName(name) || ownTemporaries().contains(path))
+            continue;
+        const QFileInfo info(path);
+        if (!info.isSymLink() && info.lastModified() < kRunStarted)
+            QFile::remove(path);
+    }
+}
 
 // The file's bytes on the disk itself, not only in the system's cache: a disk that turns out
 // full or failing says so here, while the old file is still in place.
@@ -41,28 +77,66 @@ QString WholeFile::error() const
     return QStringLiteral("Impossibile scrivere il file ") + m_target;
 }
 
+bool WholeFile::isTemporaryName(const QString& fileName)
+{
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(kTemporaryPrefix) + QStringLiteral("[0-9a-f]{8}") +
+        QRegularExpression::escape(kTemporarySuffix)));
+    return pattern.match(fileName).hasMatch();
+}
+
+QString WholeFile::destination() const
+{
+    const QByteArray name = QFile::encodeName(m_target);
+    struct stat st;
+    QString file = m_target;
+    if (::lstat(name.constData(), &st) != 0)
+        return errno == ENOENT ? file : QString();
+    if (S_ISLNK(st.st_mode)) {
+        // The file the link names, through every link after it; a link to nothing or a loop of
+        // links has no file to replace.
+        char resolved[PATH_MAX];
+        if (!::realpath(name.constData(), resolved) || ::stat(resolved, &st) != 0)
+            return QString();
+        file = QFile::decodeName(resolved);
+    }
+    // The system's own answer for this user and this file: the rename over it would need only
+    // the folder's leave, which is not the file's.
+    if (::access(QFile::encodeName(file).constData(), W_OK) != 0)
+        return QString();
+    return file;
+}
+
 bool WholeFile::create()
 {
     if (m_failed || m_finished)
         return false;
     if (!m_temporary.isEmpty())
         return true;
-    const QFileInfo target(m_target);
+    m_destination = destination();
+    if (m_destination.isEmpty()) {
+        m_failed = true;
+        return false;
+    }
+    const QFileInfo target(m_destination);
+    clearLeftOvers(target.dir());
     // The new file keeps the permissions of the one it replaces; a new file gets the usual ones.
     const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                                             QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    const QFileDevice::Permissions perms = target.exists() ? QFile::permissions(m_target) & (owner | others)
+    const QFileDevice::Permissions perms = target.exists() ? QFile::permissions(m_destination) & (owner | others)
                                                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                                  QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                                                  QFileDevice::ReadOther | QFileDevice::WriteOther;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString name = target.dir().filePath(QStringLiteral(".") + target.fileName() + u'.' +
-                                                   QString::number(QRandomGenerator::global()->generate(), 36));
+        const QString name = target.dir().filePath(
+            kTemporaryPrefix + QString::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, u'0') +
+            kTemporarySuffix);
         auto f = std::make_unique<QFile>(name);
         // Unbuffered: each write reaches the system at once, so a refused byte is seen at its write.
         if (f->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, perms)) {
             m_temporary = name;
+            ownTemporaries().insert(name);
             m_file = std::move(f);
             return true;
         }
@@ -127,12 +201,15 @@ bool WholeFile::place()
 {
     if (!finish())
         return false;
+    // Asked again just before: the target may have changed since the temporary file was made.
     // rename() puts the new file under the name in one step, replacing the old one.
-    if (std::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0) {
+    if (destination() != m_destination ||
+        std::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_destination).constData()) != 0) {
         m_failed = true;
         discard();
         return false;
     }
+    ownTemporaries().remove(m_temporary);
     m_temporary.clear();
     return true;
 }
@@ -145,6 +222,7 @@ void WholeFile::discard()
     }
     if (!m_temporary.isEmpty()) {
         QFile::remove(m_temporary);
+        ownTemporaries().remove(m_temporary);
         m_temporary.clear();
     }
 }

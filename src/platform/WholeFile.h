@@ -12,6 +12,12 @@ class QFile;
 // to the disk (no buffer whose late flush could fail unseen), every write checked; the file is
 // synced and closed, and only then renamed over the target. On any failure the temporary file
 // goes and the target keeps every byte it held.
+//
+// A target the running user may not write is refused, as the system would refuse writing it in
+// place (the rename itself asks only the folder). A target that is a symbolic link replaces the
+// file the link names, the link left as it is. The temporary file's name is short and the same
+// whatever the target's, so any name the system takes can be written; temporary files a killed
+// run left behind are cleared the next time a file is written into their folder.
 class WholeFile
 {
 public:
@@ -40,11 +46,18 @@ public:
     // The whole file written and placed at once; false with *error set when it was not.
     static bool writeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+    // Whether a file name is one of this writer's temporary files.
+    static bool isTemporaryName(const QString& fileName);
+
 private:
     bool create();
     void discard();
+    // The file the target stands for (the target, or the file its link names), or empty when
+    // it may not be written.
+    QString destination() const;
 
     QString m_target;
+    QString m_destination; // the file replaced, once the temporary file is made
     QString m_temporary;
     std::unique_ptr<QFile> m_file; // open while bytes are written through this object
     bool m_failed = false;

@@ -158,6 +158,8 @@ public:
     bool pass(bool relay, Progress& progress);
     const QStringList& lines() const { return m_lines; }
     QString error() const { return m_error; }
+    // Whether a missing date or time of a race was filled in and stored.
+    bool filledDates() const { return m_filledDates; }
 
 private:
     bool fillDateAndTime(const Recordset& r, int row, QString* date, QString* time);
@@ -171,6 +173,7 @@ private:
     QHash<QString, Swimmer> m_swimmers;
     QStringList m_lines{L::headerLine()};
     QString m_error;
+    bool m_filledDates = false;
 };
 
 bool Export::loadSwimmers()
@@ -206,6 +209,7 @@ bool Export::fillDateAndTime(const Recordset& r, int row, QString* date, QString
         *date = m_meet.date.left(6) + QStringLiteral("20") + m_meet.date.right(2);
     if (time->isEmpty())
         *time = QStringLiteral("09.00");
+    m_filledDates = true;
     return m_db.execute(QStringLiteral("UPDATE Iscrizioni SET DataGara = ?1, OraGara = ?2 WHERE ID = ?3"),
                         {*date, *time, r.valueAt(row, cID)}) == 1;
 }
@@ -382,7 +386,9 @@ ResultsFileWriter::Outcome ResultsFileWriter::write(Connection& db, const QStrin
     // Past the commit the dates stay: they are what the next export fills in anyway, so a retry
     // writes the same file. The operator is told the file was not written, not that nothing changed.
     if (!file.place(&error))
-        return failed(error + QStringLiteral("\nLe date e le ore di gara mancanti sono state comunque salvate."));
+        return failed(job.filledDates()
+                          ? error + QStringLiteral("\nLe date e le ore di gara mancanti sono state comunque salvate.")
+                          : error);
     out.ok = true;
     return out;
 }

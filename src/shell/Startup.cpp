@@ -43,6 +43,26 @@ double settingNumber(const TextOrNumber& v)
     return v.isNumeric() ? v.toNumber() : 0;
 }
 
+// A settings file that is there but could not be read: its path and the box that told it. The
+// file holds the operator's settings, which this run never had: nothing writes over it until
+// it is read right.
+struct RefusedSettings
+{
+    QString path;
+    QString message;
+};
+
+RefusedSettings& refusedSettings()
+{
+    static RefusedSettings r;
+    return r;
+}
+
+void tellSettingsRefused()
+{
+    Dialogs::msgBox(refusedSettings().message, Dialogs::Buttons::OK, Dialogs::Icon::Critical);
+}
+
 void showMeetRefused(const QString& text)
 {
     Dialogs::msgBox(text, Dialogs::Buttons::OK, Dialogs::Icon::Critical, Dialogs::programTitle());
@@ -113,16 +133,22 @@ void applySettingsLines(const QStringList& lines)
     }
 }
 
-bool readSettingsFile(const QString& path)
+bool readSettingsFile(const QString& path, QString* error)
 {
     const auto r = AnsiText::readLines(path, 1024 * 1024);
     if (r.ok)
         applySettingsLines(r.lines);
+    else if (error)
+        *error = r.error;
     return r.ok;
 }
 
 bool salvaIni()
 {
+    if (!refusedSettings().path.isEmpty() && refusedSettings().path == fileIni.toText()) {
+        tellSettingsRefused();
+        return false;
+    }
     QString err;
     if (!AnsiText::writeLines(fileIni.toText(), settingsLines(), &err)) {
         Dialogs::msgBox(QStringLiteral("Impossibile scrivere il file ") + fileIni.toText(), Dialogs::Buttons::OK,
@@ -241,8 +267,24 @@ bool Main()
     fileIni = TextOrNumber(home + kIniName);
     dirProgramma = TextOrNumber(home);
 
-    if (Paths::existsExact(home, kIniName))
-        readSettingsFile(fileIni.toText());
+    if (Paths::existsExact(home, kIniName)) {
+        QString why;
+        if (readSettingsFile(fileIni.toText(), &why)) {
+            refusedSettings() = {};
+        } else {
+            // Told once: when "Directory di lavoro" runs this again, the save before it has
+            // already shown the same box.
+            const bool told = refusedSettings().path == fileIni.toText();
+            refusedSettings() = {fileIni.toText(),
+                                 why + QStringLiteral("\nLe impostazioni non sono state lette: il programma parte "
+                                                      "senza di esse e non riscrive il file.")};
+            if (!told)
+                tellSettingsRefused();
+        }
+    } else {
+        // Gone since: there is nothing left to keep.
+        refusedSettings() = {};
+    }
 
     // The start-up databases are rebuilt from the schema when missing.
     QString err;

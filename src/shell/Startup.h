@@ -18,7 +18,9 @@ int run(QApplication& app);
 // start-up databases cannot be made.
 bool Main();
 
-// Writes the settings file from the process-wide values (atomically); says so on failure.
+// Writes the settings file from the process-wide values (atomically); says so on failure. A
+// settings file that is there but could not be read at start-up is never written over: the save
+// shows the box that told it and writes nothing.
 bool salvaIni();
 
 // Sets the numeric settings of lines 5 to 35 to 0 (line 36 is left alone).
@@ -29,8 +31,9 @@ QStringList settingsLines();
 // Reads the values of the settings lines into the process-wide values.
 void applySettingsLines(const QStringList& lines);
 // Reads a settings file (any line ends, Windows-1252 or UTF-8 with its mark) into the
-// process-wide values; false, with nothing changed, when it cannot be read whole.
-bool readSettingsFile(const QString& path);
+// process-wide values; false, with nothing changed and *error saying why, when it cannot be read
+// whole.
+bool readSettingsFile(const QString& path, QString* error = nullptr);
 
 // Makes "QX-<code>.mdb" of the meets folder the open meet, or leaves no meet open.
 void apriManifestazione(const QString& nomeFile);

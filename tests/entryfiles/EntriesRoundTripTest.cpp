@@ -126,3 +126,62 @@ TEST(EntriesRoundTrip, ExportedFileImportsIntoAnEmptyMeetAsTheSameEntries)
     EXPECT_EQ(rows(target, QString::fromLatin1(kAthletes)), rows(source, QString::fromLatin1(kAthletes)));
     EXPECT_EQ(rows(target, QString::fromLatin1(kClubs)), rows(source, QString::fromLatin1(kClubs)));
 }
+
+// Names stored with control characters (an older meet, an imported row), ";" and letters the
+// file's code page has no byte for: the export writes each value as the import reads it back
+// (a control character and ";" as a blank, a letter the file cannot carry as "?"), so the
+// program's own import takes every row it counted.
+TEST(EntriesRoundTrip, NamesWithControlCharactersSeparatorsAndForeignLettersComeBackEveryRow)
+{
+    TempStartup ts;
+    Connection source(QStringLiteral("roundtrip-controls"));
+    ASSERT_TRUE(source.openFile(ts.makeMeet(QStringLiteral("SRC"))));
+    const struct
+    {
+        const char* code;
+        QString surname;
+        QString name;
+        const char* readBack; // surname|name as the import reads and stores them
+    } athletes[] = {
+        {"0004001", QStringLiteral("ROSSI\x01"), QStringLiteral("Anna"), "ROSSI |Anna"},
+        {"0004002", QStringLiteral("DE\tLUCA"), QStringLiteral("Ma\x1Frco"), "DE LUCA|Ma Rco"},
+        {"0004003", QStringLiteral("BIANCHI;VERDI"), QStringLiteral("Zo\u00EB\u007F"), "BIANCHI VERDI|Zo\u00EB "},
+        {"0004004", QStringLiteral("WAŁĘSA"), QStringLiteral("Li\u0085\r\nNa"), "WA??SA|Li   Na"},
+    };
+    {
+        Transaction tx(source);
+        source.execute(QStringLiteral("INSERT INTO Societa (CodSoc, Societa, Regione) VALUES ('001200', ?, '')"),
+                       {QStringLiteral("NUOTO\x02 CLUB")});
+        for (const auto& a : athletes) {
+            source.execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, Anno, DataNascita, "
+                                          "CodSoc, Categoria, CategoriaKtl) "
+                                          "VALUES (?,?,?,'F',2010,'20100101','001200','RAGAZZI','RAGAZZI')"),
+                           {QString::fromLatin1(a.code), a.surname, a.name});
+            source.execute(QStringLiteral("INSERT INTO Iscrizioni (FlagStaffetta, CodAtl, CodSoc, Gara, SessoGara, "
+                                          "CategoriaGara, TempoIscrizione, DataGara, OraGara, CodParte) VALUES "
+                                          "('A',?,'001200','SL50','F','Assoluti','00.40.00','15/03/2026','09.30',"
+                                          "?)"),
+                           {QString::fromLatin1(a.code), QStringLiteral("P\x03")});
+        }
+        ASSERT_TRUE(tx.commit());
+    }
+
+    const QString file = ts.file(QStringLiteral("Iscrizioni_SRC.csv"));
+    NoProgress progress;
+    const EntriesFileWriter::Outcome written = EntriesFileWriter::write(source, file, progress);
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    EXPECT_EQ(written.converted, 4);
+
+    ts.connectMeet(ts.makeMeet(QStringLiteral("DST")));
+    Connection& target = deOrvex::Manifestazione();
+    const EntriesFileReader::Outcome read = EntriesFileReader::read(target, file, {});
+    ASSERT_TRUE(read.completed) << read.message.toStdString();
+    EXPECT_EQ(read.rows, 4);
+    const EntriesSaver::Outcome saved = EntriesSaver::save(target, true);
+    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+    QStringList expected;
+    for (const auto& a : athletes)
+        expected << QString::fromLatin1(a.code) + u'|' + QString::fromUtf8(a.readBack);
+    EXPECT_EQ(rows(target, QStringLiteral("SELECT CodAtl, Cognome, Nome FROM Atleti ORDER BY CodAtl")), expected);
+    EXPECT_EQ(rows(target, QStringLiteral("SELECT Societa FROM Societa")), QStringList{"NUOTO  CLUB"});
+}

@@ -100,3 +100,72 @@ TEST(FileWriteScan, NoSourceWritesAFileOutsideTheOneWriter)
     EXPECT_GT(scanned, 100);
     EXPECT_EQ(found, QStringList()) << found.join(u'\n').toStdString();
 }
+
+namespace {
+
+// A source where the operator sets up a print, and may send it to a file: the print dialog asked
+// through the dialog service or shown by itself, or a print preview, whose print button asks.
+bool setsUpAPrint(const QString& code)
+{
+    static const QRegularExpression re(
+        QStringLiteral("\\bchoosePrinter\\s*\\(|\\bQPrintDialog\\b|\\bQPrintPreviewDialog\\b|\\bQPrintPreviewWidget\\b"
+                       "|\\bpaintRequested\\b|\\bQPageSetupDialog\\b"));
+    return re.match(code).hasMatch();
+}
+
+// Whether such a source draws its print through the print job, which writes a print to a file
+// through the one writer.
+bool printsThroughTheJob(const QString& code)
+{
+    static const QRegularExpression re(QStringLiteral("\\bPrintJob::print\\s*\\("));
+    return re.match(code).hasMatch();
+}
+
+// Where a print the operator sets up is drawn outside the print job.
+bool printsOutsideTheJob(const QString& text)
+{
+    const QString code = codeOnly(text);
+    return setsUpAPrint(code) && !printsThroughTheJob(code);
+}
+
+} // namespace
+
+TEST(FileWriteScan, FindsPrintsTheOperatorSetsUpDrawnOutsideThePrintJob)
+{
+    const struct
+    {
+        const char* text;
+        bool outside;
+    } cases[] = {
+        {"if (!Dialogs::choosePrinter(printer)) return; doc.print(printer);", true},
+        {"if (!Dialogs::choosePrinter(printer)) return; PrintJob::print(printer, draw);", false},
+        {"QPrintDialog d(&printer); if (d.exec()) paint(printer);", true},
+        {"auto* p = new QPrintPreviewDialog(parent); connect(p, &QPrintPreviewDialog::paintRequested, draw);", true},
+        {"connect(p, &QPrintPreviewDialog::paintRequested, p, [](QPrinter* q) { PrintJob::print(*q, draw); });", false},
+        {"QPrinter printer(info); printOn(printer, lines);", false},
+        {"// Dialogs::choosePrinter(printer)\nx();", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(printsOutsideTheJob(QString::fromUtf8(c.text)), c.outside) << c.text;
+}
+
+// Every print the operator sets up in a print dialog or a preview may go to a file the dialog
+// names, which the print engine would open and empty itself: every such source draws its print
+// through the print job, which makes the PDF in memory and hands it to the one writer. The dialog
+// service only asks.
+TEST(FileWriteScan, EveryPrintTheOperatorMaySendToAFileGoesThroughThePrintJob)
+{
+    QStringList found;
+    int printing = 0;
+    forEachSource([&found, &printing](const QString& relative, const QString& text) {
+        if (relative.endsWith(QLatin1String(".h")) || relative.startsWith(QLatin1String("platform/Dialogs.")) ||
+            relative.startsWith(QLatin1String("platform/PrintJob.")))
+            return;
+        if (setsUpAPrint(codeOnly(text)))
+            ++printing;
+        if (printsOutsideTheJob(text))
+            found << relative;
+    });
+    EXPECT_GE(printing, 2) << "the document window and the report preview set up prints";
+    EXPECT_EQ(found, QStringList()) << found.join(u'\n').toStdString();
+}

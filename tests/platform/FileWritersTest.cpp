@@ -3,6 +3,7 @@
 // and the window tells the failure instead of a file made.
 
 #include "platform/AnsiText.h"
+#include "platform/BandedReport.h"
 #include "platform/Database.h"
 #include "platform/Desktop.h"
 #include "platform/Document.h"
@@ -19,6 +20,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -27,6 +30,7 @@
 #include <functional>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,6 +84,38 @@ bool saveDocument(const QString& target, ScriptedDialogs& dlg)
     return dlg.messageTexts().isEmpty();
 }
 
+// The document window's "Stampa", the print dialog sending it to a PDF file.
+bool printDocument(const QString& target, ScriptedDialogs& dlg)
+{
+    DocumentWindow* w = DocumentWindow::present(sampleDocument());
+    dlg.answerPrinter(target);
+    w->cmdStampa_Click();
+    return dlg.messageTexts().isEmpty();
+}
+
+// A report's print preview, its print sent to a PDF file: the preview's printer as its print
+// dialog leaves it, then the drawing the print asks for.
+bool printPreview(const QString& target, ScriptedDialogs& dlg)
+{
+    dlg.onEveryModeless([target](QWidget* w) {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(w);
+        if (!preview)
+            return;
+        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview->printer()->setOutputFileName(target);
+        emit preview->paintRequested(preview->printer());
+    });
+    BandedReport r;
+    r.caption = QStringLiteral("Prova");
+    r.reportHeader.height = 12;
+    r.reportHeader.items << ReportItem::label(QStringLiteral("lblTitolo"), QStringLiteral("Iscritti alla gara"),
+                                              {0, 0, 100, 8});
+    r.setData(runGrouped(deOrvex::Manifestazione(), QStringLiteral("SELECT CodAtl FROM Atleti"), {}));
+    r.show();
+    dlg.onEveryModeless({});
+    return dlg.messageTexts().isEmpty() && dlg.modelessWindows().size() == 1;
+}
+
 const QVector<WriterCase>& writerCases()
 {
     static const QVector<WriterCase> cases = {
@@ -126,6 +162,19 @@ const QVector<WriterCase>& writerCases()
              return saveDocument(folder + QStringLiteral("lista.pdf"), dlg);
          },
          notWritten},
+        // Printed to a file from the print dialog or from a print preview.
+        {"platform/PrintJob.cpp", "document printed to a file",
+         [](const QString& folder) { return folder + QStringLiteral("stampa.pdf"); },
+         [](const QString& folder, ScriptedDialogs& dlg) {
+             return printDocument(folder + QStringLiteral("stampa.pdf"), dlg);
+         },
+         notWritten},
+        {"platform/PrintJob.cpp", "report preview printed to a file",
+         [](const QString& folder) { return folder + QStringLiteral("anteprima.pdf"); },
+         [](const QString& folder, ScriptedDialogs& dlg) {
+             return printPreview(folder + QStringLiteral("anteprima.pdf"), dlg);
+         },
+         notWritten},
         {"platform/Spreadsheet.cpp", "spreadsheet",
          [](const QString& folder) { return folder + QStringLiteral("foglio.xlsx"); },
          [](const QString& folder, ScriptedDialogs&) {
@@ -166,7 +215,9 @@ struct ChildOutcome
 
 // Runs the case in a child process, so the file-size limit and whatever the case changes stay
 // there. The limit also cuts the child's own files: it reports through a pipe.
-ChildOutcome runInChild(const WriterCase& c, const QString& folder, ScriptedDialogs& dlg, rlim_t sizeLimit)
+// `asUser`, when not 0: the child runs as that user and group, not as root.
+ChildOutcome runInChild(const WriterCase& c, const QString& folder, ScriptedDialogs& dlg, rlim_t sizeLimit,
+                        uid_t asUser = 0)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -181,6 +232,8 @@ ChildOutcome runInChild(const WriterCase& c, const QString& folder, ScriptedDial
             if (::setrlimit(RLIMIT_FSIZE, &lim) != 0)
                 ::_exit(2);
         }
+        if (asUser != 0 && (::setgid(asUser) != 0 || ::setuid(asUser) != 0 || ::geteuid() != asUser))
+            ::_exit(4);
         dlg.clear();
         const bool written = c.run(folder, dlg);
         const QByteArray report =
@@ -278,7 +331,7 @@ protected:
         }
     }
 
-    void failOneWriter(const WriterCase& c, const QString& folder, rlim_t sizeLimit, bool alsoWhole)
+    void failOneWriter(const WriterCase& c, const QString& folder, rlim_t sizeLimit, bool alsoWhole, uid_t asUser = 0)
     {
         const QString target = c.target(folder);
         const QByteArray old = oldFileFor(c);
@@ -288,7 +341,7 @@ protected:
         }
         const QStringList before = filesIn(folder);
 
-        const ChildOutcome failed = runInChild(c, folder, dlg, sizeLimit);
+        const ChildOutcome failed = runInChild(c, folder, dlg, sizeLimit, asUser);
         ASSERT_TRUE(failed.finished);
         EXPECT_FALSE(failed.written) << "a file that could not be written was reported written";
         if (!target.isEmpty())
@@ -349,7 +402,49 @@ TEST_F(FileWriters, PastAFileSizeLimitNoWriterReportsAFileOrLosesTheOldOne)
     failEveryWriter(folder, 16, true);
 }
 
+// A file the running user may not write is neither replaced nor reported made, though its folder
+// would take a new file under its name: the old file stays as it was. Run as another user than
+// root, whom the system lets write any file; root then writes the same file as before.
+TEST_F(FileWriters, AFileTheUserMayNotWriteIsKeptAndNothingIsReportedMade)
+{
+    const uid_t nobody = 65534;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user can be taken only by root";
+    const QString folder = ts.folder() + QStringLiteral("uscita") + QDir::separator();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(ts.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    // The other user must reach the folder and may write in it, or the case shows nothing.
+    const pid_t probe = ::fork();
+    if (probe == 0) {
+        const bool ok = ::setgid(nobody) == 0 && ::setuid(nobody) == 0 &&
+                        ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    if (probe < 0 || ::waitpid(probe, &status, 0) != probe || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        GTEST_SKIP() << "no other user can write into the test's folder";
+
+    for (const WriterCase& c : writerCases()) {
+        SCOPED_TRACE(c.name);
+        const QString target = c.target(folder);
+        if (target.isEmpty())
+            continue;
+        const QByteArray old = oldFileFor(c);
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(old) == old.size());
+        f.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0444), 0);
+        failOneWriter(c, folder, RLIM_INFINITY, true, nobody);
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0444u) << "the file root wrote is no longer read-only";
+    }
+}
+
 // The same on a small disk filled to its last byte, where the machine lets the test mount one.
+// It comes last: its export in this process leaves Qt's painting threads alive for a while, and a
+// child forked meanwhile would wait for threads it does not have.
 TEST_F(FileWriters, OnAFullDiskNoWriterReportsAFileOrLosesTheOldOne)
 {
     QTemporaryDir mountPoint;

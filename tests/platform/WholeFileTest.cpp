@@ -1,5 +1,6 @@
 #include "platform/WholeFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -87,4 +88,91 @@ TEST(WholeFile, AFolderThatTakesNoFileFailsWithTheFilesName)
     EXPECT_FALSE(f.write("riga"));
     EXPECT_FALSE(f.place());
     EXPECT_EQ(filesIn(dir.path()), QStringList());
+}
+
+// A target that is a symbolic link: the file it names is replaced (through a chain of links too),
+// with the temporary file beside that file, and the link stays a link to it. A link to nothing or
+// a loop of links has no file to replace: the writer's failure, nothing made.
+TEST(WholeFile, ALinkReplacesTheFileItNamesAndStaysALink)
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("altrove/Risultati.csv"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("altrove"))));
+    make(real, "vecchio\r\n");
+    const QString link = dir.filePath(QStringLiteral("collegamento.csv"));
+    const QString second = dir.filePath(QStringLiteral("secondo.csv"));
+    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_TRUE(QFile::link(link, second));
+    for (const QString& target : {link, second}) {
+        SCOPED_TRACE(target.toStdString());
+        const QByteArray text = "nuovo da " + QFileInfo(target).fileName().toUtf8();
+        ASSERT_TRUE(WholeFile::writeFile(target, text));
+        EXPECT_TRUE(QFileInfo(target).isSymLink());
+        EXPECT_EQ(bytesOf(real), text);
+        EXPECT_EQ(filesIn(dir.filePath(QStringLiteral("altrove"))), QStringList{QStringLiteral("Risultati.csv")});
+    }
+
+    const QString dangling = dir.filePath(QStringLiteral("nulla.csv"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("manca.csv")), dangling));
+    const QString loopA = dir.filePath(QStringLiteral("anello1.csv"));
+    const QString loopB = dir.filePath(QStringLiteral("anello2.csv"));
+    ASSERT_TRUE(QFile::link(loopB, loopA));
+    ASSERT_TRUE(QFile::link(loopA, loopB));
+    const QStringList before = filesIn(dir.path());
+    for (const QString& target : {dangling, loopA}) {
+        SCOPED_TRACE(target.toStdString());
+        QString error;
+        EXPECT_FALSE(WholeFile::writeFile(target, "riga\r\n", &error));
+        EXPECT_EQ(error, QStringLiteral("Impossibile scrivere il file ") + target);
+        EXPECT_TRUE(QFileInfo(target).isSymLink());
+        EXPECT_EQ(filesIn(dir.path()), before);
+    }
+}
+
+// A name as long as the system takes (255 bytes) is written: the temporary file's name does not
+// grow with it.
+TEST(WholeFile, ANameAsLongAsTheSystemTakesIsWritten)
+{
+    QTemporaryDir dir;
+    for (const int length : {249, 250, 255}) {
+        SCOPED_TRACE(length);
+        const QString target = dir.filePath(QString(length - 4, u'a') + QStringLiteral(".csv"));
+        ASSERT_TRUE(WholeFile::writeFile(target, "riga\r\n"));
+        EXPECT_EQ(bytesOf(target), QByteArray("riga\r\n"));
+        ASSERT_TRUE(WholeFile::writeFile(target, "nuova\r\n"));
+        EXPECT_EQ(bytesOf(target), QByteArray("nuova\r\n"));
+    }
+}
+
+// Temporary files an earlier run left (killed before placing them) go the next time a file is
+// written into their folder; one made since this run began, or any other name, stays.
+TEST(WholeFile, TemporaryFilesAnEarlierRunLeftAreClearedAtTheNextWriteInTheirFolder)
+{
+    QTemporaryDir dir;
+    const QString left = dir.filePath(QStringLiteral(".orvex-0badc0de.tmp"));
+    const QString recent = dir.filePath(QStringLiteral(".orvex-12345678.tmp"));
+    const QString other = dir.filePath(QStringLiteral(".orvex-mio.tmp"));
+    const QString plain = dir.filePath(QStringLiteral("Iscrizioni.csv.tmp"));
+    for (const QString& f : {left, recent, other, plain})
+        make(f, "resto");
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString& f : {left, other, plain}) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(before, QFileDevice::FileModificationTime));
+    }
+    // Elsewhere: this folder is not written into.
+    QTemporaryDir elsewhere;
+    const QString away = elsewhere.filePath(QStringLiteral(".orvex-0badc0de.tmp"));
+    make(away, "resto");
+    {
+        QFile file(away);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) && file.setFileTime(before, QFileDevice::FileModificationTime));
+    }
+    EXPECT_TRUE(WholeFile::isTemporaryName(QStringLiteral(".orvex-0badc0de.tmp")));
+    EXPECT_FALSE(WholeFile::isTemporaryName(QStringLiteral(".orvex-mio.tmp")));
+
+    ASSERT_TRUE(WholeFile::writeFile(dir.filePath(QStringLiteral("Orvex.ini")), "riga\r\n"));
+    EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral(".orvex-12345678.tmp"), QStringLiteral(".orvex-mio.tmp"),
+                                                QStringLiteral("Iscrizioni.csv.tmp"), QStringLiteral("Orvex.ini")}));
+    EXPECT_TRUE(QFile::exists(away));
 }

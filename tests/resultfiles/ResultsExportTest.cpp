@@ -326,3 +326,37 @@ TEST_F(ResultsExport, NoMeetOpenSaysSo)
     EXPECT_EQ(lastMessage(), "Nessuna manifestazione aperta");
     EXPECT_FALSE(QFile::exists(ts.meetsFolder() + QStringLiteral("Risultati_.csv")));
 }
+
+// The file cannot be put in its place once written (a folder stands under its name): the note
+// that the missing dates were kept anyway comes only when dates were missing and were filled.
+TEST_F(ResultsExport, TheNoteOnKeptDatesComesOnlyWhenDatesWereMissing)
+{
+    const struct
+    {
+        const char* what;
+        QVariant date, time;
+        const char* note;
+        const char* stored;
+    } cases[] = {
+        {"every date there", "15/03/2026", "10.30", "", "15/03/2026|10.30"},
+        {"a date missing", QVariant(), QVariant(), "\nLe date e le ore di gara mancanti sono state comunque salvate.",
+         "20/04/2024|09.00"},
+    };
+    ASSERT_TRUE(QDir().mkpath(target() + QStringLiteral("/cartella")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        deOrvex::Manifestazione().execute(QStringLiteral("DELETE FROM Iscrizioni"));
+        addEntry({{"FlagStaffetta", "A"},
+                  {"CodAtl", "0000001"},
+                  {"Gara", "SL50"},
+                  {"TempoConseguito", "00.30.00"},
+                  {"DataGara", c.date},
+                  {"OraGara", c.time}});
+        dlg.clear();
+        run();
+        EXPECT_EQ(dlg.messageTexts(),
+                  QStringList{QStringLiteral("Impossibile scrivere il file ") + target() + QString::fromUtf8(c.note)});
+        EXPECT_EQ(rows("SELECT DataGara, OraGara FROM Iscrizioni"), QStringList{QString::fromUtf8(c.stored)});
+        EXPECT_EQ(QDir(ts.meetsFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"QX-TEST.mdb"});
+    }
+}

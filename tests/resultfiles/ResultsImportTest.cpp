@@ -565,3 +565,35 @@ TEST_F(ResultsImport, TheTwoImportsCloseEachOtherAfterAReadOfTheSharedTable)
     (void)w;
     e.close();
 }
+
+// Names stored with control characters and ";": the results file writes them as blanks, so the
+// program's own import reads every line of the file it made.
+TEST_F(ResultsImport, AFileMadeFromNamesWithControlCharactersIsReadBackWhole)
+{
+    ASSERT_EQ(db().execute(QStringLiteral("UPDATE Societa SET Societa = ? WHERE CodSoc = '000456'"),
+                           {QStringLiteral("AQUA\x01SPORT;\tROMA")}),
+              1);
+    ASSERT_EQ(db().execute(QStringLiteral("UPDATE Atleti SET Cognome = ? WHERE CodAtl = '0054321'"),
+                           {QStringLiteral("BIAN\x1F"
+                                           "CHI\x7F")}),
+              1);
+    addEntry({{"FlagStaffetta", "A"},
+              {"CodAtl", "0054321"},
+              {"CodSoc", "000456"},
+              {"Gara", "DO100"},
+              {"SessoGara", "M"},
+              {"CategoriaGara", "Juniores"},
+              {"TempoConseguito", "01.04.87"},
+              {"Note", "Bene\x0B"}});
+    frmMain::instance().trigger(QStringLiteral("mnuCSV"));
+    const QString file = ts.meetsFolder() + QStringLiteral("Risultati_TEST.csv");
+    const QStringList lines = AnsiText::readLines(file).lines;
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(";BIAN CHI ;"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(";AQUA SPORT  ROMA;"))) << lines[1].toStdString();
+    dlg.clear();
+
+    frmRisultatiDaFile& w = loaded(file);
+    EXPECT_EQ(w.lblMsgErrore->text(), "Caricamento completato");
+    EXPECT_EQ(w.grdCaption(), "n.  1 Righe");
+}

@@ -14,6 +14,10 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray fileBytes(const QString& p)
@@ -370,4 +374,119 @@ TEST(Startup, ActionsOnTheMeetRefuseWhenNoneIsOpen)
     ScriptedDialogs dialogs;
     EXPECT_FALSE(requireOpenMeet());
     EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("Nessuna manifestazione aperta")});
+}
+
+namespace {
+
+// Start-up over a settings file that is there but cannot be read, then "Directory di lavoro" and
+// "Esci", which both save the settings: one box naming the file and why at start-up, the same box
+// at each save, no settings taken, and the file never written over. Returns the boxes shown.
+QStringList startAndSaveOver()
+{
+    ScriptedDialogs dialogs;
+    resetProcessWideValues();
+    if (!Startup::Main())
+        return {QStringLiteral("<start-up failed>")};
+    if (!dirManifestazioni.toText().isEmpty() || meetIsOpen())
+        return {QStringLiteral("<settings taken>")};
+    frmMain::instance().trigger(QStringLiteral("mnuSelDir"));
+    frmMain::instance().trigger(QStringLiteral("mnuEsci"));
+    return dialogs.messageTexts();
+}
+
+QString refusal(const QString& why)
+{
+    return why + QStringLiteral("\nLe impostazioni non sono state lette: il programma parte senza di esse e non "
+                                "riscrive il file.");
+}
+
+} // namespace
+
+TEST(Settings, AFileThatCannotBeReadIsToldOnceAndNeverWrittenOver)
+{
+    QStringList lines;
+    for (int i = 1; i <= 36; ++i)
+        lines << QString::number(i).leftJustified(3, u' ') + QStringLiteral(" 0");
+    const QByteArray good = (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        const char* why;
+    } files[] = {
+        {"the UTF-8 mark and a byte no UTF-8 holds", "\xEF\xBB\xBF" + good + "4  Citt\xE0\r\n",
+         "Il file non è un testo UTF-8 valido: "},
+        {"past the size a settings file can have", good + QByteArray(1024 * 1024, 'x'), "File troppo grande: "},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        TempStartup s;
+        s.makeMeet(QStringLiteral("TEST"));
+        const QString ini = s.file(QStringLiteral("Orvex.ini"));
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(f.bytes) == f.bytes.size());
+        file.close();
+        const QString box = refusal(QString::fromUtf8(f.why) + ini);
+        EXPECT_EQ(startAndSaveOver(), QStringList(3, box));
+        EXPECT_EQ(fileBytes(ini), f.bytes);
+    }
+}
+
+// The file of the issue: 36 good lines the running user may not read (as a user other than root,
+// whom the system lets read any file), in a forked child.
+TEST(Settings, AFileTheUserMayNotReadIsToldOnceAndNeverWrittenOver)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user can be taken only by root";
+    TempStartup s;
+    const QString ini = s.file(QStringLiteral("Orvex.ini"));
+    writeIni(ini, defaultValues(s.meetsFolder(), QStringLiteral("TEST")));
+    const QByteArray before = fileBytes(ini);
+    ASSERT_EQ(::chmod(QFile::encodeName(s.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(ini).constData(), 0), 0);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        const uid_t nobody = 65534;
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            ::_exit(4);
+        const QByteArray report = startAndSaveOver().join(QChar(0x1F)).toUtf8();
+        const bool sent = ::write(fds[1], report.constData(), size_t(report.size())) == report.size();
+        ::_exit(sent ? 0 : 3);
+    }
+    ::close(fds[1]);
+    QByteArray report;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        report.append(buf, n);
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 4)
+        GTEST_SKIP() << "no other user can be taken here";
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(QString::fromUtf8(report).split(QChar(0x1F)),
+              QStringList(3, refusal(QStringLiteral("Impossibile aprire il file ") + ini)));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(ini).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0u);
+    EXPECT_EQ(fileBytes(ini), before);
+}
+
+// A file read right is saved as always.
+TEST(Settings, AFileReadRightIsSavedAsBefore)
+{
+    TempStartup s;
+    s.makeMeet(QStringLiteral("TEST"));
+    const QString ini = s.file(QStringLiteral("Orvex.ini"));
+    writeIni(ini, defaultValues(s.meetsFolder(), QStringLiteral("TEST")));
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(Startup::Main());
+    annoESBdaM = TextOrNumber(2015);
+    frmMain::instance().trigger(QStringLiteral("mnuEsci"));
+    EXPECT_EQ(dialogs.messageTexts(), QStringList());
+    EXPECT_TRUE(fileBytes(ini).contains("5   2015\r\n"));
 }

@@ -16,6 +16,8 @@ ScriptedDialogs::~ScriptedDialogs()
 void ScriptedDialogs::showModeless(QWidget* window)
 {
     m_modeless.append(ModelessRecord{QString::fromUtf8(window->metaObject()->className()), window->windowTitle()});
+    if (m_everyModeless)
+        m_everyModeless(window);
     window->deleteLater();
 }
 

@@ -34,6 +34,8 @@ public:
     };
     void showModeless(QWidget* window) override;
     const QVector<ModelessRecord>& modelessWindows() const { return m_modeless; }
+    // Drives every modeless window before it goes (a print preview's print, say); empty: none.
+    void onEveryModeless(std::function<void(QWidget*)> h) { m_everyModeless = std::move(h); }
 
     // Next answers of message boxes, in order. With none left a box answers its default button.
     void answer(Dialogs::Answer a) { m_answers.push_back(a); }
@@ -83,5 +85,6 @@ private:
     QVector<Record> m_records;
     std::function<void(const Dialogs::Message&)> m_whenShown;
     std::function<void(QWidget*)> m_everyModal;
+    std::function<void(QWidget*)> m_everyModeless;
     int m_unanswered = 0;
 };

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QPagedPaintDevice;
+class QPrinter;
+
+// Every print the operator sends from a print dialog or a print preview passes here. A print to
+// a file is not left to the print engine, which opens the file itself, empties it first and
+// never says when a write failed: the program makes the PDF in memory, with the page and the
+// pages the dialog chose, and the one writer (WholeFile) puts it under the file's name whole,
+// or leaves the old file as it was and says so.
+namespace PrintJob {
+
+// Whether the printer, as a print dialog left it, sends the job to a file rather than a printer.
+// The preview's own drawing on the same printer is no print to a file.
+bool printsToFile(const QPrinter& printer);
+
+// Draws the job with `paint` on the printer, or on the PDF of a print to a file. The box that
+// tells a failure is shown here: the one writer's for the file, the printer's refusal for a
+// printer. False when the job failed.
+bool print(QPrinter& printer, const std::function<void(QPagedPaintDevice&)>& paint);
+
+} // namespace PrintJob
