@@ -50,20 +50,8 @@ QStringList relayEventCodes()
             QStringLiteral("XL4X50")};
 }
 
-class PointsKeyFilter : public LineEditKeyFilter
-{
-public:
-    explicit PointsKeyFilter(QLineEdit* box) : LineEditKeyFilter(box) {}
-
-protected:
-    KeyVerdict decide(int keyCode, const QString& boxText) const override
-    {
-        return ResultQueries::tastoGriglia(keyCode, boxText);
-    }
-};
-
-// The points cell takes points as the points table takes them; its editor keeps the grid's key
-// rule.
+// The points cell takes points as the points table takes them, judged whole when committed (a
+// key dropped from "1e3" would leave 13).
 class PointsDelegate : public KindCellDelegate
 {
 public:
@@ -75,7 +63,6 @@ public:
     {
         auto* e = static_cast<QLineEdit*>(KindCellDelegate::createEditor(parent, option, index));
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        e->installEventFilter(new PointsKeyFilter(e));
         return e;
     }
 };

@@ -381,7 +381,7 @@ KindCellDelegate* frmRisultatiPerBatteria::cellaDiTipo(const QString& field)
     } else if (field.startsWith(QLatin1String("CodAtl"))) {
         d = new KindCellDelegate(BoxKind::legCode(field), grdBatteria);
     } else if (field == QLatin1String("FlagStaffetta")) {
-        d = new KindCellDelegate(BoxKind::name(field, 1, true), grdBatteria,
+        d = new KindCellDelegate(BoxKind::name(field, 0, true), grdBatteria,
                                  [](const QVariant& formed, const QModelIndex&) -> std::optional<QVariant> {
                                      const QString f = formed.toString().toUpper();
                                      if (f == QLatin1String("A") || f == QLatin1String("S"))

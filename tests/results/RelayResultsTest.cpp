@@ -196,10 +196,15 @@ TEST_F(RelayResults, GridTakesTimesAndNumericPointsOnly)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(stored("000045", "TempoConseguito"), QStringLiteral("99.99.99"));
 
-    // Points: a letter beeps and is dropped; a number is stored; a non-number keeps the old value.
+    // Points: text that is no points keeps the old value with a beep, never the digits it holds; a
+    // number is stored.
     int beeps = dlg.beeps();
     typeInCell(2, kPunti, QStringLiteral("a7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    g->setCurrentIndex(g->model()->index(0, kPunti));
+    EXPECT_EQ(stored("000030", "Punteggio"), QStringLiteral("5"));
     EXPECT_EQ(dlg.beeps(), beeps + 1);
+    typeInCell(2, kPunti, QStringLiteral("7"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     g->setCurrentIndex(g->model()->index(0, kPunti));
     EXPECT_EQ(stored("000030", "Punteggio"), QStringLiteral("7"));
