@@ -14,6 +14,7 @@
 #include "support/HeldMeet.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -214,6 +215,30 @@ TEST_F(RelayResults, GridTakesTimesAndNumericPointsOnly)
     g->setCurrentIndex(g->model()->index(0, kPunti));
     EXPECT_EQ(stored("000030", "Punteggio"), QStringLiteral("7"));
     EXPECT_GT(dlg.beeps(), beeps);
+    // Pasted as well as typed: points as the points table takes them, 0 or more and finite.
+    for (const char* pasted : {"-5", "1e3", "inf", "nan", ""}) {
+        SCOPED_TRACE(pasted);
+        beeps = dlg.beeps();
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(2, kPunti));
+        g->edit(g->currentIndex());
+        auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(e, nullptr);
+        e->selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(pasted));
+        if (*pasted)
+            QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier);
+        else
+            e->del();
+        QTest::keyClick(e, Qt::Key_Return);
+        g->setCurrentIndex(g->model()->index(0, kPunti));
+        EXPECT_EQ(stored("000030", "Punteggio"), QStringLiteral("7"));
+        EXPECT_EQ(dlg.beeps(), beeps + 1);
+    }
+    typeInCell(2, kPunti, QStringLiteral("1,5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    g->setCurrentIndex(g->model()->index(0, kPunti));
+    EXPECT_EQ(stored("000030", "Punteggio"), QStringLiteral("1.5"));
     // A locked column takes nothing: a letter beeps, no search moves the row.
     beeps = dlg.beeps();
     typeInCell(0, 1, QStringLiteral("n"));
