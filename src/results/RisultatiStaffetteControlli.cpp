@@ -9,6 +9,7 @@
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "registry/RelayClubMembers.h"
+#include "results/KindCellDelegate.h"
 #include "results/ResultQueries.h"
 #include "results/TimeCellDelegate.h"
 #include "shell/Boxes.h"
@@ -50,29 +51,19 @@ QStringList relayEventCodes()
             QStringLiteral("XL4X50")};
 }
 
-class PointsKeyFilter : public LineEditKeyFilter
+// The points cell takes points as the points table takes them, judged whole when committed (a
+// key dropped from "1e3" would leave 13).
+class PointsDelegate : public KindCellDelegate
 {
 public:
-    explicit PointsKeyFilter(QLineEdit* box) : LineEditKeyFilter(box) {}
-
-protected:
-    KeyVerdict decide(int keyCode, const QString& boxText) const override
+    explicit PointsDelegate(QAbstractItemView* view)
+        : KindCellDelegate(ValueKinds::BoxKind::points(QStringLiteral("Punti")), view)
     {
-        return ResultQueries::tastoGriglia(keyCode, boxText);
     }
-};
-
-// The points cell's editor takes the grid's key rule.
-class PointsDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        auto* e = new QLineEdit(parent);
-        e->setFrame(false);
+        auto* e = static_cast<QLineEdit*>(KindCellDelegate::createEditor(parent, option, index));
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        e->installEventFilter(new PointsKeyFilter(e));
         return e;
     }
 };
@@ -89,22 +80,6 @@ QVector<RecordsetModel::Column> gridColumnsStaf()
     tempo.editable = true;
     RecordsetModel::Column punti = col("Punteggio", "Punti");
     punti.editable = true;
-    // Text that is not a number leaves the stored points as they were.
-    punti.validate = [](QVariant& value) {
-        const QString text = value.toString().trimmed();
-        if (text.isEmpty()) {
-            value = QVariant();
-            return true;
-        }
-        bool ok = false;
-        const double n = text.toDouble(&ok);
-        if (!ok) {
-            Dialogs::beep();
-            return false;
-        }
-        value = n;
-        return true;
-    };
     // The entries have no event type of their own: that column stays empty.
     return {col("CodSoc", "Cod. Società"),
             col("societa", "Società"),

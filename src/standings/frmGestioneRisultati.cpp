@@ -5,6 +5,7 @@
 #include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
+#include "results/KindCellDelegate.h"
 #include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 #include "shell/frmElaborazioneInCorso.h"
@@ -52,7 +53,7 @@ protected:
     }
 };
 
-// Count columns are centred; "N. Amm." takes digits only.
+// Count columns are centred.
 class CountDelegate : public QStyledItemDelegate
 {
 public:
@@ -64,28 +65,47 @@ protected:
         QStyledItemDelegate::initStyleOption(option, index);
         option->displayAlignment = Qt::AlignCenter;
     }
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+};
+
+// "N. Amm." is a count: a whole number 0 or more, or empty for no count. Anything else is refused
+// whole with a message, never read as the digits it holds ("2,5" is no 25, "-2" no 2).
+class AdmittedDelegate : public KindCellDelegate
+{
+public:
+    explicit AdmittedDelegate(QAbstractItemView* view) : KindCellDelegate(admitted(), view) { tellRefusal = true; }
+
+    static ValueKinds::BoxKind admitted()
     {
-        auto* e = new QLineEdit(parent);
+        ValueKinds::BoxKind k = ValueKinds::BoxKind::wholeNumber(QStringLiteral("N. Amm."), 0, 99999);
+        k.required = false;
+        return k;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        KindCellDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignCenter;
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        auto* e = static_cast<QLineEdit*>(KindCellDelegate::createEditor(parent, option, index));
         e->setAlignment(Qt::AlignCenter);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,5}")), e));
         return e;
     }
 };
 
-// An admitted count is a whole number; an emptied cell holds no count.
+// What the cell hands over is already a count (or empty for none).
 bool admittedValue(QVariant& v)
 {
-    const QString t = v.toString().trimmed();
-    if (t.isEmpty()) {
+    if (v.isNull() || v.toString().trimmed().isEmpty()) {
         v = QVariant();
         return true;
     }
-    bool ok = false;
-    const int n = t.toInt(&ok);
-    if (!ok || n < 0)
+    const std::optional<QVariant> n = KindCellDelegate::formOfKind(AdmittedDelegate::admitted(), v.toString());
+    if (!n)
         return false;
-    v = n;
+    v = *n;
     return true;
 }
 
@@ -142,8 +162,9 @@ frmGestioneRisultati::frmGestioneRisultati()
     grdGare->verticalHeader()->setFixedWidth(24);
     grdGare->horizontalHeader()->setStretchLastSection(true);
     auto* centred = new CountDelegate(grdGare);
-    for (int col : {kColIscritti, kColBatterie, kColAmmessi})
+    for (int col : {kColIscritti, kColBatterie})
         grdGare->setItemDelegateForColumn(col, centred);
+    grdGare->setItemDelegateForColumn(kColAmmessi, new AdmittedDelegate(grdGare));
     grdGare->setColumnHidden(kColId, true);
     grdGare->setColumnHidden(kColBatterie, true);
     const int widths[] = {0, 65, 45, 105, 45, 80, 58, 58, 60};

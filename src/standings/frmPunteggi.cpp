@@ -2,10 +2,11 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
-#include "platform/Numbers.h"
 #include "platform/ListRead.h"
+#include "platform/Numbers.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
+#include "results/KindCellDelegate.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 
@@ -23,31 +24,6 @@
 
 namespace {
 
-// A typed value must read as a number; anything else is refused with a beep and the cell keeps
-// its value.
-bool numero(QVariant& value)
-{
-    const auto n = Numbers::readTyped(value.toString());
-    if (!n) {
-        Dialogs::beep();
-        return false;
-    }
-    value = *n;
-    return true;
-}
-
-// Placings are whole numbers.
-bool piazzamento(QVariant& value)
-{
-    const auto n = Numbers::readTyped(value.toString());
-    if (!n || *n != std::floor(*n) || std::fabs(*n) > 32767) {
-        Dialogs::beep();
-        return false;
-    }
-    value = qint64(*n);
-    return true;
-}
-
 QString comeNumero(const QVariant& v)
 {
     if (v.isNull())
@@ -57,27 +33,12 @@ QString comeNumero(const QVariant& v)
     return ok ? QString::number(d, 'g', 15) : v.toString();
 }
 
-// The operator types the value as text, "," or "." as the decimal mark; the column's check
-// decides whether it is a number.
-class TextDelegate : public QStyledItemDelegate
+// A placing is a whole number 1 or more; points are points as every points cell takes them. A
+// cell typed otherwise keeps its value with a beep.
+KindCellDelegate* cella(const ValueKinds::BoxKind& kind, QAbstractItemView* view)
 {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
-    {
-        auto* e = new QLineEdit(parent);
-        e->setFrame(false);
-        return e;
-    }
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        static_cast<QLineEdit*>(editor)->setText(index.data(Qt::DisplayRole).toString());
-    }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        model->setData(index, static_cast<QLineEdit*>(editor)->text());
-    }
-};
+    return new KindCellDelegate(kind, view);
+}
 
 } // namespace
 
@@ -112,12 +73,17 @@ frmPunteggi::frmPunteggi()
     grdPunteggi->setObjectName(QStringLiteral("grdPunteggi"));
     m_model = new RecordsetModel(this);
     m_model->setColumns({
-        {QStringLiteral("Piazzamento"), QStringLiteral("Piazzamento"), comeNumero, true, piazzamento},
-        {QStringLiteral("PuntiGaraIndividuale"), QStringLiteral("Punti Gare Individuali"), comeNumero, true, numero},
-        {QStringLiteral("PuntiGaraStaffetta"), QStringLiteral("Punti Staffette"), comeNumero, true, numero},
+        {QStringLiteral("Piazzamento"), QStringLiteral("Piazzamento"), comeNumero, true},
+        {QStringLiteral("PuntiGaraIndividuale"), QStringLiteral("Punti Gare Individuali"), comeNumero, true},
+        {QStringLiteral("PuntiGaraStaffetta"), QStringLiteral("Punti Staffette"), comeNumero, true},
     });
     grdPunteggi->setModel(m_model);
-    grdPunteggi->setItemDelegate(new TextDelegate(grdPunteggi));
+    grdPunteggi->setItemDelegateForColumn(
+        0, cella(ValueKinds::BoxKind::wholeNumber(QStringLiteral("Piazzamento"), 1, 32767), grdPunteggi));
+    grdPunteggi->setItemDelegateForColumn(
+        1, cella(ValueKinds::BoxKind::points(QStringLiteral("Punti Gare Individuali")), grdPunteggi));
+    grdPunteggi->setItemDelegateForColumn(
+        2, cella(ValueKinds::BoxKind::points(QStringLiteral("Punti Staffette")), grdPunteggi));
     m_model->attachView(grdPunteggi);
     new ListRead(grdPunteggi, *m_rs, [this] { leggiPunteggi(); });
     grdPunteggi->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -7,6 +7,8 @@
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "programme/EventCounts.h"
+#include "results/KindCellDelegate.h"
+#include "results/ResultQueries.h"
 #include "results/TimeCellDelegate.h"
 #include "shell/Boxes.h"
 #include "shell/Globals.h"
@@ -33,6 +35,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
 
@@ -302,11 +305,18 @@ void frmRisultatiPerBatteria::costruisci()
         col("Corsia", QStringLiteral("Corsia")),          col("CodAtl", QStringLiteral("Codice")),
         col("Cognome", QStringLiteral("Cognome"), false), col("nome", QStringLiteral("Nome"), false),
         col("societa", QStringLiteral("Società"), false), col("TempoIscrizione", QStringLiteral("Tempo Iscr."))};
+    // The event's key only shows: an entry moved to another event from here would leave the heat
+    // it is listed in. The printed copies only show: the heat sheet and the loads write them.
     for (const char* f :
          {"CategoriaGara", "AnnoGara", "Gara", "SessoGara", "LivelloGara", "TempoIscrizione", "TempoIscrizioneForm",
           "Batteria", "Corsia", "BatteriaForm", "CorsiaForm", "Concentramento", "CodAtl1", "CodAtl2", "CodAtl3",
-          "FlagStaffetta", "ProgrStaf", "TempoConseguito", "TempoConseguitoForm"})
-        cols.append(col(f, QString()));
+          "FlagStaffetta", "ProgrStaf", "TempoConseguito", "TempoConseguitoForm"}) {
+        const QLatin1String field(f);
+        const bool shownOnly = field == QLatin1String("CategoriaGara") || field == QLatin1String("AnnoGara") ||
+                               field == QLatin1String("Gara") || field == QLatin1String("SessoGara") ||
+                               field == QLatin1String("LivelloGara") || field.endsWith(QLatin1String("Form"));
+        cols.append(col(f, QString(), !shownOnly));
+    }
     for (int k = 1; k <= 29; ++k) {
         RecordsetModel::Column c;
         c.field = QStringLiteral("Passaggio") + QString::number(k);
@@ -328,6 +338,8 @@ void frmRisultatiPerBatteria::costruisci()
             grdBatteria->setItemDelegateForColumn(c, new TimeCellDelegate(HeatQueries::kNoTime, grdBatteria, true));
         else if (f.startsWith(QLatin1String("Passaggio")))
             grdBatteria->setItemDelegateForColumn(c, new TimeCellDelegate(QString(), grdBatteria, true));
+        else if (cols[c].editable)
+            grdBatteria->setItemDelegateForColumn(c, cellaDiTipo(f));
     }
     grdBatteria->setColumnWidth(0, 50);
     grdBatteria->setColumnWidth(2, 120);
@@ -336,6 +348,89 @@ void frmRisultatiPerBatteria::costruisci()
         fitHeadings(g);
 
     setFixedSize(sizeHint());
+}
+
+KindCellDelegate* frmRisultatiPerBatteria::cellaDiTipo(const QString& field)
+{
+    using ValueKinds::BoxKind;
+    KindCellDelegate* d = nullptr;
+    if (field == QLatin1String("Corsia")) {
+        // A lane of the pool, or 0 for none; the meet's lanes as they are when the cell is committed.
+        d = new KindCellDelegate(
+            [](const QModelIndex&) {
+                return BoxKind::wholeNumber(QStringLiteral("Corsia"), 0, qMax<qint64>(0, numeroCorsie));
+            },
+            grdBatteria);
+    } else if (field == QLatin1String("Batteria")) {
+        // The seeding makes as many heats as the entries need: no upper bound.
+        d = new KindCellDelegate(
+            BoxKind::wholeNumber(QStringLiteral("Batteria"), 0, std::numeric_limits<qint32>::max()), grdBatteria);
+    } else if (field == QLatin1String("CodAtl")) {
+        // A relay row holds its first leg; an individual row an athlete of the meet not yet in the event.
+        d = new KindCellDelegate(
+            [this](const QModelIndex& at) {
+                return staffetta(at.row()) ? BoxKind::legCode(QStringLiteral("Codice"))
+                                           : BoxKind::athleteCode(QStringLiteral("Codice"));
+            },
+            grdBatteria,
+            [this](const QVariant& formed, const QModelIndex& at) -> std::optional<QVariant> {
+                if (staffetta(at.row()))
+                    return formed;
+                return atletaPerRiga(formed.toString(), at.row());
+            });
+    } else if (field.startsWith(QLatin1String("CodAtl"))) {
+        d = new KindCellDelegate(BoxKind::legCode(field), grdBatteria);
+    } else if (field == QLatin1String("FlagStaffetta")) {
+        d = new KindCellDelegate(BoxKind::name(field, 0, true), grdBatteria,
+                                 [](const QVariant& formed, const QModelIndex&) -> std::optional<QVariant> {
+                                     const QString f = formed.toString().toUpper();
+                                     if (f == QLatin1String("A") || f == QLatin1String("S"))
+                                         return QVariant(f);
+                                     return std::nullopt;
+                                 });
+    } else if (field == QLatin1String("ProgrStaf")) {
+        d = new KindCellDelegate(BoxKind::wholeNumber(field, 1, 40), grdBatteria);
+    } else if (field == QLatin1String("Concentramento")) {
+        d = new KindCellDelegate(BoxKind::gathering(field), grdBatteria);
+    }
+    Q_ASSERT(d);
+    if (d)
+        d->commitAtOnce = true;
+    return d;
+}
+
+bool frmRisultatiPerBatteria::staffetta(int row) const
+{
+    return m_rsIscrizioni->valueAt(row, QStringLiteral("FlagStaffetta")).toString() == QLatin1String("S");
+}
+
+std::optional<QVariant> frmRisultatiPerBatteria::atletaPerRiga(const QString& code, int row) const
+{
+    // The athlete as the meet holds his code (an older meet may hold it unpadded).
+    Connection& db = deOrvex::Manifestazione();
+    QString unpadded = code;
+    while (unpadded.size() > 1 && unpadded.startsWith(u'0'))
+        unpadded.remove(0, 1);
+    Recordset athlete(QString(), &db);
+    if (!athlete.open(QStringLiteral("SELECT CodAtl FROM Atleti WHERE CodAtl = ? OR ltrim(CodAtl, '0') = ? "
+                                     "ORDER BY CodAtl = ? DESC, ID LIMIT 1"),
+                      {code, unpadded, code}) ||
+        athlete.recordCount() == 0)
+        return std::nullopt;
+    athlete.moveFirst();
+    const QString stored = athlete.text(QStringLiteral("CodAtl"));
+    // One row per athlete in an event: the result list and the results file place each entry once.
+    const auto at = [&](const char* f) { return m_rsIscrizioni->valueAt(row, QString::fromLatin1(f)).toString(); };
+    const EventKey key{at("Gara"), at("SessoGara"), at("CategoriaGara"), at("AnnoGara"), at("LivelloGara")};
+    QVariantList params;
+    const QString sql = QStringLiteral("SELECT ID FROM Iscrizioni WHERE Iscrizioni.FlagStaffetta = 'A' AND ") +
+                        ResultQueries::eventFilter(key, params) +
+                        QStringLiteral(" AND Iscrizioni.CodAtl = ? AND Iscrizioni.ID <> ?");
+    params << stored << m_rsIscrizioni->valueAt(row, QStringLiteral("ID"));
+    Recordset others(QString(), &db);
+    if (!others.open(sql, params) || others.recordCount() > 0)
+        return std::nullopt;
+    return QVariant(stored);
 }
 
 void frmRisultatiPerBatteria::collega()
@@ -469,9 +564,9 @@ void frmRisultatiPerBatteria::caricaIscrizioni()
     if (!reads.ok())
         m_rsIscrizioni->close();
     else
-        reads.note(HeatQueries::openHeatEntries(*m_rsIscrizioni, key, heat,
-                                                ordinamentoIscrizioni == QLatin1String("Tempo")),
-                   *m_rsIscrizioni);
+        reads.note(
+            HeatQueries::openHeatEntries(*m_rsIscrizioni, key, heat, ordinamentoIscrizioni == QLatin1String("Tempo")),
+            *m_rsIscrizioni);
     m_rsIscrizioni->moveFirst();
     if (m_rsIscrizioni->recordCount() > 0) {
         // Once a heat with entries was shown these stay usable until the window closes.
@@ -553,9 +648,8 @@ void frmRisultatiPerBatteria::aggiornaTempoStampato(int row)
     // A typed result takes its printed copy with it, as the loads and the heat print do.
     if (row < 0 || row >= m_rsIscrizioni->recordCount())
         return;
-    const QString stampato =
-        HeatSheets::printedResult(m_rsIscrizioni->valueAt(row, QStringLiteral("TempoConseguito")).toString(),
-                                  tipoCronometraggio.toText());
+    const QString stampato = HeatSheets::printedResult(
+        m_rsIscrizioni->valueAt(row, QStringLiteral("TempoConseguito")).toString(), tipoCronometraggio.toText());
     if (m_rsIscrizioni->valueAt(row, QStringLiteral("TempoConseguitoForm")).toString() == stampato)
         return;
     const int back = m_rsIscrizioni->position();

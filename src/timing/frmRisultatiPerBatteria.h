@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
+class KindCellDelegate;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -120,6 +123,12 @@ private:
     void segnalaErrore(const QString& error);
     void aggiornaTempoStampato(int row);
     void stampa();
+    // The kind of an editable column that holds no time.
+    KindCellDelegate* cellaDiTipo(const QString& field);
+    bool staffetta(int row) const;
+    // The athlete code to store on an individual row: one the meet holds and the row's event does
+    // not hold for another row.
+    std::optional<QVariant> atletaPerRiga(const QString& code, int row) const;
 
     std::unique_ptr<Recordset> m_rsProgramma;
     std::unique_ptr<Recordset> m_rsIscrizioni;

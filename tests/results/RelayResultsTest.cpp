@@ -14,6 +14,7 @@
 #include "support/HeldMeet.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -196,10 +197,15 @@ TEST_F(RelayResults, GridTakesTimesAndNumericPointsOnly)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(stored("000045", "TempoConseguito"), QStringLiteral("99.99.99"));
 
-    // Points: a letter beeps and is dropped; a number is stored; a non-number keeps the old value.
+    // Points: text that is no points keeps the old value with a beep, never the digits it holds; a
+    // number is stored.
     int beeps = dlg.beeps();
     typeInCell(2, kPunti, QStringLiteral("a7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    g->setCurrentIndex(g->model()->index(0, kPunti));
+    EXPECT_EQ(stored("000030", "Punteggio"), QStringLiteral("5"));
     EXPECT_EQ(dlg.beeps(), beeps + 1);
+    typeInCell(2, kPunti, QStringLiteral("7"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     g->setCurrentIndex(g->model()->index(0, kPunti));
     EXPECT_EQ(stored("000030", "Punteggio"), QStringLiteral("7"));
@@ -209,6 +215,30 @@ TEST_F(RelayResults, GridTakesTimesAndNumericPointsOnly)
     g->setCurrentIndex(g->model()->index(0, kPunti));
     EXPECT_EQ(stored("000030", "Punteggio"), QStringLiteral("7"));
     EXPECT_GT(dlg.beeps(), beeps);
+    // Pasted as well as typed: points as the points table takes them, 0 or more and finite.
+    for (const char* pasted : {"-5", "1e3", "inf", "nan", ""}) {
+        SCOPED_TRACE(pasted);
+        beeps = dlg.beeps();
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(2, kPunti));
+        g->edit(g->currentIndex());
+        auto* e = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(e, nullptr);
+        e->selectAll();
+        QApplication::clipboard()->setText(QString::fromLatin1(pasted));
+        if (*pasted)
+            QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier);
+        else
+            e->del();
+        QTest::keyClick(e, Qt::Key_Return);
+        g->setCurrentIndex(g->model()->index(0, kPunti));
+        EXPECT_EQ(stored("000030", "Punteggio"), QStringLiteral("7"));
+        EXPECT_EQ(dlg.beeps(), beeps + 1);
+    }
+    typeInCell(2, kPunti, QStringLiteral("1,5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    g->setCurrentIndex(g->model()->index(0, kPunti));
+    EXPECT_EQ(stored("000030", "Punteggio"), QStringLiteral("1.5"));
     // A locked column takes nothing: a letter beeps, no search moves the row.
     beeps = dlg.beeps();
     typeInCell(0, 1, QStringLiteral("n"));

@@ -78,8 +78,8 @@ protected:
     }
     QStringList stored()
     {
-        return read(QStringLiteral(
-            "SELECT Piazzamento, PuntiGaraIndividuale, PuntiGaraStaffetta FROM Punteggi ORDER BY ID"));
+        return read(
+            QStringLiteral("SELECT Piazzamento, PuntiGaraIndividuale, PuntiGaraStaffetta FROM Punteggi ORDER BY ID"));
     }
 
     TempStartup ts;
@@ -116,12 +116,19 @@ TEST_F(PointsWindow, ChangedValueSurvivesReopening)
     EXPECT_EQ(grid().first(), QStringLiteral("1|6.5|18"));
 }
 
-TEST_F(PointsWindow, ValueThatIsNoNumberIsRefusedWithABeep)
+TEST_F(PointsWindow, ValueNotOfItsColumnsKindIsRefusedWithABeep)
 {
     open();
     const QStringList before = stored();
-    struct Case { int col; const char* text; };
-    for (const Case& c : {Case{1, "abc"}, Case{2, ""}, Case{0, "2.5"}, Case{0, "x"}}) {
+    struct Case
+    {
+        int col;
+        const char* text;
+    };
+    // Placings are whole numbers 1 or more; points are 0 or more, finite, with "," or "." as mark.
+    for (const Case& c :
+         {Case{1, "abc"}, Case{2, ""}, Case{0, "2.5"}, Case{0, "x"}, Case{0, "0"}, Case{0, "-3"}, Case{0, "1e3"},
+          Case{1, "-5"}, Case{1, "1e+300"}, Case{2, "1e3"}, Case{2, "inf"}, Case{1, "nan"}, Case{1, "1,5,0"}}) {
         SCOPED_TRACE(c.text);
         dialogs.clear();
         type(2, c.col, QString::fromUtf8(c.text));

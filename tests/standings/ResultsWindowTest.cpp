@@ -427,18 +427,33 @@ TEST_F(ResultsWindow, OpeningAnotherMeetClosesTheWindow)
     EXPECT_FALSE(w().isLoaded());
 }
 
-TEST_F(ResultsWindow, AdmittedCountTakesDigitsOnly)
+TEST_F(ResultsWindow, AdmittedCountTakesAWholeNumberAndRefusesAnythingElseWithAMessage)
 {
     addEntry(entry("SL50", "M", "Cadetti"));
     open();
-    typeAdmitted("x7y");
+    typeAdmitted("7");
     confirmAdmitted();
     EXPECT_EQ(grid(), (QStringList{"SL50|M|Cadetti|||1|7"}));
-    // A letter is refused and the count stays; rubbed out, the cell holds no count.
-    typeAdmitted("a");
+    // Text that is no count is refused whole, with a message naming the column: never read as the
+    // digits it holds.
+    for (const char* typed : {"x7y", "2,5", "-2", "2a", "2.0", "1e3"}) {
+        SCOPED_TRACE(typed);
+        const int before = int(dialogs.messageTexts().size());
+        typeAdmitted(QString::fromLatin1(typed));
+        confirmAdmitted();
+        EXPECT_EQ(grid(), (QStringList{"SL50|M|Cadetti|||1|7"}));
+        ASSERT_EQ(dialogs.messageTexts().size(), before + 1);
+        EXPECT_EQ(dialogs.messageTexts().last(), QStringLiteral("Valore non valido: N. Amm."));
+    }
+    w().model()->commitPending();
+    EXPECT_EQ(read(QStringLiteral("SELECT NumeroAmmessi FROM tempGare")), (QStringList{"7"}));
+    // Blanks round a count are dropped; rubbed out, the cell holds no count.
+    typeAdmitted("3 ");
+    confirmAdmitted();
+    EXPECT_EQ(grid(), (QStringList{"SL50|M|Cadetti|||1|3"}));
+    typeAdmitted("0");
     QWidget* editor = w().grdGare->indexWidget(w().grdGare->currentIndex());
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(static_cast<QLineEdit*>(editor)->text(), QStringLiteral("7"));
     QTest::keyClick(editor, Qt::Key_End);
     QTest::keyClick(editor, Qt::Key_Backspace);
     confirmAdmitted();

@@ -7,10 +7,12 @@
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "shell/Globals.h"
-#include "shell/Wiring.h"
 #include "shell/Startup.h"
+#include "shell/Wiring.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "support/DocumentFiles.h"
+#include "support/FakeSerialLine.h"
 #include "support/HeldMeet.h"
 #include "support/ScriptedDialogs.h"
 #include "timing/HeatQueries.h"
@@ -19,22 +21,20 @@
 #include "timing/frmControlloGrafica.h"
 #include "timing/frmRilevazioneTempi.h"
 #include "timing/frmRisultatiPerBatteria.h"
-#include "support/DocumentFiles.h"
-#include "support/FakeSerialLine.h"
 
 #include <QAction>
-#include <QDate>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QRegularExpression>
-#include <QSet>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <optional>
@@ -356,8 +356,12 @@ TEST_F(HeatWindowTest, TypedTimesAreCompletedAndWrittenAtOnce)
     EXPECT_EQ(entry(id, "TempoConseguito, TempoConseguitoForm"), QStringLiteral("99.99.99|99.99.99"));
     typeCell(0, 25, QString());
     EXPECT_EQ(entry(id, "Passaggio1"), QString());
+    // A code is an athlete the meet holds, as it holds it.
+    ASSERT_EQ(db().execute(QStringLiteral("INSERT INTO Atleti (CodAtl, CodSoc, Cognome, Nome, Anno, Sesso) "
+                                          "VALUES ('0000077', '01', 'VERDI', 'LUCA', 2000, 'M')")),
+              1);
     typeCell(0, 1, QStringLiteral("77"));
-    EXPECT_EQ(entry(id, "CodAtl"), QStringLiteral("77"));
+    EXPECT_EQ(entry(id, "CodAtl"), QStringLiteral("0000077"));
     EXPECT_FALSE(w().grdBatteria->model()->flags(w().grdBatteria->model()->index(0, 2)) & Qt::ItemIsEditable);
     EXPECT_TRUE(dlg.messageTexts().isEmpty());
 }
@@ -746,8 +750,8 @@ TEST_F(HeatWindowTest, SheetsPrintTheResultStoredNowAfterAStartIsLoadedAgain)
     EXPECT_EQ(entry(b, "TempoConseguito, TempoConseguitoForm"), QStringLiteral("00.29.90|00.29.90"));
     w().cmdStampa->click();
     ASSERT_EQ(shown.groups.size(), 2);
-    EXPECT_EQ(shown.groups[1].mid(1), (QStringList{"2 | 1 | ROSSI | Ugo | NUOTO CLUB",
-                                                   "3 | 2 | BIANCHI | Pio | NUOTO CLUB | 00.29.90"}));
+    EXPECT_EQ(shown.groups[1].mid(1),
+              (QStringList{"2 | 1 | ROSSI | Ugo | NUOTO CLUB", "3 | 2 | BIANCHI | Pio | NUOTO CLUB | 00.29.90"}));
     w().cmdStampaBatteria->click();
     ASSERT_EQ(shown.groups.size(), 3);
     EXPECT_EQ(shown.groups[2].mid(1), (QStringList{"3 | 2 | BIANCHI | Pio | NUOTO CLUB | -  1 - | 00.29.90",
@@ -760,8 +764,8 @@ TEST_F(HeatWindowTest, SheetsPrintTheResultStoredNowAfterAStartIsLoadedAgain)
     w().cmdStampa->click();
     tipoCronometraggio = TextOrNumber();
     ASSERT_EQ(shown.groups.size(), 4);
-    EXPECT_EQ(shown.groups[3].mid(1), (QStringList{"2 | 1 | ROSSI | Ugo | NUOTO CLUB",
-                                                   "3 | 2 | BIANCHI | Pio | NUOTO CLUB | 00.29.90"}));
+    EXPECT_EQ(shown.groups[3].mid(1),
+              (QStringList{"2 | 1 | ROSSI | Ugo | NUOTO CLUB", "3 | 2 | BIANCHI | Pio | NUOTO CLUB | 00.29.90"}));
 }
 
 TEST_F(HeatWindowTest, HeatPrintWithoutAHeatAsksForOne)
