@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -251,6 +252,14 @@ BoxKind BoxKind::year(const QString& caption)
     return k;
 }
 
+BoxKind BoxKind::year(const QString& caption, int min, int max)
+{
+    BoxKind k = year(caption);
+    k.min = min;
+    k.max = max;
+    return k;
+}
+
 BoxKind BoxKind::share(const QString& caption)
 {
     return wholeNumber(caption, 0, 100);
@@ -318,8 +327,9 @@ std::optional<QString> BoxKind::storedForm(const QString& text) const
         const QString t = typed.trimmed();
         if (t.isEmpty() && !required)
             return t;
-        const bool ok =
-            kind == Kind::Year ? ValueKinds::year(t).has_value() : ValueKinds::wholeNumber(t, min, max).has_value();
+        const std::optional<int> y = kind == Kind::Year ? ValueKinds::year(t) : std::nullopt;
+        const bool ok = kind == Kind::Year ? y && (max == 0 || (*y >= min && *y <= max))
+                                           : ValueKinds::wholeNumber(t, min, max).has_value();
         if (!ok)
             return std::nullopt;
         return t;
@@ -558,6 +568,10 @@ void attach(QWidget* box, const BoxKind& kind)
         return;
     box->installEventFilter(b);
     edit->setValidator(new KindValidator(&b->kind(), edit));
+    // A list's own completion ignores letter case and would turn "Élite" into a listed "élite"
+    // while it is typed: two categories by the rule of event keys.
+    if (auto* list = qobject_cast<QComboBox*>(box); list && kind.kind == Kind::Category && list->completer())
+        list->completer()->setCaseSensitivity(Qt::CaseSensitive);
 }
 
 const BoxKind* kindOf(const QWidget* box)
