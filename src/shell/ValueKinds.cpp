@@ -439,7 +439,7 @@ QLineEdit* lineEditOf(QWidget* box)
 class KindValidator : public QValidator
 {
 public:
-    KindValidator(const BoxKind* kind, QLineEdit* box) : QValidator(box), m_kind(kind), m_last(box->text())
+    KindValidator(const BoxKind* kind, QLineEdit* box) : QValidator(box), m_kind(kind), m_box(box), m_last(box->text())
     {
         connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { m_last = t; });
     }
@@ -447,7 +447,10 @@ public:
     State validate(QString& input, int& pos) const override
     {
         if (junk(*m_kind, input) > junk(*m_kind, m_last)) {
-            Dialogs::beep();
+            // The box keeps a text its window sets (a stored "10:15" shown again) whatever the
+            // answer: only the operator, in the box, hears the refusal.
+            if (m_box->hasFocus())
+                Dialogs::beep();
             return Invalid;
         }
         // Blanks pasted round a code are dropped at once.
@@ -460,6 +463,7 @@ public:
 
 private:
     const BoxKind* m_kind;
+    QLineEdit* m_box;
     QString m_last;
 };
 

@@ -480,3 +480,16 @@ TEST(ValueKindsBinding, AListOfCategoriesCompletesOnlyWithTheSameLetters)
     other->setFocus();
     EXPECT_EQ(list->currentText(), QStringLiteral("Ragazzi"));
 }
+
+TEST(ValueKindsBinding, AStoredTextTheWindowShowsIsKeptWithoutABeep)
+{
+    ScriptedDialogs dialogs;
+    Form f;
+    f.other->setFocus();
+    const int beeps = dialogs.beeps();
+    f.code->setText(QStringLiteral("12:30"));
+    f.surname->setText(QStringLiteral("ROSSI") + QChar(1));
+    EXPECT_EQ(f.code->text(), QStringLiteral("12:30"));
+    EXPECT_EQ(f.surname->text(), QStringLiteral("ROSSI") + QChar(1));
+    EXPECT_EQ(dialogs.beeps(), beeps);
+}
