@@ -9,6 +9,7 @@
 #include "shell/Boxes.h"
 #include "shell/GridColumns.h"
 #include "shell/KeyFilters.h"
+#include "shell/ValueKinds.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -211,6 +212,8 @@ void frmRisultatiPerCodice::costruisciAtleti(QWidget* page)
                     96);
     cboNote->setEditable(true);
     cboNote->setInsertPolicy(QComboBox::NoInsert);
+    // A note is stored without blanks round it: " Squal. V" is a disqualification too.
+    ValueKinds::attach(cboNote, ValueKinds::BoxKind::note(QStringLiteral("Note"), 0));
     line(txtTempoIscrizione, "txtTempoIscrizione", 8, 72, true);
     line(txtTempoSqual, "txtTempoSqual", 8, 72, true);
     cboBatteria = Boxes::list(page, "cboBatteria", false, numbers(1, 50, true), 52);
