@@ -572,6 +572,9 @@ void attach(QWidget* box, const BoxKind& kind)
         return;
     box->installEventFilter(b);
     edit->setValidator(new KindValidator(&b->kind(), edit));
+    // A paste whose blanks the validator dropped is set again as a whole, which clears the box's
+    // "modified" mark: what the operator edits is always his, so leaving and saving judge it.
+    QObject::connect(edit, &QLineEdit::textEdited, b, [edit] { edit->setModified(true); });
     // A list's own completion ignores letter case and would turn "Élite" into a listed "élite"
     // while it is typed: two categories by the rule of event keys.
     if (auto* list = qobject_cast<QComboBox*>(box); list && kind.kind == Kind::Category && list->completer())

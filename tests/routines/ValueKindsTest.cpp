@@ -493,3 +493,15 @@ TEST(ValueKindsBinding, AStoredTextTheWindowShowsIsKeptWithoutABeep)
     EXPECT_EQ(f.surname->text(), QStringLiteral("ROSSI") + QChar(1));
     EXPECT_EQ(dialogs.beeps(), beeps);
 }
+
+TEST(ValueKindsBinding, APasteWithBlanksRoundItIsStillTheOperatorsAndIsJudgedOnLeaving)
+{
+    ScriptedDialogs dialogs;
+    Form f;
+    f.code->setFocus();
+    paste(f.code, QStringLiteral(" 12 "));
+    EXPECT_EQ(f.code->text(), QStringLiteral("12"));
+    f.surname->setFocus();
+    EXPECT_EQ(f.code->text(), QStringLiteral("000012"));
+    EXPECT_EQ(f.left, QStringList{QStringLiteral("code")});
+}
