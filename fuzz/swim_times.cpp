@@ -44,6 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString normal = normalizzaTempo(typed);
     if (!normal.isEmpty() && (normal.size() != 8 || normal[2] != u'.' || normal[5] != u'.'))
         FuzzMeet::fail("normalizzaTempo form", normal);
+    // What the operator types or pastes: a stored time, the no-time, empty, or refused.
+    if (const std::optional<QString> op = tempoOperatore(first); op && !op->isEmpty() && !isSwimTime(*op))
+        FuzzMeet::fail("tempoOperatore gave no stored time", *op);
+    if (isSwimTime(first) && tempoOperatore(first) != first)
+        FuzzMeet::fail("tempoOperatore changed a stored time", first);
     QString field = first;
     normalizzaTempoCampo(field);
     QString shown = first;

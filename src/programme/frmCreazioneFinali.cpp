@@ -8,6 +8,7 @@
 #include "programme/ProgrammeLists.h"
 #include "shell/Events.h"
 #include "shell/Globals.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 
 #include <QComboBox>
@@ -100,6 +101,24 @@ frmCreazioneFinali::frmCreazioneFinali()
     root->addWidget(Frame1);
     root->addLayout(bottom);
 
+    // The new event's category as the programme window takes one: no blanks round it, a listed
+    // category only by the rule of event keys, cut to the column's twelve characters.
+    ValueKinds::attach(cboCategoriaGara, ValueKinds::BoxKind::category(QStringLiteral("categoria"), 12, [this] {
+                           QStringList items;
+                           for (int i = 0; i < cboCategoriaGara->count(); ++i)
+                               items << cboCategoriaGara->itemText(i);
+                           return items;
+                       }));
+    // The window has no status panel: a refused box is named in a box when the new event is made.
+    ValueKinds::setReporter(this, [](QWidget* box, const QString& message, bool moveFocus) {
+        if (!moveFocus) {
+            Dialogs::beep();
+            return;
+        }
+        Dialogs::msgBox(message, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+        box->setFocus(Qt::OtherFocusReason);
+    });
+
     connect(cmdSemiFinali, &QPushButton::clicked, this, &frmCreazioneFinali::cmdSemiFinali_Click);
     connect(cmdFinali, &QPushButton::clicked, this, &frmCreazioneFinali::cmdFinali_Click);
     connect(cmdNuovaGara, &QPushButton::clicked, this, &frmCreazioneFinali::cmdNuovaGara_Click);
@@ -153,6 +172,9 @@ void frmCreazioneFinali::cmdNuovaGara_Click()
 
 void frmCreazioneFinali::cmdCreaNuovaGara_Click()
 {
+    // What the focused box holds goes through its leaving rule and its kind first.
+    if (!ValueKinds::beforeSave(this))
+        return;
     if (cboGara->currentText().isEmpty()) {
         Dialogs::msgBox(QStringLiteral("Inserire gara"), Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
         return;

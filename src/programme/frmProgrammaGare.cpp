@@ -3,8 +3,8 @@
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/DocumentWindow.h"
-#include "platform/Numbers.h"
 #include "platform/ListRead.h"
+#include "platform/Numbers.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
@@ -619,19 +619,11 @@ void frmProgrammaGare::cmdSalva_Click()
 {
     if (!inModifica())
         return;
-    // What the focused box holds goes through its leaving rule and its kind first.
+    // What the focused box holds goes through its leaving rule and its kind first: a start time
+    // the operator typed or pasted is hh.mm by now, one he did not touch is kept as stored.
     if (!ValueKinds::beforeSave(this))
         return;
-    // A save by Page Up or Page Down leaves the focused box without its leaving rule.
     txtDurataGara_Validate();
-    const StartTimeCheck ora = controllaOraGara(txtOraGara->text());
-    txtOraGara->setText(ora.text);
-    if (ora.refused) {
-        txtOraGara->setFocus(Qt::OtherFocusReason);
-        m_colours.paintRed(txtOraGara);
-        Dialogs::beep();
-        return;
-    }
     if (!controllaProgressivo())
         return;
     Recordset& rs = rsProgrammaGare();
@@ -697,16 +689,10 @@ void frmProgrammaGare::mostraErroreDb(const QString& error)
 
 void frmProgrammaGare::txtOraGara_Validate()
 {
-    const StartTimeCheck c = controllaOraGara(txtOraGara->text());
-    txtOraGara->setText(c.text);
-    if (c.refused) {
-        Dialogs::beep();
-        m_colours.paintRed(txtOraGara);
-        // The focus stays in the box; it has already left when the rule runs.
-        QTimer::singleShot(0, txtOraGara, [this] { txtOraGara->setFocus(Qt::OtherFocusReason); });
-    } else {
-        m_colours.paint(txtOraGara, int(QString(coloreSfondo).toLongLong()));
-    }
+    // The box's kind has completed and checked what was typed (a refused time never gets here).
+    m_colours.paint(txtOraGara, int(QString(coloreSfondo).toLongLong()));
+    if (sbStato->panel(2) == ValueKinds::message(QStringLiteral("Ora")))
+        sbStato->setPanel(2, QString());
 }
 
 void frmProgrammaGare::txtDurataGara_Validate()

@@ -1,12 +1,14 @@
 #include "programme/frmProgrammaGare.h"
 
 #include "platform/Database.h"
+#include "platform/Dialogs.h"
 #include "platform/ListRead.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "programme/ProgrammeLists.h"
 #include "shell/Globals.h"
 #include "shell/KeyFilters.h"
+#include "shell/ValueKinds.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +22,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 // The window's controls and their connections.
@@ -107,6 +110,26 @@ void frmProgrammaGare::costruisci()
         else if (f == txtDurataGara)
             txtDurataGara_Validate();
     };
+    // What is typed or pasted into the start time and the category is taken only in its form:
+    // hh.mm, and a category with no blanks round it that is a listed one only by the rule of
+    // event keys, cut as the column keeps it.
+    ValueKinds::attach(txtOraGara, ValueKinds::BoxKind::timeOfDay(QStringLiteral("Ora")));
+    ValueKinds::attach(cboCategoriaGara, ValueKinds::BoxKind::category(QStringLiteral("Categoria Gara"), 12, [this] {
+                           QStringList items;
+                           for (int i = 0; i < cboCategoriaGara->count(); ++i)
+                               items << cboCategoriaGara->itemText(i);
+                           return items;
+                       }));
+    ValueKinds::setReporter(this, [this](QWidget* box, const QString& message, bool moveFocus) {
+        m_colours.paintRed(box);
+        Dialogs::beep();
+        sbStato->setPanel(2, message);
+        if (moveFocus)
+            box->setFocus(Qt::OtherFocusReason);
+        else
+            // The focus stays in the box; it has already left when the rule runs.
+            QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
+    });
 
     grdProgramma = new QTableView(this);
     grdProgramma->setObjectName(QStringLiteral("grdProgramma"));

@@ -9,6 +9,7 @@
 #include "shell/KeyFilters.h"
 #include "shell/KeyPreview.h"
 #include "shell/SwimTimes.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 
@@ -84,6 +85,11 @@ frmTempiLimite::frmTempiLimite()
     txtAnno->setMaxLength(4);
     txtAnno->setFixedWidth(60);
     DigitKeyFilter::install(txtAnno);
+    // A year of four digits after the completion ("12" is 2012); an empty box chooses no year.
+    ValueKinds::BoxKind anno = ValueKinds::BoxKind::year(QStringLiteral("Anno"));
+    anno.required = false;
+    anno.complete = [](const QString& typed) { return completaAnno(typed.trimmed()); };
+    ValueKinds::attach(txtAnno, anno);
     lblSuggerimento = new QLabel(QStringLiteral("Inserire 9999 per tempo limite assoluto"), this);
     lblSuggerimento->setObjectName(QStringLiteral("lblSuggerimento"));
 
@@ -168,6 +174,9 @@ void frmTempiLimite::Form_Load()
 void frmTempiLimite::txtAnno_Validate()
 {
     if (txtAnno->text().isEmpty())
+        return;
+    // A text that is no year (the box's kind has beeped) makes no rows.
+    if (!ValueKinds::kindOf(txtAnno)->storedForm(txtAnno->text()))
         return;
     txtAnno->setText(completaAnno(txtAnno->text()));
     m_anno->fill();

@@ -215,6 +215,8 @@ void frmRisultatiPerCodice::costruisciAtleti(QWidget* page)
                     96);
     cboNote->setEditable(true);
     cboNote->setInsertPolicy(QComboBox::NoInsert);
+    // A note is stored without blanks round it: " Squal. V" is a disqualification too.
+    ValueKinds::attach(cboNote, ValueKinds::BoxKind::note(QStringLiteral("Note"), 0));
     line(txtTempoIscrizione, "txtTempoIscrizione", 8, 72, true);
     line(txtTempoSqual, "txtTempoSqual", 8, 72, true);
     cboBatteria = Boxes::list(page, "cboBatteria", false, numbers(1, 50, true), 52);

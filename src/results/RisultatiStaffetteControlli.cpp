@@ -163,6 +163,8 @@ void frmRisultatiPerCodice::costruisciStaffette(QWidget* page)
                     {QString(), QStringLiteral("Non part."), QStringLiteral("Squal. V"), QStringLiteral("Squal. C"),
                      QStringLiteral("Squal. N"), QStringLiteral("Squal. A"), QStringLiteral("Squal. R")},
                     96);
+    // A note is stored without blanks round it: " Squal. V" is a disqualification too.
+    ValueKinds::attach(cboNoteStaf, ValueKinds::BoxKind::note(QStringLiteral("Note"), 0));
     txtTempoSqualStaf = Boxes::text(page, "txtTempoSqualStaf", 8, 72);
     txtTempoIscrizioneStaf = Boxes::text(page, "txtTempoIscrizioneStaf", 8, 72);
     cboBatteriaStaf = Boxes::list(page, "cboBatteriaStaf", false, PickLists::numeri(1, 25, true), 52);

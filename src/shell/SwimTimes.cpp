@@ -1,6 +1,7 @@
 #include "shell/SwimTimes.h"
 
 #include "platform/Numbers.h"
+#include "shell/KeyFilters.h"
 
 #include <cmath>
 
@@ -129,17 +130,60 @@ bool isSwimTime(const QString& tempo)
     return tempo[3] <= u'5';
 }
 
+namespace {
+
+// The box text that typing these digits one by one into an empty time box leaves, with the dots
+// the key filter puts in ("3012" fills the box as 30.12.).
+QString typedKeyByKey(const QString& digits)
+{
+    QString box;
+    for (QChar c : digits) {
+        const KeyVerdict v = tastoTempo(c.unicode(), box);
+        if (!v.keep)
+            continue;
+        box.append(c);
+        if (v.appendDot && tastoTempo('.', box).keep)
+            box.append(u'.');
+    }
+    return box;
+}
+
+bool asciiDigitsOnly(const QString& t)
+{
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// A separator of the completed text: anything but a letter or a digit ("12:34:56" is a time,
+// "12345.67" is not 12.45.67).
+bool separatorAt(const QString& t, int i)
+{
+    return !t[i - 1].isLetterOrNumber();
+}
+
+} // namespace
+
 std::optional<QString> tempoOperatore(const QString& typed)
 {
-    const QString t = typed.trimmed();
+    QString t = typed.trimmed();
     if (t.isEmpty())
         return QString();
+    // Digits alone (a pasted "003012", the results file's own form) are the time the same digits
+    // give typed key by key, not the table's cut of them.
+    if (asciiDigitsOnly(t))
+        t = typedKeyByKey(t);
     const QString done = complete(t, false);
-    // The dots go where the completed text has its separators, whatever was typed there.
-    const QString time = done.size() == 8 ? withDots(done) : done;
-    if (!isSwimTime(time))
-        return std::nullopt;
-    return time;
+    if (done.size() == 8) {
+        // The dots go where the completed text has its separators; never over a digit.
+        if (!separatorAt(done, 3) || !separatorAt(done, 6))
+            return std::nullopt;
+        const QString time = withDots(done);
+        if (isSwimTime(time))
+            return time;
+    }
+    return std::nullopt;
 }
 
 void normalizzaTempoCampo(QString& tempo)

@@ -24,11 +24,13 @@ bool isSixDigitTime(const QString& field);
 bool isSwimTime(const QString& tempo);
 
 // What the operator typed or pasted into a time box, as it is to be stored: the blanks at either
-// end dropped (a time copied off a printed list), the rest completed as normalizzaTempoCampo does,
-// and a completion of eight characters given its dots at 3 and 6. The empty text stays empty (the
-// box decides what no time is); a text that does not complete to isSwimTime gives no result
-// ("75" completes to 00.75.00, no time a clock shows). normalizzaTempo keeps its looser result
-// for the readers of files.
+// end dropped (a time copied off a printed list); a text of digits alone taken as the same digits
+// typed key by key through tastoTempo ("003012" is 00.30.12, "3012" 00.30.12, "1234" 12.34.00);
+// the rest completed as normalizzaTempoCampo does, and a completion of eight characters given its
+// dots at 3 and 6 where it holds separators (never over a digit: "12345.67" is no time). The empty
+// text stays empty (the box decides what no time is); a text that does not complete to isSwimTime
+// gives no result ("75" completes to 00.75.00, no time a clock shows). normalizzaTempo keeps its
+// looser result for the readers of files.
 std::optional<QString> tempoOperatore(const QString& typed);
 
 // Completes a typed time in place, without turning ":" into "."; an eight-character result is

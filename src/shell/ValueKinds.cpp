@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -251,6 +252,14 @@ BoxKind BoxKind::year(const QString& caption)
     return k;
 }
 
+BoxKind BoxKind::year(const QString& caption, int min, int max)
+{
+    BoxKind k = year(caption);
+    k.min = min;
+    k.max = max;
+    return k;
+}
+
 BoxKind BoxKind::share(const QString& caption)
 {
     return wholeNumber(caption, 0, 100);
@@ -318,8 +327,9 @@ std::optional<QString> BoxKind::storedForm(const QString& text) const
         const QString t = typed.trimmed();
         if (t.isEmpty() && !required)
             return t;
-        const bool ok =
-            kind == Kind::Year ? ValueKinds::year(t).has_value() : ValueKinds::wholeNumber(t, min, max).has_value();
+        const std::optional<int> y = kind == Kind::Year ? ValueKinds::year(t) : std::nullopt;
+        const bool ok = kind == Kind::Year ? y && (max == 0 || (*y >= min && *y <= max))
+                                           : ValueKinds::wholeNumber(t, min, max).has_value();
         if (!ok)
             return std::nullopt;
         return t;
@@ -451,8 +461,8 @@ public:
     {
         if (junk(*m_kind, input) > junk(*m_kind, m_last) || excess(input) > qMax(0, excess(m_last))) {
             // The window's own setText is checked here too (and is never refused by a validator);
-            // only an edit of the operator, which marks the box modified, beeps.
-            if (m_box->isModified())
+            // only the operator, editing or in the box, hears the refusal.
+            if (m_box->isModified() || m_box->hasFocus())
                 Dialogs::beep();
             return Invalid;
         }
@@ -582,6 +592,13 @@ void attach(QWidget* box, const BoxKind& kind)
     if (digitsKind(kind.kind))
         edit->setMaxLength(32767);
     edit->setValidator(new KindValidator(&b->kind(), edit));
+    // A paste whose blanks the validator dropped is set again as a whole, which clears the box's
+    // "modified" mark: what the operator edits is always his, so leaving and saving judge it.
+    QObject::connect(edit, &QLineEdit::textEdited, b, [edit] { edit->setModified(true); });
+    // A list's own completion ignores letter case and would turn "Élite" into a listed "élite"
+    // while it is typed: two categories by the rule of event keys.
+    if (auto* list = qobject_cast<QComboBox*>(box); list && kind.kind == Kind::Category && list->completer())
+        list->completer()->setCaseSensitivity(Qt::CaseSensitive);
 }
 
 const BoxKind* kindOf(const QWidget* box)

@@ -86,7 +86,7 @@ struct BoxKind
     int length = 0;        // Code: most digits; Name, Category, Note: most characters (0: the box's own)
     int padTo = 0;         // Code: zeros on the left up to this width (0: none)
     bool required = false; // Name: blanks alone refused; Year, WholeNumber (true by default): empty refused
-    qint64 min = 0;        // WholeNumber
+    qint64 min = 0;        // WholeNumber; Year when max is set
     qint64 max = 0;
     std::function<QStringList()> listed; // Category: the categories the list holds now
     // The window's own completion of what was typed, run before the routine ("12" made "2012").
@@ -100,6 +100,8 @@ struct BoxKind
     static BoxKind timeOfDay(const QString& caption);
     static BoxKind category(const QString& caption, int maxLength, std::function<QStringList()> listed);
     static BoxKind year(const QString& caption);
+    // A year from `min` to `max` (a birth year no later than this year, say).
+    static BoxKind year(const QString& caption, int min, int max);
     static BoxKind share(const QString& caption);
     static BoxKind wholeNumber(const QString& caption, qint64 min, qint64 max);
     static BoxKind points(const QString& caption);
@@ -126,7 +128,9 @@ QString message(const QString& caption);
 //    with a beep; blanks pasted round a code are dropped;
 //  - leaving the box runs the kind's check on a text the operator changed: the stored form is
 //    written back, or the box is reported (red, the status panel names it) and keeps its text;
-//  - the box carries the property "valueKind" with kindName(), so a walk can find every box's kind.
+//  - the box carries the property "valueKind" with kindName(), so a walk can find every box's kind;
+//  - an editable list of categories completes what is typed only with items of the same letters,
+//    so "Élite" typed where "élite" is listed stays "Élite" (the check then decides).
 // A window's own leaving rule (capitals, a lookup) runs after the kind's check, and not at all
 // when the check refused the text.
 void attach(QWidget* box, const BoxKind& kind);

@@ -1,16 +1,18 @@
 #include "shell/frmConfigurazione.h"
+#include "shell/ValueKinds.h"
 
 #include "platform/Dialogs.h"
 #include "platform/ListRead.h"
 #include "platform/Numbers.h"
-#include "shell/KeyPreview.h"
 #include "shell/Durations.h"
 #include "shell/Globals.h"
+#include "shell/KeyPreview.h"
 #include "shell/Startup.h"
 #include "shell/ValueKinds.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -171,6 +173,29 @@ void frmConfigurazione::build()
     buttons->addWidget(cmdAnnulla);
     lay->addLayout(buttons);
     lay->setSizeConstraint(QLayout::SetFixedSize);
+
+    // A bound is a birth year no later than this year; the absentee share a whole per cent. A box
+    // the operator leaves as it was shown keeps its stored value.
+    const int thisYear = QDate::currentDate().year();
+    for (int i = 0; i < m_bounds.size(); ++i) {
+        const QString caption = QString::fromUtf8(categoryRows()[i / 4].label) +
+                                (i % 4 < 2 ? QStringLiteral(" Maschi") : QStringLiteral(" Femmine")) +
+                                (i % 2 == 0 ? QStringLiteral(" da") : QStringLiteral(" a"));
+        ValueKinds::attach(m_bounds[i].box, ValueKinds::BoxKind::year(caption, 1900, thisYear));
+    }
+    ValueKinds::BoxKind share = ValueKinds::BoxKind::share(QStringLiteral("Assenti %"));
+    share.required = false; // an empty box leaves the share without a value
+    ValueKinds::attach(txtAssenti, share);
+    ValueKinds::setReporter(this, [](QWidget* box, const QString& message, bool moveFocus) {
+        if (!moveFocus) {
+            Dialogs::beep();
+            return;
+        }
+        box->setFocus(Qt::OtherFocusReason);
+        if (auto* e = qobject_cast<QLineEdit*>(box))
+            e->selectAll();
+        Dialogs::msgBox(message, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+    });
 
     // The derived boxes follow their source boxes, so what Salva stores is what is shown.
     for (QLineEdit* source : {box(QStringLiteral("txtESBaM")), box(QStringLiteral("txtESBaF")),

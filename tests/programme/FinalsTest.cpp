@@ -8,8 +8,11 @@
 #include "shell/deOrvex.h"
 #include "support/HeldMeet.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -253,4 +256,41 @@ TEST_F(Finals, OnAHeldMeetTheReadsBoxIsTheOnlyOneAndTheCountsWaitForTheNextReadi
     p.Form_Load();
     EXPECT_EQ(finalRow(), (QStringList{"1|1"}));
     EXPECT_TRUE(dlg.messageTexts().isEmpty()) << dlg.messageTexts().join(u'/').toStdString();
+}
+
+// The new event's category is taken as the programme window takes one: blanks round it dropped,
+// cut to the column's twelve characters; the event then has the programme's key.
+TEST_F(Finals, ANewEventsTypedCategoryIsStoredAsTheProgrammeStoresIt)
+{
+    addSourceEvent();
+    frmProgrammaGare& p = open();
+    frmCreazioneFinali& w = frmCreazioneFinali::instance();
+    const struct
+    {
+        const char* gara;
+        const char* pasted;
+        const char* stored;
+    } cases[] = {{"DO100", " Ragazzi ", "Ragazzi"}, {"DO50", "Ragazzi e Juniores ", "Ragazzi e Ju"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        p.grdProgramma->selectRow(0);
+        dlg.onModal([&](QWidget*) {
+            w.cmdNuovaGara_Click();
+            w.cboGara->setCurrentIndex(w.cboGara->findText(QString::fromUtf8(c.gara)));
+            w.cboSessoGara->setCurrentIndex(w.cboSessoGara->findText(QStringLiteral("F")));
+            w.cboLivelloGara->setCurrentIndex(w.cboLivelloGara->findText(QStringLiteral("Eliminatorie")));
+            w.activateWindow();
+            w.cboCategoriaGara->setFocus();
+            w.cboCategoriaGara->lineEdit()->selectAll();
+            QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+            QTest::keyClick(w.cboCategoriaGara, Qt::Key_Insert, Qt::ShiftModifier);
+            EXPECT_EQ(w.cboCategoriaGara->currentText(), QString::fromUtf8(c.pasted));
+            w.cboNumFinali->setCurrentIndex(w.cboNumFinali->findText(QStringLiteral("3")));
+            w.cmdCreaNuovaGara_Click(); // as Enter on the focused button, the focus still in the box
+        });
+        p.cmdFinali_Click();
+        EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT CategoriaGara FROM Iscrizioni WHERE Gara = ?"),
+                       {QString::fromUtf8(c.gara)}),
+                  (QStringList{QString::fromUtf8(c.stored)}));
+    }
 }

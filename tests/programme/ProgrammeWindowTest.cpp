@@ -12,9 +12,11 @@
 #include "shell/frmMain.h"
 #include "support/ConnectionProbe.h"
 #include "support/HeldMeet.h"
+#include "support/TypeText.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -60,6 +62,12 @@ protected:
     {
         QCoreApplication::sendPostedEvents();
         b->click();
+    }
+    // Shift+Insert into the focused box: a paste no key filter sees.
+    void paste(const QString& text)
+    {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ShiftModifier);
     }
     int boxes()
     {
@@ -247,10 +255,11 @@ TEST_F(ProgrammeWindow, StartTimeBoxCompletesOrRefusesWhenLeft)
     addEvent(10, QStringLiteral("SL50"));
     frmProgrammaGare& w = open();
     w.cmdModifica_Click();
-    // Texts left in the box, typed or pasted.
-    const auto leave = [&](const QString& typed) {
+    // Texts pasted into the box (the key filter takes a dot only third), then left.
+    const auto leave = [&](const QString& pasted) {
         w.txtOraGara->setFocus();
-        w.txtOraGara->setText(typed);
+        w.txtOraGara->clear();
+        paste(pasted);
         w.txtDurataGara->setFocus();
         QApplication::processEvents();
         return w.txtOraGara->text();
@@ -258,7 +267,7 @@ TEST_F(ProgrammeWindow, StartTimeBoxCompletesOrRefusesWhenLeft)
     EXPECT_EQ(leave(QStringLiteral("8")), QStringLiteral("08.00"));
     EXPECT_EQ(leave(QStringLiteral("7.4")), QStringLiteral("07.40"));
     EXPECT_EQ(leave(QStringLiteral("16.2")), QStringLiteral("16.20"));
-    EXPECT_EQ(leave(QStringLiteral("16.")), QStringLiteral("16."));
+    EXPECT_EQ(leave(QStringLiteral("16.")), QStringLiteral("16.00"));
     EXPECT_FALSE(w.isRosso(w.txtOraGara));
     EXPECT_EQ(leave(QStringLiteral("0.00")), QString());
     const int beepsBefore = beeps(), boxesBefore = boxes();
@@ -267,11 +276,116 @@ TEST_F(ProgrammeWindow, StartTimeBoxCompletesOrRefusesWhenLeft)
     EXPECT_EQ(QApplication::focusWidget(), w.txtOraGara);
     EXPECT_EQ(beeps(), beepsBefore + 1);
     EXPECT_EQ(boxes(), boxesBefore);
+    EXPECT_EQ(panel(2), QStringLiteral("Valore non valido: Ora"));
     // A refused time is not saved either.
     w.cmdSalva_Click();
     EXPECT_EQ(w.statoEditProgramma, QStringLiteral("EDIT"));
     EXPECT_EQ(rows(QStringLiteral("SELECT OraGara FROM Programma")), (QStringList{"<null>"}));
     w.cmdAnnulla_Click();
+}
+
+// What is typed or pasted into the start time and saved by Page Down, without leaving the box, is
+// stored as hh.mm, or refused with the box red and named; a paste the box cannot hold is refused
+// whole with a beep, and the stored time stays.
+TEST_F(ProgrammeWindow, StartTimeIsStoredAsHoursAndMinutesWhateverIsTypedOrPasted)
+{
+    addEvent(10, QStringLiteral("SL50"), 0, QString(), QString(), QStringLiteral("10.00"));
+    frmProgrammaGare& w = open();
+    const struct
+    {
+        const char* input;
+        bool paste;
+        const char* stored; // nullptr: the save is refused
+    } cases[] = {
+        {"16.", false, "16.00"},  {"9", false, "09.00"},    {"14.3", true, "14.30"},  {"24.00", true, "24.00"},
+        {"24.59", true, nullptr}, {"12.60", true, nullptr}, {"12.ab", true, "10.00"}, {"-1.30", true, "10.00"},
+        {" 9.30", true, "10.00"}, {" 12 ", true, "10.00"},  {"12:30", true, "10.00"}, {"12/3", true, "10.00"},
+        {"0", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.paste ? "pasted " : "typed ") + c.input);
+        ASSERT_EQ(deOrvex::Manifestazione().execute(QStringLiteral("UPDATE Programma SET OraGara = '10.00'")), 1);
+        w.Form_Load();
+        w.cmdModifica_Click();
+        w.txtOraGara->setFocus();
+        w.txtOraGara->selectAll();
+        const int before = beeps();
+        if (c.paste)
+            paste(QString::fromUtf8(c.input));
+        else
+            typeText(w.txtOraGara, QString::fromUtf8(c.input));
+        const bool refusedPaste = c.stored && QString::fromUtf8(c.stored) == QLatin1String("10.00");
+        if (refusedPaste) {
+            EXPECT_EQ(w.txtOraGara->text(), QStringLiteral("10.00")) << "the paste reached the box";
+            EXPECT_EQ(beeps(), before + 1);
+        }
+        press(Qt::Key_PageDown);
+        if (c.stored) {
+            EXPECT_EQ(w.statoEditProgramma, QStringLiteral("LEGGO")) << panel(2).toStdString();
+            EXPECT_EQ(rows(QStringLiteral("SELECT coalesce(OraGara, '') FROM Programma")),
+                      QStringList{QString::fromUtf8(c.stored)});
+        } else {
+            EXPECT_EQ(w.statoEditProgramma, QStringLiteral("EDIT"));
+            EXPECT_TRUE(w.isRosso(w.txtOraGara));
+            EXPECT_EQ(panel(2), QStringLiteral("Valore non valido: Ora"));
+            EXPECT_EQ(rows(QStringLiteral("SELECT OraGara FROM Programma")), QStringList{"10.00"});
+            w.cmdAnnulla_Click();
+        }
+    }
+}
+
+// A start time the operator does not touch is kept as stored, also one an older meet wrote as
+// "10:15", and leaving its box says nothing.
+TEST_F(ProgrammeWindow, AStoredStartTimeLeftUntouchedIsKept)
+{
+    addEvent(10, QStringLiteral("SL50"), 0, QString(), QString(), QStringLiteral("10:15"));
+    frmProgrammaGare& w = open();
+    w.cmdModifica_Click();
+    const int before = beeps();
+    w.txtOraGara->setFocus();
+    w.txtDurataGara->setFocus();
+    w.txtOraGara->setFocus();
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(w.statoEditProgramma, QStringLiteral("LEGGO"));
+    EXPECT_EQ(beeps(), before);
+    EXPECT_EQ(rows(QStringLiteral("SELECT OraGara FROM Programma")), QStringList{"10:15"});
+}
+
+// A category typed or pasted with blanks round it, or in the capitals of a listed one, is that
+// category; one that differs in an accented letter's case is another and keeps its letters, also
+// while it is typed; a long one is cut as the column keeps it.
+TEST_F(ProgrammeWindow, ACategoryIsStoredWithoutBlanksAndAsTheRuleOfEventKeysSays)
+{
+    addEvent(10, QStringLiteral("SL50"));
+    frmProgrammaGare& w = open();
+    w.cboCategoriaGara->addItem(QStringLiteral(u"élite"));
+    const struct
+    {
+        const char* input;
+        bool paste;
+        const char* stored;
+    } cases[] = {
+        {"Ragazzi ", true, "Ragazzi"}, {" Ragazzi", true, "Ragazzi"},
+        {"RAGAZZI", false, "Ragazzi"}, {"Ragazzi e Juniores", true, "Ragazzi e Ju"},
+        {"Élite", false, "Élite"},     {"élite ", false, "élite"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        w.cmdModifica_Click();
+        w.cboCategoriaGara->setFocus();
+        w.cboCategoriaGara->lineEdit()->selectAll();
+        if (c.paste)
+            paste(QString::fromUtf8(c.input));
+        else
+            typeText(w.cboCategoriaGara, QString::fromUtf8(c.input));
+        if (!c.paste)
+            EXPECT_EQ(w.cboCategoriaGara->currentText(), QString::fromUtf8(c.input))
+                << "the list changed what was typed";
+        press(Qt::Key_PageDown);
+        EXPECT_EQ(w.statoEditProgramma, QStringLiteral("LEGGO"));
+        EXPECT_EQ(rows(QStringLiteral("SELECT CategoriaGara FROM Programma")),
+                  QStringList{QString::fromUtf8(c.stored)});
+    }
 }
 
 TEST_F(ProgrammeWindow, StartTimeKeyFilterTakesADotOnlyAsThirdCharacter)
@@ -630,7 +744,10 @@ TEST_F(ProgrammeWindow, AJobRetriedAfterALockOnlyReadsTheListThenActsOnTheEventC
     QString finalsOf;
     const std::vector<Case> cases = {
         {w.cmdRicalcolaSingolaGara, [&] { EXPECT_EQ(rows(seeded), QStringList{"SL3"}); }},
-        {w.cmdCambiaTutte, [&] { EXPECT_EQ(rows(types), (QStringList{"B ", "B ", "B "})); }},
+        {w.cmdCambiaTutte,
+         [&] {
+             EXPECT_EQ(rows(types), (QStringList{"B ", "B ", "B "}));
+         }},
         {w.cmdFinali, [&] { EXPECT_TRUE(finalsOf.startsWith(QStringLiteral("3 m"))) << finalsOf.toStdString(); }},
     };
     dlg.onEveryModal([&finalsOf](QWidget* modal) {

@@ -171,3 +171,40 @@ TEST_F(TimeLimitsWindow, AYearReadDuringALockIsShownUnreadAndReadAtTheTouch)
     EXPECT_EQ(w.grdTempiLimite->model()->rowCount(), 22);
     EXPECT_EQ(w.txtAnno->text(), QStringLiteral("1999"));
 }
+
+// The year box takes a year of four digits after its completion, typed or pasted: a paste that is
+// no year is refused whole with a beep, and a year that is none after the completion makes no rows.
+TEST_F(TimeLimitsWindow, OnlyAYearMakesLimitRows)
+{
+    frmTempiLimite& w = openLimits();
+    for (const char* pasted : {"ab", "-5", "1,5", "１２"}) {
+        SCOPED_TRACE(pasted);
+        w.txtAnno->setFocus();
+        w.txtAnno->clear();
+        const int beeps = dlg.beeps();
+        QApplication::clipboard()->setText(QString::fromUtf8(pasted));
+        QTest::keyClick(w.txtAnno, Qt::Key_Insert, Qt::ShiftModifier);
+        EXPECT_EQ(w.txtAnno->text(), QString());
+        EXPECT_EQ(dlg.beeps(), beeps + 1);
+        press(Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // Blanks alone are no year and choose none; "0000" is no year either.
+    w.txtAnno->setFocus();
+    QApplication::clipboard()->setText(QStringLiteral("   "));
+    QTest::keyClick(w.txtAnno, Qt::Key_Insert, Qt::ShiftModifier);
+    press(Qt::Key_Return);
+    QApplication::processEvents();
+    chooseYear(w, QStringLiteral("0000"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Tempilimite")), (QStringList{"0"}));
+
+    // A pasted year with blanks round it is that year.
+    w.txtAnno->setFocus();
+    w.txtAnno->clear();
+    QApplication::clipboard()->setText(QStringLiteral(" 12 "));
+    QTest::keyClick(w.txtAnno, Qt::Key_Insert, Qt::ShiftModifier);
+    press(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(w.txtAnno->text(), QStringLiteral("2012"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT DISTINCT Anno FROM Tempilimite")), (QStringList{"2012"}));
+}

@@ -4,8 +4,8 @@
 
 #include <QLineEdit>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 
 namespace {
@@ -252,16 +252,20 @@ TEST(KeyFilters, TypingOverASelectedTimeReplacesIt)
         QString expected;
     };
     const Case cases[] = {
-        {"Ctrl+A then Backspace", [](QLineEdit& b) {
+        {"Ctrl+A then Backspace",
+         [](QLineEdit& b) {
              QTest::keyClick(&b, Qt::Key_A, Qt::ControlModifier);
              QTest::keyClick(&b, Qt::Key_Backspace);
-         }, "3150", QStringLiteral("31.50.")},
+         },
+         "3150", QStringLiteral("31.50.")},
         {"Ctrl+A", [](QLineEdit& b) { QTest::keyClick(&b, Qt::Key_A, Qt::ControlModifier); }, "3150",
          QStringLiteral("31.50.")},
-        {"Shift+Home", [](QLineEdit& b) {
+        {"Shift+Home",
+         [](QLineEdit& b) {
              b.end(false);
              QTest::keyClick(&b, Qt::Key_Home, Qt::ShiftModifier);
-         }, "123456", QStringLiteral("12.34.56")},
+         },
+         "123456", QStringLiteral("12.34.56")},
         {"the mouse, on the hundredths", [](QLineEdit& b) { b.setSelection(6, 2); }, "7", QStringLiteral("00.36.7")},
     };
     for (const Case& c : cases) {
@@ -291,7 +295,8 @@ TEST(KeyFilters, CompleteTimeBoxWritesBackOnlyTimes)
                  {"59.87.", "00.59.87", "00.59.87"},
                  {"1.2.3", "01.02.30", "01.02.30"},
                  {"5", "05.00.00", "05.00.00"},
-                 {"12.345.", "12.03.50", "12.03.50"},
+                 {"12.345.", nullptr, nullptr}, // the 4 would be lost under a dot
+                 {"003012", "00.30.12", "00.30.12"},
                  {" 1.23.45", "01.23.45", "01.23.45"},
                  {"75", nullptr, nullptr},
                  {"ab", nullptr, nullptr},

@@ -243,8 +243,8 @@ TEST(SwimTimes, TempoOperatoreStoresOnlyTimes)
         {"12.34.56", "12.34.56"},
         {"01.02.03", "01.02.03"},
         {"99.99.99", "99.99.99"}, // the no-time itself
-        {"12.345.", "12.03.50"},  // 1 2 3 4 Backspace 5: seven characters completed to eight
-        {"123.", "01.03.00"},     // 1 2 Backspace 3
+        {"12.345.", nullptr},     // 1 2 3 4 Backspace 5: the completion would put a dot over the 4
+        {"123.", nullptr},        // 1 2 Backspace 3: and here over the 2
         {"1.2.3", "01.02.30"},
         {" 1.23.45", "01.23.45"}, // the printed form of 01.23.45
         {"1.23.45 ", "01.23.45"},
@@ -260,6 +260,24 @@ TEST(SwimTimes, TempoOperatoreStoresOnlyTimes)
         {"12 34 56", "12.34.56"},
         {"-1.02.03", nullptr},
         {"1.2.3.4", nullptr},
+        // Digits alone are the time the same digits give typed key by key.
+        {"003012", "00.30.12"}, // the results file's own six digits
+        {"3012", "00.30.12"},   // 30.12.
+        {"1234", "12.34.00"},   // 12.34.
+        {"012345", "01.23.45"},
+        {"123456", "12.34.56"},
+        {"5987", "00.59.87"},
+        {"123", "12.03.00"}, // 12.3
+        {"12345", "12.34.50"},
+        {"12", "12.00.00"},
+        {"1234567", nullptr}, // 12.34.567
+        {"12345678", nullptr},
+        {"007500", nullptr}, // 00.75.00
+        // A completion never puts a dot where a digit stood.
+        {"12345.67", nullptr},
+        {"123.4", nullptr},
+        {"1.234", nullptr},
+        {"12a34b56", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

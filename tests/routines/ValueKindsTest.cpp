@@ -484,3 +484,74 @@ TEST(ValueKindsBinding, TabsAndLineEndsPastedRoundANameAreTakenAndDroppedOnLeavi
     EXPECT_EQ(f.surname->text(), QStringLiteral("ROSSI"));
     EXPECT_EQ(dialogs.beeps(), 0);
 }
+
+TEST(ValueKinds, AYearBoxWithARangeRefusesYearsOutsideIt)
+{
+    const BoxKind born = BoxKind::year(QStringLiteral("Anno"), 1900, 2026);
+    runTable("birth year box", [&](const QString& t) { return born.storedForm(t); },
+             {{"in range", "2012", "2012"},
+              {"first", "1900", "1900"},
+              {"last", "2026", "2026"},
+              {"after", "2027", no},
+              {"far after", "7777", no},
+              {"before", "1899", no},
+              {"two digits", "12", no},
+              {"empty", "", no}});
+}
+
+TEST(ValueKindsBinding, AListOfCategoriesCompletesOnlyWithTheSameLetters)
+{
+    ScriptedDialogs dialogs;
+    QWidget window;
+    auto* list = new QComboBox(&window);
+    auto* other = new QLineEdit(&window);
+    auto* l = new QVBoxLayout(&window);
+    l->addWidget(list);
+    l->addWidget(other);
+    list->setEditable(true);
+    list->setInsertPolicy(QComboBox::NoInsert);
+    list->addItems({QString(), u(u"\u00E9lite"), QStringLiteral("Ragazzi")});
+    attach(list, BoxKind::category(QStringLiteral("Categoria"), 12, [list] {
+               QStringList items;
+               for (int i = 0; i < list->count(); ++i)
+                   items << list->itemText(i);
+               return items;
+           }));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    list->setFocus();
+    list->setEditText(QString());
+    QTest::keyClicks(list, u(u"\u00C9lite"));
+    EXPECT_EQ(list->currentText(), u(u"\u00C9lite")) << "the completion turned it into another category";
+    other->setFocus();
+    EXPECT_EQ(list->currentText(), u(u"\u00C9lite"));
+    list->setFocus();
+    list->setEditText(QString());
+    QTest::keyClicks(list, QStringLiteral("RAGAZZI "));
+    other->setFocus();
+    EXPECT_EQ(list->currentText(), QStringLiteral("Ragazzi"));
+}
+
+TEST(ValueKindsBinding, AStoredTextTheWindowShowsIsKeptWithoutABeep)
+{
+    ScriptedDialogs dialogs;
+    Form f;
+    f.other->setFocus();
+    const int beeps = dialogs.beeps();
+    f.code->setText(QStringLiteral("12:30"));
+    f.surname->setText(QStringLiteral("ROSSI") + QChar(1));
+    EXPECT_EQ(f.code->text(), QStringLiteral("12:30"));
+    EXPECT_EQ(f.surname->text(), QStringLiteral("ROSSI") + QChar(1));
+    EXPECT_EQ(dialogs.beeps(), beeps);
+}
+
+TEST(ValueKindsBinding, APasteWithBlanksRoundItIsStillTheOperatorsAndIsJudgedOnLeaving)
+{
+    ScriptedDialogs dialogs;
+    Form f;
+    f.code->setFocus();
+    paste(f.code, QStringLiteral(" 12 "));
+    f.surname->setFocus();
+    EXPECT_EQ(f.code->text(), QStringLiteral("000012"));
+    EXPECT_EQ(f.left, QStringList{QStringLiteral("code")});
+}

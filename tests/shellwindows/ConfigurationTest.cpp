@@ -10,7 +10,9 @@
 #include "support/TempStartup.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -189,4 +191,66 @@ TEST(ConfigurationWindow, AnEmptyAbsenteeBoxSavesNoPercentage)
     EXPECT_EQ(settingsValue(t, 27), QStringLiteral(" 1"));
     EXPECT_EQ(settingsValue(t, 36), QStringLiteral(" 0"));
     EXPECT_EQ(percentualeAssenti.toText(), QString());
+}
+
+// A bound is a birth year no later than this year and the absentee share a whole per cent: what
+// the operator types or pastes otherwise is refused, at the paste or by Salva with the box named,
+// and nothing of it is stored.
+TEST(ConfigurationWindow, BoundsTakeOnlyBirthYearsAndTheAbsenteeShareOnlyPerCents)
+{
+    TempStartup t;
+    ScriptedDialogs d;
+    ASSERT_TRUE(Startup::Main());
+    const QString nextYear = QString::number(QDate::currentDate().year() + 1);
+    const struct
+    {
+        const char* box;
+        QString input;
+        bool paste;
+        const char* stored; // nullptr: Salva refuses and names the box
+    } cases[] = {
+        {"txtRdaF", QStringLiteral("1,5"), true, "2005"},    {"txtRdaF", QStringLiteral("-5"), true, "2005"},
+        {"txtRdaF", QStringLiteral(" 12 "), true, nullptr},  {"txtRdaF", QStringLiteral("12"), false, nullptr},
+        {"txtRdaF", QStringLiteral("7777"), false, nullptr}, {"txtRdaF", nextYear, false, nullptr},
+        {"txtRdaF", QStringLiteral("1899"), false, nullptr}, {"txtRdaF", QStringLiteral(""), false, nullptr},
+        {"txtRdaF", QStringLiteral("2006"), false, "2006"},  {"txtAssenti", QStringLiteral("150"), false, nullptr},
+        {"txtAssenti", QStringLiteral("-50"), true, "10"},   {"txtAssenti", QStringLiteral("5.5"), true, "10"},
+        {"txtAssenti", QStringLiteral("50"), false, "50"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + (c.paste ? " pasted " : " typed ") + c.input.toStdString());
+        annoRdaF = TextOrNumber(2005);
+        percentualeAssenti = TextOrNumber(10);
+        const qsizetype messages = d.messageTexts().size();
+        viaMenu(d, [&](frmConfigurazione& w) {
+            activate(&w);
+            QLineEdit* box = c.box == std::string("txtAssenti") ? w.txtAssenti : w.box(QString::fromUtf8(c.box));
+            box->setFocus();
+            box->selectAll();
+            if (c.paste) {
+                QApplication::clipboard()->setText(c.input);
+                QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+            } else {
+                box->del();
+                QTest::keyClicks(box, c.input);
+            }
+            QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
+            if (!c.stored) {
+                EXPECT_TRUE(w.isVisible());
+                EXPECT_EQ(QApplication::focusWidget(), box);
+                QTest::mouseClick(w.cmdAnnulla, Qt::LeftButton);
+            }
+        });
+        const TextOrNumber& value = c.box == std::string("txtAssenti") ? percentualeAssenti : annoRdaF;
+        if (c.stored) {
+            EXPECT_EQ(value.toText(), QString::fromUtf8(c.stored));
+            EXPECT_EQ(d.messageTexts().size(), messages);
+        } else {
+            EXPECT_EQ(value.toText(),
+                      c.box == std::string("txtAssenti") ? QStringLiteral("10") : QStringLiteral("2005"));
+            ASSERT_EQ(d.messageTexts().size(), messages + 1);
+            EXPECT_TRUE(d.messageTexts().last().startsWith(QStringLiteral("Valore non valido: ")))
+                << d.messageTexts().last().toStdString();
+        }
+    }
 }

@@ -49,11 +49,23 @@ const QChar kBackspace(0x232B);
 // The inputs as the operator types them; ⌫ is Backspace.
 const QStringList& inputs()
 {
-    static const QStringList l{QStringLiteral(u"1234⌫5"), QStringLiteral(u"12⌫3"),     QStringLiteral("75"),
-                               QStringLiteral("5987"),    QStringLiteral(" 1.23.45"),  QStringLiteral("ab"),
-                               QStringLiteral("12..3"),   QStringLiteral("1.23.456"),  QStringLiteral("1:02.3"),
-                               QStringLiteral(u"１２"),   QStringLiteral("12.34.567"), QStringLiteral("01.02.03")};
+    static const QStringList l{
+        QStringLiteral(u"1234⌫5"),  QStringLiteral(u"12⌫3"), QStringLiteral("75"),        QStringLiteral("5987"),
+        QStringLiteral(" 1.23.45"), QStringLiteral("ab"),    QStringLiteral("12..3"),     QStringLiteral("1.23.456"),
+        QStringLiteral("1:02.3"),   QStringLiteral(u"１２"), QStringLiteral("12.34.567"), QStringLiteral("01.02.03"),
+        QStringLiteral("003012"),   QStringLiteral("3012"),  QStringLiteral("1234"),      QStringLiteral("012345")};
     return l;
+}
+
+// Digits alone, typed or pasted, are the time the same digits give typed key by key.
+QString digitsTime(const QString& input)
+{
+    static const std::map<QString, QString> times{{QStringLiteral("003012"), QStringLiteral("00.30.12")},
+                                                  {QStringLiteral("3012"), QStringLiteral("00.30.12")},
+                                                  {QStringLiteral("1234"), QStringLiteral("12.34.00")},
+                                                  {QStringLiteral("012345"), QStringLiteral("01.23.45")}};
+    const auto it = times.find(input);
+    return it == times.end() ? QString() : it->second;
 }
 
 // The same input pasted: the text as the corrections leave it.
@@ -395,6 +407,10 @@ protected:
             EXPECT_TRUE(red || shown.isEmpty()) << "shows \"" << shown.toStdString() << "\" and is not red";
         if (paste && input == QLatin1String(" 1.23.45"))
             EXPECT_EQ(shown, QStringLiteral("01.23.45"));
+        if (const QString time = digitsTime(input); !time.isEmpty()) {
+            EXPECT_FALSE(red);
+            EXPECT_EQ(shown, time);
+        }
 
         const QStringList before = storedValues();
         const int beeps = dlg.beeps();
@@ -465,6 +481,8 @@ protected:
         QTest::keyClick(editor, Qt::Key_Tab);
         const QString now = view->model()->index(0, f.column).data(Qt::EditRole).toString();
         EXPECT_TRUE(now.isEmpty() || storedTime(now)) << "the cell holds \"" << now.toStdString() << '"';
+        if (const QString time = digitsTime(input); !time.isEmpty())
+            EXPECT_EQ(now, time);
         if (paste && plainlyNoTime(pastedForm(input))) {
             if (f.window == QLatin1String("frmTempiLimite"))
                 EXPECT_EQ(now, QString()) << "a limit that is no time is emptied";
