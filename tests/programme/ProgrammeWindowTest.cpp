@@ -286,7 +286,8 @@ TEST_F(ProgrammeWindow, StartTimeBoxCompletesOrRefusesWhenLeft)
 
 // What is typed or pasted into the start time and saved by Page Down, without leaving the box, is
 // stored as hh.mm, or refused with the box red and named; a paste the box cannot hold is refused
-// whole with a beep, and the stored time stays.
+// whole with a beep, and the stored time stays. Blanks pasted round a time are dropped, as round
+// any value.
 TEST_F(ProgrammeWindow, StartTimeIsStoredAsHoursAndMinutesWhateverIsTypedOrPasted)
 {
     addEvent(10, QStringLiteral("SL50"), 0, QString(), QString(), QStringLiteral("10.00"));
@@ -299,7 +300,7 @@ TEST_F(ProgrammeWindow, StartTimeIsStoredAsHoursAndMinutesWhateverIsTypedOrPaste
     } cases[] = {
         {"16.", false, "16.00"},  {"9", false, "09.00"},    {"14.3", true, "14.30"},  {"24.00", true, "24.00"},
         {"24.59", true, nullptr}, {"12.60", true, nullptr}, {"12.ab", true, "10.00"}, {"-1.30", true, "10.00"},
-        {" 9.30", true, "10.00"}, {" 12 ", true, "10.00"},  {"12:30", true, "10.00"}, {"12/3", true, "10.00"},
+        {" 9.30", true, "09.30"}, {" 12 ", true, "12.00"},  {"12:30", true, "10.00"}, {"12/3", true, "10.00"},
         {"0", false, ""},
     };
     for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 
 #include "ResultsFixture.h"
 
+#include "platform/Database.h"
 #include "platform/Document.h"
 #include "resultprint/ResultLists.h"
 #include "resultprint/ResultRows.h"
@@ -71,13 +72,15 @@ TEST_F(ResultNotes, AnIndividualNoteWithBlanksRoundItIsADisqualificationInTheLis
     selectRow(0);
     w().cmdModifica->click();
 
-    // A tab is no character of a note: the paste is refused whole.
+    // A tab or blanks round a note are dropped, also by a save with Page Down from the box itself.
     const int beeps = dlg.beeps();
     pasteNote(w().cboNote, QStringLiteral("\tSqual. V"));
-    EXPECT_EQ(w().cboNote->currentText(), QString());
-    EXPECT_EQ(dlg.beeps(), beeps + 1);
-
-    // Blanks round it are dropped, also by a save with Page Down from the box itself.
+    press(Qt::Key_PageDown);
+    EXPECT_EQ(dlg.beeps(), beeps);
+    EXPECT_EQ(read(QStringLiteral("SELECT Note FROM Iscrizioni")), QStringList{"Squal. V"});
+    ASSERT_GE(db().execute(QStringLiteral("UPDATE Iscrizioni SET Note = NULL")), 0);
+    selectRow(0);
+    w().cmdModifica->click();
     pasteNote(w().cboNote, QStringLiteral(" Squal. V "));
     EXPECT_EQ(w().cboNote->currentText(), QStringLiteral(" Squal. V "));
     press(Qt::Key_PageDown);
