@@ -879,8 +879,8 @@ TEST_F(TransferJobs, AFileInUseByAnotherProgramIsTheOneNamed)
 }
 
 // A team as the results management's time move leaves it (no codes, the legs' names kept) and a
-// team of another club's swimmers: copied, copied again over changed names, and moved, the other
-// meet holds the names the open meet printed, whether the team is added there or updated.
+// team of another club's swimmers: copied, copied again over changed names, moved, and imported
+// back, the meet they reach holds the names the other printed, whether the team is added or updated.
 TEST_F(TransferJobs, ACopiedOrMovedRelayTeamKeepsItsLegsNames)
 {
     const auto named = [](const char* number, const QStringList& codes, const QStringList& names) {
@@ -938,4 +938,11 @@ TEST_F(TransferJobs, ACopiedOrMovedRelayTeamKeepsItsLegsNames)
     ASSERT_TRUE(out.ok) << out.error.toStdString();
     EXPECT_EQ(words(out.log), (QStringList(2, QStringLiteral(" aggiornata"))));
     EXPECT_EQ(rows(gara2(), sql), teamsHere) << "updated by a move";
+
+    // The import from the other meet brings the teams back with their names too.
+    ASSERT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
+    const ImportOutcome in = runImport(gara1(), gara2());
+    ASSERT_TRUE(in.ok) << in.error.toStdString();
+    EXPECT_EQ(rows(gara1(), sql), teamsHere) << "imported";
+    EXPECT_EQ(rows(gara1(), individual), QStringList{QStringLiteral("<null>")});
 }
