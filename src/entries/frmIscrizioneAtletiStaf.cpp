@@ -45,6 +45,15 @@ QStringList relayEvents()
     return {"SL4X25", "SL4X50", "SL4X100", "SL4X200", "SL6X50",  "DO4X25", "DO4X50", "RA4X25", "RA4X50",
             "FA4X25", "FA4X50", "MI4X25",  "MI4X50",  "MI4X100", "OS4X50", "SM4X25", "MX4X50", "XL4X50"};
 }
+
+// A leg name saved back as it is stored stays whole: only a name typed or looked up is cut.
+QString nomeDaSalvare(const QString& shown, const QString& stored)
+{
+    if (!stored.isEmpty() && shown == stored)
+        return stored;
+    return shown.left(45);
+}
+
 } // namespace
 
 frmIscrizioneAtleti::~frmIscrizioneAtleti() = default;
@@ -527,9 +536,8 @@ void frmIscrizioneAtleti::salvaIscrizioneStaf()
     const std::array<QLineEdit*, 4> splits{txtFraz1, txtFraz2, txtFraz3, txtFraz4};
     for (int i = 0; i < 4; ++i) {
         e.codAtl[i] = codes[i]->currentText();
-        // A name saved back as it is stored stays whole: only a name typed or looked up is cut.
-        const QString stored = nuovo ? QString() : m_listaStaf.text(QStringLiteral("Staff%1").arg(i + 1));
-        e.staff[i] = !stored.isEmpty() && names[i]->text() == stored ? stored : names[i]->text().left(45);
+        e.staff[i] =
+            nomeDaSalvare(names[i]->text(), nuovo ? QString() : m_listaStaf.text(QStringLiteral("Staff%1").arg(i + 1)));
         e.fraz[i] = splits[i]->text();
     }
     e.gara = cboGaraStaf->currentText();
