@@ -11,10 +11,11 @@
 #include "shell/Boxes.h"
 #include "shell/FieldColours.h"
 #include "shell/Globals.h"
+#include "shell/GridColumns.h"
 #include "shell/KeyFilters.h"
 #include "shell/Routines.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
-#include "shell/GridColumns.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,6 +45,15 @@ QStringList relayEvents()
     return {"SL4X25", "SL4X50", "SL4X100", "SL4X200", "SL6X50",  "DO4X25", "DO4X50", "RA4X25", "RA4X50",
             "FA4X25", "FA4X50", "MI4X25",  "MI4X50",  "MI4X100", "OS4X50", "SM4X25", "MX4X50", "XL4X50"};
 }
+
+// A leg name saved back as it is stored stays whole: only a name typed or looked up is cut.
+QString nomeDaSalvare(const QString& shown, const QString& stored)
+{
+    if (!stored.isEmpty() && shown == stored)
+        return stored;
+    return shown.left(45);
+}
+
 } // namespace
 
 frmIscrizioneAtleti::~frmIscrizioneAtleti() = default;
@@ -194,6 +204,19 @@ QWidget* frmIscrizioneAtleti::buildRelayTab()
                                                       cboCodAtlStaf1, cboCodAtlStaf2, cboCodAtlStaf3, txtFraz1,
                                                       txtFraz2, txtFraz3, txtFraz4})
         m_coloursStaf->add(w, none);
+    // A leg holds an athlete's code or nothing, the club box a club's code of digits: typed,
+    // pasted or taken by a save, anything else turns the box red and stores nothing of the team.
+    // The club is looked up by the code as typed (no zeros put in front), so "10" finds no club.
+    ValueKinds::attach(cboCodSocStaf, ValueKinds::BoxKind::code(QStringLiteral("Cod. Società"), 6, 0));
+    for (int i = 0; i < 4; ++i)
+        ValueKinds::attach(*codes[i], ValueKinds::BoxKind::legCode(QStringLiteral("Codice frazione %1").arg(i + 1)));
+    ValueKinds::setReporter(tab, [this](QWidget* box, const QString& message, bool moveFocus) {
+        if (moveFocus)
+            box->setFocus(Qt::OtherFocusReason);
+        m_coloursStaf->paintRed(box);
+        Dialogs::beep();
+        sbStato->setPanel(2, message);
+    });
     m_coloursStaf->onLeave = [this](QWidget* f) {
         if (m_statoEdit == kLeggo)
             return;
@@ -370,9 +393,17 @@ void frmIscrizioneAtleti::impostaCampiStaf()
     cboCodSocStaf->setEditText(r.text(QStringLiteral("CodSoc")));
     txtConcentramentoStaf->setText(r.text(QStringLiteral("Concentramento")));
     txtTempoStaf->setText(r.text(QStringLiteral("TempoIscrizione")));
+    const char* columns[] = {"CodAtl", "CodAtl1", "CodAtl2", "CodAtl3"};
+    // The stored legs go to the lookup: a leg no club athlete names (a moved time, a swimmer of
+    // another club) shows, and saves again, the name stored with it.
+    std::array<QString, 4> codici, nomi;
+    for (int i = 0; i < 4; ++i) {
+        codici[size_t(i)] = r.text(QString::fromUtf8(columns[i]));
+        nomi[size_t(i)] = r.text(QStringLiteral("Staff%1").arg(i + 1));
+    }
+    m_relay->mostraSquadraSalvata(codici, nomi);
     caricaAtletiStaf();
     const std::array<QComboBox*, 4> codes{cboCodAtlStaf, cboCodAtlStaf1, cboCodAtlStaf2, cboCodAtlStaf3};
-    const char* columns[] = {"CodAtl", "CodAtl1", "CodAtl2", "CodAtl3"};
     for (int i = 0; i < 4; ++i)
         codes[i]->setEditText(r.text(QString::fromUtf8(columns[i])));
     trovaNomiStaf();
@@ -505,7 +536,8 @@ void frmIscrizioneAtleti::salvaIscrizioneStaf()
     const std::array<QLineEdit*, 4> splits{txtFraz1, txtFraz2, txtFraz3, txtFraz4};
     for (int i = 0; i < 4; ++i) {
         e.codAtl[i] = codes[i]->currentText();
-        e.staff[i] = names[i]->text().left(45);
+        e.staff[i] =
+            nomeDaSalvare(names[i]->text(), nuovo ? QString() : m_listaStaf.text(QStringLiteral("Staff%1").arg(i + 1)));
         e.fraz[i] = splits[i]->text();
     }
     e.gara = cboGaraStaf->currentText();

@@ -21,9 +21,9 @@ class RelayClubMembers
 public:
     struct Boxes
     {
-        QComboBox* codSoc = nullptr;  // club code, editable
-        QComboBox* societa = nullptr; // club name, editable
-        QComboBox* sesso = nullptr;   // "M", "F" or "X"
+        QComboBox* codSoc = nullptr;        // club code, editable
+        QComboBox* societa = nullptr;       // club name, editable
+        QComboBox* sesso = nullptr;         // "M", "F" or "X"
         std::array<QComboBox*, 4> codAtl{}; // member codes of legs 1-4, editable
         std::array<QLineEdit*, 4> nomi{};   // leg names of legs 1-4
     };
@@ -55,8 +55,9 @@ public:
     // relay's sex unless "X") whose code the leg holds, or empty; a leg that still holds the code
     // of the stored team shown keeps its stored name when no such athlete gives one.
     void trovaNomi();
-    // The legs (codes and names) of the stored team the boxes show, for a window whose name
-    // boxes cannot be typed into: a name the lookup cannot find is not the operator's to lose.
+    // The legs (codes and names) of the stored team the boxes show, handed over by both relay
+    // tabs: a name the lookup cannot find (a moved time, another club's swimmer) is one the
+    // operator may never have seen, and not his to lose by a save.
     void mostraSquadraSalvata(const std::array<QString, 4>& codici, const std::array<QString, 4>& nomi);
     // Empties the four member lists (items and texts) and the name boxes, and forgets the
     // stored team.

@@ -259,6 +259,20 @@ void frmRisultatiPerCodice::costruisciStaffette(QWidget* page)
                                                       cboCodAtlStaf3})
         m_colours.add(w, nessuno);
 
+    // A leg holds an athlete's code or nothing, the club box a club's code of digits: typed,
+    // pasted or taken by a save, anything else turns the box red and stores nothing of the team.
+    // The club is looked up by the code as typed (no zeros put in front), so "10" finds no club.
+    ValueKinds::attach(cboCodSocStaf, ValueKinds::BoxKind::code(QStringLiteral("Cod. Società"), 6, 0));
+    for (int i = 0; i < 4; ++i)
+        ValueKinds::attach(*codes[i], ValueKinds::BoxKind::legCode(QStringLiteral("Codice frazione %1").arg(i + 1)));
+    ValueKinds::setReporter(page, [this](QWidget* box, const QString& message, bool moveFocus) {
+        if (moveFocus)
+            box->setFocus(Qt::OtherFocusReason);
+        m_colours.paintRed(box);
+        Dialogs::beep();
+        sbStato->setPanel(2, message);
+    });
+
     // Layout: the grid, the event row with the club search, the team row, legs and splits.
     auto* evento = new QGridLayout;
     evento->setHorizontalSpacing(6);

@@ -5,6 +5,9 @@
 #include "shell/deOrvex.h"
 #include "transfer/TransferKeys.h"
 
+#include <iterator>
+#include <span>
+
 namespace {
 
 const QString kImportedEntryColumns[] = {QStringLiteral("CodAtl"),
@@ -43,6 +46,19 @@ const QString kImportedEntryColumns[] = {QStringLiteral("CodAtl"),
                                          QStringLiteral("Passaggio12"),
                                          QStringLiteral("Passaggio13"),
                                          QStringLiteral("Passaggio14")};
+
+// A relay team keeps its legs' names with their codes: a leg whose swimmer this meet lacks is
+// printed here as it was there.
+const QVector<QString>& importedTeamColumns()
+{
+    static const QVector<QString> columns = [] {
+        QVector<QString> c(std::begin(kImportedEntryColumns), std::end(kImportedEntryColumns));
+        c << QStringLiteral("Staff1") << QStringLiteral("Staff2") << QStringLiteral("Staff3")
+          << QStringLiteral("Staff4");
+        return c;
+    }();
+    return columns;
+}
 
 const QString kImportedAthleteColumns[] = {QStringLiteral("CodAtl"), QStringLiteral("Cognome"),
                                            QStringLiteral("Nome"),   QStringLiteral("Sesso"),
@@ -109,8 +125,7 @@ bool MeetImport::copiaAtleti()
         const QString code = athletes.text(QStringLiteral("CodAtl"));
         const QString line =
             QStringLiteral("Atleta ") + code + u' ' +
-            Columns::fixed(athletes.text(QStringLiteral("Cognome")) + u' ' + athletes.text(QStringLiteral("Nome")),
-                              20);
+            Columns::fixed(athletes.text(QStringLiteral("Cognome")) + u' ' + athletes.text(QStringLiteral("Nome")), 20);
         const int found = TransferKeys::count(m_open, QStringLiteral("Atleti"), QStringLiteral("CodAtl"), code);
         if (found < 0)
             return fail(m_open);
@@ -145,8 +160,11 @@ bool MeetImport::copiaRisultati()
             m_log.ko.append(text + QStringLiteral(" già presente"));
             continue;
         }
+        const bool individual = entries.text(QStringLiteral("FlagStaffetta")) == QLatin1String("A");
+        const std::span<const QString> columns = individual ? std::span<const QString>(kImportedEntryColumns)
+                                                            : std::span<const QString>(importedTeamColumns());
         const std::optional<qint64> added =
-            TransferKeys::insertRow(m_open, QStringLiteral("Iscrizioni"), kImportedEntryColumns, entries);
+            TransferKeys::insertRow(m_open, QStringLiteral("Iscrizioni"), columns, entries);
         if (!added)
             return fail(m_open);
         here.take(*added);

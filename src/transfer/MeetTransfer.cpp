@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <iterator>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -20,6 +22,19 @@ const QString kCopiedEntryColumns[] = {QStringLiteral("CodAtl"),          QStrin
                                        QStringLiteral("CodAtl2"),         QStringLiteral("CodAtl3"),
                                        QStringLiteral("FlagStaffetta"),   QStringLiteral("ProgrStaf"),
                                        QStringLiteral("CodGaraKTL"),      QStringLiteral("numerocartellino")};
+
+// A relay team keeps its legs' names with their codes, added or updated: a leg whose swimmer the
+// other meet lacks is printed there as it was here.
+const QVector<QString>& copiedTeamColumns()
+{
+    static const QVector<QString> columns = [] {
+        QVector<QString> c(std::begin(kCopiedEntryColumns), std::end(kCopiedEntryColumns));
+        c << QStringLiteral("Staff1") << QStringLiteral("Staff2") << QStringLiteral("Staff3")
+          << QStringLiteral("Staff4");
+        return c;
+    }();
+    return columns;
+}
 
 const QString kCopiedProgrammeColumns[] = {QStringLiteral("ProgressivoGara"), QStringLiteral("OraGara"),
                                            QStringLiteral("DataGara"),        QStringLiteral("Gara"),
@@ -176,11 +191,14 @@ bool MeetTransfer::copiaIscrizioni(bool tempSpostamento, const QString& tempCodS
         if (!there)
             return fail();
         const bool update = *there > 0;
+        const bool individual = entries.text(QStringLiteral("FlagStaffetta")) == QLatin1String("A");
+        const std::span<const QString> columns =
+            individual ? std::span<const QString>(kCopiedEntryColumns) : std::span<const QString>(copiedTeamColumns());
         if (update) {
-            if (!TransferKeys::updateRow(m_c, target, kCopiedEntryColumns, entries, *there))
+            if (!TransferKeys::updateRow(m_c, target, columns, entries, *there))
                 return fail();
         } else {
-            const std::optional<qint64> added = TransferKeys::insertRow(m_c, target, kCopiedEntryColumns, entries);
+            const std::optional<qint64> added = TransferKeys::insertRow(m_c, target, columns, entries);
             if (!added)
                 return fail();
             m_entries.take(*added);

@@ -169,7 +169,7 @@ TEST_F(ImportWindow, MissingRowsArriveOnceWithResultsAndFourteenSplits)
                                          "<null>|<null>")});
     EXPECT_EQ(rows(gara1(), QStringLiteral("SELECT CodAtl, CodAtl1, CodAtl2, CodAtl3, ProgrStaf, Note, Staff1, fraz1, "
                                            "temposqual FROM Iscrizioni WHERE Gara = 'SL4X50'")),
-              QStringList{QStringLiteral("0012345|0012346|0012347|0012348|1|Squal. B|<null>|<null>|<null>")});
+              QStringList{QStringLiteral("0012345|0012346|0012347|0012348|1|Squal. B|ROSSI Mario|<null>|<null>")});
 
     LogSeen second;
     expectLog(&second);

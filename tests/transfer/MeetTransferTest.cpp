@@ -45,11 +45,11 @@ QVariantMap team(const QVariant& number, const QString& first, const QString& ti
                  const QString& gathering = QString())
 {
     return with(entry(first, QStringLiteral("SL4X50"), gathering), {{"FlagStaffetta", QStringLiteral("S")},
-                                                                     {"ProgrStaf", number},
-                                                                     {"CodAtl1", first + QStringLiteral("1")},
-                                                                     {"CodAtl2", first + QStringLiteral("2")},
-                                                                     {"CodAtl3", first + QStringLiteral("3")},
-                                                                     {"TempoIscrizione", time}});
+                                                                    {"ProgrStaf", number},
+                                                                    {"CodAtl1", first + QStringLiteral("1")},
+                                                                    {"CodAtl2", first + QStringLiteral("2")},
+                                                                    {"CodAtl3", first + QStringLiteral("3")},
+                                                                    {"TempoIscrizione", time}});
 }
 
 class TransferJobs : public TransferTest
@@ -294,7 +294,7 @@ TEST_F(TransferJobs, RelayTeamsAreMatchedByClubTeamNumberAndEventKey)
     EXPECT_TRUE(out.log.ok.value(4).endsWith(QLatin1String(" aggiornata")));
     EXPECT_TRUE(out.log.ok.value(5).endsWith(QLatin1String("  inserita")));
     EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT ProgrStaf, CodAtl1, Staff1 FROM Iscrizioni ORDER BY ID")),
-              (QStringList{QStringLiteral("1|0012346|ROSSI Mario"), QStringLiteral("2|0012346|<null>")}));
+              (QStringList{QStringLiteral("1|0012346|ROSSI Mario"), QStringLiteral("2|0012346|ROSSI Mario")}));
 }
 
 TEST_F(TransferJobs, TeamsOfOneKeyKeepARowEachThroughCopiesAndAMove)
@@ -341,8 +341,8 @@ TEST_F(TransferJobs, TeamsOfOneKeyMovedAtOnceOrOneGatheringAfterTheOtherAllArriv
     addEntry(gara1(), team(QVariant(), QStringLiteral("F"), QStringLiteral("02.06.00"), QStringLiteral("G2")));
     ASSERT_NO_FATAL_FAILURE(moveG1ThenG2());
     EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
-    EXPECT_EQ(teams(gara2()).mid(4), (QStringList{QStringLiteral("|E|E1|E2|E3|02.05.00"),
-                                                  QStringLiteral("|F|F1|F2|F3|02.06.00")}));
+    EXPECT_EQ(teams(gara2()).mid(4),
+              (QStringList{QStringLiteral("|E|E1|E2|E3|02.05.00"), QStringLiteral("|F|F1|F2|F3|02.06.00")}));
 }
 
 TEST_F(TransferJobs, TheImportAddsEveryTeamOfOneKeyAndASecondImportNothing)
@@ -508,8 +508,8 @@ TEST_F(TransferJobs, ClubCodesMatchOnceTheirBlanksAreTrimmed)
     addClub(gara1(), QStringLiteral("000792 "), QStringLiteral("RIVA"));
     addAthlete(gara1(), QStringLiteral("0077777"), QStringLiteral("NERI"), QStringLiteral("Ada"),
                QStringLiteral("000792"));
-    addEntry(gara1(), with(entry(QStringLiteral("0077777"), QStringLiteral("SL50")),
-                           {{"CodSoc", QStringLiteral(" 000792")}}));
+    addEntry(gara1(),
+             with(entry(QStringLiteral("0077777"), QStringLiteral("SL50")), {{"CodSoc", QStringLiteral(" 000792")}}));
     const TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000792 ")});
     ASSERT_TRUE(out.ok) << out.error.toStdString();
     EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT CodSoc FROM Societa")), QStringList{QStringLiteral("000792 ")});
@@ -876,4 +876,73 @@ TEST_F(TransferJobs, AFileInUseByAnotherProgramIsTheOneNamed)
     ASSERT_TRUE(out.ok) << out.error.toStdString();
     EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
     EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 2);
+}
+
+// A team as the results management's time move leaves it (no codes, the legs' names kept) and a
+// team of another club's swimmers: copied, copied again over changed names, moved, and imported
+// back, the meet they reach holds the names the other printed, whether the team is added or updated.
+TEST_F(TransferJobs, ACopiedOrMovedRelayTeamKeepsItsLegsNames)
+{
+    const auto named = [](const char* number, const QStringList& codes, const QStringList& names) {
+        return with(entry(codes[0], QStringLiteral("SL4X50")), {{"FlagStaffetta", QStringLiteral("S")},
+                                                                {"ProgrStaf", QString::fromUtf8(number)},
+                                                                {"CodAtl1", codes[1]},
+                                                                {"CodAtl2", codes[2]},
+                                                                {"CodAtl3", codes[3]},
+                                                                {"Staff1", names[0]},
+                                                                {"Staff2", names[1]},
+                                                                {"Staff3", names[2]},
+                                                                {"Staff4", names[3]}});
+    };
+    const QStringList noCodes{QString(), QString(), QString(), QString()};
+    addEntry(gara1(), named("1", noCodes, {"VERDI Ugo", "NERI Ada", "GALLI Pia", "SALA Gino"}));
+    addEntry(gara1(), named("2", {"0012345", "0099001", "0099002", "0099003"},
+                            {"ROSSI Mario", "ESTERNI Uno", "ESTERNI Due", "ESTERNI Tre"}));
+    // Individual entries carry no leg names, as before.
+    addEntry(gara1(),
+             with(entry(QStringLiteral("0012346"), QStringLiteral("DO50")), {{"Staff1", QStringLiteral("X")}}));
+    const QString sql = QStringLiteral("SELECT ProgrStaf, CodAtl, CodAtl1, CodAtl2, CodAtl3, Staff1, Staff2, Staff3, "
+                                       "Staff4 FROM Iscrizioni WHERE FlagStaffetta = 'S' ORDER BY ProgrStaf");
+    const QString individual = QStringLiteral("SELECT Staff1 FROM Iscrizioni WHERE FlagStaffetta = 'A'");
+    const QStringList teamsHere = rows(gara1(), sql);
+    ASSERT_EQ(teamsHere.size(), 2);
+
+    TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")});
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(words(out.log), (QStringList(3, QStringLiteral("  inserita"))));
+    EXPECT_EQ(rows(gara2(), sql), teamsHere) << "copied";
+    EXPECT_EQ(rows(gara2(), individual), QStringList{QStringLiteral("<null>")});
+
+    // The other meet's names are replaced by the open meet's when the copy updates the team.
+    exec(gara2(), QStringLiteral("UPDATE Iscrizioni SET Staff1 = 'ALTRO', Staff4 = NULL WHERE FlagStaffetta = 'S'"));
+    out = run(Target::Iscrizioni, {QStringLiteral("000789")});
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(words(out.log), (QStringList(3, QStringLiteral(" aggiornata"))));
+    EXPECT_EQ(rows(gara2(), sql), teamsHere) << "updated by a copy";
+
+    // A move into a meet without the teams adds them with their names and takes them away here.
+    exec(gara2(), QStringLiteral("DELETE FROM Iscrizioni"));
+    out = run(Target::Iscrizioni, {QStringLiteral("000789")}, true);
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(words(out.log), (QStringList(3, QStringLiteral("  inserita"))));
+    EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
+    EXPECT_EQ(rows(gara2(), sql), teamsHere) << "moved";
+
+    // And a move that updates a team there.
+    exec(gara2(), QStringLiteral("UPDATE Iscrizioni SET Staff2 = NULL, Staff3 = 'ALTRO' WHERE FlagStaffetta = 'S'"));
+    for (const QString& t : teamsHere) {
+        const QStringList v = t.split(u'|');
+        addEntry(gara1(), named(v[0].toUtf8().constData(), v.mid(1, 4), v.mid(5, 4)));
+    }
+    out = run(Target::Iscrizioni, {QStringLiteral("000789")}, true);
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(words(out.log), (QStringList(2, QStringLiteral(" aggiornata"))));
+    EXPECT_EQ(rows(gara2(), sql), teamsHere) << "updated by a move";
+
+    // The import from the other meet brings the teams back with their names too.
+    ASSERT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
+    const ImportOutcome in = runImport(gara1(), gara2());
+    ASSERT_TRUE(in.ok) << in.error.toStdString();
+    EXPECT_EQ(rows(gara1(), sql), teamsHere) << "imported";
+    EXPECT_EQ(rows(gara1(), individual), QStringList{QStringLiteral("<null>")});
 }
