@@ -107,6 +107,13 @@ bool modifierOnly(const QEvent* e)
     }
 }
 
+// A key that is no typed text and no Escape: the window may take it as a command.
+bool commandKey(const QKeyEvent* key)
+{
+    const QString text = key->text();
+    return key->key() != Qt::Key_Escape && (text.isEmpty() || !text.at(0).isPrint());
+}
+
 // The list a mouse press read (its first touch): the double click that press began only reads too.
 QPointer<QWidget>& readByClick()
 {
@@ -228,17 +235,23 @@ protected:
             if (!l->isRead())
                 unread.append(l);
         QWidget* window = nullptr;
+        bool read = false;
         for (const QPointer<ListRead>& l : unread) {
             bool onList = false;
             if (l && !l->isRead() && l->touchedBy(touched, onList)) {
                 l->fill();
+                read = true;
+                if (!window && !l->m_lists.isEmpty())
+                    window = windowOf(l->m_lists.first());
                 // The first touch of the list itself only reads it: what the operator meant to
                 // touch he now sees, and touches again. Elsewhere in the window it goes on.
                 swallowed = swallowed || onList;
-                if (onList && !l->m_lists.isEmpty())
-                    window = windowOf(l->m_lists.first());
             }
         }
+        // A key the window takes as a command (one that saves, moves, opens) only reads too;
+        // Escape still closes or cancels, and typed text goes on into its box.
+        if (read && g_pressRule && e->type() == QEvent::KeyPress && commandKey(static_cast<QKeyEvent*>(e)))
+            swallowed = true;
         if (swallowed) {
             if (e->type() == QEvent::MouseButtonPress)
                 readByClick() = touched;
@@ -426,9 +439,9 @@ void ListRead::afterPress()
     bringBackRow(m_pressRow);
 }
 
-bool ListRead::readBeforeKey(QWidget* window, const QKeyEvent* key, bool& onList)
+bool ListRead::readBeforeKey(QWidget* window, const QKeyEvent* key)
 {
-    onList = false;
+    bool onList = false;
     if (g_filling || !window || modifierOnly(key))
         return false;
     QWidget* focus = QApplication::focusWidget();
@@ -450,7 +463,7 @@ bool ListRead::readBeforeKey(QWidget* window, const QKeyEvent* key, bool& onList
     if (!read || !g_pressRule)
         return false;
     tellOnlyRead(window);
-    return true;
+    return onList || commandKey(key);
 }
 
 void ListRead::setPressRuleEnabled(bool enabled)

@@ -70,11 +70,11 @@ public:
     // Tests only: the rule off leaves a refused job's own reading where it put the lists' choice.
     static void setRefusalRuleEnabled(bool enabled);
 
-    // A key a window takes as its own command (a key that saves, moves or opens), pressed in
-    // `window`: reads the window's unread lists first (a key that only modifies the next one, as
-    // Alt before an access key, reads nothing). True when it read any: the command then
-    // waits for the next press, as a button's does; `onList` tells the key was on a list itself.
-    static bool readBeforeKey(QWidget* window, const QKeyEvent* key, bool& onList);
+    // A key pressed in `window`, before the window takes it as its own command (a key that
+    // saves, moves or opens): reads the window's unread lists first (a key that only modifies the
+    // next one, as Alt before an access key, reads nothing). True when the key only read them:
+    // a key on a list, or any key but typed text and Escape (closing goes on).
+    static bool readBeforeKey(QWidget* window, const QKeyEvent* key);
     // What a press that only read says in its window's message panel.
     static QString onlyReadText();
 

@@ -60,14 +60,9 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     if (focus && w != focus && (focus == m_window || m_window->isAncestorOf(focus)))
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    // A command key (one that saves, moves, opens) pressed while a list of the window is unread
-    // only reads it, as a button's press does; Escape still closes or cancels, and typed text goes
-    // on into its box.
-    const bool typed = !key->text().isEmpty() && key->text().at(0).isPrint();
-    if (key->key() != Qt::Key_Escape) {
-        bool onList = false;
-        if (ListRead::readBeforeKey(m_window, key, onList))
-            return onList || !typed;
-    }
+    // A command key pressed while a list of the window is unread only reads it, as a button's
+    // press does.
+    if (ListRead::readBeforeKey(m_window, key))
+        return true;
     return m_handler(key);
 }

@@ -18,6 +18,7 @@
 #include "platform/TextPrinter.h"
 #include "programme/frmProgrammaGare.h"
 #include "registry/RecordFrame.h"
+#include "registry/frmAtletiMan.h"
 #include "results/frmRisultatiPerCodice.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
@@ -206,7 +207,7 @@ protected:
             HeldMeet held(meetPath);
             EXPECT_TRUE(held.isHeld());
             if (letGo) {
-                held.releaseAtBox(dlg);
+                held.releaseAtBox(dlg, atBox);
                 held.releaseAtFailedRead();
             }
             // The reporting twin waits as briefly as the meet connection.
@@ -606,6 +607,16 @@ protected:
                 }
                 if (chosen.isEmpty())
                     continue;
+                // Behind the refusal's box a list is shown unread or keeps its rows: never blank
+                // rows that pass for an empty meet.
+                atBox = [&] {
+                    for (auto c = chosen.cbegin(); c != chosen.cend(); ++c)
+                        if (const QAbstractItemView* v = c.key(); v && v->isVisible() && v->model() &&
+                                                                 v->model()->rowCount() == 0 &&
+                                                                 !ListRead::shownUnread(v))
+                            wrong.append(where + QStringLiteral(": ") + v->objectName() +
+                                         QStringLiteral(" blank behind the box"));
+                };
                 dlg.goAhead(true);
                 bool refused = false;
                 const Outcome o = whileHeld(
@@ -615,6 +626,7 @@ protected:
                     },
                     true);
                 dlg.goAhead(false);
+                atBox = {};
                 // A press whose job was done (a move) and whose showing of the row failed after it
                 // is no job refused.
                 if (!refused)
@@ -776,6 +788,7 @@ protected:
     }
 
     bool m_strict = true; // judge each action fully, not only whether it changed the meet
+    std::function<void()> atBox; // runs at the box saying the file is in use, with the box up
 
     // The entries of every event that have a heat.
     QStringList seeded()
@@ -1205,4 +1218,167 @@ TEST_F(HeldMeetCommands, WithThePressRuleOffAnAccessKeyActsOnAListItRead)
     } off;
     int keys = 0, grids = 0;
     EXPECT_NE(walkFirstPressesOnUnreadLists(keys, grids), QStringList());
+}
+
+// A deletion refused while another program holds the meet, the lock gone at its box: the row the
+// operator chose stays current and the meet is unchanged; the retry the box asks for deletes
+// that row and no other. Answering No still reads the list again on its first row (the entry
+// and results windows) as it did.
+TEST_F(HeldMeetCommands, ADeletionRefusedWhileHeldAndRetriedDeletesTheRowChosen)
+{
+    Connection& db = deOrvex::Manifestazione();
+    ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Atleti (CodAtl, CodSoc, Cognome, Nome, Anno, Sesso, DataNascita) "
+                                        "VALUES ('A2', '000001', 'ROSSI2', 'MARIO', 2000, 'M', '20000105')")),
+              1);
+    ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodSoc, Gara, SessoGara, CategoriaGara, "
+                                        "AnnoGara, LivelloGara, FlagStaffetta, TempoIscrizione, TempoConseguito, "
+                                        "Punteggio) VALUES ('A2', '000001', 'SL3', 'M', '', '', '', 'A', '00.32.00', "
+                                        "'00.32.50', 5)")),
+              1);
+    struct Window
+    {
+        QWidget* window;
+        QAbstractItemView* grid;
+        QAbstractButton* cancella;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<Window()> open;
+        bool noReadsFirstRow;
+    };
+    const Case cases[] = {
+        {"entries",
+         [] {
+             frmMain::instance().trigger(QStringLiteral("mnuIscrizioneAtleti"));
+             frmIscrizioneAtleti& w = frmIscrizioneAtleti::instance();
+             return Window{&w, w.grdIscrizioni, w.cmdCancella};
+         },
+         true},
+        {"athletes",
+         [] {
+             frmMain::instance().trigger(QStringLiteral("MnuAtletiMan"));
+             frmAtletiMan& w = frmAtletiMan::instance();
+             return Window{&w, w.grdAtleti, w.cmdCancella};
+         },
+         false},
+        {"results on SL3",
+         [] {
+             frmRisultatiPerCodice& w = frmRisultatiPerCodice::instance();
+             w.preimposta(QStringLiteral("SL3"), QStringLiteral("M"), QString(), QString(), QString());
+             return Window{&w, w.grdRisultati, w.cmdCancella};
+         },
+         true},
+    };
+    auto allRows = [](const QAbstractItemView* v) {
+        QStringList out;
+        for (int r = 0; r < v->model()->rowCount(); ++r)
+            out.append(rowText(v, r));
+        return out;
+    };
+    auto current = [](const QAbstractItemView* v) {
+        return v->currentIndex().isValid() ? rowText(v, v->currentIndex().row()) : QString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shellwin::freshMeet(ts.meetsFolder(), meetName);
+        Window w = c.open();
+        ASSERT_TRUE(w.window->isVisible());
+        ASSERT_GE(w.grid->model()->rowCount(), 3);
+        w.grid->setCurrentIndex(w.grid->model()->index(2, 1));
+        const QString chosen = rowText(w.grid, 2);
+        const QStringList before = allRows(w.grid);
+
+        if (c.noReadsFirstRow) {
+            ReadCheck::newAction();
+            dlg.answer(Dialogs::Answer::No);
+            shellwin::press(w.cancella);
+            EXPECT_EQ(current(w.grid), rowText(w.grid, 0));
+            EXPECT_EQ(allRows(w.grid), before);
+            w.grid->setCurrentIndex(w.grid->model()->index(2, 1));
+        }
+
+        dlg.answer(Dialogs::Answer::Yes);
+        const Outcome o = whileHeld([&w] { shellwin::press(w.cancella); }, true);
+        EXPECT_FALSE(o.meetChanged);
+        ASSERT_EQ(o.boxes.filter(QStringLiteral("Impossibile cancellare")).size(), 1)
+            << o.boxes.join(u'/').toStdString();
+        EXPECT_FALSE(shellwin::unreadListIn(w.window));
+        EXPECT_EQ(current(w.grid), chosen);
+
+        // The retry, as the box asks.
+        ReadCheck::newAction();
+        dlg.clear();
+        dlg.answer(Dialogs::Answer::Yes);
+        shellwin::press(w.cancella);
+        EXPECT_EQ(dlg.messageTexts(), QStringList{QStringLiteral("Confermi cancellazione?")});
+        QStringList gone = before;
+        for (const QString& row : allRows(w.grid))
+            gone.removeOne(row);
+        EXPECT_EQ(gone, QStringList{chosen});
+    }
+}
+
+// The programme window opened while another program holds the meet, read at the first touch once
+// the lock has gone: it shows the programme as a free opening does, on its first row, not on the
+// row chosen in an earlier opening of the window.
+TEST_F(HeldMeetCommands, AWindowOpenedWhileHeldDoesNotBringBackTheRowOfAnEarlierOpening)
+{
+    shellwin::freshMeet(ts.meetsFolder(), meetName);
+    frmMain::instance().trigger(QStringLiteral("mnuProgrammaGare"));
+    frmProgrammaGare& w = frmProgrammaGare::instance();
+    ASSERT_TRUE(w.isVisible());
+    const QString first = rowText(w.grdProgramma, 0);
+    w.grdProgramma->setCurrentIndex(w.grdProgramma->model()->index(2, 1));
+    // The operator's click on the row, as the choice is kept at his touches.
+    QTest::mouseClick(w.grdProgramma->viewport(), Qt::LeftButton, {},
+                      w.grdProgramma->visualRect(w.grdProgramma->model()->index(2, 1)).center());
+    ASSERT_EQ(w.grdProgramma->currentIndex().row(), 2);
+    shellwin::closeWindows();
+
+    HeldMeet::letGoAtFirstBox(meetPath, dlg, [] { frmMain::instance().trigger(QStringLiteral("mnuProgrammaGare")); });
+    ASSERT_TRUE(w.isVisible());
+    ASSERT_TRUE(ListRead::shownUnread(w.grdProgramma));
+    QTest::mouseClick(w.grdProgramma->viewport(), Qt::LeftButton, {}, QPoint(20, 8));
+    EXPECT_FALSE(ListRead::shownUnread(w.grdProgramma));
+    ASSERT_TRUE(w.grdProgramma->currentIndex().isValid());
+    EXPECT_EQ(rowText(w.grdProgramma, w.grdProgramma->currentIndex().row()), first);
+}
+
+// A key that saves, pressed while the window's list is unread (a read failed while the row was
+// changed), only reads the list and says so; the next press goes on to the save.
+TEST_F(HeldMeetCommands, AKeyThatSavesOnAnUnreadListOnlyReadsItFirst)
+{
+    shellwin::freshMeet(ts.meetsFolder(), meetName);
+    frmMain::instance().trigger(QStringLiteral("MnuAtletiMan"));
+    frmAtletiMan& w = frmAtletiMan::instance();
+    ASSERT_TRUE(w.isVisible());
+    shellwin::activate(&w);
+    shellwin::press(w.cmdModifica);
+    ASSERT_EQ(w.statoEdit(), QStringLiteral("EDIT"));
+    w.txtNome->setText(QStringLiteral("LUIGI"));
+    {
+        HeldMeet held(meetPath);
+        ASSERT_TRUE(held.isHeld());
+        ReadCheck::newAction();
+        ReadCheck reads;
+        reads.note(w.lista().requery(), w.lista());
+        reads.dismiss();
+    }
+    ASSERT_TRUE(ListRead::shownUnread(w.grdAtleti));
+    const QByteArray before = meetChecksum();
+    ReadCheck::newAction();
+    dlg.clear();
+    w.txtNome->setFocus();
+    QTest::keyClick(w.txtNome, Qt::Key_PageDown);
+    EXPECT_FALSE(ListRead::shownUnread(w.grdAtleti));
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("EDIT"));
+    EXPECT_EQ(meetChecksum(), before);
+    EXPECT_EQ(w.sbStato->panel(2), ListRead::onlyReadText());
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+
+    // The next press goes on to the save.
+    ReadCheck::newAction();
+    QTest::keyClick(w.txtNome, Qt::Key_PageDown);
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
 }
