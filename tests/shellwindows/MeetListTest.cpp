@@ -98,9 +98,10 @@ TEST(MeetList, RebuildListsCurrentAndOldFilesAndSkipsLongNames)
     EXPECT_EQ(r.valueAt(0, QStringLiteral("dataman")).toString(), QStringLiteral("01/02/26"));
     EXPECT_EQ(r.valueAt(0, QStringLiteral("luogoman")).toString(), QStringLiteral("PISA"));
     EXPECT_EQ(r.valueAt(0, QStringLiteral("passaggi")).toString(), QStringLiteral("*"));
-    // A file that is no database is listed unmarked, with its name as the file gives it (and in
-    // its place whatever its letter case).
+    // A file that is no database is listed marked unread (no blank row), with its name as the
+    // file gives it (and in its place whatever its letter case).
     EXPECT_EQ(r.valueAt(1, QStringLiteral("codman")).toString(), QStringLiteral("qx-rotto"));
+    EXPECT_EQ(out.unread, QStringList{QStringLiteral("qx-rotto")});
     EXPECT_TRUE(r.valueAt(1, QStringLiteral("passaggi")).isNull());
     EXPECT_EQ(r.valueAt(2, QStringLiteral("codman")).toString(), QStringLiteral("QX-VECCHIA"));
     EXPECT_TRUE(r.valueAt(2, QStringLiteral("passaggi")).isNull());
@@ -140,6 +141,10 @@ TEST(MeetListWindow, ListsTheMeetsFolderWithoutTouchingTheOpenMeet)
     ASSERT_GE(old, 0);
     EXPECT_EQ(column(w.grdManif, 1)[old], QString());
     EXPECT_EQ(rowOf(w.grdManif, QStringLiteral("QX-NOVECARAT")), -1);
+    // The file that is no meet shows itself unread, not as a blank row.
+    const int junk = rowOf(w.grdManif, QStringLiteral("qx-rotto"));
+    ASSERT_GE(junk, 0);
+    EXPECT_EQ(column(w.grdManif, 2)[junk], ListRead::unreadText());
     shot(w.parentWidget(), QStringLiteral("frmSelManif"));
 
     // The open meet's connection and recordsets were never re-pointed or closed.
