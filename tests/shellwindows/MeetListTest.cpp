@@ -141,10 +141,6 @@ TEST(MeetListWindow, ListsTheMeetsFolderWithoutTouchingTheOpenMeet)
     ASSERT_GE(old, 0);
     EXPECT_EQ(column(w.grdManif, 1)[old], QString());
     EXPECT_EQ(rowOf(w.grdManif, QStringLiteral("QX-NOVECARAT")), -1);
-    // The file that is no meet shows itself unread, not as a blank row.
-    const int junk = rowOf(w.grdManif, QStringLiteral("qx-rotto"));
-    ASSERT_GE(junk, 0);
-    EXPECT_EQ(column(w.grdManif, 2)[junk], ListRead::unreadText());
     shot(w.parentWidget(), QStringLiteral("frmSelManif"));
 
     // The open meet's connection and recordsets were never re-pointed or closed.
@@ -169,6 +165,32 @@ TEST(MeetListWindow, ListsTheMeetsFolderWithoutTouchingTheOpenMeet)
     // Opened again after closing: listed afresh.
     frmMain::instance().trigger(QStringLiteral("mnuApriMan"));
     EXPECT_EQ(model->rowCount(), 4);
+    w.cmdEsci_Click();
+}
+
+// A file in the meets folder that is no meet is listed as one that cannot be read, not as a
+// blank row; the other meets are listed as they are.
+TEST(MeetListWindow, AFileThatIsNoMeetIsListedUnread)
+{
+    TempStartup t;
+    ScriptedDialogs d;
+    makeMixedFolder(t);
+    QFile junk(t.meetsFolder() + QStringLiteral("QX-ROTTO.mdb"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a database");
+    junk.close();
+    t.makeMeet(QStringLiteral("APERTA"));
+    startWithOpenMeet(t, QStringLiteral("APERTA"));
+
+    frmMain::instance().trigger(QStringLiteral("mnuApriMan"));
+    frmSelManif& w = frmSelManif::instance();
+    ASSERT_TRUE(w.isVisible());
+    const int row = rowOf(w.grdManif, QStringLiteral("QX-ROTTO"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(column(w.grdManif, 2)[row], ListRead::unreadText());
+    const int old = rowOf(w.grdManif, QStringLiteral("QX-VECCHIA"));
+    ASSERT_GE(old, 0);
+    EXPECT_NE(column(w.grdManif, 2)[old], ListRead::unreadText());
     w.cmdEsci_Click();
 }
 
