@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -114,11 +115,23 @@ bool commandKey(const QKeyEvent* key)
     return key->key() != Qt::Key_Escape && (text.isEmpty() || !text.at(0).isPrint());
 }
 
-// The list a mouse press read (its first touch): the double click that press began only reads too.
+// The list a mouse press read (its first touch), and when: the double click that press began
+// only reads too, its second press as well as the double click itself.
 QPointer<QWidget>& readByClick()
 {
     static QPointer<QWidget> touched;
     return touched;
+}
+quint64& readByClickAt()
+{
+    static quint64 at = 0;
+    return at;
+}
+bool secondClickOfReadingDoubleClick(QObject* watched, const QEvent* e)
+{
+    const auto* mouse = static_cast<const QMouseEvent*>(e);
+    return readByClick() && watched == readByClick() &&
+           mouse->timestamp() - readByClickAt() <= quint64(qMax(0, QApplication::doubleClickInterval()));
 }
 
 void stopPress(QAbstractButton* b)
@@ -198,13 +211,14 @@ protected:
                 holdBack(b);
             return false;
         case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonPress:
             // The second click of a double click whose first click read the list.
-            if (readByClick() && watched == readByClick()) {
-                readByClick() = nullptr;
+            if (secondClickOfReadingDoubleClick(watched, e)) {
+                if (e->type() == QEvent::MouseButtonDblClick)
+                    readByClick() = nullptr;
                 return true;
             }
             [[fallthrough]];
-        case QEvent::MouseButtonPress:
         case QEvent::KeyPress:
         case QEvent::Shortcut:
             // A new press: the one stopped before is over.
@@ -253,8 +267,10 @@ protected:
         if (read && g_pressRule && e->type() == QEvent::KeyPress && commandKey(static_cast<QKeyEvent*>(e)))
             swallowed = true;
         if (swallowed) {
-            if (e->type() == QEvent::MouseButtonPress)
+            if (e->type() == QEvent::MouseButtonPress) {
                 readByClick() = touched;
+                readByClickAt() = static_cast<QMouseEvent*>(e)->timestamp();
+            }
             tellOnlyRead(window);
         }
         return swallowed;
