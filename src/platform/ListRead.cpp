@@ -476,10 +476,10 @@ bool ListRead::readBeforeKey(QWidget* window, const QKeyEvent* key)
         read = true;
         onList = onList || focused;
     }
-    if (!read || !g_pressRule)
+    if (!read || !g_pressRule || !(onList || commandKey(key)))
         return false;
     tellOnlyRead(window);
-    return onList || commandKey(key);
+    return true;
 }
 
 void ListRead::setPressRuleEnabled(bool enabled)
