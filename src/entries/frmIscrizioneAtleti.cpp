@@ -101,7 +101,7 @@ frmIscrizioneAtleti::frmIscrizioneAtleti()
         {cboAnnoGara, &EntryKey::Choices::anno},
         {cboLivelloGara, &EntryKey::Choices::livello}};
     for (const auto& [box, scelta] : chiave)
-        connect(box, &QComboBox::currentIndexChanged, this, [this, scelta] {
+        connect(box, &QComboBox::currentIndexChanged, this, [this, scelta = scelta] {
             if (m_statoEdit == kEdit && !m_mostrando)
                 m_chiaveScelta.*scelta = true;
         });
@@ -870,7 +870,8 @@ void frmIscrizioneAtleti::cmdCancella_Click()
             precedente = 0;
         }
     }
-    // Whatever the answer the list is read again, on the row before the deleted one.
+    // Whatever the answer the list is read again, on the row before the deleted one; after a
+    // refusal the row the operator chose is given back by the list (nothing was deleted).
     sullaStaffetta() ? aggiornaElencoStaf() : aggiornaElenco();
     if (precedente > 0 && !r.findId(precedente))
         r.moveFirst();

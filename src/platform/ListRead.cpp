@@ -2,15 +2,18 @@
 
 #include "platform/Database.h"
 #include "platform/ReadCheck.h"
+#include "platform/StatusPanels.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -30,6 +33,7 @@ QList<ListRead*>& allLists()
 }
 
 bool g_pressRule = true;
+bool g_refusalRule = true;
 
 // A filling runs at a time: a box it shows takes no touch for another list.
 bool g_filling = false;
@@ -66,16 +70,76 @@ void letHeldBackGo()
             b->blockSignals(false);
 }
 
-void stopPress(QAbstractButton* b)
+void holdBack(QAbstractButton* b)
 {
-    b->setDown(false);
-    stoppedPresses().append(b);
     if (!b->signalsBlocked()) {
         b->blockSignals(true);
         heldBack().append(b);
         // The next event the program handles comes after this press.
         QTimer::singleShot(0, qApp, &letHeldBackGo);
     }
+}
+
+void tellOnlyRead(QWidget* window)
+{
+    if (!window)
+        return;
+    if (auto* panels = window->findChild<StatusPanels*>(); panels && panels->panelCount() > 0)
+        panels->setPanel(qMin(2, panels->panelCount()), ListRead::onlyReadText());
+}
+
+// A key that only says how the next one is meant (Alt before an access key, Shift, Ctrl) does
+// nothing in the window: it is no touch, so the press it leads to reads the list itself.
+bool modifierOnly(const QEvent* e)
+{
+    switch (static_cast<const QKeyEvent*>(e)->key()) {
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A key that is no typed text and no Escape: the window may take it as a command.
+bool commandKey(const QKeyEvent* key)
+{
+    const QString text = key->text();
+    return key->key() != Qt::Key_Escape && (text.isEmpty() || !text.at(0).isPrint());
+}
+
+// The list a mouse press read (its first touch), and when: the double click that press began
+// only reads too, its second press as well as the double click itself.
+QPointer<QWidget>& readByClick()
+{
+    static QPointer<QWidget> touched;
+    return touched;
+}
+quint64& readByClickAt()
+{
+    static quint64 at = 0;
+    return at;
+}
+bool secondClickOfReadingDoubleClick(QObject* watched, const QEvent* e)
+{
+    const auto* mouse = static_cast<const QMouseEvent*>(e);
+    return readByClick() && watched == readByClick() &&
+           mouse->timestamp() - readByClickAt() <= quint64(qMax(0, QApplication::doubleClickInterval()));
+}
+
+void stopPress(QAbstractButton* b)
+{
+    b->setDown(false);
+    stoppedPresses().append(b);
+    holdBack(b);
+    tellOnlyRead(windowOf(b));
 }
 
 // A row as the operator reads it: its cells, one after the other.
@@ -131,13 +195,39 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
         switch (e->type()) {
-        case QEvent::MouseButtonPress:
+        case QEvent::Close:
+            // A window closed starts again at its next opening: a choice made in this one is not
+            // brought back into it.
+            if (auto* w = qobject_cast<QWidget*>(watched))
+                for (ListRead* l : allLists())
+                    for (const QPointer<QWidget>& list : l->m_lists)
+                        if (list && windowOf(list) == w)
+                            l->forgetChoice();
+            return false;
+        case QEvent::Timer:
+            // An access key (or a default button) clicks its button a moment after its press: a
+            // press stopped there clicks nothing then either.
+            if (auto* b = qobject_cast<QAbstractButton*>(watched); b && stoppedPresses().contains(b))
+                holdBack(b);
+            return false;
         case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonPress:
+            // The second click of a double click whose first click read the list.
+            if (secondClickOfReadingDoubleClick(watched, e)) {
+                if (e->type() == QEvent::MouseButtonDblClick)
+                    readByClick() = nullptr;
+                return true;
+            }
+            [[fallthrough]];
         case QEvent::KeyPress:
+        case QEvent::Shortcut:
             // A new press: the one stopped before is over.
+            readByClick() = nullptr;
             letHeldBackGo();
             stoppedPresses().clear();
             ListRead::keepChoices(qobject_cast<QWidget*>(watched));
+            if (e->type() == QEvent::Shortcut || (e->type() == QEvent::KeyPress && modifierOnly(e)))
+                return false;
             break;
         case QEvent::MouseButtonRelease:
         case QEvent::KeyRelease:
@@ -158,14 +248,30 @@ protected:
         for (ListRead* l : allLists())
             if (!l->isRead())
                 unread.append(l);
+        QWidget* window = nullptr;
+        bool read = false;
         for (const QPointer<ListRead>& l : unread) {
             bool onList = false;
             if (l && !l->isRead() && l->touchedBy(touched, onList)) {
                 l->fill();
+                read = true;
+                if (!window && !l->m_lists.isEmpty())
+                    window = windowOf(l->m_lists.first());
                 // The first touch of the list itself only reads it: what the operator meant to
                 // touch he now sees, and touches again. Elsewhere in the window it goes on.
                 swallowed = swallowed || onList;
             }
+        }
+        // A key the window takes as a command (one that saves, moves, opens) only reads too;
+        // Escape still closes or cancels, and typed text goes on into its box.
+        if (read && g_pressRule && e->type() == QEvent::KeyPress && commandKey(static_cast<QKeyEvent*>(e)))
+            swallowed = true;
+        if (swallowed) {
+            if (e->type() == QEvent::MouseButtonPress) {
+                readByClick() = touched;
+                readByClickAt() = static_cast<QMouseEvent*>(e)->timestamp();
+            }
+            tellOnlyRead(window);
         }
         return swallowed;
     }
@@ -179,6 +285,9 @@ ListRead::ListRead(const QList<QWidget*>& lists, std::function<void()> fill)
     allLists().append(this);
     ListTouches::install();
     readBeforeButtons();
+    // A list built before its window put it in place (a tab's page) finds the window's buttons
+    // once the window is whole.
+    QTimer::singleShot(0, this, &ListRead::readBeforeButtons);
 }
 
 ListRead::ListRead(QWidget* list, std::function<void()> fill) : ListRead(QList<QWidget*>{list}, std::move(fill)) {}
@@ -202,10 +311,7 @@ ListRead::ListRead(const QList<QWidget*>& lists, Recordset& rows, std::function<
     });
     // A choice made in a meet closed since means nothing in the next one.
     if (Connection* c = rows.connection())
-        connect(c, &Connection::aboutToClose, this, [this] {
-            m_chosenRow = QVariant();
-            m_choice = Choice();
-        });
+        connect(c, &Connection::aboutToClose, this, &ListRead::forgetChoice);
 
     // Rows never read (the window's opening skipped them after a failed read) are unread too.
     showRead(isRead());
@@ -214,6 +320,11 @@ ListRead::ListRead(const QList<QWidget*>& lists, Recordset& rows, std::function<
 ListRead::~ListRead()
 {
     allLists().removeAll(this);
+}
+
+QString ListRead::onlyReadText()
+{
+    return QStringLiteral("Elenco letto: ripetere il comando");
 }
 
 QString ListRead::unreadText()
@@ -248,12 +359,15 @@ bool ListRead::fill()
         ReadCheck reads;
         m_fill();
         read = reads.ok();
+        m_read = read;
+        // Unread behind the box that tells why, never blank rows that pass for an empty meet.
+        if (!isRead())
+            showRead(false);
     }
-    m_read = read;
     showRead(isRead());
     if (wasUnread && read && isRead()) {
         bringBack(m_choice);
-        bringBackRow();
+        bringBackRow(m_chosenRow);
     }
     // A filling with a failed read (a count beside the rows, say) stops the job that asked for it,
     // even when the rows themselves were read after the other program let go.
@@ -287,6 +401,14 @@ void ListRead::keepChoices(const QWidget* touched)
     }
 }
 
+void ListRead::forgetChoice()
+{
+    m_chosenRow = QVariant();
+    m_choice = Choice();
+    m_pressRow = QVariant();
+    m_pressChoice = Choice();
+}
+
 void ListRead::keepChoice()
 {
     m_choice = choiceNow();
@@ -296,22 +418,78 @@ void ListRead::keepChoice()
 
 void ListRead::readBeforePress()
 {
+    auto* b = qobject_cast<QAbstractButton*>(sender());
     // What the operator chose before this press: the job may move the rows before it fails.
-    if (!g_filling && isRead())
+    if (!g_filling && isRead()) {
         keepChoice();
+        m_pressChoice = m_choice;
+        m_pressRow = m_chosenRow;
+        // Once the job is over (its click handled), a refusal gives the choice back.
+        disconnect(m_afterPress);
+        if (b)
+            m_afterPress = connect(b, &QAbstractButton::clicked, this, &ListRead::afterPress);
+        if (QWidget* window = b ? windowOf(b) : nullptr)
+            if (auto* panels = window->findChild<StatusPanels*>();
+                panels && panels->panelCount() > 0 &&
+                panels->panel(qMin(2, panels->panelCount())) == ListRead::onlyReadText())
+                panels->setPanel(qMin(2, panels->panelCount()), QString());
+    }
     m_readByPress = !g_filling && !isRead();
     if (!m_readByPress)
         return;
     fill();
     // The press only read the list: its job would act on what the operator has not seen.
-    auto* b = qobject_cast<QAbstractButton*>(sender());
     if (b && g_pressRule && stoppedAfterRead(b))
         stopPress(b);
+}
+
+void ListRead::afterPress()
+{
+    disconnect(std::exchange(m_afterPress, {}));
+    // A job refused (a file held by another program) has done nothing, whatever its own reading
+    // after the refusal moved: the operator's row, ticks and selection stay as he left them, so
+    // the retry its box asks for acts on them.
+    if (g_filling || !g_refusalRule || !ReadCheck::actionFailed() || !isRead())
+        return;
+    bringBack(m_pressChoice);
+    bringBackRow(m_pressRow);
+}
+
+bool ListRead::readBeforeKey(QWidget* window, const QKeyEvent* key)
+{
+    bool onList = false;
+    if (g_filling || !window || modifierOnly(key))
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !(focus == window || window->isAncestorOf(focus)))
+        focus = window;
+    bool read = false;
+    QList<QPointer<ListRead>> unread;
+    for (ListRead* l : allLists())
+        if (!l->isRead())
+            unread.append(l);
+    for (const QPointer<ListRead>& l : unread) {
+        bool focused = false;
+        if (!l || l->isRead() || !l->touchedBy(focus, focused))
+            continue;
+        l->fill();
+        read = true;
+        onList = onList || focused;
+    }
+    if (!read || !g_pressRule || !(onList || commandKey(key)))
+        return false;
+    tellOnlyRead(window);
+    return true;
 }
 
 void ListRead::setPressRuleEnabled(bool enabled)
 {
     g_pressRule = enabled;
+}
+
+void ListRead::setRefusalRuleEnabled(bool enabled)
+{
+    g_refusalRule = enabled;
 }
 
 void ListRead::goesOnAfterRead(QAbstractButton* button)
@@ -407,11 +585,10 @@ QVariant ListRead::rowKey(int row) const
     return values.join(QChar(0x1f));
 }
 
-void ListRead::bringBackRow()
+void ListRead::bringBackRow(const QVariant& chosen)
 {
-    if (!m_rows || !m_chosenRow.isValid())
+    if (!m_rows || !chosen.isValid())
         return;
-    const QVariant chosen = m_chosenRow;
     for (int r = 0; r < m_rows->recordCount(); ++r) {
         if (rowKey(r) != chosen)
             continue;

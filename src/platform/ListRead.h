@@ -8,6 +8,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QKeyEvent;
 class QWidget;
 class Recordset;
 
@@ -24,7 +25,11 @@ class Recordset;
 // the ticks, the drop-down's item). So a list the program could not read never passes for an
 // empty meet, nor a job over it for a finished one. Only a list shown unread is read again this
 // way: a list that was read keeps its items and the operator's choice. The window's own enabled
-// states are left alone.
+// states are left alone. Every way of pressing keeps the rule: a click, Space, Enter, an access
+// key (whose click comes a moment after its press), a default button, a double click on the list
+// and a key the window takes as a command; a press that only read says so in the window's
+// message panel. A job refused by a file another program holds leaves the operator's choice as
+// he made it, whatever its own reading after the refusal moved, so a retry acts on it.
 class ListRead : public QObject
 {
     Q_OBJECT
@@ -62,6 +67,16 @@ public:
 
     // Tests only: the rule off lets a press that read a list go on to its job, as before it existed.
     static void setPressRuleEnabled(bool enabled);
+    // Tests only: the rule off leaves a refused job's own reading where it put the lists' choice.
+    static void setRefusalRuleEnabled(bool enabled);
+
+    // A key pressed in `window`, before the window takes it as its own command (a key that
+    // saves, moves or opens): reads the window's unread lists first (a key that only modifies the
+    // next one, as Alt before an access key, reads nothing). True when the key only read them:
+    // a key on a list, or any key but typed text and Escape (closing goes on).
+    static bool readBeforeKey(QWidget* window, const QKeyEvent* key);
+    // What a press that only read says in its window's message panel.
+    static QString onlyReadText();
 
     // Whether a list shows itself unread.
     static bool shownUnread(const QWidget* list);
@@ -75,8 +90,11 @@ private:
     // The operator touched `w`: whether it is one of the lists (or inside one) or of their window.
     bool touchedBy(const QWidget* w, bool& onList) const;
     void readBeforePress();
+    // The job of the press is over: a refusal gives back the choice kept at the press.
+    void afterPress();
     // The operator's choice as it stands before his next press or touch of the window.
     void keepChoice();
+    void forgetChoice();
     static void keepChoices(const QWidget* touched);
     void showRead(bool read);
     void readBeforeButtons();
@@ -92,7 +110,7 @@ private:
     Choice choiceNow() const;
     void bringBack(const Choice& c);
     QVariant rowKey(int row) const;
-    void bringBackRow();
+    void bringBackRow(const QVariant& chosen);
 
     QList<QPointer<QWidget>> m_lists;
     QPointer<Recordset> m_rows;
@@ -101,4 +119,8 @@ private:
     bool m_readByPress = false;
     Choice m_choice;
     QVariant m_chosenRow; // a recordset's current row (its key) as the operator left it
+    // The choice as it stood at the press of the button whose job now runs.
+    Choice m_pressChoice;
+    QVariant m_pressRow;
+    QMetaObject::Connection m_afterPress;
 };

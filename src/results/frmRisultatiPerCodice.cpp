@@ -518,11 +518,14 @@ void frmRisultatiPerCodice::cmdCancella_Click()
         r.hasCurrent()) {
         setStato(QStringLiteral("CANCELLO"));
         const qint64 id = r.value(QStringLiteral("ID")).toLongLong();
-        r.movePrevious();
-        trova = r.hasCurrent() ? r.value(QStringLiteral("ID")).toLongLong() : 0;
-        if (!ResultQueries::deleteEntries(deOrvex::Manifestazione(), {id}))
+        const int pos = r.position();
+        // The row before it becomes current once it is deleted; a refused deletion moves nothing.
+        trova = pos > 0 ? r.valueAt(pos - 1, QStringLiteral("ID")).toLongLong() : 0;
+        if (!ResultQueries::deleteEntries(deOrvex::Manifestazione(), {id})) {
             Dialogs::msgBox(QStringLiteral("Impossibile cancellare: ") + deOrvex::Manifestazione().lastError(),
                             Dialogs::Buttons::OK, Dialogs::Icon::Critical);
+            trova = 0;
+        }
     }
     caricaTab();
     if (trova > 0 && !r.findId(trova) && r.recordCount() > 0)

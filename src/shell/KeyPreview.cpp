@@ -1,5 +1,7 @@
 #include "shell/KeyPreview.h"
 
+#include "platform/ListRead.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -57,5 +59,10 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     QWidget* focus = QApplication::focusWidget();
     if (focus && w != focus && (focus == m_window || m_window->isAncestorOf(focus)))
         return false;
-    return m_handler(static_cast<QKeyEvent*>(event));
+    auto* key = static_cast<QKeyEvent*>(event);
+    // A command key pressed while a list of the window is unread only reads it, as a button's
+    // press does.
+    if (ListRead::readBeforeKey(m_window, key))
+        return true;
+    return m_handler(key);
 }

@@ -58,8 +58,9 @@ Outcome rebuild(Connection& list, const QString& folder, const QStringList& file
             ++out.skipped;
             continue;
         }
-        // A file that is no meet database is still listed, unmarked: opening it says why. One that
-        // cannot be read now is a read of its own, told when the operator chooses it.
+        // A file that is no meet database is still listed, marked unread as one that cannot be
+        // read now (never a blank row): opening it says why. Reading one is a read of its own,
+        // told when the operator chooses it.
         Entry e;
         {
             ReadCheck::OwnAction own;
@@ -67,7 +68,7 @@ Outcome rebuild(Connection& list, const QString& folder, const QStringList& file
             e = readHeader(Paths::join(folder, files[i]), head);
             reads.dismiss();
         }
-        if (e.unread)
+        if (e.unread || !e.readable)
             out.unread.append(head);
         const int n = list.execute(
             QStringLiteral("INSERT INTO InfGenMan (codman, nomeman, dataman, luogoman, passaggi) VALUES (?,?,?,?,?)"),

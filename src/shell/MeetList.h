@@ -35,7 +35,7 @@ struct Outcome
     int listed = 0;
     int skipped = 0; // names too long
     QString error;
-    QStringList unread; // the heads of the files listed whose header could not be read
+    QStringList unread; // the heads of the files listed whose header could not be read (or is no meet's)
 };
 
 // The meet files of a folder: "qx-*.mdb", letter case ignored, by name.

@@ -262,7 +262,7 @@ TEST_F(PageFit, EveryListKeepsEachLineWithinTheTemplatesTextWidth)
     for (const auto& [name, type] : kinds) {
         error.clear();
         bool ok = false;
-        const auto d = typed([&](Document& doc) { ok = type(doc); });
+        const auto d = typed([&, &type = type](Document& doc) { ok = type(doc); });
         ASSERT_TRUE(d && ok) << name << ": " << error.toStdString();
         device.setPageLayout(d->pageLayout());
         const double textWidth = d->pageLayout().paintRect(QPageLayout::Point).width();
@@ -369,7 +369,7 @@ TEST_F(PageFit, TheWordProcessorPagesTheListsAsThePdfDoes)
     QMap<QString, int> ours;
     for (const auto& [name, type] : kinds) {
         bool ok = false;
-        const auto d = typed([&](Document& doc) { ok = type(doc); });
+        const auto d = typed([&, &type = type](Document& doc) { ok = type(doc); });
         ASSERT_TRUE(d && ok) << name << ": " << error.toStdString();
         const QString base = QString::fromUtf8(name).replace(u' ', u'_');
         const QString pdf = dir.filePath(base + QStringLiteral(".pdf"));

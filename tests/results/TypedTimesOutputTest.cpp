@@ -155,7 +155,7 @@ TEST_F(TypedTimesOutput, ResultListHeatSheetAndResultsFileHoldOnlyProperTimesInO
     int last = -1;
     for (const auto& [name, time] : listed) {
         const auto at = std::find_if(lines.cbegin(), lines.cend(),
-                                     [&](const QString& l) { return l.contains(QString::fromUtf8(name)); });
+                                     [&name = name](const QString& l) { return l.contains(QString::fromUtf8(name)); });
         ASSERT_NE(at, lines.cend()) << name;
         const int i = int(at - lines.cbegin());
         EXPECT_GT(i, last) << name << " out of order: " << lines.join(u'\n').toStdString();

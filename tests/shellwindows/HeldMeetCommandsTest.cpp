@@ -18,6 +18,7 @@
 #include "platform/TextPrinter.h"
 #include "programme/frmProgrammaGare.h"
 #include "registry/RecordFrame.h"
+#include "registry/frmAtletiMan.h"
 #include "results/frmRisultatiPerCodice.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
@@ -206,8 +207,9 @@ protected:
             HeldMeet held(meetPath);
             EXPECT_TRUE(held.isHeld());
             if (letGo) {
-                held.releaseAtBox(dlg);
-                held.releaseAtFailedRead();
+                held.releaseAtBox(dlg, atBox);
+                if (releaseAtFailedRead)
+                    held.releaseAtFailedRead();
             }
             // The reporting twin waits as briefly as the meet connection.
             deOrvex::ManifestazioneStampa().setBusyTimeout(50);
@@ -545,7 +547,265 @@ protected:
         return wrong;
     }
 
+    // Drops a row begun or a print opened, so the next press finds the window browsing.
+    static void backToBrowsing(QWidget* w)
+    {
+        if (w)
+            for (QPushButton* cancel : w->findChildren<QPushButton*>())
+                if ((cancel->objectName().startsWith(QLatin1String("cmdAnnulla")) ||
+                     cancel->objectName() == QLatin1String("cmdFineStampa")) &&
+                    cancel->isVisible() && cancel->isEnabled())
+                    cancel->click();
+    }
+
+    // The windows a menu command opens, opened again each time `visit` asks for them.
+    template <typename Visit> void forEveryWindowOfTheMenus(const Visit& visit)
+    {
+        for (QAction* a : shellwin::menuCommands()) {
+            shellwin::freshMeet(ts.meetsFolder(), meetName);
+            if (!a->isEnabled())
+                continue;
+            const QList<QWidget*> before = shownWindows();
+            a->trigger();
+            QList<QPointer<QWidget>> opened;
+            for (QWidget* w : shownWindows())
+                if (!before.contains(w))
+                    opened.append(w);
+            for (const QPointer<QWidget>& w : opened)
+                if (w)
+                    visit(a, w);
+            shellwin::reopenMeet(ts.meetsFolder(), meetName);
+            shellwin::closeWindows();
+        }
+    }
+
+    // Every button of every window with a list: the operator chooses the second row of its lists,
+    // the button's job (its questions answered so it goes ahead) is refused by the file another
+    // program holds, which lets go at the box; the meet is unchanged, and the lists are on the rows
+    // chosen, so a retry acts on them (or shown unread, its first press then only reads them: never
+    // blank rows). What went otherwise, one line each.
+    QStringList walkRefusedJobs(int& judged)
+    {
+        QStringList wrong;
+        forEveryWindowOfTheMenus([&](QAction* a, const QPointer<QWidget>& w) {
+            for (const QPointer<QAbstractButton>& b : jobButtons(w)) {
+                shellwin::reopenMeet(ts.meetsFolder(), meetName);
+                if (!w || !b)
+                    break;
+                if (!w->isVisible())
+                    a->trigger();
+                if (!w->isVisible() || !b->isVisible() || !b->isEnabled() || !ListRead::stoppedAfterRead(b))
+                    continue;
+                const QString where = a->objectName() + QStringLiteral(" > ") + w->objectName() +
+                                      QStringLiteral(" > ") + b->objectName() + u' ' + b->text();
+                SCOPED_TRACE(where.toStdString());
+                backToBrowsing(w);
+                QMap<QPointer<QAbstractItemView>, QString> chosen;
+                for (const QPointer<QAbstractItemView>& v : choosableLists(w)) {
+                    v->setCurrentIndex(v->model()->index(1, 0));
+                    if (v->currentIndex().row() == 1)
+                        chosen.insert(v, rowText(v, 1));
+                }
+                if (chosen.isEmpty())
+                    continue;
+                // Behind the refusal's box a list is shown unread or keeps its rows: never blank
+                // rows that pass for an empty meet.
+                atBox = [&] {
+                    for (auto c = chosen.cbegin(); c != chosen.cend(); ++c)
+                        if (const QAbstractItemView* v = c.key(); v && v->isVisible() && v->model() &&
+                                                                 v->model()->rowCount() == 0 &&
+                                                                 !ListRead::shownUnread(v))
+                            wrong.append(where + QStringLiteral(": ") + v->objectName() +
+                                         QStringLiteral(" blank behind the box"));
+                };
+                dlg.goAhead(true);
+                // The other program lets go at the refusal's box, as the operator meets it.
+                releaseAtFailedRead = false;
+                bool refused = false;
+                const Outcome o = whileHeld(
+                    [&b, &refused] {
+                        shellwin::press(b);
+                        refused = ReadCheck::actionFailed();
+                    },
+                    true);
+                dlg.goAhead(false);
+                atBox = {};
+                releaseAtFailedRead = true;
+                // A press whose job was done (a move) and whose showing of the row failed after it
+                // is no job refused.
+                if (!refused)
+                    continue;
+                ++judged;
+                if (o.meetChanged || o.filesChanged)
+                    wrong.append(where + QStringLiteral(": changed the meet"));
+                for (auto c = chosen.cbegin(); c != chosen.cend(); ++c) {
+                    const QAbstractItemView* v = c.key();
+                    if (!v || !v->isVisible() || !v->model() || ListRead::shownUnread(v))
+                        continue;
+                    if (v->model()->rowCount() == 0)
+                        wrong.append(where + QStringLiteral(": ") + v->objectName() +
+                                     QStringLiteral(" blank, not shown unread"));
+                    else if (!v->currentIndex().isValid() || rowText(v, v->currentIndex().row()) != c.value())
+                        wrong.append(where + QStringLiteral(": ") + v->objectName() + QStringLiteral(" on ") +
+                                     (v->currentIndex().isValid() ? rowText(v, v->currentIndex().row())
+                                                                  : QStringLiteral("no row")) +
+                                     QStringLiteral(" for ") + c.value());
+                }
+                backToBrowsing(w);
+            }
+        });
+        return wrong;
+    }
+
+    // Opens the windows of the command on a meet another program holds and lets go at the first
+    // box: their lists are shown unread.
+    QList<QPointer<QWidget>> openHeld(QAction* a)
+    {
+        shellwin::freshMeet(ts.meetsFolder(), meetName);
+        const QList<QWidget*> before = shownWindows();
+        {
+            HeldMeet held(meetPath);
+            EXPECT_TRUE(held.isHeld());
+            held.releaseAtBox(dlg);
+            ReadCheck::newAction();
+            dlg.clear();
+            a->trigger();
+        }
+        ReadCheck::newAction();
+        QList<QPointer<QWidget>> out;
+        for (QWidget* w : shownWindows())
+            if (!before.contains(w))
+                out.append(w);
+        return out;
+    }
+
+    // The letter of a button's access key ("&Cancella": C), 0 when it has none.
+    static int accessKey(const QAbstractButton* b)
+    {
+        const QString t = b->text();
+        for (int i = t.indexOf(u'&'); i >= 0 && i + 1 < t.size(); i = t.indexOf(u'&', i + 2))
+            if (t.at(i + 1) != u'&')
+                return Qt::Key_A + (t.at(i + 1).toUpper().unicode() - u'A');
+        return 0;
+    }
+
+    // On every window a menu command opens while another program holds the meet (its lists
+    // shown unread, the lock gone at the first box), each button with an access key pressed by
+    // Alt and its letter, and each unread grid double clicked as the operator does it (press,
+    // release, double click, release): the first press only reads the lists. No box, no window,
+    // no row begun, nothing handed over, the lists read, the window's message panel saying so.
+    // What went otherwise, one line each.
+    QStringList walkFirstPressesOnUnreadLists(int& keys, int& grids)
+    {
+        QStringList wrong;
+        for (QAction* a : shellwin::menuCommands()) {
+            shellwin::freshMeet(ts.meetsFolder(), meetName);
+            if (!a->isEnabled())
+                continue;
+            // What to press, found on the windows the command opens.
+            QList<QPair<QString, QString>> presses; // window, control
+            for (const QPointer<QWidget>& w : openHeld(a)) {
+                if (!w || !shellwin::unreadListIn(w))
+                    continue;
+                // Hidden ones too: the read an access key's press makes may show its button.
+                for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                    if (accessKey(b) && ListRead::stoppedAfterRead(b))
+                        presses.append({w->objectName(), b->objectName()});
+                for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>())
+                    if (v->isVisibleTo(w) && ListRead::shownUnread(v))
+                        presses.append({w->objectName(), v->objectName()});
+            }
+            shellwin::reopenMeet(ts.meetsFolder(), meetName);
+            shellwin::closeWindows();
+            for (const auto& [window, control] : presses) {
+                QPointer<QWidget> w;
+                for (const QPointer<QWidget>& o : openHeld(a))
+                    if (o && o->objectName() == window)
+                        w = o;
+                QPointer<QWidget> c = w ? w->findChild<QWidget*>(control) : nullptr;
+                const QString where =
+                    a->objectName() + QStringLiteral(" > ") + window + QStringLiteral(" > ") + control +
+                    (qobject_cast<QAbstractButton*>(c.data()) ? u' ' + qobject_cast<QAbstractButton*>(c.data())->text()
+                                                              : QString());
+                SCOPED_TRACE(where.toStdString());
+                auto* grid = qobject_cast<QAbstractItemView*>(c.data());
+                if (!w || !c || !w->isVisible() || (grid && !grid->isVisible()) || !shellwin::unreadListIn(w)) {
+                    shellwin::reopenMeet(ts.meetsFolder(), meetName);
+                    shellwin::closeWindows();
+                    continue;
+                }
+                shellwin::activate(w);
+                const QList<QWidget*> windows = shownWindows();
+                auto editing = [&w] {
+                    QStringList out;
+                    if (w)
+                        for (QPushButton* b : w->findChildren<QPushButton*>())
+                            if ((b->objectName().startsWith(QLatin1String("cmdSalva")) ||
+                                 b->objectName().startsWith(QLatin1String("cmdAnnulla"))) &&
+                                b->isVisible() && b->isEnabled())
+                                out.append(b->objectName());
+                    return out;
+                };
+                const QStringList editingBefore = editing();
+                HandOvers out;
+                QStringList modals;
+                dlg.onEveryModal([&modals](QWidget* m) { modals.append(m->objectName()); });
+                ReadCheck::newAction();
+                dlg.clear();
+                QCoreApplication::sendPostedEvents();
+                if (auto* b = qobject_cast<QAbstractButton*>(c.data())) {
+                    ++keys;
+                    QWidget* target = QApplication::focusWidget();
+                    if (!target || !(target == w || w->isAncestorOf(target)))
+                        target = w;
+                    QTest::keyClick(target, Qt::Key(accessKey(b)), Qt::AltModifier);
+                } else if (auto* v = qobject_cast<QAbstractItemView*>(c.data())) {
+                    ++grids;
+                    // Where the first row's later columns come (a programme's event opens its
+                    // results), as the platform sends a double click: press, release, press,
+                    // double click, release, within the double click's time.
+                    const QPointF at(v->viewport()->width() * 2 / 3, 8);
+                    quint64 time = 1'000'000;
+                    for (const auto& [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
+                                                         {QEvent::MouseButtonRelease, Qt::NoButton},
+                                                         {QEvent::MouseButtonPress, Qt::LeftButton},
+                                                         {QEvent::MouseButtonDblClick, Qt::LeftButton},
+                                                         {QEvent::MouseButtonRelease, Qt::NoButton}}) {
+                        if (!v)
+                            break;
+                        QMouseEvent event(type, at, v->viewport()->mapToGlobal(at), Qt::LeftButton, buttons,
+                                          Qt::NoModifier);
+                        event.setTimestamp(time += 50);
+                        QCoreApplication::sendEvent(v->viewport(), &event);
+                    }
+                }
+                // An access key clicks its button a moment after its press.
+                QTest::qWait(200);
+                dlg.onEveryModal({});
+                if (!dlg.messageTexts().isEmpty())
+                    wrong.append(where + QStringLiteral(": box ") + dlg.messageTexts().join(u'/'));
+                // (Reading the lists may store what the held meet could not: the meet is not judged.)
+                if (!out.seen.isEmpty())
+                    wrong.append(where + QStringLiteral(": handed over ") + out.seen.join(u','));
+                if (editing() != editingBefore)
+                    wrong.append(where + QStringLiteral(": began a row"));
+                if (!modals.isEmpty() || shownWindows() != windows)
+                    wrong.append(where + QStringLiteral(": opened or closed a window ") + modals.join(u','));
+                if (w && shellwin::unreadListIn(w))
+                    wrong.append(where + QStringLiteral(": left a list unread"));
+                if (StatusPanels* panels = w ? w->findChild<StatusPanels*>() : nullptr;
+                    panels && !panelTexts().contains(ListRead::onlyReadText()))
+                    wrong.append(where + QStringLiteral(": the panel does not say the press only read"));
+                shellwin::reopenMeet(ts.meetsFolder(), meetName);
+                shellwin::closeWindows();
+            }
+        }
+        return wrong;
+    }
+
     bool m_strict = true; // judge each action fully, not only whether it changed the meet
+    std::function<void()> atBox; // runs at the box saying the file is in use, with the box up
+    bool releaseAtFailedRead = true; // false: the other program lets go at the box only
 
     // The entries of every event that have a heat.
     QStringList seeded()
@@ -929,4 +1189,214 @@ TEST_F(HeldMeetCommands, WithThePressRuleOffTheWalkFindsAPressActingOnAListItRea
     m_strict = false;
     int judged = 0;
     EXPECT_NE(walkPressesAfterALock(judged), QStringList());
+}
+
+// Every button of every window with a list, its job refused by the file another program holds
+// and let go at the box: the lists stay on the rows the operator chose (or show themselves
+// unread), so the retry the box asks for acts on them; the meet is unchanged.
+TEST_F(HeldMeetCommands, ARefusedJobLeavesTheRowsChosenForItsRetry)
+{
+    int judged = 0;
+    EXPECT_EQ(walkRefusedJobs(judged), QStringList());
+    // The walk reached the refused jobs of the entry, athlete, club, programme and results windows.
+    EXPECT_GE(judged, 5);
+}
+
+// The same walk with the refused job's own reading left where it put the lists finds jobs that
+// moved the operator's row: the walk above passes because the kept choice gives it back.
+TEST_F(HeldMeetCommands, WithTheKeptChoiceOffARefusedJobMovesTheRowsChosen)
+{
+    struct RuleOff
+    {
+        RuleOff() { ListRead::setRefusalRuleEnabled(false); }
+        ~RuleOff() { ListRead::setRefusalRuleEnabled(true); }
+    } off;
+    int judged = 0;
+    EXPECT_NE(walkRefusedJobs(judged), QStringList());
+}
+
+// Every button with an access key and every unread grid's double click, on the windows opened
+// while another program held the meet: the first press only reads the lists and says so.
+TEST_F(HeldMeetCommands, AnAccessKeyOrADoubleClickOnAnUnreadListOnlyReadsIt)
+{
+    int keys = 0, grids = 0;
+    EXPECT_EQ(walkFirstPressesOnUnreadLists(keys, grids), QStringList());
+    // The walk reached the access keys and grids of the windows whose lists a held meet leaves unread.
+    EXPECT_GE(keys, 6);
+    EXPECT_GE(grids, 3);
+}
+
+// With the press rule off the same walk finds access keys and double clicks acting at once.
+TEST_F(HeldMeetCommands, WithThePressRuleOffAnAccessKeyActsOnAListItRead)
+{
+    struct RuleOff
+    {
+        RuleOff() { ListRead::setPressRuleEnabled(false); }
+        ~RuleOff() { ListRead::setPressRuleEnabled(true); }
+    } off;
+    int keys = 0, grids = 0;
+    EXPECT_NE(walkFirstPressesOnUnreadLists(keys, grids), QStringList());
+}
+
+// A deletion refused while another program holds the meet, the lock gone at its box: the row the
+// operator chose stays current and the meet is unchanged; the retry the box asks for deletes
+// that row and no other. Answering No still reads the list again on its first row (the entry
+// and results windows) as it did.
+TEST_F(HeldMeetCommands, ADeletionRefusedWhileHeldAndRetriedDeletesTheRowChosen)
+{
+    Connection& db = deOrvex::Manifestazione();
+    ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Atleti (CodAtl, CodSoc, Cognome, Nome, Anno, Sesso, DataNascita) "
+                                        "VALUES ('A2', '000001', 'ROSSI2', 'MARIO', 2000, 'M', '20000105')")),
+              1);
+    ASSERT_EQ(db.execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodSoc, Gara, SessoGara, CategoriaGara, "
+                                        "AnnoGara, LivelloGara, FlagStaffetta, TempoIscrizione, TempoConseguito, "
+                                        "Punteggio) VALUES ('A2', '000001', 'SL3', 'M', '', '', '', 'A', '00.32.00', "
+                                        "'00.32.50', 5)")),
+              1);
+    struct Window
+    {
+        QWidget* window;
+        QAbstractItemView* grid;
+        QAbstractButton* cancella;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<Window()> open;
+        bool noReadsFirstRow;
+    };
+    const Case cases[] = {
+        {"entries",
+         [] {
+             frmMain::instance().trigger(QStringLiteral("mnuIscrizioneAtleti"));
+             frmIscrizioneAtleti& w = frmIscrizioneAtleti::instance();
+             return Window{&w, w.grdIscrizioni, w.cmdCancella};
+         },
+         true},
+        {"athletes",
+         [] {
+             frmMain::instance().trigger(QStringLiteral("MnuAtletiMan"));
+             frmAtletiMan& w = frmAtletiMan::instance();
+             return Window{&w, w.grdAtleti, w.cmdCancella};
+         },
+         false},
+        {"results on SL3",
+         [] {
+             frmRisultatiPerCodice& w = frmRisultatiPerCodice::instance();
+             w.preimposta(QStringLiteral("SL3"), QStringLiteral("M"), QString(), QString(), QString());
+             return Window{&w, w.grdRisultati, w.cmdCancella};
+         },
+         true},
+    };
+    auto allRows = [](const QAbstractItemView* v) {
+        QStringList out;
+        for (int r = 0; r < v->model()->rowCount(); ++r)
+            out.append(rowText(v, r));
+        return out;
+    };
+    auto current = [](const QAbstractItemView* v) {
+        return v->currentIndex().isValid() ? rowText(v, v->currentIndex().row()) : QString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shellwin::freshMeet(ts.meetsFolder(), meetName);
+        Window w = c.open();
+        ASSERT_TRUE(w.window->isVisible());
+        ASSERT_GE(w.grid->model()->rowCount(), 3);
+        w.grid->setCurrentIndex(w.grid->model()->index(2, 1));
+        const QString chosen = rowText(w.grid, 2);
+        const QStringList before = allRows(w.grid);
+
+        if (c.noReadsFirstRow) {
+            ReadCheck::newAction();
+            dlg.answer(Dialogs::Answer::No);
+            shellwin::press(w.cancella);
+            EXPECT_EQ(current(w.grid), rowText(w.grid, 0));
+            EXPECT_EQ(allRows(w.grid), before);
+            w.grid->setCurrentIndex(w.grid->model()->index(2, 1));
+        }
+
+        dlg.answer(Dialogs::Answer::Yes);
+        const Outcome o = whileHeld([&w] { shellwin::press(w.cancella); }, true);
+        EXPECT_FALSE(o.meetChanged);
+        ASSERT_EQ(o.boxes.filter(QStringLiteral("Impossibile cancellare")).size(), 1)
+            << o.boxes.join(u'/').toStdString();
+        EXPECT_FALSE(shellwin::unreadListIn(w.window));
+        EXPECT_EQ(current(w.grid), chosen);
+
+        // The retry, as the box asks.
+        ReadCheck::newAction();
+        dlg.clear();
+        dlg.answer(Dialogs::Answer::Yes);
+        shellwin::press(w.cancella);
+        EXPECT_EQ(dlg.messageTexts(), QStringList{QStringLiteral("Confermi cancellazione?")});
+        QStringList gone = before;
+        for (const QString& row : allRows(w.grid))
+            gone.removeOne(row);
+        EXPECT_EQ(gone, QStringList{chosen});
+    }
+}
+
+// The programme window opened while another program holds the meet, read at the first touch once
+// the lock has gone: it shows the programme as a free opening does, on its first row, not on the
+// row chosen in an earlier opening of the window.
+TEST_F(HeldMeetCommands, AWindowOpenedWhileHeldDoesNotBringBackTheRowOfAnEarlierOpening)
+{
+    shellwin::freshMeet(ts.meetsFolder(), meetName);
+    frmMain::instance().trigger(QStringLiteral("mnuProgrammaGare"));
+    frmProgrammaGare& w = frmProgrammaGare::instance();
+    ASSERT_TRUE(w.isVisible());
+    const QString first = rowText(w.grdProgramma, 0);
+    w.grdProgramma->setCurrentIndex(w.grdProgramma->model()->index(2, 1));
+    // The operator's click on the row, as the choice is kept at his touches.
+    QTest::mouseClick(w.grdProgramma->viewport(), Qt::LeftButton, {},
+                      w.grdProgramma->visualRect(w.grdProgramma->model()->index(2, 1)).center());
+    ASSERT_EQ(w.grdProgramma->currentIndex().row(), 2);
+    shellwin::closeWindows();
+
+    HeldMeet::letGoAtFirstBox(meetPath, dlg, [] { frmMain::instance().trigger(QStringLiteral("mnuProgrammaGare")); });
+    ASSERT_TRUE(w.isVisible());
+    ASSERT_TRUE(ListRead::shownUnread(w.grdProgramma));
+    QTest::mouseClick(w.grdProgramma->viewport(), Qt::LeftButton, {}, QPoint(20, 8));
+    EXPECT_FALSE(ListRead::shownUnread(w.grdProgramma));
+    ASSERT_TRUE(w.grdProgramma->currentIndex().isValid());
+    EXPECT_EQ(rowText(w.grdProgramma, w.grdProgramma->currentIndex().row()), first);
+}
+
+// A key that saves, pressed while the window's list is unread (a read failed while the row was
+// changed), only reads the list and says so; the next press goes on to the save.
+TEST_F(HeldMeetCommands, AKeyThatSavesOnAnUnreadListOnlyReadsItFirst)
+{
+    shellwin::freshMeet(ts.meetsFolder(), meetName);
+    frmMain::instance().trigger(QStringLiteral("MnuAtletiMan"));
+    frmAtletiMan& w = frmAtletiMan::instance();
+    ASSERT_TRUE(w.isVisible());
+    shellwin::activate(&w);
+    shellwin::press(w.cmdModifica);
+    ASSERT_EQ(w.statoEdit(), QStringLiteral("EDIT"));
+    w.txtNome->setText(QStringLiteral("LUIGI"));
+    {
+        HeldMeet held(meetPath);
+        ASSERT_TRUE(held.isHeld());
+        ReadCheck::newAction();
+        ReadCheck reads;
+        reads.note(w.lista().requery(), w.lista());
+        reads.dismiss();
+    }
+    ASSERT_TRUE(ListRead::shownUnread(w.grdAtleti));
+    const QByteArray before = meetChecksum();
+    ReadCheck::newAction();
+    dlg.clear();
+    w.txtNome->setFocus();
+    QTest::keyClick(w.txtNome, Qt::Key_PageDown);
+    EXPECT_FALSE(ListRead::shownUnread(w.grdAtleti));
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("EDIT"));
+    EXPECT_EQ(meetChecksum(), before);
+    EXPECT_EQ(w.sbStato->panel(2), ListRead::onlyReadText());
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+
+    // The next press goes on to the save.
+    ReadCheck::newAction();
+    QTest::keyClick(w.txtNome, Qt::Key_PageDown);
+    EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
 }

@@ -98,9 +98,10 @@ TEST(MeetList, RebuildListsCurrentAndOldFilesAndSkipsLongNames)
     EXPECT_EQ(r.valueAt(0, QStringLiteral("dataman")).toString(), QStringLiteral("01/02/26"));
     EXPECT_EQ(r.valueAt(0, QStringLiteral("luogoman")).toString(), QStringLiteral("PISA"));
     EXPECT_EQ(r.valueAt(0, QStringLiteral("passaggi")).toString(), QStringLiteral("*"));
-    // A file that is no database is listed unmarked, with its name as the file gives it (and in
-    // its place whatever its letter case).
+    // A file that is no database is listed marked unread (no blank row), with its name as the
+    // file gives it (and in its place whatever its letter case).
     EXPECT_EQ(r.valueAt(1, QStringLiteral("codman")).toString(), QStringLiteral("qx-rotto"));
+    EXPECT_EQ(out.unread, QStringList{QStringLiteral("qx-rotto")});
     EXPECT_TRUE(r.valueAt(1, QStringLiteral("passaggi")).isNull());
     EXPECT_EQ(r.valueAt(2, QStringLiteral("codman")).toString(), QStringLiteral("QX-VECCHIA"));
     EXPECT_TRUE(r.valueAt(2, QStringLiteral("passaggi")).isNull());
@@ -164,6 +165,32 @@ TEST(MeetListWindow, ListsTheMeetsFolderWithoutTouchingTheOpenMeet)
     // Opened again after closing: listed afresh.
     frmMain::instance().trigger(QStringLiteral("mnuApriMan"));
     EXPECT_EQ(model->rowCount(), 4);
+    w.cmdEsci_Click();
+}
+
+// A file in the meets folder that is no meet is listed as one that cannot be read, not as a
+// blank row; the other meets are listed as they are.
+TEST(MeetListWindow, AFileThatIsNoMeetIsListedUnread)
+{
+    TempStartup t;
+    ScriptedDialogs d;
+    makeMixedFolder(t);
+    QFile junk(t.meetsFolder() + QStringLiteral("QX-ROTTO.mdb"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a database");
+    junk.close();
+    t.makeMeet(QStringLiteral("APERTA"));
+    startWithOpenMeet(t, QStringLiteral("APERTA"));
+
+    frmMain::instance().trigger(QStringLiteral("mnuApriMan"));
+    frmSelManif& w = frmSelManif::instance();
+    ASSERT_TRUE(w.isVisible());
+    const int row = rowOf(w.grdManif, QStringLiteral("QX-ROTTO"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(column(w.grdManif, 2)[row], ListRead::unreadText());
+    const int old = rowOf(w.grdManif, QStringLiteral("QX-VECCHIA"));
+    ASSERT_GE(old, 0);
+    EXPECT_NE(column(w.grdManif, 2)[old], ListRead::unreadText());
     w.cmdEsci_Click();
 }
 

@@ -31,12 +31,15 @@ void HeldMeet::release()
     m_held = false;
 }
 
-void HeldMeet::releaseAtBox(ScriptedDialogs& dialogs)
+void HeldMeet::releaseAtBox(ScriptedDialogs& dialogs, std::function<void()> atBox)
 {
     m_dialogs = &dialogs;
-    dialogs.whenShown([this](const Dialogs::Message& m) {
-        if (m.text.contains(QStringLiteral(" in uso da un altro programma")))
-            release();
+    dialogs.whenShown([this, atBox = std::move(atBox)](const Dialogs::Message& m) {
+        if (!m.text.contains(QStringLiteral(" in uso da un altro programma")))
+            return;
+        if (atBox)
+            atBox();
+        release();
     });
 }
 

@@ -23,7 +23,8 @@ public:
     // The other program lets go while the first box saying the file is in use is still open (a
     // backup tool that finishes in a few seconds): what the action does after that box runs on a
     // free file.
-    void releaseAtBox(ScriptedDialogs& dialogs);
+    // `atBox` runs first, with the box up (what the windows show behind it).
+    void releaseAtBox(ScriptedDialogs& dialogs, std::function<void()> atBox = {});
     // The other program lets go right after the program's first read of the file failed, before
     // any box: a box held back until a job's transaction ends comes too late to free the file
     // for the rest of the job.

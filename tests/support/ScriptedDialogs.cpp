@@ -28,7 +28,7 @@ Dialogs::Answer ScriptedDialogs::message(const Dialogs::Message& m)
         m_whenShown(m);
     if (m_answers.empty()) {
         ++m_unanswered;
-        return Dialogs::buttonAnswer(m.buttons, m.defaultButton);
+        return Dialogs::buttonAnswer(m.buttons, m_goAhead ? 1 : m.defaultButton);
     }
     const auto a = m_answers.front();
     m_answers.pop_front();

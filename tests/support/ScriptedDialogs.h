@@ -40,6 +40,9 @@ public:
     // Next answers of message boxes, in order. With none left a box answers its default button.
     void answer(Dialogs::Answer a) { m_answers.push_back(a); }
     void answer(std::initializer_list<Dialogs::Answer> as) { m_answers.insert(m_answers.end(), as); }
+    // With no answers left, each box answers its first button (Yes, OK: the job asked about
+    // goes ahead) instead of its default one.
+    void goAhead(bool on) { m_goAhead = on; }
     // Runs at every message box as it shows, before it is answered (another program letting the
     // file go while the box is open, say); empty: none.
     void whenShown(std::function<void(const Dialogs::Message&)> h) { m_whenShown = std::move(h); }
@@ -87,4 +90,5 @@ private:
     std::function<void(QWidget*)> m_everyModal;
     std::function<void(QWidget*)> m_everyModeless;
     int m_unanswered = 0;
+    bool m_goAhead = false;
 };
