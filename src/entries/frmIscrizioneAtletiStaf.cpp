@@ -210,6 +210,12 @@ QWidget* frmIscrizioneAtleti::buildRelayTab()
     ValueKinds::attach(cboCodSocStaf, ValueKinds::BoxKind::code(QStringLiteral("Cod. Società"), 6, 0));
     for (int i = 0; i < 4; ++i)
         ValueKinds::attach(*codes[i], ValueKinds::BoxKind::legCode(QStringLiteral("Codice frazione %1").arg(i + 1)));
+    // The club's name is looked up as the athlete window looks it up; a leg's name typed where no
+    // code gives one is a name like any other, cut as the save cuts it.
+    ValueKinds::attach(cboSocietaStaf, ValueKinds::BoxKind::name(QStringLiteral("Società"), 0, false));
+    for (int i = 0; i < 4; ++i)
+        ValueKinds::attach(*names[i],
+                           ValueKinds::BoxKind::name(QStringLiteral("Cognome Nome frazione %1").arg(i + 1), 45, false));
     ValueKinds::setReporter(tab, [this](QWidget* box, const QString& message, bool moveFocus) {
         if (moveFocus)
             box->setFocus(Qt::OtherFocusReason);

@@ -120,6 +120,18 @@ void frmProgrammaGare::costruisci()
                                items << cboCategoriaGara->itemText(i);
                            return items;
                        }));
+    // The running number and the minutes are whole numbers, pasted as well as typed; an emptied box
+    // is left to the save's own checks ("Inserire il progressivo gara", no minutes is 0).
+    ValueKinds::BoxKind progressivo = ValueKinds::BoxKind::wholeNumber(QStringLiteral("Progr."), 0, 999999999);
+    progressivo.required = false;
+    ValueKinds::attach(txtProgressivoGara, progressivo);
+    ValueKinds::BoxKind durata = ValueKinds::BoxKind::wholeNumber(QStringLiteral("Durata (in minuti)"), 0, 999);
+    durata.required = false;
+    ValueKinds::attach(txtDurataGara, durata);
+    // Shown only: the absentee share the configuration keeps.
+    ValueKinds::BoxKind assenti = ValueKinds::BoxKind::share(QStringLiteral("Assenti"));
+    assenti.required = false;
+    ValueKinds::attach(txtAssenti, assenti);
     ValueKinds::setReporter(this, [this](QWidget* box, const QString& message, bool moveFocus) {
         m_colours.paintRed(box);
         Dialogs::beep();
@@ -164,6 +176,8 @@ void frmProgrammaGare::costruisci()
     cboFiltroA = pickList(this, "cboFiltroA", {});
     for (QComboBox* c : {cboFiltroDa, cboFiltroA}) {
         c->setEditable(true);
+        // A filter of the list, not a stored value.
+        ValueKinds::attach(c, ValueKinds::BoxKind::search());
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setFixedWidth(80);
     }

@@ -265,6 +265,8 @@ void frmRisultatiPerCodice::costruisciStaffette(QWidget* page)
     ValueKinds::attach(cboCodSocStaf, ValueKinds::BoxKind::code(QStringLiteral("Cod. Società"), 6, 0));
     for (int i = 0; i < 4; ++i)
         ValueKinds::attach(*codes[i], ValueKinds::BoxKind::legCode(QStringLiteral("Codice frazione %1").arg(i + 1)));
+    // The club's name is looked up as the athlete window looks it up.
+    ValueKinds::attach(cboSocietaStaf, ValueKinds::BoxKind::name(QStringLiteral("Società"), 0, false));
     ValueKinds::setReporter(page, [this](QWidget* box, const QString& message, bool moveFocus) {
         if (moveFocus)
             box->setFocus(Qt::OtherFocusReason);

@@ -186,6 +186,9 @@ void frmConfigurazione::build()
     ValueKinds::BoxKind share = ValueKinds::BoxKind::share(QStringLiteral("Assenti %"));
     share.required = false; // an empty box leaves the share without a value
     ValueKinds::attach(txtAssenti, share);
+    // The bounds worked out from the others, shown only: years as well.
+    for (QLineEdit* shown : {txtPaM, txtPaF, txtSdaM, txtSdaF})
+        ValueKinds::attach(shown, ValueKinds::BoxKind::year(shown->objectName()));
     ValueKinds::setReporter(this, [](QWidget* box, const QString& message, bool moveFocus) {
         if (!moveFocus) {
             Dialogs::beep();

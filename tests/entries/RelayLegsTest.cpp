@@ -325,9 +325,10 @@ TEST_F(RelayLegs, PageDownInsideALegBoxStoresTheNewCodeWithItsOwnName)
     }
 }
 
-// A leg code that is not one turns its box red, the status panel names it, and nothing of the
-// team is stored, whether saved by the button or by Page Down inside the box.
-TEST_F(RelayLegs, ALegCodeThatIsNoCodeIsRefusedAndNamed)
+// A leg code longer than a code never reaches the box, typed or pasted: the keys past its seventh
+// digit are refused with a beep and a paste is refused whole, so whether saved by the button or by
+// Page Down inside the box, what is stored is a code.
+TEST_F(RelayLegs, ALegCodeLongerThanACodeNeverReachesTheBox)
 {
     const Team base{QStringLiteral("000020"),
                     {QStringLiteral("0000001"), QString(), QString(), QString()},
@@ -338,19 +339,23 @@ TEST_F(RelayLegs, ALegCodeThatIsNoCodeIsRefusedAndNamed)
         auto* leg2 = page->findChild<QComboBox*>(QStringLiteral("cboCodAtlStaf1"));
         ASSERT_NE(leg2, nullptr);
         for (const bool pageDown : {false, true})
-            for (const QString& text : {QString(300, u'1'), QStringLiteral("12345678")}) {
-                store(base);
-                change(tab);
-                putInto(leg2, text, false);
-                if (pageDown)
-                    press(Qt::Key_PageDown);
-                else
-                    QTest::mouseClick(tab.button("cmdSalva"), Qt::LeftButton);
-                EXPECT_EQ(tab.state(), QStringLiteral("EDIT"));
-                EXPECT_TRUE(tab.red(leg2));
-                EXPECT_EQ(tab.panel(), QStringLiteral("Valore non valido: Codice frazione 2"));
-                EXPECT_EQ(stored(), base);
-            }
+            for (const bool paste : {false, true})
+                for (const QString& text : {QString(300, u'1'), QStringLiteral("12345678")}) {
+                    SCOPED_TRACE(text.left(10).toStdString() + (paste ? " pasted" : " typed"));
+                    store(base);
+                    change(tab);
+                    const int before = dlg.beeps();
+                    putInto(leg2, text, paste);
+                    const QString held = paste ? QString() : text.left(7);
+                    EXPECT_EQ(leg2->currentText(), held);
+                    EXPECT_GT(dlg.beeps(), before);
+                    if (pageDown)
+                        press(Qt::Key_PageDown);
+                    else
+                        QTest::mouseClick(tab.button("cmdSalva"), Qt::LeftButton);
+                    EXPECT_EQ(tab.state(), QStringLiteral("LEGGO"));
+                    EXPECT_EQ(stored().codes.value(1), held);
+                }
         // Typed keys and pasted text the code cannot hold never reach the box.
         store(base);
         change(tab);

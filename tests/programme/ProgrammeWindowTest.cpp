@@ -792,3 +792,42 @@ TEST_F(ProgrammeWindow, AJobRetriedAfterALockOnlyReadsTheListThenActsOnTheEventC
     }
     dlg.onEveryModal({});
 }
+
+// The running number and the minutes take only whole numbers, pasted as well as typed: a paste
+// with a letter is refused whole with a beep and the stored value stays; blanks pasted round the
+// digits are dropped.
+TEST_F(ProgrammeWindow, RunningNumberAndMinutesTakeOnlyWholeNumbersPastedOrTyped)
+{
+    addEvent(10, QStringLiteral("SL50"), 0, QString(), QString(), QStringLiteral("10.00"));
+    ASSERT_EQ(deOrvex::Manifestazione().execute(QStringLiteral("UPDATE Programma SET DurataGara = 5")), 1);
+    frmProgrammaGare& w = open();
+    const struct
+    {
+        const char* input;
+        const char* progressivo; // stored after the paste into the running number and Page Down
+        const char* durata;      // the same for the minutes
+    } cases[] = {
+        {"ab", "10", "5"}, {"1a", "10", "5"}, {"-3", "10", "5"}, {"1,5", "10", "5"}, {" 20 ", "20", "20"},
+    };
+    for (const auto& c : cases)
+        for (QLineEdit* box : {w.txtProgressivoGara, w.txtDurataGara}) {
+            SCOPED_TRACE(box->objectName().toStdString() + " pasted " + c.input);
+            ASSERT_EQ(deOrvex::Manifestazione().execute(
+                          QStringLiteral("UPDATE Programma SET ProgressivoGara = 10, DurataGara = 5")),
+                      1);
+            w.Form_Load();
+            w.cmdModifica_Click();
+            box->setFocus();
+            box->selectAll();
+            const int before = beeps();
+            paste(QString::fromUtf8(c.input));
+            const bool refused = QString::fromUtf8(c.progressivo) == QLatin1String("10");
+            EXPECT_EQ(beeps(), before + (refused ? 1 : 0));
+            press(Qt::Key_PageDown);
+            EXPECT_EQ(w.statoEditProgramma, QStringLiteral("LEGGO")) << panel(2).toStdString();
+            const bool progr = box == w.txtProgressivoGara;
+            EXPECT_EQ(rows(QStringLiteral("SELECT ProgressivoGara || '/' || DurataGara FROM Programma")),
+                      QStringList{QString::fromUtf8(progr ? c.progressivo : "10") + u'/' +
+                                  QString::fromUtf8(progr ? "5" : c.durata)});
+        }
+}
