@@ -5,9 +5,6 @@
 #include "shell/deOrvex.h"
 #include "transfer/TransferKeys.h"
 
-#include <iterator>
-#include <span>
-
 namespace {
 
 const QString kImportedEntryColumns[] = {QStringLiteral("CodAtl"),
@@ -47,16 +44,9 @@ const QString kImportedEntryColumns[] = {QStringLiteral("CodAtl"),
                                          QStringLiteral("Passaggio13"),
                                          QStringLiteral("Passaggio14")};
 
-// A relay team keeps its legs' names with their codes: a leg whose swimmer this meet lacks is
-// printed here as it was there.
-const QVector<QString>& importedTeamColumns()
+const TransferKeys::EntryColumns& importedEntryColumns()
 {
-    static const QVector<QString> columns = [] {
-        QVector<QString> c(std::begin(kImportedEntryColumns), std::end(kImportedEntryColumns));
-        c << QStringLiteral("Staff1") << QStringLiteral("Staff2") << QStringLiteral("Staff3")
-          << QStringLiteral("Staff4");
-        return c;
-    }();
+    static const TransferKeys::EntryColumns columns(kImportedEntryColumns);
     return columns;
 }
 
@@ -160,11 +150,8 @@ bool MeetImport::copiaRisultati()
             m_log.ko.append(text + QStringLiteral(" già presente"));
             continue;
         }
-        const bool individual = entries.text(QStringLiteral("FlagStaffetta")) == QLatin1String("A");
-        const std::span<const QString> columns = individual ? std::span<const QString>(kImportedEntryColumns)
-                                                            : std::span<const QString>(importedTeamColumns());
         const std::optional<qint64> added =
-            TransferKeys::insertRow(m_open, QStringLiteral("Iscrizioni"), columns, entries);
+            TransferKeys::insertRow(m_open, QStringLiteral("Iscrizioni"), importedEntryColumns().of(entries), entries);
         if (!added)
             return fail(m_open);
         here.take(*added);

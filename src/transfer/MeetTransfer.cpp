@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <iterator>
 #include <optional>
 #include <span>
 
@@ -23,16 +22,10 @@ const QString kCopiedEntryColumns[] = {QStringLiteral("CodAtl"),          QStrin
                                        QStringLiteral("FlagStaffetta"),   QStringLiteral("ProgrStaf"),
                                        QStringLiteral("CodGaraKTL"),      QStringLiteral("numerocartellino")};
 
-// A relay team keeps its legs' names with their codes, added or updated: a leg whose swimmer the
-// other meet lacks is printed there as it was here.
-const QVector<QString>& copiedTeamColumns()
+// A relay team's legs' names go with it, added or updated.
+const TransferKeys::EntryColumns& copiedEntryColumns()
 {
-    static const QVector<QString> columns = [] {
-        QVector<QString> c(std::begin(kCopiedEntryColumns), std::end(kCopiedEntryColumns));
-        c << QStringLiteral("Staff1") << QStringLiteral("Staff2") << QStringLiteral("Staff3")
-          << QStringLiteral("Staff4");
-        return c;
-    }();
+    static const TransferKeys::EntryColumns columns(kCopiedEntryColumns);
     return columns;
 }
 
@@ -191,9 +184,7 @@ bool MeetTransfer::copiaIscrizioni(bool tempSpostamento, const QString& tempCodS
         if (!there)
             return fail();
         const bool update = *there > 0;
-        const bool individual = entries.text(QStringLiteral("FlagStaffetta")) == QLatin1String("A");
-        const std::span<const QString> columns =
-            individual ? std::span<const QString>(kCopiedEntryColumns) : std::span<const QString>(copiedTeamColumns());
+        const std::span<const QString> columns = copiedEntryColumns().of(entries);
         if (update) {
             if (!TransferKeys::updateRow(m_c, target, columns, entries, *there))
                 return fail();

@@ -71,7 +71,8 @@ std::optional<qint64> EntryMatcher::find(const Recordset& entry)
     } else {
         // One statement each: the values are appended in the order of their conditions.
         where = equal(QStringLiteral("CodSoc"), entry.text(QStringLiteral("CodSoc")), params);
-        where += QStringLiteral(" AND ") + equal(QStringLiteral("ProgrStaf"), entry.text(QStringLiteral("ProgrStaf")), params);
+        where += QStringLiteral(" AND ") +
+                 equal(QStringLiteral("ProgrStaf"), entry.text(QStringLiteral("ProgrStaf")), params);
     }
     // An athlete's entries or a club's teams in an event are few: the event columns that no index
     // starting with the athlete or the club holds are kept off the index choice ("+").
@@ -87,8 +88,7 @@ std::optional<qint64> EntryMatcher::find(const Recordset& entry)
                          {"LivelloGara", false}};
     for (const Col& col : event) {
         const QString name = QString::fromLatin1(col.name);
-        where += QStringLiteral(" AND ") +
-                 equal(col.indexed ? name : u'+' + name, entry.text(name), params, true);
+        where += QStringLiteral(" AND ") + equal(col.indexed ? name : u'+' + name, entry.text(name), params, true);
     }
     Recordset r(QString(), &m_c);
     if (!r.open(QStringLiteral("SELECT ID, CodAtl, CodAtl1, CodAtl2, CodAtl3, Concentramento FROM ") + m_table +
@@ -128,6 +128,20 @@ std::optional<qint64> EntryMatcher::find(const Recordset& entry)
     if (found > 0)
         m_taken.insert(found);
     return found;
+}
+
+EntryColumns::EntryColumns(std::span<const QString> columns)
+    : m_individual(columns), m_team(columns.begin(), columns.end())
+{
+    m_team << QStringLiteral("Staff1") << QStringLiteral("Staff2") << QStringLiteral("Staff3")
+           << QStringLiteral("Staff4");
+}
+
+std::span<const QString> EntryColumns::of(const Recordset& entry) const
+{
+    if (entry.text(QStringLiteral("FlagStaffetta")) == QLatin1String("A"))
+        return m_individual;
+    return m_team;
 }
 
 std::optional<qint64> insertRow(Connection& c, const QString& table, std::span<const QString> columns,

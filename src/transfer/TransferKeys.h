@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QString>
 #include <QVariantList>
+#include <QVector>
 #include <optional>
 #include <span>
 
@@ -56,6 +57,21 @@ private:
     Connection& m_c;
     QString m_table;
     QSet<qint64> m_taken;
+};
+
+// The columns an entry carries to another meet: an individual entry ("A") its own columns; a relay
+// team its legs' names too, so a leg whose swimmer the other meet lacks is printed there as it was
+// here.
+class EntryColumns
+{
+public:
+    explicit EntryColumns(std::span<const QString> columns);
+    // The columns of the current row of `entry`.
+    std::span<const QString> of(const Recordset& entry) const;
+
+private:
+    std::span<const QString> m_individual;
+    QVector<QString> m_team;
 };
 
 // Writes the named columns of the current row of `from` as a new row of `table` and returns its
