@@ -10,7 +10,6 @@
 #include "platform/Database.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
-#include "programme/frmTempiLimite.h"
 #include "results/KindCellDelegate.h"
 #include "results/TimeCellDelegate.h"
 #include "results/frmRisultatiPerCodice.h"
@@ -22,7 +21,6 @@
 #include "timing/frmRisultatiPerBatteria.h"
 
 #include <QAbstractItemView>
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -400,18 +398,8 @@ TEST_F(GridCellsWalk, EveryEditableGridColumnHasAKindAndStoresOnlyIt)
 {
     std::map<QString, Found> found;
     QStringList unkinded;
-    for (QAction* a : shellwin::menuCommands()) {
-        shellwin::freshMeet(ts.meetsFolder(), meetName);
-        if (!a->isEnabled())
-            continue;
-        SCOPED_TRACE((a->objectName() + u' ' + a->text()).toStdString());
-        collect([a] { a->trigger(); }, found, unkinded);
-    }
-    // The time-limits window is opened by a button of the programme window, not by the menus.
-    shellwin::reopenMeet(ts.meetsFolder(), meetName);
-    shellwin::closeWindows();
-    collect([] { frmTempiLimite::mostra(); }, found, unkinded);
-    shellwin::closeWindows();
+    shellwin::openEveryWindow(ts.meetsFolder(), meetName,
+                              [&](const std::function<void()>& open) { collect(open, found, unkinded); });
 
     EXPECT_TRUE(unkinded.isEmpty()) << "grid columns the operator types into with no kind: "
                                     << unkinded.join(QStringLiteral(", ")).toStdString();

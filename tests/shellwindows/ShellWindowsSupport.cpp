@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
+#include "programme/frmTempiLimite.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
 #include "shell/frmMain.h"
@@ -152,6 +153,25 @@ void collectShown(ScriptedDialogs& dlg, const std::function<void()>& open, const
     for (QWidget* w : shownWindows())
         if (!before.contains(w))
             take(w);
+}
+
+void openEveryWindow(const QString& meetsFolder, const QString& meetName,
+                     const std::function<void(const std::function<void()>& open)>& collect,
+                     const std::function<void()>& buttonWindows)
+{
+    for (QAction* a : menuCommands()) {
+        freshMeet(meetsFolder, meetName);
+        if (!a->isEnabled())
+            continue;
+        SCOPED_TRACE((a->objectName() + u' ' + a->text()).toStdString());
+        collect([a] { a->trigger(); });
+    }
+    reopenMeet(meetsFolder, meetName);
+    closeWindows();
+    collect([] { frmTempiLimite::mostra(); });
+    if (buttonWindows)
+        buttonWindows();
+    closeWindows();
 }
 
 bool unreadListIn(const QWidget* window)

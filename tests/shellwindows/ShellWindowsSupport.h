@@ -53,6 +53,14 @@ QList<QWidget*> shownWindows();
 // window shown afterwards that was not shown before.
 void collectShown(ScriptedDialogs& dlg, const std::function<void()>& open, const std::function<void(QWidget*)>& take);
 
+// Hands `collect` the opener of every window a walk reaches, to run it and take what it shows:
+// every enabled menu command, each on a fresh meet, then the time-limits window (opened by a
+// button of the programme window, not by the menus) on the meet opened again with no window left.
+// `buttonWindows` then takes the windows other buttons open; every window is closed at the end.
+void openEveryWindow(const QString& meetsFolder, const QString& meetName,
+                     const std::function<void(const std::function<void()>& open)>& collect,
+                     const std::function<void()>& buttonWindows = {});
+
 // Leaves every window closed for the next test: a window busy with a row or a print is first
 // taken out of it with its own cancel or end button.
 void closeWindows();

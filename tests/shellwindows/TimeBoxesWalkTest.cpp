@@ -24,7 +24,6 @@
 #include "timing/frmRisultatiPerBatteria.h"
 
 #include <QAbstractItemView>
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -518,18 +517,8 @@ TEST_F(TimeBoxesWalk, EveryTimeBoxAndCellStoresOnlyTimesWhateverIsTypedOrPasted)
 {
     std::map<QString, Found> found;
     QStringList unserved;
-    for (QAction* a : shellwin::menuCommands()) {
-        shellwin::freshMeet(ts.meetsFolder(), meetName);
-        if (!a->isEnabled())
-            continue;
-        SCOPED_TRACE((a->objectName() + u' ' + a->text()).toStdString());
-        collect([a] { a->trigger(); }, found, unserved);
-    }
-    // The time-limits window is opened by a button of the programme window, not by the menus.
-    shellwin::reopenMeet(ts.meetsFolder(), meetName);
-    shellwin::closeWindows();
-    collect([] { frmTempiLimite::mostra(); }, found, unserved);
-    shellwin::closeWindows();
+    shellwin::openEveryWindow(ts.meetsFolder(), meetName,
+                              [&](const std::function<void()>& open) { collect(open, found, unserved); });
 
     EXPECT_TRUE(unserved.isEmpty()) << "grid columns of times the time cell does not serve: "
                                     << unserved.join(QStringLiteral(", ")).toStdString();

@@ -11,7 +11,6 @@
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "programme/frmCreazioneFinali.h"
-#include "programme/frmTempiLimite.h"
 #include "registry/frmAtletiMan.h"
 #include "registry/frmAtletiManNew.h"
 #include "registry/frmSocietaMan.h"
@@ -26,7 +25,6 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -104,20 +102,13 @@ protected:
 
 TEST_F(ValueKindsWalk, EveryBoxTheOperatorTypesIntoHasAKindOfValue)
 {
-    for (QAction* a : shellwin::menuCommands()) {
-        shellwin::freshMeet(ts.meetsFolder(), meetName);
-        if (!a->isEnabled())
-            continue;
-        SCOPED_TRACE((a->objectName() + u' ' + a->text()).toStdString());
-        collect([a] { a->trigger(); });
-    }
-    // Windows a button of another window opens.
-    shellwin::reopenMeet(ts.meetsFolder(), meetName);
-    shellwin::closeWindows();
-    collect([] { frmTempiLimite::mostra(); });
-    take(&frmCreazioneFinali::instance());
-    take(&frmAtletiManNew::instance());
-    shellwin::closeWindows();
+    // The finals and quick new-athlete windows are opened by buttons of other windows too.
+    shellwin::openEveryWindow(
+        ts.meetsFolder(), meetName, [this](const std::function<void()>& open) { collect(open); },
+        [this] {
+            take(&frmCreazioneFinali::instance());
+            take(&frmAtletiManNew::instance());
+        });
 
     for (const char* w : {"frmSocietaMan", "frmAtletiMan", "frmAtletiManNew", "frmDatiManifestazione",
                           "frmIscrizioneAtleti", "frmRisultatiPerCodice", "frmProgrammaGare"})

@@ -7,10 +7,8 @@
 
 #include "platform/ReadCheck.h"
 #include "programme/frmCreazioneFinali.h"
-#include "programme/frmTempiLimite.h"
 #include "support/OpenMeetTest.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QDate>
 #include <QFileInfo>
@@ -78,19 +76,10 @@ protected:
 
 TEST_F(YearListsWalk, EveryYearListRunsOneByOneToTheCurrentYear)
 {
-    for (QAction* a : shellwin::menuCommands()) {
-        shellwin::freshMeet(ts.meetsFolder(), meetName);
-        if (!a->isEnabled())
-            continue;
-        SCOPED_TRACE((a->objectName() + u' ' + a->text()).toStdString());
-        collect([a] { a->trigger(); });
-    }
-    // Windows a button of the programme window opens.
-    shellwin::reopenMeet(ts.meetsFolder(), meetName);
-    shellwin::closeWindows();
-    collect([] { frmTempiLimite::mostra(); });
-    take(&frmCreazioneFinali::instance());
-    shellwin::closeWindows();
+    // The finals window is opened by a button of the programme window too.
+    shellwin::openEveryWindow(
+        ts.meetsFolder(), meetName, [this](const std::function<void()>& open) { collect(open); },
+        [this] { take(&frmCreazioneFinali::instance()); });
 
     // The walk must have reached the windows that take a year at all.
     std::set<QString> windows;
