@@ -15,7 +15,6 @@
 #include "support/TypeText.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -38,21 +37,6 @@ protected:
              {static_cast<QWidget*>(&frmSocietaMan::instance()), static_cast<QWidget*>(&frmAtletiMan::instance())})
             w->close();
     }
-    static void enter(QWidget* box, const QString& text, bool pasted)
-    {
-        box->setFocus();
-        if (auto* c = qobject_cast<QComboBox*>(box))
-            c->lineEdit()->selectAll();
-        else
-            static_cast<QLineEdit*>(box)->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        if (pasted) {
-            QApplication::clipboard()->setText(text);
-            QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
-        } else {
-            typeText(box, text);
-        }
-    }
     static void pageDown() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown); }
     static QStringList rows(Connection& c, const QString& sql)
     {
@@ -73,9 +57,9 @@ TEST_F(TypedBoxesExport, WhatTheBoxesStoredIsWrittenAndReadBackWhole)
     frmMain::instance().trigger(QStringLiteral("MnuSocietaMan"));
     frmSocietaMan& clubs = frmSocietaMan::instance();
     clubs.cmdNuovo_Click();
-    enter(clubs.txtCodSoc, QStringLiteral(" 1234 "), true);
-    enter(clubs.txtSocieta, QStringLiteral("NUOTO") + QChar(1), true); // refused with a beep
-    enter(clubs.txtSocieta, QStringLiteral("  nuoto club  "), true);
+    replaceText(clubs.txtCodSoc, QStringLiteral(" 1234 "), true);
+    replaceText(clubs.txtSocieta, QStringLiteral("NUOTO") + QChar(1), true); // refused with a beep
+    replaceText(clubs.txtSocieta, QStringLiteral("  nuoto club  "), true);
     pageDown();
     ASSERT_EQ(rows(deOrvex::Manifestazione(), QStringLiteral("SELECT CodSoc, Societa FROM Societa")),
               QStringList{"001234|NUOTO CLUB"});
@@ -84,16 +68,16 @@ TEST_F(TypedBoxesExport, WhatTheBoxesStoredIsWrittenAndReadBackWhole)
     frmMain::instance().trigger(QStringLiteral("MnuAtletiMan"));
     frmAtletiMan& w = frmAtletiMan::instance();
     w.cmdNuovo_Click();
-    enter(w.txtCodAtl, QStringLiteral(" 55 "), true);
-    enter(w.txtCognome, QStringLiteral("ROSSI") + QChar(1), true); // refused with a beep
-    enter(w.txtCognome, QStringLiteral("  rossi "), true);
-    enter(w.txtNome, QStringLiteral("mario\t"), true);
+    replaceText(w.txtCodAtl, QStringLiteral(" 55 "), true);
+    replaceText(w.txtCognome, QStringLiteral("ROSSI") + QChar(1), true); // refused with a beep
+    replaceText(w.txtCognome, QStringLiteral("  rossi "), true);
+    replaceText(w.txtNome, QStringLiteral("mario\t"), true);
     w.cboSesso->setFocus();
     w.cboSesso->setCurrentIndex(0);
-    enter(w.cboGiorno, QStringLiteral("5"), false);
-    enter(w.cboMese, QStringLiteral("3"), false);
-    enter(w.cboAnno, QStringLiteral(" 2009 "), true);
-    enter(w.cboCodSoc, QStringLiteral("001234 "), true);
+    replaceText(w.cboGiorno, QStringLiteral("5"), false);
+    replaceText(w.cboMese, QStringLiteral("3"), false);
+    replaceText(w.cboAnno, QStringLiteral(" 2009 "), true);
+    replaceText(w.cboCodSoc, QStringLiteral("001234 "), true);
     pageDown();
     ASSERT_EQ(rows(deOrvex::Manifestazione(), QStringLiteral("SELECT CodAtl, Cognome, Nome, Anno, CodSoc FROM Atleti")),
               QStringList{"0000055|ROSSI|Mario|2009|001234"});

@@ -15,11 +15,9 @@
 #include "support/TypeText.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 
 namespace {
 
@@ -54,25 +52,6 @@ protected:
             w->close();
         }
         OpenMeetTest::TearDown();
-    }
-    static void paste(QWidget* box, const QString& text)
-    {
-        box->setFocus();
-        QApplication::clipboard()->setText(text);
-        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
-    }
-    static void replaceWith(QWidget* box, const QString& text, bool pasted)
-    {
-        box->setFocus();
-        if (auto* c = qobject_cast<QComboBox*>(box))
-            c->lineEdit()->selectAll();
-        else
-            static_cast<QLineEdit*>(box)->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        if (pasted)
-            paste(box, text);
-        else
-            typeText(box, text);
     }
     static QString textOf(QWidget* box)
     {
@@ -122,12 +101,12 @@ TEST_F(RegistryBoxKinds, APasteIntoACodeBoxTakesOnlyDigitsAndBlanksRoundThemAreD
     for (const QString& junk : codeJunk()) {
         SCOPED_TRACE(junk.toStdString());
         const int beeps = dlg.beeps();
-        replaceWith(clubs.txtCodSoc, junk, true);
+        replaceText(clubs.txtCodSoc, junk, true);
         EXPECT_EQ(clubs.txtCodSoc->text(), QString()) << "the paste reached the box";
         EXPECT_EQ(dlg.beeps(), beeps + 1);
     }
-    replaceWith(clubs.txtCodSoc, QStringLiteral(" 12 "), true);
-    replaceWith(clubs.txtSocieta, QStringLiteral("alfa"), false);
+    replaceText(clubs.txtCodSoc, QStringLiteral(" 12 "), true);
+    replaceText(clubs.txtSocieta, QStringLiteral("alfa"), false);
     press(Qt::Key_PageDown);
     EXPECT_EQ(this->clubs(), QStringList{"000012|ALFA"});
     clubs.close();
@@ -138,10 +117,10 @@ TEST_F(RegistryBoxKinds, APasteIntoACodeBoxTakesOnlyDigitsAndBlanksRoundThemAreD
     w.cmdModifica_Click();
     for (const QString& junk : codeJunk()) {
         SCOPED_TRACE(junk.toStdString());
-        replaceWith(w.txtCodAtl, junk, true);
+        replaceText(w.txtCodAtl, junk, true);
         EXPECT_EQ(w.txtCodAtl->text(), QString()) << "the paste reached the box";
     }
-    replaceWith(w.txtCodAtl, QStringLiteral(" 12 "), true);
+    replaceText(w.txtCodAtl, QStringLiteral(" 12 "), true);
     press(Qt::Key_PageDown);
     EXPECT_EQ(athletes(), QStringList{"0000012|ROSSI|Mario|2009|000001"});
 }
@@ -165,7 +144,7 @@ TEST_F(RegistryBoxKinds, PageDownInsideAClubBoxLooksTheClubUpBeforeTheSave)
     for (const auto& c : refused) {
         SCOPED_TRACE(c.typed);
         w.cmdModifica_Click();
-        replaceWith(w.cboCodSoc, QString::fromUtf8(c.typed), false);
+        replaceText(w.cboCodSoc, QString::fromUtf8(c.typed), false);
         press(Qt::Key_PageDown);
         EXPECT_EQ(w.statoEdit(), QStringLiteral("EDIT"));
         EXPECT_EQ(w.sbStato->panel(2), QString::fromUtf8(c.message));
@@ -176,7 +155,7 @@ TEST_F(RegistryBoxKinds, PageDownInsideAClubBoxLooksTheClubUpBeforeTheSave)
     }
     // A code with a blank after it, pasted: that club, its name shown, the entries with it.
     w.cmdModifica_Click();
-    replaceWith(w.cboCodSoc, QStringLiteral("000002 "), true);
+    replaceText(w.cboCodSoc, QStringLiteral("000002 "), true);
     press(Qt::Key_PageDown);
     EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
     EXPECT_EQ(w.cboSocieta->currentText(), QStringLiteral("ALTRO NUOTO"));
@@ -184,14 +163,14 @@ TEST_F(RegistryBoxKinds, PageDownInsideAClubBoxLooksTheClubUpBeforeTheSave)
     EXPECT_EQ(entryClubs(), QStringList{"0000001|000002"});
     // A name typed and saved by Page Down is looked up, not dropped.
     w.cmdModifica_Click();
-    replaceWith(w.cboSocieta, QStringLiteral("nuoto c"), false);
+    replaceText(w.cboSocieta, QStringLiteral("nuoto c"), false);
     press(Qt::Key_PageDown);
     EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
     EXPECT_EQ(w.cboCodSoc->currentText(), QStringLiteral("000001"));
     EXPECT_EQ(athletes(), QStringList{"0000001|ROSSI|Mario|2009|000001"});
     // A name no club has, saved by Page Down: refused, nothing stored.
     w.cmdModifica_Click();
-    replaceWith(w.cboSocieta, QStringLiteral("ZETA"), false);
+    replaceText(w.cboSocieta, QStringLiteral("ZETA"), false);
     press(Qt::Key_PageDown);
     EXPECT_EQ(w.statoEdit(), QStringLiteral("EDIT"));
     EXPECT_EQ(athletes(), QStringList{"0000001|ROSSI|Mario|2009|000001"});
@@ -216,13 +195,11 @@ TEST_F(RegistryBoxKinds, TheQuickAthleteWindowLooksTheClubUpBeforeAPageDownSave)
             win->activateWindow();
             QApplication::setActiveWindow(win);
             auto& w = static_cast<frmAtletiManNew&>(*win);
-            replaceWith(w.txtCognome, QStringLiteral("neri"), false);
-            replaceWith(w.txtNome, QStringLiteral("ada"), false);
-            w.cboSesso->setCurrentIndex(1);
-            replaceWith(w.txtAnno, QStringLiteral("2005"), false);
-            replaceWith(w.cboCodSoc, QStringLiteral("000001"), false);
+            nameQuickAthlete(w);
+            replaceText(w.txtAnno, QStringLiteral("2005"), false);
+            replaceText(w.cboCodSoc, QStringLiteral("000001"), false);
             QWidget* box = c.nameBox ? static_cast<QWidget*>(w.cboSocieta) : w.cboCodSoc;
-            replaceWith(box, QString::fromUtf8(c.text), c.text[0] == '0');
+            replaceText(box, QString::fromUtf8(c.text), c.text[0] == '0');
             press(Qt::Key_PageDown);
             if (*c.club == 0) {
                 EXPECT_TRUE(w.isVisible()) << "saved a club no one has";
@@ -244,16 +221,16 @@ TEST_F(RegistryBoxKinds, NameBoxesTakeNoControlCharacterAndRefuseBlanksAlone)
     clubs.cmdNuovo_Click();
     for (char16_t c : {u'\u0001', u'\u0000', u'\u001F', u'\u007F'}) {
         const int beeps = dlg.beeps();
-        replaceWith(clubs.txtSocieta, ctrl("ALFA", c), true);
+        replaceText(clubs.txtSocieta, ctrl("ALFA", c), true);
         EXPECT_EQ(clubs.txtSocieta->text(), QString()) << int(c);
         EXPECT_EQ(dlg.beeps(), beeps + 1);
     }
-    replaceWith(clubs.txtCodSoc, QStringLiteral("7"), false);
-    replaceWith(clubs.txtSocieta, QStringLiteral("   "), true);
+    replaceText(clubs.txtCodSoc, QStringLiteral("7"), false);
+    replaceText(clubs.txtSocieta, QStringLiteral("   "), true);
     press(Qt::Key_PageDown);
     EXPECT_EQ(clubs.sbStato->panel(2), QStringLiteral("Inserire denominazione della Società"));
     EXPECT_TRUE(this->clubs().isEmpty());
-    replaceWith(clubs.txtSocieta, QStringLiteral("  alfa  "), false);
+    replaceText(clubs.txtSocieta, QStringLiteral("  alfa  "), false);
     press(Qt::Key_PageDown);
     EXPECT_EQ(this->clubs(), QStringList{"000007|ALFA"});
     clubs.close();
@@ -268,9 +245,9 @@ TEST_F(RegistryBoxKinds, NameBoxesTakeNoControlCharacterAndRefuseBlanksAlone)
     for (const auto& n : names) {
         SCOPED_TRACE(n.box->objectName().toStdString());
         w.cmdModifica_Click();
-        replaceWith(n.box, ctrl("ROSSI", 1), true);
+        replaceText(n.box, ctrl("ROSSI", 1), true);
         EXPECT_EQ(n.box->text(), QString());
-        replaceWith(n.box, QStringLiteral("   "), true);
+        replaceText(n.box, QStringLiteral("   "), true);
         press(Qt::Key_PageDown);
         EXPECT_EQ(w.sbStato->panel(2), QString::fromUtf8(n.message));
         EXPECT_EQ(w.statoEdit(), QStringLiteral("EDIT"));
@@ -283,7 +260,7 @@ TEST_F(RegistryBoxKinds, NameBoxesTakeNoControlCharacterAndRefuseBlanksAlone)
     athleteWindow();
     ASSERT_EQ(w.lista().recordCount(), 1);
     w.cmdModifica_Click();
-    replaceWith(w.txtCognome, QStringLiteral("verdi"), false);
+    replaceText(w.txtCognome, QStringLiteral("verdi"), false);
     press(Qt::Key_PageDown);
     EXPECT_EQ(athletes(), QStringList{"0000001|VERDI|Mario  |2009|000007"});
 }
@@ -300,14 +277,14 @@ TEST_F(RegistryBoxKinds, TheMeetsNameAndPlaceTakeNoControlCharacterAndRefuseBlan
             const QString old = box->text();
             box->setFocus();
             box->end(false);
-            paste(box, QChar(1));
+            pasteText(box, QChar(1));
             EXPECT_EQ(box->text(), old);
         }
-        replaceWith(w.txtNomeMan, QStringLiteral("   "), true);
+        replaceText(w.txtNomeMan, QStringLiteral("   "), true);
         press(Qt::Key_PageDown);
         EXPECT_EQ(w.sbStato->panel(2), QStringLiteral("Inserire descrizione della manifestazione"));
-        replaceWith(w.txtNomeMan, QStringLiteral("TROFEO"), false);
-        replaceWith(w.txtLuogoMan, QStringLiteral("\t "), true);
+        replaceText(w.txtNomeMan, QStringLiteral("TROFEO"), false);
+        replaceText(w.txtLuogoMan, QStringLiteral("\t "), true);
         press(Qt::Key_PageDown);
         EXPECT_EQ(w.sbStato->panel(2), QStringLiteral("Inserire luogo manifestazione"));
         w.cmdEsci->click();
@@ -335,11 +312,9 @@ TEST_F(RegistryBoxKinds, TheQuickAthleteWindowStoresOnlyYears)
             win->activateWindow();
             QApplication::setActiveWindow(win);
             auto& w = static_cast<frmAtletiManNew&>(*win);
-            replaceWith(w.txtCognome, QStringLiteral("neri"), false);
-            replaceWith(w.txtNome, QStringLiteral("ada"), false);
-            w.cboSesso->setCurrentIndex(1);
-            replaceWith(w.cboCodSoc, QStringLiteral("000001"), false);
-            replaceWith(w.txtAnno, QString::fromUtf8(c.pasted), true);
+            nameQuickAthlete(w);
+            replaceText(w.cboCodSoc, QStringLiteral("000001"), false);
+            replaceText(w.txtAnno, QString::fromUtf8(c.pasted), true);
             press(Qt::Key_PageDown);
             if (!c.stored) {
                 EXPECT_TRUE(w.isVisible()) << "saved";

@@ -25,15 +25,12 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
-#include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTest>
 #include <functional>
 #include <map>
 
@@ -216,25 +213,6 @@ protected:
             }
     }
 
-    static void enter(QWidget* box, const QString& text, bool pasted)
-    {
-        box->setFocus();
-        if (auto* c = qobject_cast<QComboBox*>(box))
-            c->lineEdit()->selectAll();
-        else
-            static_cast<QLineEdit*>(box)->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        if (pasted) {
-            QApplication::clipboard()->setText(text);
-            QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
-        } else {
-            // Keys type what a keyboard types: control characters are no keys.
-            QString keys = text;
-            keys.remove(QRegularExpression(QStringLiteral("[\\x00-\\x1F]")));
-            typeText(box, keys);
-        }
-    }
-
     // The boxes of a window that store a value, found at run time.
     static QList<QWidget*> kindedBoxes(QWidget* window)
     {
@@ -269,7 +247,7 @@ protected:
                     w.cmdModifica_Click();
                     ASSERT_EQ(w.statoEdit(), RecordFrame::EDIT);
                     const QStringList before = snapshot();
-                    enter(box, input, pasted);
+                    replaceText(box, input, pasted);
                     press(Qt::Key_PageDown);
                     if (w.statoEdit() == RecordFrame::EDIT) {
                         EXPECT_EQ(snapshot(), before) << "a refused save changed the meet";
@@ -314,12 +292,10 @@ TEST_F(ValueKindsDrive, EveryBoxOfTheQuickAthleteAndMeetWindowsStoresOnlyItsKind
                 dlg.onModal([&](QWidget* win) {
                     shellwin::activate(win);
                     auto& w = static_cast<frmAtletiManNew&>(*win);
-                    enter(w.txtCognome, QStringLiteral("neri"), false);
-                    enter(w.txtNome, QStringLiteral("ada"), false);
-                    w.cboSesso->setCurrentIndex(1);
-                    enter(w.txtAnno, QStringLiteral("2005"), false);
-                    enter(w.cboCodSoc, QStringLiteral("000001"), false);
-                    enter(box, input, pasted);
+                    nameQuickAthlete(w);
+                    replaceText(w.txtAnno, QStringLiteral("2005"), false);
+                    replaceText(w.cboCodSoc, QStringLiteral("000001"), false);
+                    replaceText(box, input, pasted);
                     press(Qt::Key_PageDown);
                     if (w.isVisible()) {
                         refused = true;
@@ -346,7 +322,7 @@ TEST_F(ValueKindsDrive, EveryBoxOfTheQuickAthleteAndMeetWindowsStoresOnlyItsKind
                     shellwin::activate(win);
                     auto* box = win->findChild<QLineEdit*>(QString::fromUtf8(name));
                     ASSERT_TRUE(box && ValueKinds::kindOf(box));
-                    enter(box, input, pasted);
+                    replaceText(box, input, pasted);
                     press(Qt::Key_PageDown);
                     if (win->isVisible()) {
                         EXPECT_TRUE(anyRed(win)) << "refused with no box red";

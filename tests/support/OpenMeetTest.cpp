@@ -1,6 +1,7 @@
 #include "support/OpenMeetTest.h"
 
 #include "platform/Database.h"
+#include "registry/frmAtletiManNew.h"
 #include "registry/frmSocietaMan.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
@@ -8,6 +9,8 @@
 #include "support/TableRows.h"
 #include "support/TypeText.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 
 void OpenMeetTest::SetUp()
@@ -48,6 +51,13 @@ QStringList OpenMeetTest::rows(const QString& sql)
 void OpenMeetTest::press(int key)
 {
     pressKey(key);
+}
+
+void OpenMeetTest::nameQuickAthlete(frmAtletiManNew& w)
+{
+    replaceText(w.txtCognome, QStringLiteral("neri"), false);
+    replaceText(w.txtNome, QStringLiteral("ada"), false);
+    w.cboSesso->setCurrentIndex(1);
 }
 
 void OpenMeetTest::tab()

@@ -10,6 +10,7 @@
 #include <ostream>
 
 class QWidget;
+class frmAtletiManNew;
 
 // A fresh start-up folder with the meet "TEST" open, the main window shown and active, the field
 // colours set as at start-up and the dialogs scripted.
@@ -26,6 +27,9 @@ protected:
     void press(int key);
     // Moves the focus from a field to the next as the operator's Tab does.
     void tab();
+    // Types a surname and a name into the quick new-athlete window and picks a sex: what each of
+    // its saves needs besides a year and a club.
+    static void nameQuickAthlete(frmAtletiManNew& w);
 
     TempStartup ts;
     ScriptedDialogs dlg;
