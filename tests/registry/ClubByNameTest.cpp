@@ -16,20 +16,6 @@ QString codeFound(const QVector<Club>& clubs, const char* text, PartOfName part)
     return c ? c->codSoc : QStringLiteral("-");
 }
 
-// The body of a function whose definition's opening brace is at `brace` (in code without
-// comments and literals).
-QString bodyAt(const QString& code, qsizetype brace)
-{
-    int depth = 0;
-    for (qsizetype i = brace; i < code.size(); ++i) {
-        if (code[i] == u'{')
-            ++depth;
-        else if (code[i] == u'}' && --depth == 0)
-            return code.mid(brace, i - brace + 1);
-    }
-    return code.mid(brace);
-}
-
 // The program's lookups of a club by its name, found by their names ("trovaSocietaDaNome",
 // "trovaSocietaDaNomeStaf", "cercaSocietaDaNomeStaf", ...), each as "Class::name" with its body.
 QList<std::pair<QString, QString>> nameLookups(const QString& text)

@@ -6,19 +6,6 @@
 
 namespace {
 
-// The body of the function whose opening brace is at `brace` (in code without comments).
-QString bodyAt(const QString& code, qsizetype brace)
-{
-    int depth = 0;
-    for (qsizetype i = brace; i < code.size(); ++i) {
-        if (code[i] == u'{')
-            ++depth;
-        else if (code[i] == u'}' && --depth == 0)
-            return code.mid(brace, i - brace + 1);
-    }
-    return code.mid(brace);
-}
-
 // Every "Salva" handler of a source ("Class::cmdSalva_Click" and its kin), each with whether its
 // body goes through the one step before a save before anything else is stored.
 QList<std::pair<QString, bool>> saveHandlers(const QString& text)

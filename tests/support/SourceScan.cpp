@@ -41,6 +41,18 @@ QString codeOnly(const QString& text)
     return out;
 }
 
+QString bodyAt(const QString& code, qsizetype brace)
+{
+    int depth = 0;
+    for (qsizetype i = brace; i < code.size(); ++i) {
+        if (code[i] == u'{')
+            ++depth;
+        else if (code[i] == u'}' && --depth == 0)
+            return code.mid(brace, i - brace + 1);
+    }
+    return code.mid(brace);
+}
+
 int forEachSource(const std::function<void(const QString& relative, const QString& text)>& visit)
 {
     const QDir src(QStringLiteral(ORVEX_SOURCE_DIR "/src"));

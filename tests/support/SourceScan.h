@@ -10,6 +10,10 @@
 // kept, so a finding's line number stays right).
 QString codeOnly(const QString& text);
 
+// The body of the function whose definition's opening brace is at `brace` in `code` (code
+// without comments and literals, as codeOnly gives it), braces included.
+QString bodyAt(const QString& code, qsizetype brace);
+
 // Hands every .cpp and .h under src/ to `visit` (its path relative to src/ and its whole text);
 // returns how many files it visited (0 when src/ cannot be found).
 int forEachSource(const std::function<void(const QString& relative, const QString& text)>& visit);
