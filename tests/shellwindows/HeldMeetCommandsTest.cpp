@@ -11,8 +11,8 @@
 #include "platform/Database.h"
 #include "platform/Desktop.h"
 #include "platform/Document.h"
-#include "platform/ListRead.h"
 #include "platform/DocumentWindow.h"
+#include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "platform/TextPrinter.h"
@@ -53,6 +53,19 @@
 #include <thread>
 
 namespace {
+
+// One of the list rules turned off for a test, and on again after it.
+class RuleOff
+{
+public:
+    explicit RuleOff(void (*setEnabled)(bool)) : m_setEnabled(setEnabled) { m_setEnabled(false); }
+    ~RuleOff() { m_setEnabled(true); }
+    RuleOff(const RuleOff&) = delete;
+    RuleOff& operator=(const RuleOff&) = delete;
+
+private:
+    void (*m_setEnabled)(bool);
+};
 
 // What leaves the program while one action runs: documents shown, files handed to the desktop,
 // reports previewed, lines printed.
@@ -292,8 +305,7 @@ protected:
     // Each button of a shown window pressed that way; `reopen` shows the window again when a
     // button closed it (false when it cannot). At the first level, each button is pressed once
     // more on a free file, and the windows it opens (modal ones while they are up) are walked too.
-    void walkButtons(QWidget* window, const QString& where, const std::function<bool()>& reopen, Walk& walk,
-                     int depth)
+    void walkButtons(QWidget* window, const QString& where, const std::function<bool()>& reopen, Walk& walk, int depth)
     {
         const QPointer<QWidget> w(window);
         if (auto* record = qobject_cast<RecordFrame*>(window); record && depth == 0)
@@ -500,8 +512,7 @@ protected:
                             chosen.insert(v, rowText(v, 1));
                     }
                     whileHeld([&b] { shellwin::press(b); }, true);
-                    if (!w || !b || !w->isVisible() || !b->isVisible() || !b->isEnabled() ||
-                        !shellwin::unreadListIn(w))
+                    if (!w || !b || !w->isVisible() || !b->isVisible() || !b->isEnabled() || !shellwin::unreadListIn(w))
                         continue;
                     ++judged;
                     const QByteArray meet = meetChecksum();
@@ -613,8 +624,8 @@ protected:
                 atBox = [&] {
                     for (auto c = chosen.cbegin(); c != chosen.cend(); ++c)
                         if (const QAbstractItemView* v = c.key(); v && v->isVisible() && v->model() &&
-                                                                 v->model()->rowCount() == 0 &&
-                                                                 !ListRead::shownUnread(v))
+                                                                  v->model()->rowCount() == 0 &&
+                                                                  !ListRead::shownUnread(v))
                             wrong.append(where + QStringLiteral(": ") + v->objectName() +
                                          QStringLiteral(" blank behind the box"));
                 };
@@ -767,10 +778,10 @@ protected:
                     const QPointF at(v->viewport()->width() * 2 / 3, 8);
                     quint64 time = 1'000'000;
                     for (const auto& [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
-                                                         {QEvent::MouseButtonRelease, Qt::NoButton},
-                                                         {QEvent::MouseButtonPress, Qt::LeftButton},
-                                                         {QEvent::MouseButtonDblClick, Qt::LeftButton},
-                                                         {QEvent::MouseButtonRelease, Qt::NoButton}}) {
+                                                        {QEvent::MouseButtonRelease, Qt::NoButton},
+                                                        {QEvent::MouseButtonPress, Qt::LeftButton},
+                                                        {QEvent::MouseButtonDblClick, Qt::LeftButton},
+                                                        {QEvent::MouseButtonRelease, Qt::NoButton}}) {
                         if (!v)
                             break;
                         QMouseEvent event(type, at, v->viewport()->mapToGlobal(at), Qt::LeftButton, buttons,
@@ -803,8 +814,8 @@ protected:
         return wrong;
     }
 
-    bool m_strict = true; // judge each action fully, not only whether it changed the meet
-    std::function<void()> atBox; // runs at the box saying the file is in use, with the box up
+    bool m_strict = true;            // judge each action fully, not only whether it changed the meet
+    std::function<void()> atBox;     // runs at the box saying the file is in use, with the box up
     bool releaseAtFailedRead = true; // false: the other program lets go at the box only
 
     // The entries of every event that have a heat.
@@ -891,8 +902,8 @@ TEST_F(HeldMeetCommands, NoActionWhoseReadFailedChangesTheMeetWhenTheLockGoesAtT
     EXPECT_EQ(walk.changed, QStringList());
     // The walk reached the reads, the modal windows and the record windows' saves.
     EXPECT_GE(walk.reading, 60);
-    for (const char* modal : {"frmCreazioneFinali", "frmAtletiManNew", "frmDatiManifestazione", "frmCalendario",
-                              "frmDirectory", "frmFile"})
+    for (const char* modal :
+         {"frmCreazioneFinali", "frmAtletiManNew", "frmDatiManifestazione", "frmCalendario", "frmDirectory", "frmFile"})
         EXPECT_TRUE(walk.modals.contains(QString::fromLatin1(modal))) << modal;
     EXPECT_EQ(walk.records, 2);
 }
@@ -1181,11 +1192,7 @@ TEST_F(HeldMeetCommands, APressThatReadsAnUnreadListOnlyReadsItBackOnTheRowChose
 // the walk above passes because the rule stops them.
 TEST_F(HeldMeetCommands, WithThePressRuleOffTheWalkFindsAPressActingOnAListItRead)
 {
-    struct RuleOff
-    {
-        RuleOff() { ListRead::setPressRuleEnabled(false); }
-        ~RuleOff() { ListRead::setPressRuleEnabled(true); }
-    } off;
+    const RuleOff off(ListRead::setPressRuleEnabled);
     m_strict = false;
     int judged = 0;
     EXPECT_NE(walkPressesAfterALock(judged), QStringList());
@@ -1206,11 +1213,7 @@ TEST_F(HeldMeetCommands, ARefusedJobLeavesTheRowsChosenForItsRetry)
 // moved the operator's row: the walk above passes because the kept choice gives it back.
 TEST_F(HeldMeetCommands, WithTheKeptChoiceOffARefusedJobMovesTheRowsChosen)
 {
-    struct RuleOff
-    {
-        RuleOff() { ListRead::setRefusalRuleEnabled(false); }
-        ~RuleOff() { ListRead::setRefusalRuleEnabled(true); }
-    } off;
+    const RuleOff off(ListRead::setRefusalRuleEnabled);
     int judged = 0;
     EXPECT_NE(walkRefusedJobs(judged), QStringList());
 }
@@ -1229,11 +1232,7 @@ TEST_F(HeldMeetCommands, AnAccessKeyOrADoubleClickOnAnUnreadListOnlyReadsIt)
 // With the press rule off the same walk finds access keys and double clicks acting at once.
 TEST_F(HeldMeetCommands, WithThePressRuleOffAnAccessKeyActsOnAListItRead)
 {
-    struct RuleOff
-    {
-        RuleOff() { ListRead::setPressRuleEnabled(false); }
-        ~RuleOff() { ListRead::setPressRuleEnabled(true); }
-    } off;
+    const RuleOff off(ListRead::setPressRuleEnabled);
     int keys = 0, grids = 0;
     EXPECT_NE(walkFirstPressesOnUnreadLists(keys, grids), QStringList());
 }
