@@ -191,20 +191,9 @@ protected:
     void collect(const std::function<void()>& open, std::map<QString, Found>& found, QStringList& unkinded)
     {
         shellwin::collectShown(dlg, open, [&](QWidget* w) {
-            m_openers.emplace(QString::fromUtf8(w->metaObject()->className()), open);
+            m_openers.remember(w, open);
             take(w, found, unkinded);
         });
-    }
-
-    void show(QWidget* w)
-    {
-        if (!w->isVisible()) {
-            const auto it = m_openers.find(QString::fromUtf8(w->metaObject()->className()));
-            ASSERT_TRUE(it != m_openers.end());
-            it->second();
-        }
-        ASSERT_TRUE(w->isVisible());
-        shellwin::activate(w);
     }
 
     // Brings the grid's window to a row to type into; the row's ID, or 0.
@@ -212,7 +201,7 @@ protected:
     {
         if (f.window == QLatin1String("frmRisultatiPerBatteria")) {
             auto& w = frmRisultatiPerBatteria::instance();
-            show(&w);
+            m_openers.show(&w);
             const int event = f.relayRow ? 1 : 0;
             if (w.grdProgramma->currentIndex().row() != event || w.grdBatteria->model()->rowCount() == 0) {
                 w.grdProgramma->setCurrentIndex(w.grdProgramma->model()->index(event == 0 ? 1 : 0, 2));
@@ -222,7 +211,7 @@ protected:
         }
         if (f.window == QLatin1String("frmRisultatiPerCodice")) {
             auto& w = frmRisultatiPerCodice::instance();
-            show(&w);
+            m_openers.show(&w);
             w.tabIscrizioni->setCurrentIndex(1);
             if (w.cboGaraStaf->currentText() != QLatin1String("SL4X200")) {
                 w.cboGaraStaf->setCurrentIndex(w.cboGaraStaf->findText(QStringLiteral("SL4X200")));
@@ -231,11 +220,11 @@ protected:
             return m_staffetta;
         }
         if (f.window == QLatin1String("frmGestioneRisultati")) {
-            show(&frmGestioneRisultati::instance());
+            m_openers.show(&frmGestioneRisultati::instance());
             return firstId(f);
         }
         if (f.window == QLatin1String("frmPunteggi")) {
-            show(&frmPunteggi::instance());
+            m_openers.show(&frmPunteggi::instance());
             return firstId(f);
         }
         return 0;
@@ -386,7 +375,7 @@ protected:
         }
     }
 
-    std::map<QString, std::function<void()>> m_openers;
+    shellwin::WindowOpeners m_openers;
     QString meetName;
     qint64 m_individuale = 0;
     qint64 m_staffetta = 0;

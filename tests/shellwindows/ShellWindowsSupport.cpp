@@ -174,6 +174,22 @@ void openEveryWindow(const QString& meetsFolder, const QString& meetName,
     closeWindows();
 }
 
+void WindowOpeners::remember(const QWidget* window, const std::function<void()>& open)
+{
+    m_openers.emplace(QString::fromUtf8(window->metaObject()->className()), open);
+}
+
+void WindowOpeners::show(QWidget* window) const
+{
+    if (!window->isVisible()) {
+        const auto it = m_openers.find(QString::fromUtf8(window->metaObject()->className()));
+        ASSERT_TRUE(it != m_openers.end());
+        it->second();
+    }
+    ASSERT_TRUE(window->isVisible());
+    activate(window);
+}
+
 bool unreadListIn(const QWidget* window)
 {
     if (!window)

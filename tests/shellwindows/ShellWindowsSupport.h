@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <ostream>
 
 class QAbstractButton;
@@ -60,6 +61,19 @@ void collectShown(ScriptedDialogs& dlg, const std::function<void()>& open, const
 void openEveryWindow(const QString& meetsFolder, const QString& meetName,
                      const std::function<void(const std::function<void()>& open)>& collect,
                      const std::function<void()>& buttonWindows = {});
+
+// How a walk opened each window it found, by the window's class, to show it again.
+class WindowOpeners
+{
+public:
+    // `open` showed `window` (the first opener of a class is kept).
+    void remember(const QWidget* window, const std::function<void()>& open);
+    // Shows a window as the walk found it opened, and makes it the active one.
+    void show(QWidget* window) const;
+
+private:
+    std::map<QString, std::function<void()>> m_openers;
+};
 
 // Leaves every window closed for the next test: a window busy with a row or a print is first
 // taken out of it with its own cancel or end button.

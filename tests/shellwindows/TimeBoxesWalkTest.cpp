@@ -228,7 +228,7 @@ protected:
     void collect(const std::function<void()>& open, std::map<QString, Found>& found, QStringList& unserved)
     {
         shellwin::collectShown(dlg, open, [&](QWidget* w) {
-            m_openers.emplace(QString::fromUtf8(w->metaObject()->className()), open);
+            m_openers.remember(w, open);
             for (const Found& f : timeBoxesOf(w))
                 found.emplace(nameOf(f), f);
             for (const QString& u : unservedTimeColumns(w))
@@ -315,7 +315,7 @@ protected:
     void showResults(int tab)
     {
         auto& w = frmRisultatiPerCodice::instance();
-        show(&w);
+        m_openers.show(&w);
         w.tabIscrizioni->setCurrentIndex(tab);
         if (tab == 0) {
             if (w.cboGara->currentText() != QLatin1String("SL1500")) {
@@ -335,7 +335,7 @@ protected:
     void showEntries(int tab)
     {
         auto& w = frmIscrizioneAtleti::instance();
-        show(&w);
+        m_openers.show(&w);
         w.tabIscrizioni->setCurrentIndex(tab);
         QTableView* grid = tab == 0 ? w.grdIscrizioni : w.grdIscrizioniStaf;
         grid->setCurrentIndex(grid->model()->index(0, 0));
@@ -438,7 +438,7 @@ protected:
         }
         if (f.window == QLatin1String("frmRisultatiPerBatteria")) {
             auto& w = frmRisultatiPerBatteria::instance();
-            show(&w);
+            m_openers.show(&w);
             if (w.grdBatteria->model()->rowCount() == 0) {
                 w.grdProgramma->setCurrentIndex(w.grdProgramma->model()->index(0, 2));
                 w.grdProgramma->setCurrentIndex(w.grdProgramma->model()->index(0, 3));
@@ -447,7 +447,7 @@ protected:
         }
         if (f.window == QLatin1String("frmTempiLimite")) {
             auto& w = frmTempiLimite::instance();
-            show(&w);
+            m_openers.show(&w);
             if (w.grdTempiLimite->model()->rowCount() == 0) {
                 w.txtAnno->setText(QStringLiteral("9999"));
                 w.txtAnno_Validate();
@@ -493,19 +493,7 @@ protected:
         expectOnlyTimes(where);
     }
 
-    // Shows a window as the walk found it opened.
-    void show(QWidget* w)
-    {
-        if (!w->isVisible()) {
-            const auto it = m_openers.find(QString::fromUtf8(w->metaObject()->className()));
-            ASSERT_TRUE(it != m_openers.end());
-            it->second();
-        }
-        ASSERT_TRUE(w->isVisible());
-        shellwin::activate(w);
-    }
-
-    std::map<QString, std::function<void()>> m_openers;
+    shellwin::WindowOpeners m_openers;
     QString meetName;
     qint64 m_individuale = 0;
     qint64 m_staffetta = 0;
