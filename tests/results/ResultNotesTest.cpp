@@ -6,6 +6,8 @@
 
 #include "platform/Database.h"
 #include "platform/Document.h"
+#include "platform/Progress.h"
+#include "resultfiles/ResultsFileReader.h"
 #include "resultprint/ResultLists.h"
 #include "resultprint/ResultRows.h"
 #include "results/frmRisultatiPerCodice.h"
@@ -38,11 +40,15 @@ protected:
         QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
     }
     // The rows of the results file with their name and flag fields.
+    static QString resultsPath()
+    {
+        return dirManifestazioni.toText() + QStringLiteral("Risultati_") + codiceManifestazione.toText() +
+               QStringLiteral(".csv");
+    }
     QStringList resultsFile()
     {
         frmMain::instance().trigger(QStringLiteral("mnuCSV"));
-        QFile f(dirManifestazioni.toText() + QStringLiteral("Risultati_") + codiceManifestazione.toText() +
-                QStringLiteral(".csv"));
+        QFile f(resultsPath());
         if (!f.open(QIODevice::ReadOnly))
             return {QStringLiteral("no file")};
         QStringList rows = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -57,10 +63,10 @@ protected:
 TEST_F(ResultNotes, AnIndividualNoteWithBlanksRoundItIsADisqualificationInTheListAndTheFile)
 {
     addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
-    addAthlete(QStringLiteral("000001"), QStringLiteral("ALFA"), QStringLiteral("NOME"), QStringLiteral("M"), 2000,
+    addAthlete(QStringLiteral("0000001"), QStringLiteral("ALFA"), QStringLiteral("NOME"), QStringLiteral("M"), 2000,
                QStringLiteral("000001"), QString());
     addEntry(QStringLiteral("SL100"), QStringLiteral("M"), QString(), QString(),
-             {{"CodAtl", "000001"},
+             {{"CodAtl", "0000001"},
               {"CodSoc", "000001"},
               {"Batteria", 1},
               {"Corsia", 1},
@@ -99,6 +105,17 @@ TEST_F(ResultNotes, AnIndividualNoteWithBlanksRoundItIsADisqualificationInTheLis
     const QStringList file = resultsFile();
     ASSERT_EQ(file.size(), 1) << file.join(u'\n').toStdString();
     EXPECT_EQ(file[0].split(u';').value(17), QStringLiteral("S")) << file[0].toStdString();
+
+    // The program's own reader takes the file back whole, with what the boxes stored.
+    NoProgress progress;
+    const ResultsFileReader::Outcome back = ResultsFileReader::read(db(), resultsPath(), progress);
+    EXPECT_TRUE(back.completed) << back.message.toStdString();
+    EXPECT_EQ(back.rows, 1);
+    const ResultsFileReader::Line line = ResultsFileReader::convert(db(), file[0], 1);
+    ASSERT_TRUE(line.hasRow);
+    EXPECT_TRUE(line.message.isEmpty()) << line.message.toStdString();
+    EXPECT_EQ(line.row.cognome, QStringLiteral("ALFA"));
+    EXPECT_EQ(line.row.gara, QStringLiteral("SL100"));
 }
 
 TEST_F(ResultNotes, ARelayNoteWithBlanksRoundItIsStoredWithoutThemAndCountsInTheFile)
