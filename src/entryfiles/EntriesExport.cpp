@@ -7,6 +7,28 @@
 #include "shell/frmElaborazioneInCorso.h"
 #include "shell/frmMain.h"
 
+namespace {
+
+// The rows written without an event date, named: the import stops at the first of them, so the
+// file is not one that reads back whole. "" when every row has its date.
+QString undatedNotice(const EntriesFileWriter::Outcome& out)
+{
+    if (out.undated.isEmpty())
+        return QString();
+    // A box of a few lines: the first rows name the fault, the count says how far it goes.
+    const qsizetype shown = 20;
+    QString text = QStringLiteral("\nN. ") + QString::number(out.undated.size()) +
+                   QStringLiteral(" righe senza data della gara: l'importazione del file si fermerà alla prima di "
+                                  "queste righe.\nAssegnare una data alla gara nel programma gare o alla "
+                                  "manifestazione:\n") +
+                   out.undated.mid(0, shown).join(u'\n');
+    if (out.undated.size() > shown)
+        text += QStringLiteral("\n... e altre ") + QString::number(out.undated.size() - shown);
+    return text;
+}
+
+} // namespace
+
 void mnuExportIsc_Click()
 {
     if (!requireOpenMeet())
@@ -23,9 +45,10 @@ void mnuExportIsc_Click()
         Dialogs::msgBox(out.error, Dialogs::Buttons::OK, Dialogs::Icon::Critical);
         return;
     }
+    const QString undated = undatedNotice(out);
     Dialogs::msgBox(QStringLiteral("Creato il file ") + path + u'\n' + QStringLiteral("N. ") +
                         QString::number(out.converted) + QStringLiteral(" righe convertite") + u'\n' +
                         QStringLiteral("N. ") + QString::number(out.notConverted) +
-                        QStringLiteral(" righe NON convertite"),
-                    Dialogs::Buttons::OK, Dialogs::Icon::Information);
+                        QStringLiteral(" righe NON convertite") + undated,
+                    Dialogs::Buttons::OK, undated.isEmpty() ? Dialogs::Icon::Information : Dialogs::Icon::Exclamation);
 }

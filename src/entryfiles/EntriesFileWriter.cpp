@@ -5,11 +5,13 @@
 #include "platform/Database.h"
 #include "platform/Numbers.h"
 #include "platform/Progress.h"
+#include "programme/Seeding.h"
 #include "registry/RegistryRules.h"
 #include "shell/Categories.h"
 #include "shell/Events.h"
 #include "shell/FirstRowJoins.h"
 
+#include <QDate>
 #include <QHash>
 #include <QStringList>
 
@@ -26,7 +28,8 @@ QString entriesQuery()
 {
     return QStringLiteral("SELECT i.Gara, i.SessoGara, i.CategoriaGara, i.TempoIscrizione, i.CodAtl, i.CodAtl1, "
                           "i.CodAtl2, i.CodAtl3, i.CodSoc, i.ProgrStaf, i.numerocartellino, i.CodParte, i.DataGara, "
-                          "i.OraGara, a.Cognome, a.Nome, a.Sesso, a.DataNascita, a.Categoria, s.Societa "
+                          "i.OraGara, a.Cognome, a.Nome, a.Sesso, a.DataNascita, a.Categoria, s.Societa, "
+                          "i.AnnoGara, i.LivelloGara "
                           "FROM Iscrizioni i") +
            FirstRowJoins::atleta(QStringLiteral("i"), QStringLiteral("a")) +
            FirstRowJoins::societa(QStringLiteral("i"), QStringLiteral("s")) +
@@ -64,6 +67,8 @@ enum EntryColumn : int {
     cDataNascita,
     cCategoria,
     cSocieta,
+    cAnnoGara,
+    cLivelloGara,
 };
 
 // One row of the query.
@@ -83,7 +88,7 @@ using Line = EntriesFileWriter::Line;
 
 // The columns individual and relay rows share: event, club, entry time, event sex and
 // category, the constants of both, part, date and time of day.
-void common(Line& l, const Columns& c, const QString& eventNumber)
+void common(Line& l, const Columns& c, const QString& eventNumber, const QString& eventDate)
 {
     l.set(L::CodiceGara, eventNumber);
     l.set(L::CodiceSocieta, c.text(cCodSoc));
@@ -97,15 +102,15 @@ void common(Line& l, const Columns& c, const QString& eventNumber)
     l.set(L::AnnoNascitaGaraAl, QStringLiteral("____"));
     l.set(L::RapportoVasca, QStringLiteral("NoRapp."));
     l.set(L::CodiceParte, c.text(cCodParte));
-    l.set(L::DataGiornata, EntriesFileWriter::date(c.text(cDataGara)));
+    l.set(L::DataGiornata, EntriesFileWriter::date(eventDate));
     l.set(L::OraGiornata, EntriesFileWriter::timeOfDay(c.text(cOraGara)));
     l.set(L::Comitato, QStringLiteral("SORVANTIA"));
 }
 
-QString individualLine(const Columns& c, const QString& eventNumber)
+QString individualLine(const Columns& c, const QString& eventNumber, const QString& eventDate)
 {
     Line l(L::kColumnCount);
-    common(l, c, eventNumber);
+    common(l, c, eventNumber, eventDate);
     l.set(L::TipoAtleta, QStringLiteral("A"));
     l.set(L::SessoAtleta, c.text(cSesso));
     l.set(L::CategoriaAtleta, EntriesFileWriter::categoryCode(c.value(cCategoria)));
@@ -121,10 +126,11 @@ QString individualLine(const Columns& c, const QString& eventNumber)
     return l.text();
 }
 
-QString relayLine(const Columns& c, const QString& eventNumber, const QHash<QString, Athlete>& athletes)
+QString relayLine(const Columns& c, const QString& eventNumber, const QString& eventDate,
+                  const QHash<QString, Athlete>& athletes)
 {
     Line l(L::kColumnCount);
-    common(l, c, eventNumber);
+    common(l, c, eventNumber, eventDate);
     const EntryColumn legs[4] = {cCodAtl, cCodAtl1, cCodAtl2, cCodAtl3};
     for (int k = 0; k < 4; ++k) {
         // Every leg starts empty: a swimmer the meet lacks never shows another relay's.
@@ -143,6 +149,79 @@ QString relayLine(const Columns& c, const QString& eventNumber, const QHash<QStr
     }
     l.set(L::ProgressivoSquadraStaffetta, c.text(cProgrStaf));
     return l.text();
+}
+
+bool isDate(const QString& ddmmyyyy)
+{
+    return ddmmyyyy.size() == 10 && QDate::fromString(ddmmyyyy, QStringLiteral("dd/MM/yyyy")).isValid();
+}
+
+// The date the seeding gives an entry that has none of its own, found without writing it: the
+// date of its event's programme row, or the meet date for a row without one. An event with no
+// programme row, with rows that give different dates, or whose date is not a date gives none.
+class SeedingDates
+{
+public:
+    bool load(Connection& db, QString* error)
+    {
+        const QVariant meet = db.scalar(QStringLiteral("SELECT dataman FROM InfGenMan ORDER BY ID LIMIT 1"));
+        const QString meetDate = meet.toString();
+        const QString fromMeet = meetDate.isEmpty() ? QString() : dataGaraDaManifestazione(meetDate);
+        Recordset r(QString(), &db);
+        if (!r.open(QStringLiteral("SELECT Gara, SessoGara, CategoriaGara, AnnoGara, LivelloGara, DataGara "
+                                   "FROM Programma ORDER BY ID"))) {
+            *error = r.lastError();
+            return false;
+        }
+        for (int row = 0; row < r.recordCount(); ++row) {
+            const QString own = r.valueAt(row, 5).toString();
+            QString date = own.isEmpty() ? fromMeet : own;
+            if (!isDate(date))
+                date.clear();
+            const QString k = key(r.valueAt(row, 0), r.valueAt(row, 1), r.valueAt(row, 2), r.valueAt(row, 3),
+                                  r.valueAt(row, 4));
+            const auto it = m_dates.constFind(k);
+            if (it == m_dates.constEnd())
+                m_dates.insert(k, date);
+            else if (*it != date)
+                m_dates[k].clear();
+        }
+        return true;
+    }
+    // The entry's own date, else its event's; "" when neither gives one.
+    QString of(const Columns& c) const
+    {
+        const QString own = c.text(cDataGara);
+        if (!own.isEmpty())
+            return own;
+        return m_dates.value(key(c.value(cGara), c.value(cSessoGara), c.value(cCategoriaGara), c.value(cAnnoGara),
+                                 c.value(cLivelloGara)));
+    }
+
+private:
+    // An entry belongs to the programme row whose five event values equal its own, letter case
+    // ignored and a missing value matching an empty one, as the seeding and the counts match them.
+    static QString key(const QVariant& gara, const QVariant& sesso, const QVariant& categoria, const QVariant& anno,
+                       const QVariant& livello)
+    {
+        QStringList parts;
+        for (const QVariant* v : {&gara, &sesso, &categoria, &anno, &livello})
+            parts << v->toString().toCaseFolded();
+        return parts.join(QChar(0x1F));
+    }
+    QHash<QString, QString> m_dates;
+};
+
+// How a row without a date is named to the operator: who, and in which event.
+QString undatedLine(const Columns& c, bool relay, int lineNumber)
+{
+    const QString who = relay ? c.text(cSocieta) + QStringLiteral(" staffetta ") + c.text(cProgrStaf)
+                              : c.text(cCognome).toUpper() + u' ' + c.text(cNome);
+    QStringList event{c.text(cGara), c.text(cSessoGara), c.text(cCategoriaGara), c.text(cAnnoGara),
+                      c.text(cLivelloGara)};
+    event.removeAll(QString());
+    return QStringLiteral("riga ") + QString::number(lineNumber) + QStringLiteral(": ") + who.simplified() +
+           QStringLiteral(" - ") + event.join(u' ');
 }
 
 // Every athlete of the meet by code; a code held twice keeps its first row.
@@ -251,6 +330,10 @@ EntriesFileWriter::Outcome EntriesFileWriter::write(Connection& db, const QStrin
     if (!loadAthletes(db, &athletes, &error))
         return databaseFailure(error);
 
+    SeedingDates dates;
+    if (!dates.load(db, &error))
+        return databaseFailure(error);
+
     QStringList lines{L::headerLine()};
     for (const bool relay : {false, true}) {
         Recordset r(QString(), &db);
@@ -271,8 +354,12 @@ EntriesFileWriter::Outcome EntriesFileWriter::write(Connection& db, const QStrin
                 ++out.notConverted;
                 continue;
             }
-            lines.append(relay ? relayLine(c, number, athletes) : individualLine(c, number));
-            ++out.converted;
+            const QString date = dates.of(c);
+            lines.append(relay ? relayLine(c, number, date, athletes) : individualLine(c, number, date));
+            if (isDate(date))
+                ++out.converted;
+            else
+                out.undated.append(undatedLine(c, relay, int(lines.size() - 1)));
         }
     }
 

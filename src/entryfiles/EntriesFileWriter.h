@@ -17,14 +17,18 @@ public:
     {
         bool ok = false;
         QString error;        // why nothing was written
-        int converted = 0;    // rows written
+        int converted = 0;    // rows written whole
         int notConverted = 0; // rows left out
+        // Rows written without an event date, which the import refuses: the entry has none and its
+        // event's programme rows and the meet give none either. One text each, "riga N: ..."
+        // with N counted as the import counts the file's rows.
+        QStringList undated;
     };
 
     // "Iscrizioni_" + meet code + ".csv" in the meets folder (which ends in a separator).
     static QString targetPath(const QString& meetsFolder, const QString& meetCode);
 
-    // Reads the meet and replaces the file at `path` in one go: on any failure the file is left
+    // Reads the meet (changing nothing in it) and replaces the file at `path` in one go: on any failure the file is left
     // as it was. The progress runs from 0 to 100 once per pass.
     static Outcome write(Connection& db, const QString& path, Progress& progress);
 

@@ -333,7 +333,8 @@ TEST_F(EntriesExport, OnlyEightDigitBirthDatesThatAreDatesAreWritten)
                {"CodSoc", "001234"},
                {"Gara", "SL50"},
                {"SessoGara", "M"},
-               {"TempoIscrizione", QStringLiteral("00.30.%1").arg(i + 10)}});
+               {"TempoIscrizione", QStringLiteral("00.30.%1").arg(i + 10)},
+               {"DataGara", "02/03/2025"}});
     }
     entry({{"FlagStaffetta", "S"},
            {"CodAtl", "0000010"},
@@ -343,7 +344,8 @@ TEST_F(EntriesExport, OnlyEightDigitBirthDatesThatAreDatesAreWritten)
            {"CodSoc", "001234"},
            {"ProgrStaf", "1"},
            {"Gara", "SL4X50"},
-           {"SessoGara", "M"}});
+           {"SessoGara", "M"},
+           {"DataGara", "02/03/2025"}});
     run();
     EXPECT_EQ(report(), reportFor(int(cases.size()) + 1, 0));
     const auto lines = readBack();
@@ -464,4 +466,81 @@ TEST_F(EntriesExport, CodeHeldTwiceByTheMeetStillWritesTheEntryOnce)
     EXPECT_EQ(lines[1][11], "PRIMA");
     EXPECT_EQ(lines[2][35], "PRIMO");
     EXPECT_EQ(lines[2][11], "PRIMA");
+}
+
+// An entry without its own date is written with the date the seeding would give it: its event's
+// programme row's, the meet's for a row without one. Where none can be found the line is named
+// and not counted converted; the meet is only read.
+TEST_F(EntriesExport, AnEntryWithoutADateGetsTheSeedingsDateOrIsNamed)
+{
+    const struct
+    {
+        const char* meetDate;
+        QStringList rowDates; // programme rows of the entry's event ("-" for NULL)
+        const char* ownDate;
+        const char* written; // column 33
+    } cases[] = {
+        {"15/03/26", {"16/03/2026"}, "", "20260316"},
+        {"15/03/26", {"16/03/2026", "16/03/2026"}, "", "20260316"},
+        {"15/03/26", {"-"}, "", "20260315"},
+        {"15/03/26", {""}, "", "20260315"},
+        {"15/03/26", {"", "15/03/2026"}, "", "20260315"},
+        {"15/03/26", {"16/03/2026", "17/03/2026"}, "", ""},
+        {"15/03/26", {"16/03/2026", ""}, "", ""},
+        {"15/03/26", {}, "", ""},
+        {"", {"-"}, "", ""},
+        {"15/3/26", {""}, "", ""},
+        {"15/03/2026", {""}, "", ""},
+        {"15/03/26", {"16/3/2026"}, "", ""},
+        {"", {}, "01/02/2025", "20250201"},
+    };
+    club(QStringLiteral("001234"), QStringLiteral("NUOTO CLUB"));
+    athlete(QStringLiteral("0012345"), QStringLiteral("Rossi"), QStringLiteral("Mario"), QStringLiteral("M"),
+            QStringLiteral("20120304"), QStringLiteral("Ragazzi"));
+    for (const auto& c : cases) {
+        const QString what = QString::fromUtf8(c.meetDate) + u'|' + c.rowDates.join(u',') + u'|' +
+                             QString::fromUtf8(c.ownDate);
+        sql(QStringLiteral("DELETE FROM Iscrizioni"));
+        sql(QStringLiteral("DELETE FROM Programma"));
+        sql(QStringLiteral("UPDATE InfGenMan SET dataman = ?"), {QString::fromUtf8(c.meetDate)});
+        for (const QString& d : c.rowDates)
+            sql(QStringLiteral("INSERT INTO Programma (Gara, SessoGara, CategoriaGara, AnnoGara, LivelloGara, "
+                               "DataGara) VALUES ('sl100', 'm', 'RAGAZZI', '', NULL, ?)"),
+                {d == QLatin1String("-") ? QVariant() : QVariant(d)});
+        // The entry's event differs from the rows' in letter case and in an empty value for a missing one.
+        entry({{"FlagStaffetta", "A"},
+               {"CodAtl", "0012345"},
+               {"CodSoc", "001234"},
+               {"Gara", "SL100"},
+               {"SessoGara", "M"},
+               {"CategoriaGara", "Ragazzi"},
+               {"LivelloGara", ""},
+               {"DataGara", QString::fromUtf8(c.ownDate)}});
+        auto meet = [this] {
+            Recordset entries(QString(), &db());
+            Recordset programme(QString(), &db());
+            EXPECT_TRUE(entries.open(QStringLiteral("SELECT * FROM Iscrizioni")) &&
+                        programme.open(QStringLiteral("SELECT * FROM Programma")));
+            return rowTexts(entries) + rowTexts(programme);
+        };
+        const QStringList before = meet();
+        dlg.clear();
+        run();
+        EXPECT_EQ(meet(), before) << what.toStdString();
+        const auto lines = readBack();
+        ASSERT_EQ(lines.size(), 2) << what.toStdString();
+        EXPECT_EQ(lines[1][32], QString::fromUtf8(c.written)) << what.toStdString();
+        if (*c.written) {
+            EXPECT_EQ(report(), reportFor(1, 0)) << what.toStdString();
+            EXPECT_EQ(dlg.messages().last().icon, Dialogs::Icon::Information);
+        } else {
+            EXPECT_EQ(report(), reportFor(0, 0) + QStringLiteral("\nN. 1 righe senza data della gara: l'importazione del "
+                                                                 "file si fermerà alla prima di queste righe.\n"
+                                                                 "Assegnare una data alla gara nel programma gare o "
+                                                                 "alla manifestazione:\nriga 1: ROSSI Mario - SL100 M "
+                                                                 "Ragazzi"))
+                << what.toStdString();
+            EXPECT_EQ(dlg.messages().last().icon, Dialogs::Icon::Exclamation);
+        }
+    }
 }
