@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,8 +35,24 @@ QSet<QString>& ownTemporaries()
     return s;
 }
 
+// A temporary file is locked for as long as the run that made it may still place it: the system
+// lets the lock go when that run ends, killed or not, and nothing else of ours ever takes it.
+int lockTemporary(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // Removes the temporary files earlier runs left in the folder (killed between making and
-// placing one); a file of another name, or written since this run began, is left alone.
+// placing one). A file of another name, written since this run began, or locked by a program
+// of ours still running and writing it (another program's live temporary) is left alone; so is
+// anything that is not a plain file.
 void clearLeftOvers(const QDir& folder)
 {
     const QStringList names =
@@ -44,8 +62,16 @@ void clearLeftOvers(const QDir& folder)
         if (!WholeFile::isTemporaryName(name) || ownTemporaries().contains(path))
             continue;
         const QFileInfo info(path);
-        if (!info.isSymLink() && info.lastModified() < kRunStarted)
+        if (info.isSymLink() || !info.isFile() || info.lastModified() >= kRunStarted)
+            continue;
+        // Held while removed, so no run of ours can take it up in between.
+        const int fd = lockTemporary(path);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
             QFile::remove(path);
+        ::close(fd);
     }
 }
 
@@ -135,6 +161,7 @@ bool WholeFile::create()
         auto f = std::make_unique<QFile>(name);
         // Unbuffered: each write reaches the system at once, so a refused byte is seen at its write.
         if (f->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, perms)) {
+            m_lock = lockTemporary(name);
             m_temporary = name;
             ownTemporaries().insert(name);
             m_file = std::move(f);
@@ -211,7 +238,15 @@ bool WholeFile::place()
     }
     ownTemporaries().remove(m_temporary);
     m_temporary.clear();
+    unlock();
     return true;
+}
+
+void WholeFile::unlock()
+{
+    if (m_lock >= 0)
+        ::close(m_lock);
+    m_lock = -1;
 }
 
 void WholeFile::discard()
@@ -225,6 +260,13 @@ void WholeFile::discard()
         ownTemporaries().remove(m_temporary);
         m_temporary.clear();
     }
+    unlock();
+}
+
+QString WholeFile::refusal(const QString& path)
+{
+    const WholeFile f(path);
+    return f.destination().isEmpty() ? f.error() : QString();
 }
 
 bool WholeFile::writeFile(const QString& path, const QByteArray& bytes, QString* error)

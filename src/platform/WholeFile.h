@@ -17,7 +17,8 @@ class QFile;
 // place (the rename itself asks only the folder). A target that is a symbolic link replaces the
 // file the link names, the link left as it is. The temporary file's name is short and the same
 // whatever the target's, so any name the system takes can be written; temporary files a killed
-// run left behind are cleared the next time a file is written into their folder.
+// run left behind are cleared the next time a file is written into their folder, never one that
+// another running program of ours is still writing (each is locked until placed).
 class WholeFile
 {
 public:
@@ -46,6 +47,10 @@ public:
     // The whole file written and placed at once; false with *error set when it was not.
     static bool writeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+    // Whether a file may be written under this name, asked before anything is made: "" when it
+    // may, else the failure in the operator's words (a link to nothing, a file not writable).
+    static QString refusal(const QString& path);
+
     // Whether a file name is one of this writer's temporary files.
     static bool isTemporaryName(const QString& fileName);
 
@@ -55,6 +60,7 @@ private:
     // The file the target stands for (the target, or the file its link names), or empty when
     // it may not be written.
     QString destination() const;
+    void unlock();
 
     QString m_target;
     QString m_destination; // the file replaced, once the temporary file is made
@@ -62,4 +68,5 @@ private:
     std::unique_ptr<QFile> m_file; // open while bytes are written through this object
     bool m_failed = false;
     bool m_finished = false;
+    int m_lock = -1; // held on the temporary file until it is placed or removed
 };

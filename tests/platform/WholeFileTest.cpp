@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray bytesOf(const QString& path)
@@ -175,4 +179,41 @@ TEST(WholeFile, TemporaryFilesAnEarlierRunLeftAreClearedAtTheNextWriteInTheirFol
     EXPECT_EQ(filesIn(dir.path()), (QStringList{QStringLiteral(".orvex-12345678.tmp"), QStringLiteral(".orvex-mio.tmp"),
                                                 QStringLiteral("Iscrizioni.csv.tmp"), QStringLiteral("Orvex.ini")}));
     EXPECT_TRUE(QFile::exists(away));
+}
+
+// Two programs writing into one folder: the first's temporary, made before the second began and
+// not yet placed, is still being written, so the second's clearing of left-overs leaves it; once
+// that program is gone (its lock goes with it) the file is a left-over and goes. This program's
+// own temporaries are held the same way while it writes them.
+TEST(WholeFile, AnotherRunningProgramsTemporaryIsLeftAloneUntilThatProgramIsGone)
+{
+    QTemporaryDir dir;
+    const QString live = dir.filePath(QStringLiteral(".orvex-0badc0de.tmp"));
+    make(live, "met");
+    {
+        QFile file(live);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) &&
+                    file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    // The other program's hold on its file, as its writer takes it.
+    const int other = ::open(QFile::encodeName(live).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(WholeFile::writeFile(dir.filePath(QStringLiteral("Orvex.ini")), "riga\r\n"));
+    EXPECT_EQ(bytesOf(live), QByteArray("met")) << "another program's live temporary";
+    ::close(other);
+    ASSERT_TRUE(WholeFile::writeFile(dir.filePath(QStringLiteral("Orvex.ini")), "riga\r\n"));
+    EXPECT_FALSE(QFile::exists(live)) << "left by a program that is gone";
+
+    WholeFile own(dir.filePath(QStringLiteral("Risultati.csv")));
+    ASSERT_TRUE(own.write("parte"));
+    const QStringList temporaries =
+        QDir(dir.path()).entryList({QStringLiteral(".orvex-*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
+    ASSERT_EQ(temporaries.size(), 1);
+    const int probe = ::open(QFile::encodeName(dir.filePath(temporaries[0])).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(probe, 0);
+    EXPECT_NE(::flock(probe, LOCK_EX | LOCK_NB), 0) << "held while this program writes it";
+    ::close(probe);
+    ASSERT_TRUE(own.place());
+    EXPECT_EQ(bytesOf(dir.filePath(QStringLiteral("Risultati.csv"))), QByteArray("parte"));
 }
