@@ -334,9 +334,12 @@ void BandedReport::paint(QPagedPaintDevice& device, const ReportLayout& layout) 
     if (!p.begin(&device))
         return;
     const qreal scale = device.logicalDpiX() / 25.4;
-    for (int i = 0; i < layout.pages.size(); ++i) {
-        if (i > 0)
+    // The pages and copies the dialog chose.
+    bool first = true;
+    for (const int i : PrintJob::pageOrder(device, int(layout.pages.size()))) {
+        if (!first)
             device.newPage();
+        first = false;
         for (const PlacedBand& pb : layout.pages[i].bands)
             paintBand(p, band(pb.kind), pb, scale);
     }
@@ -364,6 +367,7 @@ void BandedReport::show(QWidget* parent) const
             report->paint(device, report->layout(device.pageLayout().paintRect(QPageLayout::Millimeter).size()));
         });
     });
+    Dialogs::choosePrinterFor(*dialog);
     Dialogs::showModeless(dialog);
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/ControlPlaces.h"
 #include "platform/ReadCheck.h"
+#include "platform/WholeFile.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -12,7 +13,11 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QAction>
+#include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTranslator>
 #include <QWidget>
@@ -258,10 +263,60 @@ std::optional<QString> DesktopService::saveFile(const QString& title, const QStr
     return path;
 }
 
+namespace {
+
+// The desktop's print dialog checks a file's name by opening it for writing, and removes what
+// that made: through a link to nothing it would make the file the link names and remove the
+// link. The name is judged first by the one writer's rules, so a name the print to the file
+// would refuse is refused here with the writer's message, and nothing is made or removed.
+class FileCheckedPrintDialog : public QPrintDialog
+{
+public:
+    using QPrintDialog::QPrintDialog;
+
+    void accept() override
+    {
+        // The file's box is enabled only while the job goes to a file.
+        const auto* name = findChild<QLineEdit*>(QStringLiteral("filename"));
+        if (name && name->isEnabled() && !name->text().isEmpty()) {
+            const QString refusal = WholeFile::refusal(name->text());
+            if (!refusal.isEmpty()) {
+                msgBox(refusal, Buttons::OK, Icon::Exclamation);
+                return;
+            }
+        }
+        QPrintDialog::accept();
+    }
+};
+
+} // namespace
+
 bool DesktopService::choosePrinter(QPrinter& printer)
 {
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    FileCheckedPrintDialog dialog(&printer, QApplication::activeWindow());
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool choosePrinterFor(QPrintPreviewDialog& preview)
+{
+    // The preview's own print button opens a print dialog of its own: it is sent through the one
+    // above instead, and the preview prints on its printer once the operator has chosen.
+    QPrintPreviewWidget* widget = preview.findChild<QPrintPreviewWidget*>();
+    if (!widget)
+        return false;
+    for (QAction* action : preview.findChildren<QAction*>()) {
+        // Only the print button is wired to this slot of the preview's; a private one, so named.
+        if (!QObject::disconnect(action, SIGNAL(triggered(bool)), &preview, SLOT(_q_print())))
+            continue;
+        QObject::connect(action, &QAction::triggered, &preview, [&preview, widget] {
+            if (!choosePrinter(*preview.printer()))
+                return;
+            widget->print();
+            preview.accept();
+        });
+        return true;
+    }
+    return false;
 }
 
 } // namespace Dialogs

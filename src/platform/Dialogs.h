@@ -8,6 +8,7 @@
 class QWidget;
 class QCoreApplication;
 class QPrinter;
+class QPrintPreviewDialog;
 
 // Message boxes, input boxes, the beep and the modal showing of the program's own windows all
 // pass through one service, so that tests can answer them from a script.
@@ -77,6 +78,9 @@ void showModal(QWidget* window);
 std::optional<QString> saveFile(const QString& title, const QString& suggested, const QString& filters,
                                 QString* selectedFilter = nullptr);
 bool choosePrinter(QPrinter& printer);
+// Sends a print preview's own print button through choosePrinter(), so the print dialog it opens
+// judges a file's name as every print dialog of the program does. False when it has no such button.
+bool choosePrinterFor(QPrintPreviewDialog& preview);
 
 // The program's name, the title of boxes that name no other.
 QString programTitle();

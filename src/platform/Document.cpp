@@ -2,6 +2,7 @@
 
 #include "platform/Docx.h"
 #include "platform/Paths.h"
+#include "platform/PrintJob.h"
 #include "platform/WholeFile.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -422,22 +423,25 @@ void Document::print(QPagedPaintDevice& device) const
         pageHasLine = true;
     }
 
-    const QPageRanges chosen = device.pageRanges();
+    // Each page's lines, first and past the last.
+    QVector<QPair<int, int>> pageLines(page + 1);
+    for (int p = 0, i = 0; p <= page; ++p) {
+        pageLines[p].first = i;
+        while (i < lines.size() && lines[i].page == p)
+            ++i;
+        pageLines[p].second = i;
+    }
     QPainter painter(&device);
     if (!painter.isActive())
         return;
     painter.setPen(Qt::black);
     bool first = true;
-    for (int p = 0, i = 0; p <= page; ++p) {
-        const int firstLine = i;
-        while (i < lines.size() && lines[i].page == p)
-            ++i;
-        if (!chosen.isEmpty() && !chosen.contains(p + 1))
-            continue;
+    // The pages and copies the dialog chose.
+    for (const int p : PrintJob::pageOrder(device, page + 1)) {
         if (!first && !device.newPage())
             return;
         first = false;
-        for (int k = firstLine; k < i; ++k) {
+        for (int k = pageLines[p].first; k < pageLines[p].second; ++k) {
             const PrintedLine& l = lines[k];
             // The line's own baseline is its ascent (and leading) below its top.
             const qreal base = l.line.ascent() + (l.line.leadingIncluded() ? std::max<qreal>(0, l.line.leading()) : 0);

@@ -4,11 +4,65 @@
 #include "platform/WholeFile.h"
 
 #include <QBuffer>
+#include <QPageRanges>
 #include <QPaintEngine>
 #include <QPdfWriter>
 #include <QPrinter>
 
+#include <algorithm>
+
 namespace PrintJob {
+
+namespace {
+
+// The copies the job being drawn makes itself, on the device it draws on.
+struct Copies
+{
+    const QPagedPaintDevice* device = nullptr;
+    int count = 1;
+    bool collate = true;
+};
+
+Copies& current()
+{
+    static Copies c;
+    return c;
+}
+
+// Draws with the copies of the job set for `device` while `paint` runs.
+void paintWithCopies(QPagedPaintDevice& device, int count, bool collate,
+                     const std::function<void(QPagedPaintDevice&)>& paint)
+{
+    const Copies before = current();
+    current() = Copies{&device, std::max(1, count), collate};
+    paint(device);
+    current() = before;
+}
+
+} // namespace
+
+QList<int> pageOrder(const QPagedPaintDevice& device, int pageCount)
+{
+    const QPageRanges chosen = device.pageRanges();
+    QList<int> pages;
+    for (int p = 0; p < pageCount; ++p)
+        if (chosen.isEmpty() || chosen.contains(p + 1))
+            pages.append(p);
+    const Copies& c = current();
+    if (c.device != &device || c.count <= 1)
+        return pages;
+    QList<int> out;
+    out.reserve(pages.size() * c.count);
+    if (c.collate) {
+        for (int k = 0; k < c.count; ++k)
+            out += pages;
+    } else {
+        for (int p : pages)
+            for (int k = 0; k < c.count; ++k)
+                out.append(p);
+    }
+    return out;
+}
 
 bool printsToFile(const QPrinter& printer)
 {
@@ -21,7 +75,11 @@ bool printsToFile(const QPrinter& printer)
 bool print(QPrinter& printer, const std::function<void(QPagedPaintDevice&)>& paint)
 {
     if (!printsToFile(printer)) {
-        paint(printer);
+        // A printer that makes no copies of its own gets each one drawn; a preview shows one.
+        const QPaintEngine* engine = printer.paintEngine();
+        const bool preview = engine && engine->type() == QPaintEngine::Picture;
+        paintWithCopies(printer, preview || printer.supportsMultipleCopies() ? 1 : printer.copyCount(),
+                        printer.collateCopies(), paint);
         if (printer.printerState() != QPrinter::Error)
             return true;
         Dialogs::msgBox(QStringLiteral("Stampa non riuscita: la stampante ha rifiutato il lavoro"),
@@ -39,7 +97,8 @@ bool print(QPrinter& printer, const std::function<void(QPagedPaintDevice&)>& pai
         pdf.setTitle(printer.docName());
         pdf.setCreator(printer.creator());
         pdf.setPdfVersion(printer.pdfVersion());
-        paint(pdf);
+        // A file holds every copy the dialog asked for.
+        paintWithCopies(pdf, printer.copyCount(), printer.collateCopies(), paint);
     }
     QString error;
     if (WholeFile::writeFile(printer.outputFileName(), bytes, &error))

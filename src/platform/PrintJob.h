@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -22,5 +23,12 @@ bool printsToFile(const QPrinter& printer);
 // tells a failure is shown here: the one writer's for the file, the printer's refusal for a
 // printer. False when the job failed.
 bool print(QPrinter& printer, const std::function<void(QPagedPaintDevice&)>& paint);
+
+// The pages of a job of `pageCount` pages (numbered from 0) that a drawing puts on the device,
+// in order: the pages the dialog chose (all when it chose none), once for every copy the job
+// itself has to make (a print to a file, a printer that makes no copies): each copy whole when
+// the copies are collated, else each page its copies in a row. Every drawing that prints pages
+// takes its pages from here.
+QList<int> pageOrder(const QPagedPaintDevice& device, int pageCount);
 
 } // namespace PrintJob

@@ -169,3 +169,30 @@ TEST(FileWriteScan, EveryPrintTheOperatorMaySendToAFileGoesThroughThePrintJob)
     EXPECT_GE(printing, 2) << "the document window and the report preview set up prints";
     EXPECT_EQ(found, QStringList()) << found.join(u'\n').toStdString();
 }
+
+// Every print dialog the operator meets judges a file's name by the one writer's rules before its
+// own check opens the file: the desktop's dialog is made in the dialog service alone, and every
+// print preview has its print button sent through the service.
+TEST(FileWriteScan, EveryPrintDialogAndPreviewJudgesAFilesNameFirst)
+{
+    static const QRegularExpression dialog(QStringLiteral("\\bQPrintDialog\\b"));
+    static const QRegularExpression preview(QStringLiteral("\\bnew\\s+QPrintPreviewDialog\\b|"
+                                                           "\\bQPrintPreviewDialog\\s+\\w+\\s*[({]"));
+    static const QRegularExpression sentThrough(QStringLiteral("\\bchoosePrinterFor\\s*\\("));
+    QStringList found;
+    int previews = 0;
+    forEachSource([&](const QString& relative, const QString& text) {
+        if (relative.startsWith(QLatin1String("platform/Dialogs.")))
+            return;
+        const QString code = codeOnly(text);
+        if (dialog.match(code).hasMatch())
+            found << relative + QStringLiteral(": a print dialog of its own");
+        if (preview.match(code).hasMatch()) {
+            ++previews;
+            if (!sentThrough.match(code).hasMatch())
+                found << relative + QStringLiteral(": a preview whose print button is its own");
+        }
+    });
+    EXPECT_GE(previews, 1) << "the report preview";
+    EXPECT_EQ(found, QStringList()) << found.join(u'\n').toStdString();
+}
