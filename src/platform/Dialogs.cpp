@@ -3,7 +3,7 @@
 
 #include "platform/ControlPlaces.h"
 #include "platform/ReadCheck.h"
-#include "platform/WholeFile.h"
+#include "platform/PrintJob.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -279,7 +279,7 @@ public:
         // The file's box is enabled only while the job goes to a file.
         const auto* name = findChild<QLineEdit*>(QStringLiteral("filename"));
         if (name && name->isEnabled() && !name->text().isEmpty()) {
-            const QString refusal = WholeFile::refusal(name->text());
+            const QString refusal = PrintJob::fileRefusal(name->text());
             if (!refusal.isEmpty()) {
                 msgBox(refusal, Buttons::OK, Icon::Exclamation);
                 return;

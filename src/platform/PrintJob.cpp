@@ -64,6 +64,11 @@ QList<int> pageOrder(const QPagedPaintDevice& device, int pageCount)
     return out;
 }
 
+QString fileRefusal(const QString& path)
+{
+    return WholeFile::refusal(path);
+}
+
 bool printsToFile(const QPrinter& printer)
 {
     // While a preview draws its pages the printer's engine is the preview's, which makes pictures.

@@ -24,6 +24,10 @@ bool printsToFile(const QPrinter& printer);
 // printer. False when the job failed.
 bool print(QPrinter& printer, const std::function<void(QPagedPaintDevice&)>& paint);
 
+// Why a print to a file under this name would be refused by the one writer (a link to nothing,
+// a file not writable), asked before anything is made under it; "" when it would not.
+QString fileRefusal(const QString& path);
+
 // The pages of a job of `pageCount` pages (numbered from 0) that a drawing puts on the device,
 // in order: the pages the dialog chose (all when it chose none), once for every copy the job
 // itself has to make (a print to a file, a printer that makes no copies): each copy whole when
