@@ -10,7 +10,7 @@
 #include "resultprint/ResultLists.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
-#include "startlists/PrintJob.h"
+#include "startlists/ProgrammePrints.h"
 
 #include <QCheckBox>
 
@@ -60,16 +60,16 @@ void frmProgrammaGare::avviaStampaRisultati()
     QString error;
     bool ok = false;
     {
-        PrintJob::StampaInCorso job(*this);
+        ProgrammePrints::StampaInCorso job(*this);
         if (!giaAperta && !openSingleEventPrint())
             return;
-        PrintJob::StampaInCorso::progress().setValue(50);
+        ProgrammePrints::StampaInCorso::progress().setValue(50);
         // An event that cannot be typed whole leaves an open print as it was.
         const Document::Typed before = wordDoc->typedSoFar();
         ok = ResultLists::stampaRisultatiGara(*wordDoc, deOrvex::Manifestazione(), rsProgrammaGare(), false,
                                               stampaPerBatterie, opzioni(*this), &descrizioneGara, &error);
         if (ok) {
-            PrintJob::StampaInCorso::progress().setValue(100);
+            ProgrammePrints::StampaInCorso::progress().setValue(100);
             sbStato->setPanel(2, QStringLiteral("Stampa effettuata"));
         } else if (!giaAperta) {
             // A print that failed as it opened leaves no job open.
@@ -82,7 +82,7 @@ void frmProgrammaGare::avviaStampaRisultati()
     if (ok)
         Dialogs::beep();
     else
-        PrintJob::stampaNonRiuscita(error);
+        ProgrammePrints::stampaNonRiuscita(error);
 }
 
 void frmProgrammaGare::cmdRisultatiGaraCompleto_Click()
@@ -95,7 +95,7 @@ void frmProgrammaGare::cmdRisultatiGaraCompleto_Click()
     bool ok = false;
     bool aperto = false;
     {
-        PrintJob::StampaInCorso job(*this);
+        ProgrammePrints::StampaInCorso job(*this);
         Recordset& rs = rsProgrammaGare();
         if (chkOrdinamentoKTL->isChecked()) {
             // The whole programme in federation order; the list keeps it after the print.
@@ -107,11 +107,11 @@ void frmProgrammaGare::cmdRisultatiGaraCompleto_Click()
             }
         }
         sbStato->setPanel(2, QStringLiteral("Stampa risultati gara completi in corso"));
-        std::shared_ptr<Document> d = error.isEmpty() ? PrintJob::nuovoDocumento(*this) : nullptr;
+        std::shared_ptr<Document> d = error.isEmpty() ? ProgrammePrints::nuovoDocumento(*this) : nullptr;
         if (d) {
             aperto = true;
             wordDoc = d;
-            PrintJob::StampaInCorso::progress().setValue(30);
+            ProgrammePrints::StampaInCorso::progress().setValue(30);
             if (rs.recordCount() > 0)
                 rs.moveFirst();
             stampaCompleta = true;
@@ -126,5 +126,5 @@ void frmProgrammaGare::cmdRisultatiGaraCompleto_Click()
         sbStato->setPanel(2, ok ? QStringLiteral("Stampa completata") : QString());
     }
     if (aperto && !ok)
-        PrintJob::stampaNonRiuscita(error);
+        ProgrammePrints::stampaNonRiuscita(error);
 }

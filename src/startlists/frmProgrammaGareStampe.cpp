@@ -10,14 +10,14 @@
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
 #include "shell/frmElaborazioneInCorso.h"
-#include "startlists/PrintJob.h"
+#include "startlists/ProgrammePrints.h"
 #include "startlists/StartLists.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 
-namespace PrintJob {
+namespace ProgrammePrints {
 
 std::shared_ptr<Document> nuovoDocumento(const frmProgrammaGare& w)
 {
@@ -52,9 +52,9 @@ void stampaNonRiuscita(const QString& error)
     Dialogs::msgBox(QStringLiteral("Stampa non riuscita: ") + error, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
 }
 
-} // namespace PrintJob
+} // namespace ProgrammePrints
 
-using namespace PrintJob;
+using namespace ProgrammePrints;
 
 namespace {
 

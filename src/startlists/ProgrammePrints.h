@@ -11,7 +11,7 @@
 class Document;
 class frmProgrammaGare;
 
-namespace PrintJob {
+namespace ProgrammePrints {
 
 // A new document from the template chosen in the frame, or a plain one when the folder offers
 // none. Nothing, after telling the operator, when the template cannot be read.
@@ -34,4 +34,4 @@ private:
 // "Stampa non riuscita: " and the reason.
 void stampaNonRiuscita(const QString& error);
 
-} // namespace PrintJob
+} // namespace ProgrammePrints
