@@ -7,6 +7,17 @@
 #include "shell/frmElaborazioneInCorso.h"
 #include "shell/frmMain.h"
 
+namespace {
+
+// The lines written with letters the file cannot carry, on a line of their own after the counts.
+QString unwritableNote(const QList<int>& lines)
+{
+    const QString text = EntriesFileWriter::unwritableText(lines);
+    return text.isEmpty() ? text : u'\n' + text;
+}
+
+} // namespace
+
 void mnuExportIsc_Click()
 {
     if (!requireOpenMeet())
@@ -26,6 +37,7 @@ void mnuExportIsc_Click()
     Dialogs::msgBox(QStringLiteral("Creato il file ") + path + u'\n' + QStringLiteral("N. ") +
                         QString::number(out.converted) + QStringLiteral(" righe convertite") + u'\n' +
                         QStringLiteral("N. ") + QString::number(out.notConverted) +
-                        QStringLiteral(" righe NON convertite"),
-                    Dialogs::Buttons::OK, Dialogs::Icon::Information);
+                        QStringLiteral(" righe NON convertite") + unwritableNote(out.unwritable),
+                    Dialogs::Buttons::OK,
+                    out.unwritable.isEmpty() ? Dialogs::Icon::Information : Dialogs::Icon::Exclamation);
 }
