@@ -27,6 +27,13 @@ QString undatedNotice(const EntriesFileWriter::Outcome& out)
     return text;
 }
 
+// The lines written with letters the file cannot carry, on a line of their own after the counts.
+QString unwritableNote(const QList<int>& lines)
+{
+    const QString text = EntriesFileWriter::unwritableText(lines);
+    return text.isEmpty() ? text : u'\n' + text;
+}
+
 } // namespace
 
 void mnuExportIsc_Click()
@@ -49,6 +56,8 @@ void mnuExportIsc_Click()
     Dialogs::msgBox(QStringLiteral("Creato il file ") + path + u'\n' + QStringLiteral("N. ") +
                         QString::number(out.converted) + QStringLiteral(" righe convertite") + u'\n' +
                         QStringLiteral("N. ") + QString::number(out.notConverted) +
-                        QStringLiteral(" righe NON convertite") + undated,
-                    Dialogs::Buttons::OK, undated.isEmpty() ? Dialogs::Icon::Information : Dialogs::Icon::Exclamation);
+                        QStringLiteral(" righe NON convertite") + unwritableNote(out.unwritable) + undated,
+                    Dialogs::Buttons::OK,
+                    out.unwritable.isEmpty() && undated.isEmpty() ? Dialogs::Icon::Information
+                                                                  : Dialogs::Icon::Exclamation);
 }

@@ -5,6 +5,7 @@
 #include "entryfiles/WorkTable.h"
 #include "platform/Database.h"
 #include "platform/Numbers.h"
+#include "platform/PlainText.h"
 #include "platform/TextCase.h"
 #include "registry/RegistryRules.h"
 #include "shell/Categories.h"
@@ -15,11 +16,17 @@ namespace L = EntriesFileLayout;
 
 namespace {
 
-// Fields of the layout, numbered from 1 as the federation numbers its columns.
+// Fields of the layout, numbered from 1 as the federation numbers its columns. Each field is a
+// text by the program's one rule once the line is cut, never before: a soft hyphen (byte AD)
+// or a no-break blank (A0) inside a name keeps every later column where it was.
 class Fields
 {
 public:
-    explicit Fields(const QString& line) : m_f(line.split(u';')) {}
+    explicit Fields(const QString& line) : m_f(line.split(u';'))
+    {
+        for (QString& f : m_f)
+            f = PlainText::form(f);
+    }
     int count() const { return int(m_f.size()); }
     QString operator()(int n) const { return n >= 1 && n <= m_f.size() ? m_f[n - 1] : QStringLiteral(""); }
 
@@ -120,13 +127,13 @@ EntriesFileReader::Line EntriesFileReader::convert(const QString& text, int n, c
     r.tipoAtl = f(L::TipoAtleta);
     r.sessoAtl = f(L::SessoAtleta);
     r.codAtl = padCode(f(L::CodiceAtleta), 7);
-    r.cognome = TextCase::capitals(f(L::CognomeAtleta)).left(30);
-    r.nome = TextCase::properCase(f(L::NomeAtleta)).left(30);
+    r.cognome = PlainText::cut(TextCase::capitals(f(L::CognomeAtleta)), 30);
+    r.nome = PlainText::cut(TextCase::properCase(f(L::NomeAtleta)), 30);
     r.dataNascitaAtl = f(L::DataNascitaAtleta);
     r.anno = r.dataNascitaAtl.left(4);
     r.categoriaAtl = decodificaCategoria(f(L::CategoriaAtleta));
     r.codSoc = padCode(f(L::CodiceSocieta), 6);
-    r.societa = TextCase::capitals(f(L::DenominazioneSocieta)).left(30);
+    r.societa = PlainText::cut(TextCase::capitals(f(L::DenominazioneSocieta)), 30);
     if (Numbers::readsAsNumber(f(L::NumeroCartellino)))
         r.numerocartellino = f(L::NumeroCartellino);
     bool timeRefused = false;
@@ -156,6 +163,15 @@ EntriesFileReader::Line EntriesFileReader::convert(const QString& text, int n, c
     const bool individual = r.flagStaffetta == QLatin1String("A");
     if (r.gara == QLatin1String("???"))
         fail("Campo 4 - Codice gara [ ", f(L::CodiceGara), wrong);
+    // A code of other digits than 0-9 would be stored, and written again, as question marks.
+    if (!allDigits(f(L::CodiceAtleta)))
+        fail("Campo 7 - Codice atleta [ ", f(L::CodiceAtleta), wrong);
+    if (!allDigits(f(L::CodiceSocieta)))
+        fail("Campo 11 - Codice società [ ", f(L::CodiceSocieta), wrong);
+    for (int k = 0; relay && k < 4; ++k)
+        if (!allDigits(f(L::legColumn(k, L::LegCodice))))
+            fail(QStringLiteral("Campo %1 - Codice atleta [ ").arg(L::legColumn(k, L::LegCodice)).toUtf8().constData(),
+                 f(L::legColumn(k, L::LegCodice)), wrong);
     if (individual && r.tipoAtl != QLatin1String("A") && r.tipoAtl != QLatin1String("M") &&
         r.tipoAtl != QLatin1String("P"))
         fail("Campo 1 - Tipo atleta [ ", f(L::TipoAtleta), wrong);

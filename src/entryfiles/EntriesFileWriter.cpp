@@ -4,6 +4,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/Numbers.h"
+#include "platform/PlainText.h"
 #include "platform/Progress.h"
 #include "programme/Seeding.h"
 #include "registry/RegistryRules.h"
@@ -302,8 +303,9 @@ QString EntriesFileWriter::categoryCode(const QVariant& name)
     return codificaCategoria(name.toString().toUpper());
 }
 
-QString EntriesFileWriter::field(const QString& value)
+QString EntriesFileWriter::field(const QString& stored)
 {
+    const QString value = PlainText::clean(stored);
     // A control character would make a line the import refuses as no text (CR and LF would
     // even split it): like ";", it is written as a blank.
     auto unsafe = [](QChar ch) { return ch == u';' || ch.category() == QChar::Other_Control; };
@@ -314,6 +316,31 @@ QString EntriesFileWriter::field(const QString& value)
         if (unsafe(ch))
             ch = u' ';
     return v;
+}
+
+QList<int> EntriesFileWriter::unwritableLines(const QStringList& lines)
+{
+    QList<int> out;
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        if (!AnsiText::encodable(lines[i]))
+            out.append(int(i));
+    return out;
+}
+
+QString EntriesFileWriter::unwritableText(const QList<int>& lines)
+{
+    if (lines.isEmpty())
+        return QString();
+    constexpr int kNamed = 10;
+    QStringList named;
+    for (qsizetype i = 0; i < lines.size() && i < kNamed; ++i)
+        named.append(QString::number(lines[i]));
+    QString text = QStringLiteral("N. ") + QString::number(lines.size()) +
+                   QStringLiteral(" righe con lettere che il file non può contenere, scritte come \"?\": ") +
+                   named.join(QStringLiteral(", "));
+    if (lines.size() > kNamed)
+        text += QStringLiteral(" e altre ") + QString::number(lines.size() - kNamed);
+    return text;
 }
 
 EntriesFileWriter::Outcome EntriesFileWriter::write(Connection& db, const QString& path, Progress& progress)
@@ -368,6 +395,7 @@ EntriesFileWriter::Outcome EntriesFileWriter::write(Connection& db, const QStrin
         out.error = error;
         return out;
     }
+    out.unwritable = unwritableLines(lines);
     out.ok = true;
     return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -23,6 +24,7 @@ public:
         // event's programme rows and the meet give none either. One text each, "riga N: ..."
         // with N counted as the import counts the file's rows.
         QStringList undated;
+        QList<int> unwritable; // lines written with letters the code page has not (see unwritableLines)
     };
 
     // "Iscrizioni_" + meet code + ".csv" in the meets folder (which ends in a separator).
@@ -47,8 +49,18 @@ public:
     // A category name's code ("RAGAZZI" -> "R"); "" for no name, "???" for an unknown one.
     static QString categoryCode(const QVariant& name);
     // The file has no quoting: ";" and every control character (CR, LF and tab among them)
-    // inside a value become blanks, so the program's own import reads every line back.
+    // inside a value become blanks, so the program's own import reads every line back. The value
+    // is first a text by the program's one rule, so an accent stored decomposed by an older meet
+    // is written as the code page's letter, and an invisible character is not written as "?".
     static QString field(const QString& value);
+
+    // The lines of a file of this family (the header first) that hold a letter the file's code
+    // page cannot carry, so it goes out as "?": numbered from 1 after the header, as the import
+    // numbers its lines.
+    static QList<int> unwritableLines(const QStringList& lines);
+    // What an export says of such lines: empty for none, otherwise the lines, or the first ones
+    // and how many they are.
+    static QString unwritableText(const QList<int>& lines);
 
     // One line of a file of this family (entries or results): numbered fields from 1, each
     // value passing through field(), joined by ";".

@@ -3,6 +3,7 @@
 #include "entryfiles/WorkTable.h"
 #include "platform/Database.h"
 #include "platform/Numbers.h"
+#include "platform/PlainText.h"
 
 #include <QVariantList>
 
@@ -205,7 +206,7 @@ bool Writer::saveRow(const WorkRow& r, bool* inserted)
 
 QString EntriesSaver::logLine(int rowNumber, const QString& cognome, const QString& nome, bool inserted)
 {
-    const QString name = (cognome + u' ' + nome).left(30).leftJustified(30, u' ');
+    const QString name = PlainText::padShown(cognome + u' ' + nome, 30);
     return QStringLiteral("%1").arg(rowNumber, 6) + u' ' + name + QStringLiteral("  ") +
            (inserted ? QStringLiteral("   inserita") : QStringLiteral("   aggiornata"));
 }

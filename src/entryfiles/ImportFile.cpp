@@ -9,9 +9,13 @@ namespace ImportFile {
 Lines read(const QString& path)
 {
     Lines out;
-    const AnsiText::ReadResult file = AnsiText::readLines(Paths::resolve(path), 100ll * 1024 * 1024);
+    AnsiText::ReadResult file = AnsiText::readLines(Paths::resolve(path), 100ll * 1024 * 1024);
     if (!file.ok) {
         out.refusal = file.error;
+        return out;
+    }
+    if (!AnsiText::textLines(&file.lines)) {
+        out.refusal = AnsiText::notTextMessage(path);
         return out;
     }
     if (file.lines.isEmpty()) {
@@ -19,10 +23,6 @@ Lines read(const QString& path)
         return out;
     }
     for (qsizetype i = 0; i < file.lines.size(); ++i) {
-        if (!AnsiText::isPlainLine(file.lines[i])) {
-            out.refusal = QStringLiteral("Il file non è un file di testo: ") + path;
-            return out;
-        }
         if (file.lines[i].size() > kMaxLineLength) {
             out.refusal = QStringLiteral("Più di %1 caratteri ").arg(kMaxLineLength) +
                           (i == 0 ? QStringLiteral("nella riga di intestazione")

@@ -107,6 +107,34 @@ bool isPlainLine(const QString& line)
     return true;
 }
 
+bool textLines(QStringList* lines)
+{
+    for (QString& line : *lines) {
+        while (line.startsWith(u'\f'))
+            line.remove(0, 1);
+        while (line.endsWith(u'\f'))
+            line.chop(1);
+    }
+    if (!lines->isEmpty()) {
+        QString& last = lines->last();
+        const bool marked = last.endsWith(QChar(0x1A));
+        while (last.endsWith(QChar(0x1A)))
+            last.chop(1);
+        // The mark alone after the last line end is no line.
+        if (marked && last.isEmpty())
+            lines->removeLast();
+    }
+    for (const QString& line : *lines)
+        if (!isPlainLine(line))
+            return false;
+    return true;
+}
+
+QString notTextMessage(const QString& path)
+{
+    return QStringLiteral("Il file non è un file di testo: ") + path;
+}
+
 ReadResult readLines(const QString& path, qint64 maxBytes)
 {
     ReadResult r;

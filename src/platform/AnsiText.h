@@ -30,6 +30,14 @@ bool decodeFile(const QByteArray& bytes, QString* text);
 // binary one.
 bool isPlainLine(const QString& line);
 
+// The lines of a text file as every reader of outside files takes them: a form feed at either end
+// of a line (a page break between lines) and an end-of-file mark (byte 1A) ending the last line,
+// which older programs and timing equipment write, are dropped. False when a line then still
+// holds a control character other than a tab: a binary file, or a UTF-16 one (its NUL bytes).
+bool textLines(QStringList* lines);
+// What a reader says of a file textLines() refused.
+QString notTextMessage(const QString& path);
+
 struct ReadResult
 {
     bool ok = false;

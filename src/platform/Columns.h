@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PlainText.h"
+
 #include <QString>
 
 // Fixed-width columns of the printed lists, typed in a monospaced font.
@@ -11,10 +13,11 @@ inline QString blanks(int n)
     return QString(qMax(0, n), QLatin1Char(' '));
 }
 
-// Left-justified in `width` characters, cut when longer.
+// Left-justified in `width` letters as they show (a letter with its accent is one), cut when
+// longer: a name keeps the columns after it where they belong.
 inline QString fixed(const QString& s, int width)
 {
-    return s.left(width).leftJustified(width, QLatin1Char(' '));
+    return PlainText::padShown(s, width);
 }
 
 } // namespace Columns

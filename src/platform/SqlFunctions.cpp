@@ -1,6 +1,7 @@
 #include "platform/DatabaseInternal.h"
 
 #include "platform/Numbers.h"
+#include "platform/PlainText.h"
 #include "platform/TextCase.h"
 
 #include <QRandomGenerator>
@@ -154,6 +155,16 @@ bool likeMatches(QStringView text, QStringView pattern, QChar escape)
 
 } // namespace
 
+// PlainForm(text): the text by the program's one text rule (PlainText::form), so a statement
+// matches a typed text to what an older meet stored with invisible characters or decomposed
+// accents.
+void plainForm(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, PlainText::form(text16(argv[0])));
+}
+
 // IsNull cannot be a function here (ISNULL is an SQLite keyword): queries say "x IS NULL".
 void registerJetFunctions(sqlite3* db)
 {
@@ -170,6 +181,7 @@ void registerJetFunctions(sqlite3* db)
         {"LCase", 1, jetLCase, true},  {"Nz", 1, jetNz, true},
         {"Nz", 2, jetNz, true},        {"Rnd", 0, jetRnd, false},      {"Rnd", 1, jetRnd, false},
         {"Len", 1, jetLen, true},      {"CStr", 1, jetCStr, true},     {"InStr", 2, jetInStr, true},
+        {"PlainForm", 1, plainForm, true},
     };
     for (const F& f : functions)
         sqlite3_create_function_v2(db, f.name, f.args, SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0),

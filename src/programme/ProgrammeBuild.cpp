@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Numbers.h"
+#include "platform/PlainText.h"
 #include "platform/TextCase.h"
 #include "shell/Categories.h"
 #include "shell/Events.h"
@@ -75,7 +76,10 @@ QVector<NewProgrammeRow> programmaDaFilePortale(const QStringList& lines, QStrin
     // programme is replaced only by a file whose every line reads.
     const QString stop = QStringLiteral("Caricamento interrotto.\r\n\r\n");
     for (int i = 1; i < lines.size(); ++i) {
-        const QStringList f = lines[i].split(u';');
+        QStringList f = lines[i].split(u';');
+        // Each field is a text by the program's one rule, once the line is cut.
+        for (QString& field : f)
+            field = PlainText::form(field);
         if (f.size() < 12)
             continue;
         const QString riga = QStringLiteral(" alla riga ") + Numbers::leadingBlankForm(i);

@@ -194,10 +194,14 @@ void frmProgrammaGare::cmdImportProgramma_Click()
         // leaves the programme as it was, as does a picker closed without a file.
         const QString path = scegliFile(QStringLiteral("*.csv"));
         if (!path.isEmpty()) {
-            const AnsiText::ReadResult file = AnsiText::readLines(path);
+            AnsiText::ReadResult file = AnsiText::readLines(path);
             if (!file.ok) {
                 Dialogs::msgBox(QStringLiteral("Impossibile aprire il file ") + path, Dialogs::Buttons::OK,
                                 Dialogs::Icon::Critical);
+            } else if (!AnsiText::textLines(&file.lines)) {
+                // NUL or other control bytes (a UTF-16 file, a binary one) would be stored as a
+                // programme's sex and category.
+                Dialogs::msgBox(AnsiText::notTextMessage(path), Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
             } else {
                 QString refusal;
                 const QVector<NewProgrammeRow> rows = programmaDaFilePortale(file.lines, &refusal);

@@ -1,6 +1,7 @@
 #include "registry/ClubQueries.h"
 
 #include "platform/Database.h"
+#include "platform/PlainText.h"
 #include "platform/TextCase.h"
 
 namespace ClubQueries {
@@ -64,16 +65,17 @@ const Club* findByCode(const QVector<Club>& clubs, const QString& codSoc)
 
 const Club* findByName(const QVector<Club>& clubs, const QString& text, PartOfName part)
 {
-    // Blanks at both ends of the typed text and of a stored (perhaps imported) name never count:
-    // "NUOTO " is the club NUOTO, not the first whose name begins with it.
-    const QString typed = text.trimmed();
+    // Both sides in the one text form: blanks at both ends never count ("NUOTO " is the club
+    // NUOTO, not the first whose name begins with it), nor do a decomposed accent or an invisible
+    // character typed or stored by an older meet.
+    const QString typed = PlainText::form(text);
     if (typed.isEmpty())
         return nullptr;
     for (const Club& c : clubs)
-        if (TextCase::compare(c.societa.trimmed(), typed) == 0)
+        if (TextCase::compare(PlainText::form(c.societa), typed) == 0)
             return &c;
     for (const Club& c : clubs) {
-        const QString stored = c.societa.trimmed();
+        const QString stored = PlainText::form(c.societa);
         if (part == PartOfName::Beginning ? stored.startsWith(typed, Qt::CaseInsensitive)
                                           : stored.contains(typed, Qt::CaseInsensitive))
             return &c;

@@ -3,6 +3,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/Numbers.h"
+#include "platform/PlainText.h"
 #include "platform/Progress.h"
 #include "platform/TextCase.h"
 #include "registry/RegistryRules.h"
@@ -16,10 +17,12 @@ namespace {
 
 const QString kNothingChanged = QStringLiteral("Atleti e società non sono stati modificati.");
 
-// Fields are numbered from 1 as the file's layout gives them.
+// Fields are numbered from 1 as the file's layout gives them. Each field is a text by the
+// program's one rule, taken after the line is cut: a soft hyphen dropped from the whole line
+// would move nothing here, but a blank made of it would.
 QString field(const QStringList& f, int n)
 {
-    return f.at(n - 1);
+    return PlainText::form(f.at(n - 1));
 }
 
 // The first four characters of the year field; stored only when they are digits.
@@ -65,7 +68,7 @@ bool RegistryImport::parseLine(const QString& text, Line* out)
         return false;
     Line l;
     l.codAtl = padRegistryCode(field(f, 1));
-    l.cognome = field(f, 2).left(30);
+    l.cognome = PlainText::cut(field(f, 2), 30);
     l.nome = TextCase::properCase(field(f, 3));
     l.sesso = field(f, 4);
     l.anno = field(f, 5).left(4);
@@ -87,7 +90,7 @@ RegistryImport::Outcome RegistryImport::run(const QString& path, Progress* progr
     p.setCaption(QStringLiteral("Leggo il file LSQ"));
     p.setValue(0);
 
-    const AnsiText::ReadResult file = AnsiText::readLines(path);
+    AnsiText::ReadResult file = AnsiText::readLines(path);
     if (!file.ok) {
         out.result = Result::Unreadable;
         out.message = QStringLiteral("Caricamento interrotto.\n\n") + file.error + u'\n' + kNothingChanged;
@@ -100,12 +103,10 @@ RegistryImport::Outcome RegistryImport::run(const QString& path, Progress* progr
             QStringLiteral("Caricamento interrotto.\n\nIl file ") + path + QStringLiteral(" non contiene righe");
         return out;
     }
-    for (const QString& line : file.lines) {
-        if (!AnsiText::isPlainLine(line)) {
-            out.result = Result::NotText;
-            out.message = QStringLiteral("Caricamento interrotto.\n\nIl file non è un file di testo: ") + path;
-            return out;
-        }
+    if (!AnsiText::textLines(&file.lines)) {
+        out.result = Result::NotText;
+        out.message = QStringLiteral("Caricamento interrotto.\n\n") + AnsiText::notTextMessage(path);
+        return out;
     }
 
     // Every line is checked before the tables are touched: a short line changes nothing.

@@ -1,5 +1,6 @@
 #include "resultfiles/ResultsExport.h"
 
+#include "entryfiles/EntriesFileWriter.h"
 #include "platform/Dialogs.h"
 #include "platform/Numbers.h"
 #include "resultfiles/ResultsFileWriter.h"
@@ -29,6 +30,9 @@ void mnuCSV_Click()
     Dialogs::msgBox(QStringLiteral("Creato il file ") + path + QStringLiteral("\nN. ") +
                         Numbers::leadingBlankForm(out.results) + QStringLiteral(" righe convertite\nN. ") +
                         Numbers::leadingBlankForm(out.splits) + QStringLiteral(" passaggi inseriti\nN. ") +
-                        Numbers::leadingBlankForm(out.notConverted) + QStringLiteral(" righe NON convertite"),
-                    Dialogs::Buttons::OK, Dialogs::Icon::Information);
+                        Numbers::leadingBlankForm(out.notConverted) + QStringLiteral(" righe NON convertite") +
+                        (out.unwritable.isEmpty() ? QString()
+                                                  : u'\n' + EntriesFileWriter::unwritableText(out.unwritable)),
+                    Dialogs::Buttons::OK,
+                    out.unwritable.isEmpty() ? Dialogs::Icon::Information : Dialogs::Icon::Exclamation);
 }

@@ -5,6 +5,7 @@
 #include "entryfiles/WorkTable.h"
 #include "platform/Database.h"
 #include "platform/Numbers.h"
+#include "platform/PlainText.h"
 #include "platform/Progress.h"
 #include "platform/TextCase.h"
 #include "registry/RegistryRules.h"
@@ -34,7 +35,8 @@ ResultsFileReader::Line ResultsFileReader::convert(Connection& db, const QString
 {
     Line out;
     const QStringList f = text.split(u';');
-    auto field = [&f](int k) { return k <= f.size() ? f[k - 1] : QStringLiteral(""); };
+    // Each field is a text by the program's one rule, once the line is cut.
+    auto field = [&f](int k) { return k <= f.size() ? PlainText::form(f[k - 1]) : QStringLiteral(""); };
     // The federation's own message names 29 fields although 28 are enough.
     if (f.size() < L::kMinimumFields) {
         out.message = EntriesFileReader::stopMessage(QStringLiteral("Meno di 29 campi alla riga ") + number(n));
@@ -59,7 +61,7 @@ ResultsFileReader::Line ResultsFileReader::convert(Connection& db, const QString
     r.cognome = field(L::Cognome);
     r.nome = TextCase::properCase(field(L::Nome));
     r.codSoc = padCode(field(L::CodiceSocieta), 6);
-    r.societa = TextCase::capitals(field(L::DenominazioneSocieta)).left(29);
+    r.societa = PlainText::cut(TextCase::capitals(field(L::DenominazioneSocieta)), 29);
     const QString t = field(L::TempoRisultato);
     // A time field is empty or six digits mmsscc that a clock shows ("999999" is the no-time).
     const bool timeReads = t.isEmpty() || isSixDigitTime(t);

@@ -4,6 +4,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/Numbers.h"
+#include "platform/PlainText.h"
 #include "platform/Progress.h"
 #include "resultfiles/ResultsFileLayout.h"
 #include "shell/Events.h"
@@ -35,7 +36,7 @@ QString entriesQuery()
            FirstRowJoins::societa(QStringLiteral("i"), QStringLiteral("s")) +
            QStringLiteral(
                " WHERE i.FlagStaffetta = ?1 AND ((i.TempoConseguito > '' AND i.TempoConseguito <> '99.99.99') OR "
-               "(i.TempoConseguito = '99.99.99' AND upper(substr(i.Note, 1, 2)) = 'SQ')) "
+               "(i.TempoConseguito = '99.99.99' AND upper(substr(PlainForm(i.Note), 1, 2)) = 'SQ')) "
                "ORDER BY +i.Gara, a.Sesso, i.TempoConseguito, i.ID");
 }
 
@@ -109,9 +110,11 @@ QString ResultsFileWriter::levelLetter(const QString& livello)
     return first == QLatin1String("E") ? QStringLiteral("B") : first;
 }
 
-QString ResultsFileWriter::status(const QString& tempo, const QString& note, QString* reason)
+QString ResultsFileWriter::status(const QString& tempo, const QString& typedNote, QString* reason)
 {
     reason->clear();
+    // A mark before or inside the status, stored by an older meet, is no letter of it.
+    const QString note = PlainText::form(typedNote);
     if (tempo != QLatin1String("99.99.99"))
         return QStringLiteral("_");
     if (note.startsWith(u'S') || note.startsWith(u's')) {
@@ -381,6 +384,7 @@ ResultsFileWriter::Outcome ResultsFileWriter::write(Connection& db, const QStrin
     AnsiText::PendingFile file(path);
     if (!file.write(job.lines(), &error))
         return failed(error);
+    out.unwritable = EntriesFileWriter::unwritableLines(job.lines());
     if (!tx.commit())
         return failed(QStringLiteral("Errore del database: ") + db.lastError());
     // Past the commit the dates stay: they are what the next export fills in anyway, so a retry

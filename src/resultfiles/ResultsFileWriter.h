@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class Connection;
@@ -25,6 +26,7 @@ public:
         int results = 0;      // result rows written
         int splits = 0;       // split rows written
         int notConverted = 0; // entries left out: their event has no federation number
+        QList<int> unwritable; // lines written with letters the code page has not
     };
 
     // "Risultati_" + meet code + ".csv" in the meets folder (which ends in a separator).

@@ -3,6 +3,7 @@
 #include "entryfiles/WorkTable.h"
 #include "platform/Database.h"
 #include "platform/Numbers.h"
+#include "platform/PlainText.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ bool storeSplit(Connection& db, const WorkRow& r, qint64 id)
 QString logLine(int n, const WorkRow& r, const QString& code)
 {
     const QString name = r.flagStaffetta == QLatin1String("A")
-                             ? (r.cognome + u' ' + r.nome).left(30).leftJustified(30, u' ')
+                             ? PlainText::padShown(r.cognome + u' ' + r.nome, 30)
                              : r.societa;
     const QString tail = code == QLatin1String("OK I")   ? QStringLiteral("   inserita")
                          : code == QLatin1String("OK A") ? QStringLiteral("   inserita doppia")

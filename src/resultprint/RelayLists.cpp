@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/Columns.h"
 #include "platform/Document.h"
+#include "platform/PlainText.h"
 #include "shell/SwimTimes.h"
 
 #include <QHash>
@@ -76,7 +77,7 @@ QString printed(const ResultRow& row, int k)
 
 bool disqualified(const ResultRow& row)
 {
-    return row.note.left(2).toUpper() == QLatin1String("SQ") && !row.temposqual.isNull() &&
+    return PlainText::form(row.note).left(2).toUpper() == QLatin1String("SQ") && !row.temposqual.isNull() &&
            present(row.temposqual.toString());
 }
 

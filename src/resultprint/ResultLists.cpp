@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/Columns.h"
 #include "platform/Document.h"
+#include "platform/PlainText.h"
 #include "platform/Numbers.h"
 #include "resultprint/Placings.h"
 #include "resultprint/SplitLines.h"
@@ -278,7 +279,7 @@ void typePunti(Document& d, const ResultRow& row, const ResultPrintOptions& o)
 
 bool stampaTempoSqual(const ResultRow& row)
 {
-    return row.note.startsWith(QLatin1String("SQ"), Qt::CaseInsensitive) && !row.temposqual.isNull();
+    return PlainText::form(row.note).startsWith(QLatin1String("SQ"), Qt::CaseInsensitive) && !row.temposqual.isNull();
 }
 
 QString descrizioneGara(const ResultEvent& e)

@@ -1,6 +1,7 @@
 #include "shell/ValueKinds.h"
 
 #include "platform/Dialogs.h"
+#include "platform/PlainText.h"
 #include "platform/TextCase.h"
 #include "shell/FieldColours.h"
 #include "shell/KeyFilters.h"
@@ -82,13 +83,13 @@ std::optional<QString> legCode(const QString& typed)
 
 std::optional<QString> name(const QString& typed, int maxLength, bool required)
 {
-    QString t = dropBlanks(typed);
-    if (hasControlCharacter(t))
+    QString t = PlainText::form(typed);
+    if (hasControlCharacter(t) || PlainText::hasLoneSurrogate(t))
         return std::nullopt;
     if (required && t.isEmpty())
         return std::nullopt;
     if (maxLength > 0 && t.size() > maxLength)
-        t = dropBlanks(t.left(maxLength));
+        t = dropBlanks(PlainText::cut(t, maxLength));
     return t;
 }
 
@@ -182,8 +183,8 @@ std::optional<double> points(const QString& typed)
 
 std::optional<QString> gatheringCode(const QString& typed)
 {
-    const QString t = dropBlanks(typed);
-    if (hasControlCharacter(t) || t.size() > 10)
+    const QString t = PlainText::form(typed);
+    if (hasControlCharacter(t) || PlainText::hasLoneSurrogate(t) || t.size() > 10)
         return std::nullopt;
     return t;
 }
@@ -420,6 +421,9 @@ int junk(const BoxKind& kind, const QString& text)
     for (QChar c : text.trimmed())
         if (!kind.mayType(c))
             ++n;
+    // Half a character is no character: it would be stored as bytes no text holds.
+    if (!digitsKind(kind.kind))
+        n += PlainText::loneSurrogates(text);
     return n;
 }
 
@@ -437,6 +441,9 @@ int digitLimit(const BoxKind& kind)
     }
 }
 
+// A line box's own "no limit".
+constexpr int kNoLimit = 32767;
+
 QLineEdit* lineEditOf(QWidget* box)
 {
     if (auto* e = qobject_cast<QLineEdit*>(box))
@@ -452,7 +459,8 @@ QLineEdit* lineEditOf(QWidget* box)
 class KindValidator : public QValidator
 {
 public:
-    KindValidator(const BoxKind* kind, QLineEdit* box) : QValidator(box), m_kind(kind), m_box(box), m_last(box->text())
+    KindValidator(const BoxKind* kind, QLineEdit* box, int boxLimit)
+        : QValidator(box), m_kind(kind), m_box(box), m_boxLimit(boxLimit), m_last(box->text())
     {
         connect(box, &QLineEdit::textChanged, this, [this](const QString& t) { m_last = t; });
     }
@@ -472,15 +480,20 @@ public:
 private:
     // Digits past the most the kind holds (blanks at both ends aside): a box of digits takes a
     // paste with blanks round it whole, and refuses a digit too many instead of cutting it off.
+    // Any other box refuses what is longer than it holds in the form it would be stored in: a
+    // paste cut to fit would store another value (a swim time as a start time) or half a letter.
     int excess(const QString& text) const
     {
-        if (!digitsKind(m_kind->kind))
+        if (digitsKind(m_kind->kind))
+            return int(text.trimmed().size()) - digitLimit(*m_kind);
+        if (m_boxLimit <= 0)
             return 0;
-        return int(text.trimmed().size()) - digitLimit(*m_kind);
+        return int(PlainText::form(text).size()) - m_boxLimit;
     }
 
     const BoxKind* m_kind;
     QLineEdit* m_box;
+    int m_boxLimit;
     QString m_last;
 };
 
@@ -588,10 +601,11 @@ void attach(QWidget* box, const BoxKind& kind)
     if (kind.kind == Kind::Search)
         return;
     box->installEventFilter(b);
-    // Digits are counted by the kind, not cut by the box: blanks pasted round them must fit.
-    if (digitsKind(kind.kind))
-        edit->setMaxLength(32767);
-    edit->setValidator(new KindValidator(&b->kind(), edit));
+    // Digits are counted by the kind, and any text by the box's length in its stored form, never
+    // cut by the box: the box would cut a paste before any check, and inside a character.
+    const int boxLimit = edit->maxLength() < kNoLimit ? edit->maxLength() : 0;
+    edit->setMaxLength(kNoLimit);
+    edit->setValidator(new KindValidator(&b->kind(), edit, boxLimit));
     // A paste whose blanks the validator dropped is set again as a whole, which clears the box's
     // "modified" mark: what the operator edits is always his, so leaving and saving judge it.
     QObject::connect(edit, &QLineEdit::textEdited, b, [edit] { edit->setModified(true); });

@@ -3,6 +3,7 @@
 #include "platform/Columns.h"
 #include "platform/Database.h"
 #include "platform/Document.h"
+#include "platform/PlainText.h"
 #include "platform/TextCase.h"
 #include "shell/Globals.h"
 #include "shell/Routines.h"
@@ -21,7 +22,8 @@ QString signedForm(int n)
 
 QString cutPad(const QString& s, int cut, int width)
 {
-    return s.left(cut).leftJustified(width, QLatin1Char(' '));
+    // Letters as they show: a decomposed accent does not move the columns after it.
+    return PlainText::padShown(PlainText::leftShown(s, cut), width);
 }
 
 QString rowText(const Recordset& rs, int row, const char* field)
@@ -326,7 +328,7 @@ bool stampaListaStaffette(Document& d, Connection& c, const ProgrammeEvent& e, Q
             legs[i] = StartListQueries::legSwimmer(c, r.codAtl[i]);
         d.typeText(9,
              signedForm(number).rightJustified(3, QLatin1Char(' ')) + QStringLiteral(".  ") +
-                 (r.societa.left(25) + QStringLiteral("  ")).leftJustified(27, QLatin1Char(' ')));
+                 cutPad(r.societa, 25, 27));
         d.typeText(9, cutPad(legs[0].nome, 27, 27));
         d.typeText(7, yearPiece(legs[0]));
         d.typeText(9, formattaTempo(r.tempoIscrizione));

@@ -2,6 +2,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Paths.h"
+#include "platform/PlainText.h"
 #include "shell/Globals.h"
 #include "shell/SwimTimes.h"
 #include "shell/deOrvex.h"
@@ -12,19 +13,29 @@ namespace {
 
 constexpr int kColumns = 10;
 
-// The eight characters of a column from its 1-based position.
+// The eight characters of a column from its 1-based position, cut before the text rule runs.
 QString column(const QString& line, int c)
 {
-    return line.mid(10 + 12 * (c - 1), 8);
+    return PlainText::clean(line.mid(10 + 12 * (c - 1), 8));
 }
 
-// A heading's words under a column are no time: a time holds digits, "." and ":" only.
+// A heading's words under a column are no time: a time holds digits 0-9, "." and ":" only (other
+// scripts' digits are no time the program can store).
 bool looksLikeTime(const QString& text)
 {
     for (QChar ch : text)
-        if (!ch.isDigit() && ch != u'.' && ch != u':')
+        if ((ch < u'0' || ch > u'9') && ch != u'.' && ch != u':')
             return false;
     return true;
+}
+
+// Digits of another script: a time the program cannot store, not a heading's word.
+bool otherDigits(const QString& text)
+{
+    for (QChar ch : text)
+        if (ch.isDigit() && (ch < u'0' || ch > u'9'))
+            return true;
+    return false;
 }
 
 QChar at(const QString& line, int position)
@@ -60,6 +71,12 @@ AresFile readAresFile(const QStringList& lines, int laneCount)
         bool any = false;
         for (int c = 1; c <= lanes; ++c) {
             const QString text = column(line, c).trimmed();
+            if (otherDigits(text)) {
+                f.refusal = QStringLiteral("Tempo [ ") + text + QStringLiteral(" ]  non corretto alla riga ") +
+                            QString::number(i + 1);
+                f.touches.clear();
+                return f;
+            }
             if (text.isEmpty() || at(line, 14 + 12 * (c - 1)) == u'-' || !looksLikeTime(text))
                 continue;
             f.touches.append({normalizzaTempo(text), upward ? c : lanes - c + 1, length});
@@ -87,7 +104,16 @@ AresImportResult importAres(const QString& path, Connection& c, int laneCount)
         r.message = QStringLiteral("Impossibile aprire il file ") + path;
         return r;
     }
+    // Control bytes would shift the columns, and a time would be read from the wrong lane.
+    if (!AnsiText::textLines(&read.lines)) {
+        r.message = AnsiText::notTextMessage(path);
+        return r;
+    }
     const AresFile ares = readAresFile(read.lines, laneCount);
+    if (!ares.refusal.isEmpty()) {
+        r.message = QStringLiteral("Il file ") + path + QStringLiteral(": ") + ares.refusal;
+        return r;
+    }
     if (!ares.hasStart) {
         r.message = QStringLiteral("Il file ") + path + QStringLiteral(" non contiene una partenza ARES");
         return r;

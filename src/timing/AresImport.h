@@ -16,6 +16,7 @@ struct AresFile
     bool hasStart = false;
     QString timeStamp;                     // the start's eight characters, as they stand
     QVector<TimingRecords::Touch> touches; // line by line, column by column
+    QString refusal;                       // a time of other digits than 0-9, with its line
 };
 
 // Reads the lines of an ARES file for a pool of laneCount lanes (columns beyond it are never

@@ -1,6 +1,7 @@
 #include "transfer/TransferKeys.h"
 
 #include "platform/Database.h"
+#include "platform/PlainText.h"
 #include "platform/TextCase.h"
 
 #include <QStringList>
@@ -35,20 +36,22 @@ QString clubCode(const QString& column, const QString& code, QVariantList& param
            QStringLiteral(") = ?");
 }
 
+// Gathering codes are matched in the one text form on both sides: "G1" is "G1" with a zero-width
+// blank or a soft hyphen in it, as an older meet may have stored it.
 QString gatheringCode(const QString& column, const QString& code, QVariantList& params)
 {
-    return equal(column, code, params, true);
+    return equal(QStringLiteral("PlainForm(") + column + u')', PlainText::form(code), params, true);
 }
 
 bool sameGatheringCode(const QString& a, const QString& b)
 {
     // compareAsIndex is NOCASE letter for letter: the same rule in C++ as in the statements.
-    return TextCase::compareAsIndex(a, b) == 0;
+    return TextCase::compareAsIndex(PlainText::form(a), PlainText::form(b)) == 0;
 }
 
 QString gatheringCodeGroup(const QString& column)
 {
-    return column + QStringLiteral(" COLLATE NOCASE");
+    return QStringLiteral("PlainForm(") + column + QStringLiteral(") COLLATE NOCASE");
 }
 
 int count(Connection& c, const QString& table, const QString& column, const QString& value)

@@ -172,7 +172,7 @@ QStringList gatheringCodes(Connection& c, bool* ok)
     // One item per code as the transfers count it, in the spelling that comes first by bytes
     // ("G1" for "G1" and "g1"), so a job filtered by it takes every entry the item stands for.
     const bool read = eachRow(c,
-                              QStringLiteral("SELECT min(Concentramento) AS Concentramento FROM Iscrizioni GROUP BY ") +
+                              QStringLiteral("SELECT min(PlainForm(Concentramento)) AS Concentramento FROM Iscrizioni GROUP BY ") +
                                   TransferKeys::gatheringCodeGroup(QStringLiteral("Concentramento")),
                               [&out](const Recordset& r) {
                                   const QString code = r.text(QStringLiteral("Concentramento"));

@@ -130,7 +130,7 @@ TEST(EntriesRoundTrip, ExportedFileImportsIntoAnEmptyMeetAsTheSameEntries)
 // Names stored with control characters (an older meet, an imported row), ";" and letters the
 // file's code page has no byte for: the export writes each value as the import reads it back
 // (a control character and ";" as a blank, a letter the file cannot carry as "?"), so the
-// program's own import takes every row it counted.
+// program's own import takes every row it counted; the import drops the blanks at a field's ends.
 TEST(EntriesRoundTrip, NamesWithControlCharactersSeparatorsAndForeignLettersComeBackEveryRow)
 {
     TempStartup ts;
@@ -143,9 +143,9 @@ TEST(EntriesRoundTrip, NamesWithControlCharactersSeparatorsAndForeignLettersCome
         QString name;
         const char* readBack; // surname|name as the import reads and stores them
     } athletes[] = {
-        {"0004001", QStringLiteral("ROSSI\x01"), QStringLiteral("Anna"), "ROSSI |Anna"},
+        {"0004001", QStringLiteral("ROSSI\x01"), QStringLiteral("Anna"), "ROSSI|Anna"},
         {"0004002", QStringLiteral("DE\tLUCA"), QStringLiteral("Ma\x1Frco"), "DE LUCA|Ma Rco"},
-        {"0004003", QStringLiteral("BIANCHI;VERDI"), QStringLiteral("Zo\u00EB\u007F"), "BIANCHI VERDI|Zo\u00EB "},
+        {"0004003", QStringLiteral("BIANCHI;VERDI"), QStringLiteral("Zo\u00EB\u007F"), "BIANCHI VERDI|Zo\u00EB"},
         {"0004004", QStringLiteral("WAŁĘSA"), QStringLiteral("Li\u0085\r\nNa"), "WA??SA|Li   Na"},
     };
     {

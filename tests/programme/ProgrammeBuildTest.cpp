@@ -199,3 +199,37 @@ TEST_F(ProgrammeBuild, PortalFileIsCheckedWholeBeforeTheProgrammeIsReplaced)
         EXPECT_EQ(programme(), before) << c.lines.join(u'|').toStdString();
     }
 }
+
+// A portal file holding control bytes (a NUL where the sex stands, a UTF-16 file) is no text: it is
+// refused with a box and the programme stays; each field of a text file is read in the form it shows.
+TEST_F(ProgrammeBuild, APortalFileOfControlBytesIsRefusedAndItsFieldsReadAsTheyShow)
+{
+    addEvent(500, QStringLiteral("SL50"));
+    frmProgrammaGare& w = open();
+    const QStringList before = programme();
+    const QString path = ts.file(QStringLiteral("programma.csv"));
+    const QByteArray header = "NumGara;Sesso;Cat;Anno;a;b;c;d;Data;Ora;e;f\r\n";
+    const QString text = QString::fromLatin1(header) + QStringLiteral("30;F;EB;2012;a;b;c;d;20250705;1015;e;f\r\n");
+    QByteArray utf16("\xFF\xFE");
+    utf16 += QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    for (const QByteArray& bytes : {header + QByteArray("30;\0;EB;2012;a;b;c;d;20250705;1015;e;f\r\n", 40), utf16}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        dlg.answer(Dialogs::Answer::OK);
+        pick(path);
+        w.cmdImportProgramma_Click();
+        EXPECT_EQ(dlg.records().last().message.text, QStringLiteral("Il file non è un file di testo: ") + path);
+        EXPECT_EQ(programme(), before);
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("\xEF\xBB\xBF" + header +
+            QString::fromUtf16(u"30;F\u200B;EB;2012\u200E;a;b;c;d;20250705;1015;e;f\r\n").toUtf8() + "\x1A");
+    f.close();
+    dlg.answer(Dialogs::Answer::OK);
+    pick(path);
+    w.cmdImportProgramma_Click();
+    EXPECT_EQ(programme(), QStringList{"1|RA50|30|F|Esordienti B|2012|05/07/2025|10:15|E1"});
+}

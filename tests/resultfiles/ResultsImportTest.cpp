@@ -169,8 +169,9 @@ TEST_F(ResultsImport, TimeFieldIsEmptyOrSixDigits)
     EXPECT_EQ(row({{16, "012345"}}).tempoConseguito.value_or("<none>"), "01.23.45");
     for (const char* bad : {"999.99.99", "1e308", "ab.cd.ef", "12:34", "-01234", "-1", "12345", "0123456", " 12345",
                             "01234x", "０１２３４５", "006500", "996000", "009999", "999900"}) {
-        const QString refusal =
-            stop(QStringLiteral("Campo 16 - Tempo risultato [ %1 ]  non corretto alla riga  5").arg(bad));
+        // The message quotes the field as read, blanks at its ends dropped.
+        const QString refusal = stop(
+            QStringLiteral("Campo 16 - Tempo risultato [ %1 ]  non corretto alla riga  5").arg(QString(bad).trimmed()));
         const ResultsFileReader::Line result = convert(resultLine({{16, bad}}));
         EXPECT_EQ(result.message, refusal);
         EXPECT_FALSE(result.row.tempoConseguito.has_value()) << bad;

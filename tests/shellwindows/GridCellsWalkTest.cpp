@@ -17,7 +17,9 @@
 #include "standings/frmGestioneRisultati.h"
 #include "standings/frmPunteggi.h"
 #include "support/OpenMeetTest.h"
+#include "support/TextRoutes.h"
 #include "support/TypeText.h"
+#include "support/UnicodeJunk.h"
 #include "timing/frmRisultatiPerBatteria.h"
 
 #include <QAbstractItemView>
@@ -407,4 +409,56 @@ TEST_F(GridCellsWalk, EveryEditableGridColumnHasAKindAndStoresOnlyIt)
                     return;
             }
     }
+}
+
+// Every grid column of a kind that holds text, given the table of Unicode text by every route into
+// its cell's editor, committed and saved: what is stored is the text in the one form, what the cell
+// shows, and half a character is never stored.
+TEST_F(GridCellsWalk, EveryTextColumnStoresTheTextItShowsByEveryRoute)
+{
+    std::map<QString, Found> found;
+    QStringList unkinded;
+    shellwin::openEveryWindow(ts.meetsFolder(), meetName,
+                              [&](const std::function<void()>& open) { collect(open, found, unkinded); });
+    int columns = 0;
+    for (const auto& [name, f] : found) {
+        ASSERT_TRUE(f.view) << name.toStdString();
+        const qint64 id = showGrid(f);
+        ASSERT_GT(id, 0) << name.toStdString();
+        const int row = rowOf(f, id);
+        ASSERT_GE(row, 0);
+        const auto* delegate = qobject_cast<KindCellDelegate*>(f.view->itemDelegateForColumn(f.column));
+        const ValueKinds::Kind kind = delegate->kindAt(f.view->model()->index(row, f.column)).kind;
+        if (kind != ValueKinds::Kind::Name && kind != ValueKinds::Kind::Note && kind != ValueKinds::Kind::Category &&
+            kind != ValueKinds::Kind::Gathering)
+            continue;
+        ++columns;
+        for (const TextRoute route : kTextRoutes)
+            for (const UnicodeJunk& j : unicodeJunk()) {
+                SCOPED_TRACE(name.toStdString() + ' ' + routeName(route) + ": " + j.what);
+                showGrid(f);
+                const int r = rowOf(f, id);
+                const QString before = stored(f, id);
+                const QModelIndex at = f.view->model()->index(r, f.column);
+                f.view->setFocus(Qt::OtherFocusReason);
+                f.view->setCurrentIndex(at);
+                f.view->edit(at);
+                auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                ASSERT_TRUE(editor) << "the cell opens no editor";
+                enterText(editor, j.text, route);
+                QTest::keyClick(editor, Qt::Key_Tab);
+                QApplication::processEvents();
+                saveOf(f);
+                const QString now = stored(f, id).section(u'|', 1);
+                EXPECT_TRUE(inPlainForm(now)) << "stores \"" << now.toStdString() << '"';
+                // Half a character is refused, or never reaches the cell (no key types it); a column's
+                // own rule may refuse a text (a relay flag is "A" or "S"), a gathering code takes any.
+                if (!j.form.isNull() && (now != before.section(u'|', 1) || f.field == QLatin1String("Concentramento")))
+                    EXPECT_EQ(now, j.form);
+                EXPECT_EQ(f.view->model()->index(rowOf(f, id), f.column).data().toString(), now)
+                    << "the cell shows what is not stored";
+                restore(f, id, before);
+            }
+    }
+    EXPECT_GT(columns, 0) << "no grid column holds text";
 }

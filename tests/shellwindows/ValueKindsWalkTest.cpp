@@ -21,7 +21,9 @@
 #include "shell/frmDatiManifestazione.h"
 #include "shell/frmMain.h"
 #include "support/OpenMeetTest.h"
+#include "support/TextRoutes.h"
 #include "support/TypeText.h"
+#include "support/UnicodeJunk.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -33,6 +35,7 @@
 #include <QRegularExpression>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -333,4 +336,89 @@ TEST_F(ValueKindsDrive, EveryBoxOfTheQuickAthleteAndMeetWindowsStoresOnlyItsKind
                 frmMain::instance().trigger(QStringLiteral("mnuDatiMan"));
                 expectOnlyKinds(where);
             }
+}
+
+namespace {
+
+bool holdsText(ValueKinds::Kind k)
+{
+    using ValueKinds::Kind;
+    return k == Kind::Name || k == Kind::Category || k == Kind::Note || k == Kind::Gathering;
+}
+
+// Every box with a kind, in every window the walk opens, given the table of Unicode text by every
+// route and left as leaving runs its kind's check: what it shows is in the one text form, holds no
+// half of a character, and is what its kind stores.
+class TextFormWalk : public ValueKindsWalk
+{
+protected:
+    void drive(QWidget* window)
+    {
+        const QString cls = QString::fromUtf8(window->metaObject()->className());
+        for (QWidget* box : window->findChildren<QWidget*>()) {
+            const ValueKinds::BoxKind* kind = ValueKinds::kindOf(box);
+            if (!isTypedBox(box) || !kind || kind->kind == ValueKinds::Kind::Search)
+                continue;
+            const QString name = cls + u'/' + box->objectName();
+            if (!driven.insert(name).second)
+                continue;
+            // A box the window holds disabled until a mode is chosen is enabled for the walk.
+            QList<QPointer<QWidget>> disabled;
+            for (QWidget* w = box; w && w != window->parentWidget(); w = w->parentWidget())
+                if (!w->isEnabled() && w->testAttribute(Qt::WA_ForceDisabled)) {
+                    disabled << w;
+                    w->setEnabled(true);
+                }
+            const QString kept = ValueKinds::shownText(box);
+            for (const TextRoute route : kTextRoutes)
+                for (const UnicodeJunk& j : unicodeJunk()) {
+                    SCOPED_TRACE(name.toStdString() + ' ' + routeName(route) + ": " + j.what);
+                    enterText(box, j.text, route);
+                    const bool taken = ValueKinds::check(box, false);
+                    const QString shown = ValueKinds::shownText(box);
+                    EXPECT_TRUE(inPlainForm(shown) || !taken) << "shows \"" << shown.toStdString() << '"';
+                    if (taken && holdsText(kind->kind)) {
+                        if (!j.form.isNull())
+                            EXPECT_EQ(shown, PlainTextCut(j.form, kind->length));
+                        EXPECT_EQ(kind->storedForm(shown).value_or(QStringLiteral("<refused>")), shown)
+                            << "the box shows what is not stored";
+                    }
+                    ++steps;
+                }
+            if (auto* c = qobject_cast<QComboBox*>(box))
+                c->setEditText(kept);
+            else if (auto* e = qobject_cast<QLineEdit*>(box))
+                e->setText(kept);
+            ValueKinds::markLeft(box);
+            for (const QPointer<QWidget>& w : disabled)
+                if (w)
+                    w->setEnabled(false);
+        }
+    }
+
+    // The junk's form as a box of `length` characters keeps it (the junk is shorter than any).
+    static QString PlainTextCut(const QString& form, int length) { return length > 0 ? form.left(length) : form; }
+
+    std::set<QString> driven;
+    int steps = 0;
+};
+
+} // namespace
+
+TEST_F(TextFormWalk, EveryBoxStoresTheTextItShowsByEveryRoute)
+{
+    shellwin::openEveryWindow(
+        ts.meetsFolder(), meetName,
+        [this](const std::function<void()>& open) {
+            shellwin::collectShown(dlg, open, [this](QWidget* w) { drive(w); });
+        },
+        [this] {
+            drive(&frmCreazioneFinali::instance());
+            drive(&frmAtletiManNew::instance());
+        });
+    for (const char* box : {"frmAtletiMan/txtCognome", "frmSocietaMan/txtSocieta", "frmProgrammaGare/cboCategoriaGara",
+                            "frmIscrizioneAtleti/txtConcentramento", "frmRisultatiPerCodice/cboNote",
+                            "frmRisultatiPerCodice/cboNoteStaf", "frmCreazioneFinali/cboCategoriaGara"})
+        EXPECT_TRUE(driven.count(QString::fromUtf8(box))) << "the walk did not reach " << box;
+    EXPECT_GT(steps, 0);
 }

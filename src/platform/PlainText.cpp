@@ -1,0 +1,145 @@
+#include "platform/PlainText.h"
+
+#include <QTextBoundaryFinder>
+
+namespace PlainText {
+
+namespace {
+
+bool g_on = true;
+
+} // namespace
+
+void setEnabledForTests(bool on)
+{
+    g_on = on;
+}
+
+bool isDropped(QChar c)
+{
+    // Surrogates are "Other_Surrogate", not format; U+FEFF and U+00AD are format characters.
+    return c.category() == QChar::Other_Format;
+}
+
+bool isOtherBlank(QChar c)
+{
+    if (c == u' ' || c.unicode() < 0x80)
+        return false;
+    const QChar::Category k = c.category();
+    return k == QChar::Separator_Space || k == QChar::Separator_Line || k == QChar::Separator_Paragraph;
+}
+
+int loneSurrogates(QStringView text)
+{
+    if (!g_on)
+        return 0;
+    int n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            ++n;
+    }
+    return n;
+}
+
+bool hasLoneSurrogate(QStringView text)
+{
+    return loneSurrogates(text) > 0;
+}
+
+QString clean(const QString& text)
+{
+    if (!g_on)
+        return text;
+    bool plain = true;
+    for (QChar c : text)
+        if (c.unicode() >= 0x80) {
+            plain = false;
+            break;
+        }
+    if (plain)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (isDropped(c))
+            continue;
+        out.append(isOtherBlank(c) ? QChar(u' ') : c);
+    }
+    // Composed after the marks between a letter and its accent are gone.
+    return out.normalized(QString::NormalizationForm_C);
+}
+
+QString form(const QString& text)
+{
+    return clean(text).trimmed();
+}
+
+QString singleByteField(const QString& field)
+{
+    if (!g_on)
+        return field;
+    QString out = field;
+    out.remove(QChar(0x00AD));
+    out.replace(QChar(0x00A0), u' ');
+    return out;
+}
+
+QString cut(const QString& text, int maxUnits)
+{
+    if (maxUnits < 0 || text.size() <= maxUnits)
+        return text;
+    if (!g_on)
+        return text.left(maxUnits);
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+    letters.setPosition(maxUnits);
+    if (!letters.isAtBoundary())
+        letters.toPreviousBoundary();
+    return text.left(qMax<qsizetype>(0, letters.position()));
+}
+
+int shownLength(const QString& text)
+{
+    if (!g_on)
+        return int(text.size());
+    int n = 0;
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+    while (letters.toNextBoundary() > 0)
+        ++n;
+    return n;
+}
+
+QString leftShown(const QString& text, int width)
+{
+    if (width <= 0)
+        return QString();
+    if (!g_on)
+        return text.left(width);
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+    int n = 0;
+    qsizetype end = 0;
+    while (n < width) {
+        const qsizetype next = letters.toNextBoundary();
+        if (next < 0)
+            break;
+        end = next;
+        ++n;
+    }
+    return text.left(end);
+}
+
+QString padShown(const QString& text, int width)
+{
+    const QString t = leftShown(text, width);
+    const int shown = shownLength(t);
+    return shown < width ? t + QString(width - shown, u' ') : t;
+}
+
+bool same(const QString& a, const QString& b)
+{
+    return form(a) == form(b);
+}
+
+} // namespace PlainText
