@@ -37,6 +37,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -1521,4 +1522,30 @@ TEST_F(HeldMeetCommands, AKeyThatSavesOnAnUnreadListOnlyReadsItFirst)
     ReadCheck::newAction();
     QTest::keyClick(w.txtNome, Qt::Key_PageDown);
     EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
+}
+
+// A list whose reading fails while no step of the window checks its reads: the box telling it
+// comes once the grid shows the list unread, never over rows the grid still counts and the list no
+// longer holds (drawn blank behind the box).
+TEST_F(HeldMeetCommands, AListWhoseReadFailsIsShownUnreadBeforeItsBox)
+{
+    frmMain::instance().trigger(QStringLiteral("mnuProgrammaGare"));
+    frmProgrammaGare& w = frmProgrammaGare::instance();
+    ASSERT_EQ(w.grdProgramma->model()->rowCount(), 33);
+    QStringList behindTheBox;
+    dlg.whenShown([&](const Dialogs::Message& m) {
+        if (m.text.contains(kInUse))
+            behindTheBox.append(QStringLiteral("%1 rows drawn, %2 held, unread %3")
+                                    .arg(w.grdProgramma->verticalHeader()->count())
+                                    .arg(w.grdProgramma->model()->rowCount())
+                                    .arg(ListRead::shownUnread(w.grdProgramma)));
+    });
+    {
+        HeldMeet held(meetPath);
+        ASSERT_TRUE(held.isHeld());
+        ReadCheck::newAction();
+        frmProgrammaGare::rsProgrammaGare().requery();
+    }
+    dlg.whenShown({});
+    EXPECT_EQ(behindTheBox, QStringList{QStringLiteral("0 rows drawn, 0 held, unread 1")});
 }
