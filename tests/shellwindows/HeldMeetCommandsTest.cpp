@@ -1549,3 +1549,42 @@ TEST_F(HeldMeetCommands, AListWhoseReadFailsIsShownUnreadBeforeItsBox)
     dlg.whenShown({});
     EXPECT_EQ(behindTheBox, QStringList{QStringLiteral("0 rows drawn, 0 held, unread 1")});
 }
+
+// "Ricalcola Singola Gara" on SL3 refused while another program holds the meet for the whole
+// press: the programme is shown unread and the focus stays on the button. Space there only reads
+// the programme and says so; the next Space reseeds SL3.
+TEST_F(HeldMeetCommands, SpaceOnTheFocusedButtonAfterARefusalOnlyReads)
+{
+    frmMain::instance().trigger(QStringLiteral("mnuProgrammaGare"));
+    frmProgrammaGare& w = frmProgrammaGare::instance();
+    ASSERT_EQ(w.grdProgramma->model()->rowCount(), 33);
+    shellwin::activate(&w);
+    w.grdProgramma->setCurrentIndex(w.grdProgramma->model()->index(2, 1));
+    ASSERT_EQ(frmProgrammaGare::rsProgrammaGare().text(QStringLiteral("Gara")), QStringLiteral("SL3"));
+    w.cmdRicalcolaSingolaGara->setFocus(Qt::TabFocusReason);
+    {
+        HeldMeet held(meetPath);
+        ASSERT_TRUE(held.isHeld());
+        ReadCheck::newAction();
+        w.cmdRicalcolaSingolaGara->click();
+    }
+    ASSERT_TRUE(shellwin::unreadListIn(&w));
+    ASSERT_EQ(QApplication::focusWidget(), w.cmdRicalcolaSingolaGara);
+    ASSERT_EQ(seeded(), QStringList());
+
+    ReadCheck::newAction();
+    dlg.clear();
+    QTest::keyClick(w.cmdRicalcolaSingolaGara, Qt::Key_Space);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(seeded(), QStringList());
+    EXPECT_FALSE(shellwin::unreadListIn(&w));
+    EXPECT_EQ(w.sbStato->panel(2), ListRead::onlyReadText());
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    EXPECT_EQ(frmProgrammaGare::rsProgrammaGare().text(QStringLiteral("Gara")), QStringLiteral("SL3"));
+
+    ReadCheck::newAction();
+    QTest::keyClick(w.cmdRicalcolaSingolaGara, Qt::Key_Space);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(seeded(), QStringList{QStringLiteral("SL3")});
+    EXPECT_EQ(w.sbStato->panel(2), QStringLiteral("Ricalcolo serie/batterie EFFETTUATO"));
+}
