@@ -309,6 +309,27 @@ void statementSucceeded()
     ReadCheck::reachedFile(canonical.isEmpty() ? file : canonical);
 }
 
+// A statement done: a write that is now in the file (run outside a transaction, or the
+// transaction that held it committed) is told to the save under way.
+void noteStored(sqlite3_stmt* stmt, bool wasInTransaction)
+{
+    // Per connection: whether its open transaction has written.
+    static QHash<sqlite3*, bool> uncommitted;
+    sqlite3* db = sqlite3_db_handle(stmt);
+    const bool writes = !sqlite3_stmt_readonly(stmt);
+    if (sqlite3_get_autocommit(db) == 0) {
+        if (writes)
+            uncommitted[db] = true;
+        return;
+    }
+    const bool rolledBack = QString::fromUtf8(sqlite3_sql(stmt)).trimmed().startsWith(QLatin1String("ROLLBACK"),
+                                                                                       Qt::CaseInsensitive);
+    const bool stored = wasInTransaction ? uncommitted.value(db) && !rolledBack : writes;
+    uncommitted.remove(db);
+    if (stored)
+        reportStoredWrite();
+}
+
 } // namespace
 
 QString Connection::readOnlyText() const
@@ -522,9 +543,12 @@ int Connection::step(sqlite3_stmt* stmt, bool reading)
         m_lastError = ReadCheck::refuseWrite(inTransaction());
         return SQLITE_AUTH;
     }
+    const bool wasInTransaction = inTransaction();
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW || rc == SQLITE_DONE)
         statementSucceeded();
+    if (rc == SQLITE_DONE)
+        noteStored(stmt, wasInTransaction);
     if (rc == SQLITE_ROW)
         return rc;
     if (rc != SQLITE_DONE) {

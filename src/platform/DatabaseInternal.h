@@ -41,6 +41,9 @@ QString nativePath(const QString& file);
 QString failureText(sqlite3* db);
 void reportFailedRead(sqlite3* db, const QString& text);
 void reportFailedWrite(sqlite3* db, const QString& text);
+// A write is now in the file (ReadCheck.cpp): a save's check whose read fails after it tells that
+// the data were saved and the list could not be read again, never that nothing was saved.
+void reportStoredWrite();
 
 // The index order of meet files and the rebuild of an older file's indexes (IndexOrder.cpp).
 

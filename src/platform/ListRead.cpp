@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
+#include "platform/WheelRule.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -80,12 +82,50 @@ void holdBack(QAbstractButton* b)
     }
 }
 
+const char* const kTitleBefore = "titoloPrimaDellaLettura";
+const char* const kForgetsOnlyRead = "dimenticaElencoLetto";
+
+// Where a window says that a press only read: its message panel, or, in a window without one,
+// its title (the words after its own, taken away at its next press).
+StatusPanels* messagePanels(QWidget* window)
+{
+    auto* panels = window ? window->findChild<StatusPanels*>() : nullptr;
+    return panels && panels->panelCount() > 0 ? panels : nullptr;
+}
+
+QString titleSaying(const QString& title)
+{
+    return title + QStringLiteral(" - ") + ListRead::onlyReadText();
+}
+
 void tellOnlyRead(QWidget* window)
 {
     if (!window)
         return;
-    if (auto* panels = window->findChild<StatusPanels*>(); panels && panels->panelCount() > 0)
+    if (StatusPanels* panels = messagePanels(window)) {
         panels->setPanel(qMin(2, panels->panelCount()), ListRead::onlyReadText());
+        return;
+    }
+    if (!window->property(kTitleBefore).isValid())
+        window->setProperty(kTitleBefore, window->windowTitle());
+    window->setWindowTitle(titleSaying(window->property(kTitleBefore).toString()));
+}
+
+// A new press: what the last one said about reading goes.
+void forgetOnlyRead(QWidget* window)
+{
+    if (!window)
+        return;
+    if (StatusPanels* panels = messagePanels(window)) {
+        if (panels->panel(qMin(2, panels->panelCount())) == ListRead::onlyReadText())
+            panels->setPanel(qMin(2, panels->panelCount()), QString());
+        return;
+    }
+    if (const QVariant before = window->property(kTitleBefore); before.isValid()) {
+        if (window->windowTitle() == titleSaying(before.toString()))
+            window->setWindowTitle(before.toString());
+        window->setProperty(kTitleBefore, QVariant());
+    }
 }
 
 // A key that only says how the next one is meant (Alt before an access key, Shift, Ctrl) does
@@ -108,11 +148,36 @@ bool modifierOnly(const QEvent* e)
     }
 }
 
-// A key that is no typed text and no Escape: the window may take it as a command.
+// A key that is no typed text and no Escape: the window may take it as a command. Alt with a
+// letter is an access key, whether its button is shown yet or not (the read may show it); Alt
+// with Ctrl types a character on some keyboards.
 bool commandKey(const QKeyEvent* key)
 {
     const QString text = key->text();
-    return key->key() != Qt::Key_Escape && (text.isEmpty() || !text.at(0).isPrint());
+    const bool accessKey = (key->modifiers() & Qt::AltModifier) && !(key->modifiers() & Qt::ControlModifier);
+    return key->key() != Qt::Key_Escape && (accessKey || text.isEmpty() || !text.at(0).isPrint());
+}
+
+// A key that presses the focused button as a click would (Space, Enter on a push button that takes
+// it), whose job stops once it had to read the lists first: it is the button's press, whoever
+// read them, so it only reads too, even though Space is typed text elsewhere.
+bool pressesButton(const QWidget* focus, const QKeyEvent* key)
+{
+    const auto* b = qobject_cast<const QAbstractButton*>(focus);
+    if (!b || !ListRead::stoppedAfterRead(b) || (key->modifiers() & ~Qt::KeypadModifier))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_Select:
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (const auto* push = qobject_cast<const QPushButton*>(b))
+            return push->autoDefault() || push->isDefault();
+        return false;
+    default:
+        return false;
+    }
 }
 
 // The list a mouse press read (its first touch), and when: the double click that press began
@@ -189,6 +254,8 @@ public:
         watcher = new ListTouches();
         watcher->setParent(qApp);
         qApp->installEventFilter(watcher);
+        // The wheel's rule watches the same widgets (it is installed as the program starts).
+        WheelRule::install();
     }
 
 protected:
@@ -428,11 +495,6 @@ void ListRead::readBeforePress()
         disconnect(m_afterPress);
         if (b)
             m_afterPress = connect(b, &QAbstractButton::clicked, this, &ListRead::afterPress);
-        if (QWidget* window = b ? windowOf(b) : nullptr)
-            if (auto* panels = window->findChild<StatusPanels*>();
-                panels && panels->panelCount() > 0 &&
-                panels->panel(qMin(2, panels->panelCount())) == ListRead::onlyReadText())
-                panels->setPanel(qMin(2, panels->panelCount()), QString());
     }
     m_readByPress = !g_filling && !isRead();
     if (!m_readByPress)
@@ -476,7 +538,7 @@ bool ListRead::readBeforeKey(QWidget* window, const QKeyEvent* key)
         read = true;
         onList = onList || focused;
     }
-    if (!read || !g_pressRule || !(onList || commandKey(key)))
+    if (!read || !g_pressRule || !(onList || commandKey(key) || pressesButton(focus, key)))
         return false;
     tellOnlyRead(window);
     return true;
@@ -615,8 +677,18 @@ void ListRead::readBeforeButtons()
     // its job) reads the list first: the job then acts on what the list holds, never on nothing.
     for (const QPointer<QWidget>& l : m_lists)
         if (QWidget* window = l ? windowOf(l) : nullptr)
-            for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+            for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+                // Before any list's hook: a new press, what the last one said about reading goes,
+                // and the lists this one reads say so again.
+                if (!b->property(kForgetsOnlyRead).toBool()) {
+                    b->setProperty(kForgetsOnlyRead, true);
+                    connect(b, &QAbstractButton::pressed, b, [b] {
+                        if (!g_filling)
+                            forgetOnlyRead(windowOf(b));
+                    });
+                }
                 connect(b, &QAbstractButton::pressed, this, &ListRead::readBeforePress, Qt::UniqueConnection);
+            }
 }
 
 void ListRead::showRead(bool read)

@@ -27,9 +27,11 @@ class Recordset;
 // way: a list that was read keeps its items and the operator's choice. The window's own enabled
 // states are left alone. Every way of pressing keeps the rule: a click, Space, Enter, an access
 // key (whose click comes a moment after its press), a default button, a double click on the list
-// and a key the window takes as a command; a press that only read says so in the window's
-// message panel. A job refused by a file another program holds leaves the operator's choice as
-// he made it, whatever its own reading after the refusal moved, so a retry acts on it.
+// and a key the window takes as a command (Space or Enter on a focused button is that button's
+// press, whichever part of the window read the list); a press that only read says so in the
+// window's message panel, or in its title when it has none. A job refused by a file another
+// program holds leaves the operator's choice as he made it, whatever its own reading after the
+// refusal moved, so a retry acts on it.
 class ListRead : public QObject
 {
     Q_OBJECT
@@ -73,9 +75,10 @@ public:
     // A key pressed in `window`, before the window takes it as its own command (a key that
     // saves, moves or opens): reads the window's unread lists first (a key that only modifies the
     // next one, as Alt before an access key, reads nothing). True when the key only read them:
-    // a key on a list, or any key but typed text and Escape (closing goes on).
+    // a key on a list, a key that presses the focused button, an access key, or any key but
+    // typed text and Escape (closing goes on).
     static bool readBeforeKey(QWidget* window, const QKeyEvent* key);
-    // What a press that only read says in its window's message panel.
+    // What a press that only read says in its window's message panel (or its title).
     static QString onlyReadText();
 
     // Whether a list shows itself unread.

@@ -1,6 +1,7 @@
 #include "platform/ReadCheck.h"
 
 #include "platform/Database.h"
+#include "platform/DatabaseInternal.h"
 #include "platform/Dialogs.h"
 #include "platform/LockNotice.h"
 #include "platform/MonotonicClock.h"
@@ -84,6 +85,10 @@ bool g_gateOn = true;
 // The level at which the modal window on top waits for the operator (0: none open).
 int g_modalLevel = 0;
 std::function<void()> g_failedReadHook;
+// The outermost check of the save under way, and that check once a write of the save is in the
+// file: a read failing after it is told as the list not read again, not as the save refused.
+const ReadCheck* g_saving = nullptr;
+const ReadCheck* g_savedBy = nullptr;
 
 int loopLevel()
 {
@@ -173,8 +178,10 @@ ReadCheck::ReadCheck(Step step)
         m_outer = g.outermost;
     else
         g.outermost = this;
-    if (step == Step::Saving)
+    if (step == Step::Saving) {
         (m_outer ? m_outer : this)->m_saving = true;
+        g_saving = m_outer ? m_outer : this;
+    }
 }
 
 ReadCheck::~ReadCheck()
@@ -183,6 +190,10 @@ ReadCheck::~ReadCheck()
         return;
     g.outermost = nullptr;
     tell();
+    if (g_saving == this)
+        g_saving = nullptr;
+    if (g_savedBy == this)
+        g_savedBy = nullptr;
 }
 
 bool ReadCheck::ok() const
@@ -207,8 +218,9 @@ bool ReadCheck::note(bool ok, const QString& error)
         step.m_error = error.isEmpty() ? QStringLiteral("errore sconosciuto") : error;
         noteActionFailed(step.m_error);
         // A save whose read failed stores nothing from it: it is told as a refused write, and
-        // the save's own box giving the reason meanwhile is left out.
-        if (step.m_saving && g.refusal == Refusal::None)
+        // the save's own box giving the reason meanwhile is left out. Once its write is in the
+        // file, a read failing after it (the list read again) is told as that.
+        if (step.m_saving && g_savedBy != &step && g.refusal == Refusal::None)
             g.refusal = Refusal::Pending;
     }
     return ok;
@@ -227,7 +239,22 @@ void ReadCheck::tell()
     if (m_error.isEmpty() || m_told)
         return;
     m_told = true;
+    if (m_saving && g_savedBy == this) {
+        // The operator must not type again what is stored: the box says it is.
+        if (!g.told) {
+            Dialogs::msgBox(QStringLiteral("Dati salvati; impossibile rileggere l'elenco: ") + m_error,
+                            Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+            g.told = g.failed;
+        }
+        return;
+    }
     tellOnce(m_error);
+}
+
+void DatabaseInternal::reportStoredWrite()
+{
+    if (g.outermost && g.outermost == g_saving)
+        g_savedBy = g.outermost;
 }
 
 void ReadCheck::dismiss()

@@ -1,9 +1,11 @@
 #include "platform/Database.h"
 
 #include "platform/DatabaseInternal.h"
+#include "platform/ReadCheck.h"
 #include "platform/TextCase.h"
 
 #include <algorithm>
+#include <optional>
 #include <sqlite3.h>
 
 using namespace DatabaseInternal;
@@ -47,6 +49,12 @@ void Recordset::setSort(const QString& field, bool ascending)
 
 bool Recordset::open()
 {
+    // The rows are dropped as the read begins: a box telling its failure comes once the views
+    // have been told (they show the list unread), never over rows the view still counts but the
+    // recordset no longer holds, which it draws blank. (In a transaction the box waits anyway.)
+    std::optional<ReadCheck> reads;
+    if (!Transaction::anyOpen())
+        reads.emplace();
     closeSilently();
     m_lastError.clear();
     if (!m_conn || !m_conn->isOpen()) {
@@ -306,6 +314,8 @@ int Recordset::keyColumn() const
     return -1;
 }
 
+// Reads a written row back: false when the read failed (a row not found is no failure), so the
+// write stays told as done and the rows as unread.
 bool Recordset::refreshRow(int row, const QVariant& key)
 {
     const QString table = baseTable();
@@ -324,14 +334,13 @@ bool Recordset::refreshRow(int row, const QVariant& key)
     if (!stmt)
         return false;
     Connection::bind(stmt, {key});
-    bool found = false;
-    if (m_conn->step(stmt, true) == SQLITE_ROW) {
+    const int rc = m_conn->step(stmt, true);
+    if (rc == SQLITE_ROW) {
         for (int j = 0; j < targets.size(); ++j)
             (*m_rows)[row][targets[j]] = Connection::columnValue(stmt, j);
-        found = true;
     }
     sqlite3_reset(stmt);
-    return found;
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
 }
 
 bool Recordset::update()
@@ -372,9 +381,14 @@ bool Recordset::update()
         r[k] = id;
         m_rows->append(r);
         const int row = m_rows->size() - 1;
-        refreshRow(row, id);
+        const bool reread = refreshRow(row, id);
         cancelUpdate();
         m_pos = row;
+        // The row is stored; the rows as the file now holds them are not known: unread.
+        if (!reread) {
+            m_lastError = m_conn->lastError();
+            closeSilently();
+        }
         emit rowsReset();
         emit currentChanged(m_pos);
         return true;
@@ -397,8 +411,13 @@ bool Recordset::update()
         }
     }
     (*m_rows)[m_pos] = m_editRow;
-    refreshRow(m_pos, key);
+    const bool reread = refreshRow(m_pos, key);
     cancelUpdate();
+    if (!reread) {
+        m_lastError = m_conn->lastError();
+        close();
+        return true;
+    }
     emit rowChanged(m_pos);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 
 KeyVerdict soloCifre(int keyCode)
@@ -34,6 +35,24 @@ KeyVerdict tastoTempo(int keyCode, const QString& boxText)
     return v;
 }
 
+namespace {
+
+// Paste, copy, cut, select all, undo and redo (Ctrl+V, C, X, A, Z, Y and the platform's own): they
+// type no character.
+bool isEditingKey(const QKeyEvent& event)
+{
+    for (const QKeySequence::StandardKey k : {QKeySequence::Paste, QKeySequence::Copy, QKeySequence::Cut,
+                                              QKeySequence::SelectAll, QKeySequence::Undo, QKeySequence::Redo})
+        if (event.matches(k))
+            return true;
+    // Ctrl+Y is the redo of most desktops, whichever one the platform names.
+    return (event.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier &&
+           (event.key() == Qt::Key_V || event.key() == Qt::Key_C || event.key() == Qt::Key_X ||
+            event.key() == Qt::Key_A || event.key() == Qt::Key_Z || event.key() == Qt::Key_Y);
+}
+
+} // namespace
+
 int keyCodeOf(const QKeyEvent& event)
 {
     switch (event.key()) {
@@ -50,7 +69,11 @@ int keyCodeOf(const QKeyEvent& event)
     default:
         break;
     }
-    // Ctrl with a letter types its control character, which the filters refuse.
+    // The desktop's editing keys type no character: the box does them, and what a paste brings
+    // in meets the box's kind as a paste by Shift+Insert or the context menu does.
+    if (isEditingKey(event))
+        return -1;
+    // Ctrl with another letter types its control character, which the filters refuse.
     if ((event.modifiers() & Qt::ControlModifier) && !(event.modifiers() & Qt::AltModifier) &&
         event.key() >= Qt::Key_A && event.key() <= Qt::Key_Z)
         return event.key() - Qt::Key_A + 1;
@@ -115,10 +138,6 @@ TimeKeyFilter* TimeKeyFilter::install(QLineEdit* box)
 
 KeyVerdict TimeKeyFilter::decide(int keyCode, const QString& boxText) const
 {
-    // Ctrl+A selects the whole time, so that what is typed next replaces it.
-    constexpr int kCtrlA = 1;
-    if (keyCode == kCtrlA)
-        return {};
     return tastoTempo(keyCode, boxText);
 }
 

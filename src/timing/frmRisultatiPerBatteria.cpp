@@ -168,6 +168,8 @@ frmRisultatiPerBatteria::frmRisultatiPerBatteria()
     new ListRead(grdProgramma, *m_rsProgramma, [this] { rileggiProgramma(); });
     // So are the starts the timing module sent.
     new ListRead(grdCrono, *m_rsCrono, [this] { caricaStart(); });
+    // And the heat's entries: a heat that could not be read is no empty heat.
+    m_listaBatteria = new ListRead(grdBatteria, *m_rsIscrizioni, [this] { caricaIscrizioni(); });
     // Another meet opened under the window: its lists are read again once the re-pointing is over.
     connect(&deOrvex::Manifestazione(), &Connection::aboutToClose, this, [this] {
         if (m_loaded)
@@ -738,6 +740,10 @@ void frmRisultatiPerBatteria::carica(int kind)
     if (!m_rsCrono->hasCurrent())
         return;
     salvaRiga();
+    // The times go to the heat's entries as read: a heat list that could not be read changes no
+    // entry and leaves the start unmarked (a heat read empty is marked, as it holds no lane).
+    if (!m_listaBatteria->readBeforeUse() || !m_rsCrono->hasCurrent())
+        return;
     QVector<HeatQueries::EntryLane> heat;
     for (int row = 0; row < m_rsIscrizioni->recordCount(); ++row)
         heat.append({m_rsIscrizioni->valueAt(row, QStringLiteral("ID")).toLongLong(),

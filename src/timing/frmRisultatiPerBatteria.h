@@ -8,6 +8,7 @@
 #include <optional>
 
 class KindCellDelegate;
+class ListRead;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -132,6 +133,7 @@ private:
 
     std::unique_ptr<Recordset> m_rsProgramma;
     std::unique_ptr<Recordset> m_rsIscrizioni;
+    ListRead* m_listaBatteria = nullptr;
     std::unique_ptr<Recordset> m_rsCrono;
     RecordsetModel* m_modelProgramma = nullptr;
     RecordsetModel* m_modelIscrizioni = nullptr;

@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 
 using Dialogs::Answer;
 using namespace ResultRows;
@@ -790,4 +791,34 @@ TEST_F(ResultsWindow, AListReadAtTheFirstTouchShowsTheButtonsItsRowsAllow)
     EXPECT_EQ(column(1), (QStringList{QStringLiteral("ALFA"), QStringLiteral("BETA"), QStringLiteral("DELTA"),
                                       QStringLiteral("GAMMA")}));
     EXPECT_EQ(shownButtons(), kBrowse);
+}
+
+// A result being changed, the focus in "Tempo": a wheel step over the heat, lane and note lists
+// (which the mouse crosses on its way) changes none of them, and "Salva" stores them as they were.
+TEST_F(ResultsWindow, AWheelOverTheHeatLaneAndNoteWithoutTheFocusChangesNothing)
+{
+    fourEntries();
+    db().execute(QStringLiteral("UPDATE Iscrizioni SET Batteria = 1, Corsia = 4, TempoConseguito = '00.31.20' "
+                                "WHERE CodAtl = '000001' AND CategoriaGara = ''"));
+    open();
+    chooseEvent(QStringLiteral("DO200"), QStringLiteral("F"));
+    selectRow(0);
+    w().cmdModifica->click();
+    w().txtTempo->setFocus();
+    ASSERT_TRUE(w().txtTempo->hasFocus());
+    const QString before = w().cboBatteria->currentText() + u'|' + w().cboCorsia->currentText() + u'|' +
+                           w().cboNote->currentText();
+    for (QComboBox* box : {w().cboBatteria, w().cboCorsia, w().cboNote}) {
+        const QPointF at(5, 5);
+        QWheelEvent step(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &step);
+    }
+    EXPECT_EQ(w().cboBatteria->currentText() + u'|' + w().cboCorsia->currentText() + u'|' + w().cboNote->currentText(),
+              before);
+    EXPECT_TRUE(w().txtTempo->hasFocus());
+    w().cmdSalva->click();
+    EXPECT_EQ(read(QStringLiteral("SELECT Batteria || '|' || Corsia || '|' || IFNULL(Note, '') FROM Iscrizioni "
+                                  "WHERE CodAtl = '000001' AND CategoriaGara = ''")),
+              QStringList{QStringLiteral("1|4|")});
 }

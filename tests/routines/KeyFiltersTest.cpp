@@ -197,16 +197,30 @@ TEST(KeyFilters, DigitBoxTakesDigitsAndBackspaceOnly)
     EXPECT_EQ(dialogs.beeps(), 6);
 }
 
-TEST(KeyFilters, DigitBoxRefusesControlLetters)
+// The desktop's editing keys pass to the box (a paste meets the box's kind, not the key filter);
+// any other control letter is refused with a beep.
+TEST(KeyFilters, DigitBoxTakesTheEditingKeysAndRefusesOtherControlLetters)
 {
     ScriptedDialogs dialogs;
     QLineEdit box;
     DigitKeyFilter::install(&box);
     QTest::keyClicks(&box, "12");
+    for (const Qt::Key k : {Qt::Key_B, Qt::Key_Q, Qt::Key_D})
+        QTest::keyClick(&box, k, Qt::ControlModifier);
+    EXPECT_EQ(box.text(), QStringLiteral("12"));
+    EXPECT_EQ(dialogs.beeps(), 3);
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&box, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(box.text(), QString());
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box.text(), QStringLiteral("1212"));
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(box.text(), QStringLiteral("12"));
     QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&box, '3');
-    EXPECT_EQ(box.text(), QStringLiteral("123")); // Ctrl+A selected nothing
-    EXPECT_EQ(dialogs.beeps(), 1);
+    EXPECT_EQ(box.text(), QStringLiteral("3")); // Ctrl+A selected the whole text
+    EXPECT_EQ(dialogs.beeps(), 3);
 }
 
 namespace {

@@ -37,6 +37,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -100,6 +101,77 @@ public:
 
     QStringList seen;
 };
+
+// The ways the operator presses a button: a click, Space or Enter with the focus on it, its
+// access key (Alt and its letter).
+enum class Way { Click, Space, Enter, AccessKey };
+
+const char* wayName(Way way)
+{
+    switch (way) {
+    case Way::Click:
+        return "click";
+    case Way::Space:
+        return "Space";
+    case Way::Enter:
+        return "Enter";
+    case Way::AccessKey:
+        return "access key";
+    }
+    return "";
+}
+
+// The letter of a button's access key ("&Cancella": C), 0 when it has none.
+int accessKeyOf(const QAbstractButton* b)
+{
+    const QString t = b->text();
+    for (int i = t.indexOf(u'&'); i >= 0 && i + 1 < t.size(); i = t.indexOf(u'&', i + 2))
+        if (t.at(i + 1) != u'&')
+            return Qt::Key_A + (t.at(i + 1).toUpper().unicode() - u'A');
+    return 0;
+}
+
+// Whether the way presses the button: Enter a push button that takes it, an access key a button
+// that has one.
+bool pressesBy(Way way, const QAbstractButton* b)
+{
+    switch (way) {
+    case Way::Enter: {
+        const auto* push = qobject_cast<const QPushButton*>(b);
+        return push && (push->autoDefault() || push->isDefault());
+    }
+    case Way::AccessKey:
+        return accessKeyOf(b) != 0 && accessKeyOf(b) >= Qt::Key_A && accessKeyOf(b) <= Qt::Key_Z;
+    default:
+        return true;
+    }
+}
+
+// A press of the button of `window` the way the operator makes it, the program's loop having run
+// what the press before left; an access key clicks its button a moment after its press.
+void pressBy(Way way, QAbstractButton* b, QWidget* window)
+{
+    const QPointer<QAbstractButton> guard(b);
+    QCoreApplication::sendPostedEvents();
+    if (!guard || !guard->isVisible() || !guard->isEnabled())
+        return;
+    if (way == Way::Click) {
+        guard->click();
+        return;
+    }
+    shellwin::activate(window);
+    if (way == Way::AccessKey) {
+        QWidget* target = QApplication::focusWidget();
+        if (!target || !(target == window || window->isAncestorOf(target)))
+            target = window;
+        QTest::keyClick(target, Qt::Key(accessKeyOf(b)), Qt::AltModifier);
+        QTest::qWait(200);
+        return;
+    }
+    guard->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(guard, way == Way::Space ? Qt::Key_Space : Qt::Key_Return);
+    QCoreApplication::sendPostedEvents();
+}
 
 // The words a finished job reports itself with.
 const QRegularExpression kSuccess(QStringLiteral("effettuat|completat|Creato il file|Inserit|aggiornat"),
@@ -479,7 +551,7 @@ protected:
     // that press left a list of the window unread, the window's next press only reads it: no box,
     // no window, nothing handed over, nothing of the meet changed, and the lists back on the rows
     // chosen before the lock. What each press that went further did, one line each.
-    QStringList walkPressesAfterALock(int& judged)
+    QStringList walkPressesAfterALock(int& judged, Way way = Way::Click)
     {
         QStringList wrong;
         for (QAction* a : shellwin::menuCommands()) {
@@ -499,10 +571,12 @@ protected:
                         break;
                     if (!w->isVisible())
                         a->trigger();
-                    if (!w->isVisible() || !b->isVisible() || !b->isEnabled() || !ListRead::stoppedAfterRead(b))
+                    if (!w->isVisible() || !b->isVisible() || !b->isEnabled() || !ListRead::stoppedAfterRead(b) ||
+                        !pressesBy(way, b))
                         continue;
                     const QString where = a->objectName() + QStringLiteral(" > ") + w->objectName() +
-                                          QStringLiteral(" > ") + b->objectName() + u' ' + b->text();
+                                          QStringLiteral(" > ") + b->objectName() + u' ' + b->text() +
+                                          QStringLiteral(" by ") + QString::fromLatin1(wayName(way));
                     SCOPED_TRACE(where.toStdString());
                     ReadCheck::newAction();
                     QMap<QPointer<QAbstractItemView>, QString> chosen;
@@ -523,12 +597,14 @@ protected:
                     dlg.clear();
                     {
                         HandOvers out;
-                        shellwin::press(b);
+                        pressBy(way, b, w);
                         QCoreApplication::sendPostedEvents();
                         if (!out.seen.isEmpty())
                             wrong.append(where + QStringLiteral(": handed over ") + out.seen.join(u','));
                     }
                     dlg.onEveryModal({});
+                    if (w && !shellwin::saysOnlyRead(w))
+                        wrong.append(where + QStringLiteral(": does not say the press only read"));
                     if (!dlg.messageTexts().isEmpty())
                         wrong.append(where + QStringLiteral(": box ") + dlg.messageTexts().join(u'/'));
                     if (meetChecksum() != meet)
@@ -690,15 +766,7 @@ protected:
         return out;
     }
 
-    // The letter of a button's access key ("&Cancella": C), 0 when it has none.
-    static int accessKey(const QAbstractButton* b)
-    {
-        const QString t = b->text();
-        for (int i = t.indexOf(u'&'); i >= 0 && i + 1 < t.size(); i = t.indexOf(u'&', i + 2))
-            if (t.at(i + 1) != u'&')
-                return Qt::Key_A + (t.at(i + 1).toUpper().unicode() - u'A');
-        return 0;
-    }
+    static int accessKey(const QAbstractButton* b) { return accessKeyOf(b); }
 
     // On every window a menu command opens while another program holds the meet (its lists
     // shown unread, the lock gone at the first box), each button with an access key pressed by
@@ -714,21 +782,35 @@ protected:
             if (!a->isEnabled())
                 continue;
             // What to press, found on the windows the command opens.
-            QList<QPair<QString, QString>> presses; // window, control
+            struct Press
+            {
+                QString window, control;
+                Way way;
+            };
+            QList<Press> presses;
             for (const QPointer<QWidget>& w : openHeld(a)) {
                 if (!w || !shellwin::unreadListIn(w))
                     continue;
-                // Hidden ones too: the read an access key's press makes may show its button.
-                for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-                    if (accessKey(b) && ListRead::stoppedAfterRead(b))
-                        presses.append({w->objectName(), b->objectName()});
+                for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+                    if (!ListRead::stoppedAfterRead(b))
+                        continue;
+                    // Hidden ones too: the read an access key's press makes may show its button.
+                    if (accessKey(b))
+                        presses.append({w->objectName(), b->objectName(), Way::AccessKey});
+                    // The focus on a button shown, Space and (where it takes it) Enter.
+                    if (!keyWays || !qobject_cast<QPushButton*>(b) || !b->isVisibleTo(w) || !b->isEnabled())
+                        continue;
+                    presses.append({w->objectName(), b->objectName(), Way::Space});
+                    if (pressesBy(Way::Enter, b))
+                        presses.append({w->objectName(), b->objectName(), Way::Enter});
+                }
                 for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>())
                     if (v->isVisibleTo(w) && ListRead::shownUnread(v))
-                        presses.append({w->objectName(), v->objectName()});
+                        presses.append({w->objectName(), v->objectName(), Way::Click});
             }
             shellwin::reopenMeet(ts.meetsFolder(), meetName);
             shellwin::closeWindows();
-            for (const auto& [window, control] : presses) {
+            for (const auto& [window, control, way] : presses) {
                 QPointer<QWidget> w;
                 for (const QPointer<QWidget>& o : openHeld(a))
                     if (o && o->objectName() == window)
@@ -737,10 +819,13 @@ protected:
                 const QString where =
                     a->objectName() + QStringLiteral(" > ") + window + QStringLiteral(" > ") + control +
                     (qobject_cast<QAbstractButton*>(c.data()) ? u' ' + qobject_cast<QAbstractButton*>(c.data())->text()
-                                                              : QString());
+                                                              : QString()) +
+                    QStringLiteral(" by ") + QString::fromLatin1(wayName(way));
                 SCOPED_TRACE(where.toStdString());
                 auto* grid = qobject_cast<QAbstractItemView*>(c.data());
-                if (!w || !c || !w->isVisible() || (grid && !grid->isVisible()) || !shellwin::unreadListIn(w)) {
+                const bool focusedKey = way == Way::Space || way == Way::Enter;
+                if (!w || !c || !w->isVisible() || (grid && !grid->isVisible()) || !shellwin::unreadListIn(w) ||
+                    (focusedKey && (!c->isVisible() || !c->isEnabled()))) {
                     shellwin::reopenMeet(ts.meetsFolder(), meetName);
                     shellwin::closeWindows();
                     continue;
@@ -764,7 +849,10 @@ protected:
                 ReadCheck::newAction();
                 dlg.clear();
                 QCoreApplication::sendPostedEvents();
-                if (auto* b = qobject_cast<QAbstractButton*>(c.data())) {
+                if (auto* b = qobject_cast<QAbstractButton*>(c.data()); b && way != Way::AccessKey) {
+                    ++keys;
+                    pressBy(way, b, w);
+                } else if (b) {
                     ++keys;
                     QWidget* target = QApplication::focusWidget();
                     if (!target || !(target == w || w->isAncestorOf(target)))
@@ -804,9 +892,8 @@ protected:
                     wrong.append(where + QStringLiteral(": opened or closed a window ") + modals.join(u','));
                 if (w && shellwin::unreadListIn(w))
                     wrong.append(where + QStringLiteral(": left a list unread"));
-                if (StatusPanels* panels = w ? w->findChild<StatusPanels*>() : nullptr;
-                    panels && !panelTexts().contains(ListRead::onlyReadText()))
-                    wrong.append(where + QStringLiteral(": the panel does not say the press only read"));
+                if (w && !shellwin::saysOnlyRead(w))
+                    wrong.append(where + QStringLiteral(": the window does not say the press only read"));
                 shellwin::reopenMeet(ts.meetsFolder(), meetName);
                 shellwin::closeWindows();
             }
@@ -814,6 +901,7 @@ protected:
         return wrong;
     }
 
+    bool keyWays = false;            // the walk of first presses presses by Space and Enter too
     bool m_strict = true;            // judge each action fully, not only whether it changed the meet
     std::function<void()> atBox;     // runs at the box saying the file is in use, with the box up
     bool releaseAtFailedRead = true; // false: the other program lets go at the box only
@@ -1237,6 +1325,42 @@ TEST_F(HeldMeetCommands, WithThePressRuleOffAnAccessKeyActsOnAListItRead)
     EXPECT_NE(walkFirstPressesOnUnreadLists(keys, grids), QStringList());
 }
 
+// Every job button of every window, pressed by Space or by Enter (where it takes it) with the
+// focus on it, after a press refused while another program held the meet left a list unread: the
+// press only reads the lists and says so, whoever read them first (the window's key preview reads
+// them for every key). (The access keys are walked on the windows opened while the meet is held.)
+TEST_F(HeldMeetCommands, SpaceOrEnterAfterARefusalOnlyReadsAndSaysSo)
+{
+    for (const Way way : {Way::Space, Way::Enter}) {
+        SCOPED_TRACE(wayName(way));
+        int judged = 0;
+        EXPECT_EQ(walkPressesAfterALock(judged, way), QStringList());
+        // The walk reached the presses by Space that leave a list unread (the windows' buttons
+        // take Enter only where they are a dialog's).
+        EXPECT_GE(judged, way == Way::Space ? 3 : 0);
+    }
+}
+
+// With the press rule off the walk by Space finds presses acting on a list they have just read.
+TEST_F(HeldMeetCommands, WithThePressRuleOffSpaceActsOnAListItRead)
+{
+    const RuleOff off(ListRead::setPressRuleEnabled);
+    m_strict = false;
+    int judged = 0;
+    EXPECT_NE(walkPressesAfterALock(judged, Way::Space), QStringList());
+}
+
+// On every window a menu command opens while another program holds the meet, Space and Enter on
+// each job button with the focus on it, and each access key: the first press only reads the
+// lists and says so.
+TEST_F(HeldMeetCommands, SpaceOrEnterOnAFocusedButtonOfAWindowOpenedWhileHeldOnlyReads)
+{
+    keyWays = true;
+    int keys = 0, grids = 0;
+    EXPECT_EQ(walkFirstPressesOnUnreadLists(keys, grids), QStringList());
+    EXPECT_GE(keys, 20);
+}
+
 // A deletion refused while another program holds the meet, the lock gone at its box: the row the
 // operator chose stays current and the meet is unchanged; the retry the box asks for deletes
 // that row and no other. Answering No still reads the list again on its first row (the entry
@@ -1398,4 +1522,69 @@ TEST_F(HeldMeetCommands, AKeyThatSavesOnAnUnreadListOnlyReadsItFirst)
     ReadCheck::newAction();
     QTest::keyClick(w.txtNome, Qt::Key_PageDown);
     EXPECT_EQ(w.statoEdit(), QStringLiteral("LEGGO"));
+}
+
+// A list whose reading fails while no step of the window checks its reads: the box telling it
+// comes once the grid shows the list unread, never over rows the grid still counts and the list no
+// longer holds (drawn blank behind the box).
+TEST_F(HeldMeetCommands, AListWhoseReadFailsIsShownUnreadBeforeItsBox)
+{
+    frmMain::instance().trigger(QStringLiteral("mnuProgrammaGare"));
+    frmProgrammaGare& w = frmProgrammaGare::instance();
+    ASSERT_EQ(w.grdProgramma->model()->rowCount(), 33);
+    QStringList behindTheBox;
+    dlg.whenShown([&](const Dialogs::Message& m) {
+        if (m.text.contains(kInUse))
+            behindTheBox.append(QStringLiteral("%1 rows drawn, %2 held, unread %3")
+                                    .arg(w.grdProgramma->verticalHeader()->count())
+                                    .arg(w.grdProgramma->model()->rowCount())
+                                    .arg(ListRead::shownUnread(w.grdProgramma)));
+    });
+    {
+        HeldMeet held(meetPath);
+        ASSERT_TRUE(held.isHeld());
+        ReadCheck::newAction();
+        frmProgrammaGare::rsProgrammaGare().requery();
+    }
+    dlg.whenShown({});
+    EXPECT_EQ(behindTheBox, QStringList{QStringLiteral("0 rows drawn, 0 held, unread 1")});
+}
+
+// "Ricalcola Singola Gara" on SL3 refused while another program holds the meet for the whole
+// press: the programme is shown unread and the focus stays on the button. Space there only reads
+// the programme and says so; the next Space reseeds SL3.
+TEST_F(HeldMeetCommands, SpaceOnTheFocusedButtonAfterARefusalOnlyReads)
+{
+    frmMain::instance().trigger(QStringLiteral("mnuProgrammaGare"));
+    frmProgrammaGare& w = frmProgrammaGare::instance();
+    ASSERT_EQ(w.grdProgramma->model()->rowCount(), 33);
+    shellwin::activate(&w);
+    w.grdProgramma->setCurrentIndex(w.grdProgramma->model()->index(2, 1));
+    ASSERT_EQ(frmProgrammaGare::rsProgrammaGare().text(QStringLiteral("Gara")), QStringLiteral("SL3"));
+    w.cmdRicalcolaSingolaGara->setFocus(Qt::TabFocusReason);
+    {
+        HeldMeet held(meetPath);
+        ASSERT_TRUE(held.isHeld());
+        ReadCheck::newAction();
+        w.cmdRicalcolaSingolaGara->click();
+    }
+    ASSERT_TRUE(shellwin::unreadListIn(&w));
+    ASSERT_EQ(QApplication::focusWidget(), w.cmdRicalcolaSingolaGara);
+    ASSERT_EQ(seeded(), QStringList());
+
+    ReadCheck::newAction();
+    dlg.clear();
+    QTest::keyClick(w.cmdRicalcolaSingolaGara, Qt::Key_Space);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(seeded(), QStringList());
+    EXPECT_FALSE(shellwin::unreadListIn(&w));
+    EXPECT_EQ(w.sbStato->panel(2), ListRead::onlyReadText());
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    EXPECT_EQ(frmProgrammaGare::rsProgrammaGare().text(QStringLiteral("Gara")), QStringLiteral("SL3"));
+
+    ReadCheck::newAction();
+    QTest::keyClick(w.cmdRicalcolaSingolaGara, Qt::Key_Space);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(seeded(), QStringList{QStringLiteral("SL3")});
+    EXPECT_EQ(w.sbStato->panel(2), QStringLiteral("Ricalcolo serie/batterie EFFETTUATO"));
 }

@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
+#include "platform/StatusPanels.h"
 #include "programme/frmTempiLimite.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
@@ -196,6 +197,15 @@ bool unreadListIn(const QWidget* window)
         return false;
     const QList<QWidget*> widgets = window->findChildren<QWidget*>();
     return std::any_of(widgets.cbegin(), widgets.cend(), [](const QWidget* w) { return ListRead::shownUnread(w); });
+}
+
+bool saysOnlyRead(const QWidget* window)
+{
+    if (!window)
+        return false;
+    if (const auto* panels = window->findChild<StatusPanels*>(); panels && panels->panelCount() > 0)
+        return panels->panel(qMin(2, panels->panelCount())) == ListRead::onlyReadText();
+    return window->windowTitle().endsWith(ListRead::onlyReadText());
 }
 
 void press(QAbstractButton* b)

@@ -82,6 +82,10 @@ void closeWindows();
 // Whether a window shows one of its lists unread: a press of its buttons then only reads it.
 bool unreadListIn(const QWidget* window);
 
+// Whether a window says that its last press only read its lists: in its message panel, or in its
+// title when it has none.
+bool saysOnlyRead(const QWidget* window);
+
 // A press of a button as the operator makes it: the program's loop runs what the press before
 // left for it (a press that only read an unread list is over), then the button is clicked.
 void press(QAbstractButton* b);

@@ -871,3 +871,99 @@ TEST_F(HeatWindowTest, StartsReadDuringALockShowThemselvesUnreadAndAreReadAtTheT
     EXPECT_EQ(ListRead::shownLine(w().grdCrono), QString());
     EXPECT_EQ(w().grdCrono->model()->rowCount(), 2);
 }
+
+namespace {
+
+// The operator's next press of a button: the program's loop has run what the last one left.
+void pressAgain(QPushButton* b)
+{
+    QApplication::processEvents();
+    ReadCheck::newAction();
+    b->click();
+    QApplication::processEvents();
+}
+
+} // namespace
+
+// "Carica tempi" refused while another program holds the meet, its box answered before the lock
+// goes: the heat grid shows itself unread (never a blank heat), and no press marks the start
+// loaded without loading its times. The first press after the lock only reads the lists; the
+// next loads the times and marks the start.
+TEST_F(HeatWindowTest, ALoadRefusedWhileHeldLeavesTheHeatUnreadAndTheRetryLoadsTheTimes)
+{
+    const qint64 lane4 = addEntry("1", 1, 4, {{"TempoConseguito", "00.33.90"}});
+    const qint64 lane5 = addEntry("2", 1, 5);
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "10:00.00", {{"00.20.00", 1, 1}}));
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "10:05.00", {{"01.01.74", 4, 2}, {"01.01.59", 5, 2}}));
+    open();
+    chooseEvent(0);
+    chooseStart(1);
+    ASSERT_EQ(w().grdBatteria->model()->rowCount(), 2);
+    {
+        HeldMeet held(db().dataSource());
+        ASSERT_TRUE(held.isHeld());
+        ReadCheck::newAction();
+        dlg.clear();
+        w().cmdCaricaTempi->click();
+        EXPECT_EQ(dlg.messageTexts().filter(QStringLiteral(" in uso da un altro programma")).size(), 1)
+            << dlg.messageTexts().join(u'/').toStdString();
+    }
+    EXPECT_TRUE(ListRead::shownUnread(w().grdCrono));
+    EXPECT_TRUE(ListRead::shownUnread(w().grdBatteria)) << "unread, not a heat without entries";
+    EXPECT_EQ(ListRead::shownLine(w().grdBatteria), ListRead::unreadText());
+    EXPECT_EQ(entry(lane4, "TempoConseguito"), QStringLiteral("00.33.90"));
+    EXPECT_EQ(crono().filter(QStringLiteral("OK")), QStringList());
+
+    // The first press reads both lists, and only that.
+    dlg.clear();
+    pressAgain(w().cmdCaricaTempi);
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    EXPECT_FALSE(ListRead::shownUnread(w().grdCrono));
+    EXPECT_FALSE(ListRead::shownUnread(w().grdBatteria));
+    EXPECT_EQ(w().grdBatteria->model()->rowCount(), 2);
+    EXPECT_EQ(crono().filter(QStringLiteral("OK")), QStringList());
+    EXPECT_EQ(entry(lane4, "TempoConseguito"), QStringLiteral("00.33.90"));
+    EXPECT_EQ(w().sbStato->panel(2), ListRead::onlyReadText());
+
+    // The next loads the times of the start chosen and marks it.
+    pressAgain(w().cmdCaricaTempi);
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    EXPECT_EQ(entry(lane4, "TempoConseguito"), QStringLiteral("01.01.74"));
+    EXPECT_EQ(entry(lane5, "TempoConseguito"), QStringLiteral("01.01.59"));
+    EXPECT_EQ(crono().filter(QStringLiteral("OK")).size(), 1);
+    EXPECT_TRUE(crono().filter(QStringLiteral("OK")).value(0).contains(QStringLiteral("10:05.00")));
+}
+
+// The load run from the code on a heat list left unread reads the heat first and loads into it;
+// a heat that was read and holds no entry still marks the start loaded.
+TEST_F(HeatWindowTest, TheLoadReadsAnUnreadHeatFirstAndMarksAStartOfAnEmptyHeat)
+{
+    const qint64 lane4 = addEntry("1", 1, 4);
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "10:00.00", {{"01.01.74", 4, 2}}));
+    open();
+    chooseEvent(0);
+    chooseStart(0);
+    {
+        HeldMeet held(db().dataSource());
+        ASSERT_TRUE(held.isHeld());
+        ReadCheck::newAction();
+        ReadCheck reads;
+        reads.note(w().iscrizioni().requery(), w().iscrizioni());
+        reads.dismiss();
+    }
+    ASSERT_TRUE(ListRead::shownUnread(w().grdBatteria));
+    ReadCheck::newAction();
+    w().cmdCaricaTempi_Click();
+    EXPECT_EQ(entry(lane4, "TempoConseguito"), QStringLiteral("01.01.74"));
+    EXPECT_EQ(crono().filter(QStringLiteral("OK")).size(), 1);
+
+    // Heat 1 now holds no entry: read empty, the start is still marked loaded.
+    ASSERT_EQ(w().cboBatteria->currentText(), QStringLiteral("1"));
+    db().execute(QStringLiteral("UPDATE Crono SET Caricato = NULL"));
+    db().execute(QStringLiteral("UPDATE Iscrizioni SET Batteria = 2"));
+    w().cboBatteria_Click();
+    ASSERT_FALSE(ListRead::shownUnread(w().grdBatteria));
+    ASSERT_EQ(w().grdBatteria->model()->rowCount(), 0);
+    w().cmdCaricaTempi_Click();
+    EXPECT_EQ(crono().filter(QStringLiteral("OK")).size(), 1);
+}
