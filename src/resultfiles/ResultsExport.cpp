@@ -8,6 +8,19 @@
 #include "shell/frmElaborazioneInCorso.h"
 #include "shell/frmMain.h"
 
+namespace {
+
+// The rows left out because the meet does not hold their athlete or a leg, one a line.
+QString notHeldLines(const ResultsFileWriter::Outcome& out)
+{
+    QString lines;
+    for (const QString& l : out.notHeld)
+        lines += u'\n' + l;
+    return lines;
+}
+
+} // namespace
+
 void mnuCSV_Click()
 {
     if (!requireOpenMeet())
@@ -29,6 +42,7 @@ void mnuCSV_Click()
     Dialogs::msgBox(QStringLiteral("Creato il file ") + path + QStringLiteral("\nN. ") +
                         Numbers::leadingBlankForm(out.results) + QStringLiteral(" righe convertite\nN. ") +
                         Numbers::leadingBlankForm(out.splits) + QStringLiteral(" passaggi inseriti\nN. ") +
-                        Numbers::leadingBlankForm(out.notConverted) + QStringLiteral(" righe NON convertite"),
+                        Numbers::leadingBlankForm(out.notConverted) + QStringLiteral(" righe NON convertite") +
+                        notHeldLines(out),
                     Dialogs::Buttons::OK, Dialogs::Icon::Information);
 }
