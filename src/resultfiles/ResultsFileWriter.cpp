@@ -5,7 +5,6 @@
 #include "platform/Database.h"
 #include "platform/Numbers.h"
 #include "platform/Progress.h"
-#include "registry/RegistryRules.h"
 #include "resultfiles/ResultsFileLayout.h"
 #include "shell/Events.h"
 #include "shell/FirstRowJoins.h"
@@ -167,9 +166,9 @@ private:
     void common(Line& l, const Recordset& r, int row, const QString& number, const QString& date,
                 const QString& time) const;
     Swimmer swimmer(const QString& code) const;
-    // Whether the results import finds the athlete a row's code field names: it pads the field to
-    // seven and looks for exactly that code. An empty field names no one.
-    bool heldByImport(const QString& field) const;
+    // Whether the meet holds an athlete under exactly this code; the import stops on a row whose
+    // code names no one (an empty code is written "0", no one's either).
+    bool heldByMeet(const QString& code) const;
 
     Connection& m_db;
     const ResultsFileWriter::Meet& m_meet;
@@ -203,9 +202,9 @@ Swimmer Export::swimmer(const QString& code) const
     return s;
 }
 
-bool Export::heldByImport(const QString& field) const
+bool Export::heldByMeet(const QString& code) const
 {
-    return field.isEmpty() || m_swimmers.contains(RegistryRules::padCode(field, 7));
+    return !code.isEmpty() && m_swimmers.contains(code);
 }
 
 bool Export::fillDateAndTime(const Recordset& r, int row, QString* date, QString* time)
@@ -298,9 +297,8 @@ bool Export::pass(bool relay, Progress& progress)
 
         if (!relay) {
             const QString code = r.valueAt(row, cCodAtl).toString();
-            const QString codeField = ResultsFileWriter::numberForm(code);
-            base.set(L::CodiceAtleta, codeField);
-            if (!heldByImport(codeField)) {
+            base.set(L::CodiceAtleta, ResultsFileWriter::numberForm(code));
+            if (!heldByMeet(code)) {
                 missing = code.isEmpty() ? QStringLiteral("vuoto") : code;
                 leaveOut();
                 continue;
@@ -343,10 +341,9 @@ bool Export::pass(bool relay, Progress& progress)
         auto splitRow = [&](int leg, const QString& time, const QString& rowState, const QString& metres) {
             const Swimmer& who = legs[leg - 1];
             Line s = base;
-            const QString codeField = ResultsFileWriter::numberForm(who.code);
-            if (!heldByImport(codeField) && missing.isEmpty())
+            if (!heldByMeet(who.code) && missing.isEmpty())
                 missing = who.code.isEmpty() ? QStringLiteral("vuoto") : who.code;
-            s.set(L::CodiceAtleta, codeField);
+            s.set(L::CodiceAtleta, ResultsFileWriter::numberForm(who.code));
             s.set(L::Cognome, who.cognome);
             s.set(L::Nome, who.nome);
             s.set(L::ProgressivoStaffettista, QString::number(leg));
