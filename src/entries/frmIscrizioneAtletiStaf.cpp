@@ -183,6 +183,14 @@ QWidget* frmIscrizioneAtleti::buildRelayTab()
     RelayClubMembers::Options options;
     options.chiamante = QStringLiteral("Iscrizioni");
     options.titolo = QStringLiteral("ISCRIZIONE STAFFETTE");
+    // A refused leg is shown as the tab shows any refused box.
+    options.segnala = [this](QWidget* box, const QString& word, bool moveFocus) {
+        if (moveFocus)
+            box->setFocus(Qt::OtherFocusReason);
+        m_coloursStaf->paintRed(box);
+        Dialogs::beep();
+        sbStato->setPanel(2, word);
+    };
     m_relay = std::make_unique<RelayClubMembers>(boxes, options);
 
     // Focus colours: event and time keep red, the other lists take the focus colour; the sex,
@@ -206,8 +214,9 @@ QWidget* frmIscrizioneAtleti::buildRelayTab()
         m_coloursStaf->add(w, none);
     // A leg holds an athlete's code or nothing, the club box a club's code of digits: typed,
     // pasted or taken by a save, anything else turns the box red and stores nothing of the team.
-    // The club is looked up by the code as typed (no zeros put in front), so "10" finds no club.
-    ValueKinds::attach(cboCodSocStaf, ValueKinds::BoxKind::code(QStringLiteral("Cod. Società"), 6, 0));
+    // The club is looked up by the code as typed (no zeros put in front), so "10" finds no club;
+    // an older meet's club code of seven digits can be typed too.
+    ValueKinds::attach(cboCodSocStaf, ValueKinds::BoxKind::code(QStringLiteral("Cod. Società"), 7, 0));
     for (int i = 0; i < 4; ++i)
         ValueKinds::attach(*codes[i], ValueKinds::BoxKind::legCode(QStringLiteral("Codice frazione %1").arg(i + 1)));
     // The club's name is looked up as the athlete window looks it up; a leg's name typed where no
@@ -233,7 +242,7 @@ QWidget* frmIscrizioneAtleti::buildRelayTab()
         else if (f == cboSocietaStaf)
             trovaSocietaDaNomeStaf();
         else if (f == cboCodAtlStaf || f == cboCodAtlStaf1 || f == cboCodAtlStaf2 || f == cboCodAtlStaf3)
-            trovaNomiStaf();
+            m_relay->lasciaFrazione();
         else if (auto* e = qobject_cast<QLineEdit*>(f);
                  e && (e == txtFraz1 || e == txtFraz2 || e == txtFraz3 || e == txtFraz4))
             txtFraz_Validate(e);
@@ -529,6 +538,9 @@ void frmIscrizioneAtleti::salvaIscrizioneStaf()
         segnalaStaf(txtTempoStaf, timeBoxMessage(QStringLiteral("Tempo")));
         return;
     }
+    // Every leg an athlete of the meet, or the stored team's own: a refused one stores nothing.
+    if (!m_relay->frazioniValide())
+        return;
     for (QLineEdit* fraz : {txtFraz1, txtFraz2, txtFraz3, txtFraz4})
         txtFraz_Validate(fraz);
     const qint64 self = nuovo ? 0 : m_listaStaf.value(QStringLiteral("ID")).toLongLong();

@@ -80,6 +80,46 @@ QVector<Athlete> athletesOfClub(Connection& c, const QString& codSoc, const QStr
     return out;
 }
 
+HeldCode codeAsHeld(Connection& c, const QString& typed)
+{
+    HeldCode h;
+    if (typed.isEmpty())
+        return h;
+    QString number = typed;
+    while (number.startsWith(u'0'))
+        number.remove(0, 1);
+    Recordset r(QString(), &c);
+    // The exact code sorts first; otherwise every distinct code of the same number.
+    if (!r.open(QStringLiteral("SELECT DISTINCT CodAtl, CodAtl = ?1 AS Exact FROM Atleti "
+                               "WHERE CodAtl = ?1 OR ltrim(CodAtl, '0') = ?2 ORDER BY Exact DESC, CodAtl"),
+                {typed, number})) {
+        h.verdict = HeldCode::Verdict::Unreadable;
+        return h;
+    }
+    if (r.recordCount() == 0)
+        return h;
+    if (r.valueAt(0, 1).toInt() == 1 || r.recordCount() == 1) {
+        h.verdict = HeldCode::Verdict::Held;
+        h.code = r.valueAt(0, 0).toString();
+        return h;
+    }
+    h.verdict = HeldCode::Verdict::Ambiguous;
+    return h;
+}
+
+QString notHeldMessage(const HeldCode& h, const QString& what, const QString& typed)
+{
+    switch (h.verdict) {
+    case HeldCode::Verdict::Ambiguous:
+        return what + QStringLiteral(": più atleti hanno il codice ") + typed +
+               QStringLiteral(" con altri zeri davanti, scriverlo per intero");
+    case HeldCode::Verdict::Unreadable:
+        return what + QStringLiteral(": impossibile leggere gli atleti");
+    default:
+        return what + QStringLiteral(": nessun atleta ha il codice ") + typed;
+    }
+}
+
 bool codeExists(Connection& c, const QString& codAtl)
 {
     // A failed read counts as present, so an error never adds a second row.

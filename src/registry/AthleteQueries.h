@@ -56,6 +56,19 @@ std::optional<Athlete> athleteByCode(Connection& c, const QString& codAtl, bool*
 // false on a database error.
 QVector<Athlete> athletesOfClub(Connection& c, const QString& codSoc, const QString& sesso, bool* ok = nullptr);
 
+// An athlete code typed by the operator, as the meet holds it: the code exactly as typed first,
+// else the one code the meet holds that is the same number with leading zeros aside (a meet holds
+// seven-digit codes from the athlete window, six-digit ones from the registry import). Two such
+// codes (000005 and 0000005) with neither typed whole tell nothing: the operator must type it whole.
+struct HeldCode
+{
+    enum class Verdict { Held, None, Ambiguous, Unreadable } verdict = Verdict::None;
+    QString code; // Held: the code as the meet holds it
+};
+HeldCode codeAsHeld(Connection& c, const QString& typed);
+// The operator's word for a code that is not held (None, Ambiguous, Unreadable), naming `what`.
+QString notHeldMessage(const HeldCode& h, const QString& what, const QString& typed);
+
 // Whether any athlete row holds exactly this code (a failed read counts as yes).
 bool codeExists(Connection& c, const QString& codAtl);
 

@@ -113,26 +113,109 @@ void RelayClubMembers::caricaAtleti()
     trovaNomi();
 }
 
+namespace {
+
+QString nomeTra(const QVector<AthleteQueries::Athlete>& athletes, const QString& code, bool* found)
+{
+    *found = false;
+    if (code.isEmpty())
+        return QString();
+    for (const auto& a : athletes)
+        if (a.codAtl == code) {
+            *found = true;
+            return a.cognome + u' ' + a.nome;
+        }
+    return QString();
+}
+
+} // namespace
+
+RelayClubMembers::Frazione RelayClubMembers::codiceFrazione(Connection& db, int leg, const QString& typed,
+                                                           const QString& stored)
+{
+    Frazione f;
+    if (typed.isEmpty() || typed == stored) {
+        f.codice = typed;
+        f.cambiata = typed != stored;
+        return f;
+    }
+    f.cambiata = true;
+    const AthleteQueries::HeldCode held = AthleteQueries::codeAsHeld(db, typed);
+    if (held.verdict == AthleteQueries::HeldCode::Verdict::Held) {
+        f.codice = held.code;
+        f.cambiata = held.code != stored;
+        return f;
+    }
+    f.parola = AthleteQueries::notHeldMessage(held, QStringLiteral("Frazione %1").arg(leg + 1), typed);
+    f.dubbia = held.verdict != AthleteQueries::HeldCode::Verdict::None;
+    return f;
+}
+
+QString RelayClubMembers::nomeFrazione(Connection& db, const QString& codSoc, const QString& sesso,
+                                       const QString& code)
+{
+    bool found = false;
+    return nomeTra(AthleteQueries::athletesOfClub(db, codSoc, sesso), code, &found);
+}
+
 void RelayClubMembers::trovaNomi()
 {
     const auto athletes = AthleteQueries::athletesOfClub(deOrvex::Manifestazione(), m_boxes.codSoc->currentText(),
                                                          m_boxes.sesso->currentText());
     for (int i = 0; i < 4; ++i) {
         const QString code = m_boxes.codAtl[i]->currentText();
-        QString name;
         bool found = false;
-        for (const auto& a : athletes)
-            if (!code.isEmpty() && a.codAtl == code) {
-                name = a.cognome + u' ' + a.nome;
-                found = true;
-                break;
-            }
+        QString name = nomeTra(athletes, code, &found);
         // A team keeps names without club athletes behind them (moved times, an imported
         // file, a swimmer of another club): an unchanged leg keeps what is stored.
         if (!found && m_salvata && code == m_salvata->codici[size_t(i)])
             name = m_salvata->nomi[size_t(i)];
         m_boxes.nomi[i]->setText(name);
     }
+}
+
+bool RelayClubMembers::giudicaFrazioni(bool moveFocus)
+{
+    Connection& db = deOrvex::Manifestazione();
+    bool ok = true;
+    for (int i = 0; i < 4; ++i) {
+        QComboBox* box = m_boxes.codAtl[i];
+        const Frazione f =
+            codiceFrazione(db, i, box->currentText(), m_salvata ? m_salvata->codici[size_t(i)] : QString());
+        if (!f.codice) {
+            if (ok && m_options.segnala)
+                m_options.segnala(box, f.parola, moveFocus);
+            ok = false;
+            continue;
+        }
+        if (*f.codice != box->currentText()) {
+            const QSignalBlocker block(box);
+            box->setEditText(*f.codice);
+        }
+    }
+    return ok;
+}
+
+void RelayClubMembers::lasciaFrazione()
+{
+    giudicaFrazioni(false);
+    trovaNomi();
+}
+
+bool RelayClubMembers::frazioniValide()
+{
+    std::array<QString, 4> before;
+    for (int i = 0; i < 4; ++i)
+        before[size_t(i)] = m_boxes.codAtl[i]->currentText();
+    if (!giudicaFrazioni(true))
+        return false;
+    // Names typed beside legs the lookup left alone stay the operator's.
+    for (int i = 0; i < 4; ++i)
+        if (m_boxes.codAtl[i]->currentText() != before[size_t(i)]) {
+            trovaNomi();
+            break;
+        }
+    return true;
 }
 
 void RelayClubMembers::mostraSquadraSalvata(const std::array<QString, 4>& codici, const std::array<QString, 4>& nomi)

@@ -5,10 +5,13 @@
 #include <QString>
 #include <QVector>
 #include <array>
+#include <functional>
 #include <optional>
 
+class Connection;
 class ListRead;
 class QComboBox;
+class QWidget;
 class QLineEdit;
 
 // The club and leg boxes of a relay tab (the entry window's and the results window's): the
@@ -35,7 +38,27 @@ public:
         QString chiamante;
         // selTitolo for the picker (nothing reads it).
         QString titolo;
+        // How the window shows a refused leg box: red, a beep, the word on its status panel, the
+        // focus moved to it when asked.
+        std::function<void(QWidget* box, const QString& word, bool moveFocus)> segnala;
     };
+
+    // The one rule of a leg code, in every window that takes one (both relay tabs, the heat
+    // grid): empty stays empty; the code the stored team holds for the leg stays (a leg stored
+    // before this rule keeps its code until it is changed); any other code is an athlete of the
+    // meet, found as the grid's individual rows find one (AthleteQueries::codeAsHeld) and stored
+    // as the meet holds it, or it is refused with a word naming the leg (`leg` 0-3).
+    struct Frazione
+    {
+        std::optional<QString> codice; // the code to store; nothing when refused
+        QString parola;                // why it was refused
+        bool cambiata = false;         // the code is not the stored one
+        bool dubbia = false;           // refused though the meet may hold it (two codes fit, an unread table)
+    };
+    static Frazione codiceFrazione(Connection& db, int leg, const QString& typed, const QString& stored);
+    // The name a changed leg takes: "surname name" of the relay club's athlete (of the relay's
+    // sex unless "X") who holds the code, else none. trovaNomi gives the boxes the same.
+    static QString nomeFrazione(Connection& db, const QString& codSoc, const QString& sesso, const QString& code);
 
     RelayClubMembers(const Boxes& boxes, const Options& options);
 
@@ -55,6 +78,12 @@ public:
     // relay's sex unless "X") whose code the leg holds, or empty; a leg that still holds the code
     // of the stored team shown keeps its stored name when no such athlete gives one.
     void trovaNomi();
+    // Leaving a leg box: every leg judged by codiceFrazione (a found code written back as the meet
+    // holds it, a refused one reported), then the names.
+    void lasciaFrazione();
+    // The save's step: every leg judged again; false, with the first refused box reported and
+    // focused, when nothing of the team may be stored.
+    bool frazioniValide();
     // The legs (codes and names) of the stored team the boxes show, handed over by both relay
     // tabs: a name the lookup cannot find (a moved time, another club's swimmer) is one the
     // operator may never have seen, and not his to lose by a save.
@@ -73,6 +102,8 @@ public:
 
 private:
     void leggiSocieta();
+    // Judges every leg box; the first refused one is reported. False when one was refused.
+    bool giudicaFrazioni(bool moveFocus);
 
     Boxes m_boxes;
     Options m_options;

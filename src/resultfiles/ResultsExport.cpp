@@ -9,6 +9,19 @@
 #include "shell/frmElaborazioneInCorso.h"
 #include "shell/frmMain.h"
 
+namespace {
+
+// The rows left out because the meet does not hold their athlete or a leg, one a line.
+QString notHeldLines(const ResultsFileWriter::Outcome& out)
+{
+    QString lines;
+    for (const QString& l : out.notHeld)
+        lines += u'\n' + l;
+    return lines;
+}
+
+} // namespace
+
 void mnuCSV_Click()
 {
     if (!requireOpenMeet())
@@ -31,8 +44,10 @@ void mnuCSV_Click()
                         Numbers::leadingBlankForm(out.results) + QStringLiteral(" righe convertite\nN. ") +
                         Numbers::leadingBlankForm(out.splits) + QStringLiteral(" passaggi inseriti\nN. ") +
                         Numbers::leadingBlankForm(out.notConverted) + QStringLiteral(" righe NON convertite") +
+                        notHeldLines(out) +
                         (out.unwritable.isEmpty() ? QString()
                                                   : u'\n' + EntriesFileWriter::unwritableText(out.unwritable)),
                     Dialogs::Buttons::OK,
-                    out.unwritable.isEmpty() ? Dialogs::Icon::Information : Dialogs::Icon::Exclamation);
+                    out.unwritable.isEmpty() && out.notHeld.isEmpty() ? Dialogs::Icon::Information
+                                                                      : Dialogs::Icon::Exclamation);
 }

@@ -169,6 +169,9 @@ private:
     void common(Line& l, const Recordset& r, int row, const QString& number, const QString& date,
                 const QString& time) const;
     Swimmer swimmer(const QString& code) const;
+    // Whether the meet holds an athlete under exactly this code; the import stops on a row whose
+    // code names no one (an empty code is written "0", no one's either).
+    bool heldByMeet(const QString& code) const;
 
     Connection& m_db;
     const ResultsFileWriter::Meet& m_meet;
@@ -200,6 +203,11 @@ Swimmer Export::swimmer(const QString& code) const
     Swimmer s = code.isEmpty() ? Swimmer() : m_swimmers.value(code);
     s.code = code;
     return s;
+}
+
+bool Export::heldByMeet(const QString& code) const
+{
+    return !code.isEmpty() && m_swimmers.contains(code);
 }
 
 bool Export::fillDateAndTime(const Recordset& r, int row, QString* date, QString* time)
@@ -254,6 +262,19 @@ bool Export::pass(bool relay, Progress& progress)
             ++m_out.notConverted;
             continue;
         }
+        // A row whose athlete or leg the meet does not hold (kept from before the entries were
+        // checked) would stop the program's own import: it is left out and named instead.
+        const qsizetype linesBefore = m_lines.size();
+        const int resultsBefore = m_out.results, splitsBefore = m_out.splits;
+        QString missing;
+        const auto leaveOut = [&] {
+            m_lines.resize(linesBefore);
+            m_out.results = resultsBefore;
+            m_out.splits = splitsBefore;
+            ++m_out.notConverted;
+            m_out.notHeld.append(r.valueAt(row, cGara).toString() + u' ' + r.valueAt(row, cSessoGara).toString() +
+                                 QStringLiteral(": atleta codice ") + missing + QStringLiteral(" non presente"));
+        };
         QString date, time;
         if (!fillDateAndTime(r, row, &date, &time)) {
             m_error = m_db.lastError();
@@ -278,7 +299,13 @@ bool Export::pass(bool relay, Progress& progress)
         base.set(L::AllAnnoNascita, years);
 
         if (!relay) {
-            base.set(L::CodiceAtleta, ResultsFileWriter::numberForm(r.valueAt(row, cCodAtl).toString()));
+            const QString code = r.valueAt(row, cCodAtl).toString();
+            base.set(L::CodiceAtleta, ResultsFileWriter::numberForm(code));
+            if (!heldByMeet(code)) {
+                missing = code.isEmpty() ? QStringLiteral("vuoto") : code;
+                leaveOut();
+                continue;
+            }
             base.set(L::Cognome, r.valueAt(row, cCognome).toString());
             base.set(L::Nome, r.valueAt(row, cNome).toString());
             base.set(L::NumeroCartellino, EntriesFileWriter::plainNumber(r.valueAt(row, cNumerocartellino).toString()));
@@ -317,6 +344,8 @@ bool Export::pass(bool relay, Progress& progress)
         auto splitRow = [&](int leg, const QString& time, const QString& rowState, const QString& metres) {
             const Swimmer& who = legs[leg - 1];
             Line s = base;
+            if (!heldByMeet(who.code) && missing.isEmpty())
+                missing = who.code.isEmpty() ? QStringLiteral("vuoto") : who.code;
             s.set(L::CodiceAtleta, ResultsFileWriter::numberForm(who.code));
             s.set(L::Cognome, who.cognome);
             s.set(L::Nome, who.nome);
@@ -357,6 +386,8 @@ bool Export::pass(bool relay, Progress& progress)
         if (allTimed)
             splitRow(4, resultForm, tempo == QLatin1String("99.99.99") ? QStringLiteral("S") : QStringLiteral("_"),
                      full);
+        if (!missing.isEmpty())
+            leaveOut();
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class Connection;
 class Progress;
@@ -25,7 +26,9 @@ public:
         QString error;        // why nothing was written or changed
         int results = 0;      // result rows written
         int splits = 0;       // split rows written
-        int notConverted = 0; // entries left out: their event has no federation number
+        int notConverted = 0; // entries left out: their event has no federation number, or their
+                              // athlete or a leg is one the meet does not hold (the import would stop)
+        QStringList notHeld;  // the entries left out for an athlete the meet does not hold, named
         QList<int> unwritable; // lines written with letters the code page has not
     };
 

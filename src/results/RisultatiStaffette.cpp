@@ -297,7 +297,7 @@ void frmRisultatiPerCodice::lasciaCampoStaf(QWidget* field)
         cercaSocietaDaNomeStaf();
     } else if (field == cboCodAtlStaf || field == cboCodAtlStaf1 || field == cboCodAtlStaf2 ||
                field == cboCodAtlStaf3) {
-        impostaNomiStaf();
+        m_relay->lasciaFrazione();
     } else {
         for (int k = 1; k <= 15; ++k)
             if (field == txtPassaggioStaf[size_t(k)]) {
@@ -374,6 +374,9 @@ void frmRisultatiPerCodice::salvaRisultatoStaf()
         Dialogs::beep();
         return;
     }
+    // Every leg an athlete of the meet, or the stored team's own: a refused one stores nothing.
+    if (!m_relay->frazioniValide())
+        return;
     // Every shown time box is completed as leaving it does, the last one typed may not have been left.
     QVector<QPair<QLineEdit*, QString>> tempi{
         {txtTempoStaf, kNoTime}, {txtTempoIscrizioneStaf, kNoTime}, {txtTempoSqualStaf, {}}};

@@ -240,6 +240,14 @@ void frmRisultatiPerCodice::costruisciStaffette(QWidget* page)
     RelayClubMembers::Options options;
     options.codiciOrdinati = true;
     options.chiamante = QStringLiteral("Risultati");
+    // A refused leg is shown as the tab shows any refused box.
+    options.segnala = [this](QWidget* box, const QString& word, bool moveFocus) {
+        if (moveFocus)
+            box->setFocus(Qt::OtherFocusReason);
+        m_colours.paintRed(box);
+        Dialogs::beep();
+        sbStato->setPanel(2, word);
+    };
     m_relay = std::make_unique<RelayClubMembers>(boxes, options);
 
     // Focus colours: the team's boxes take the focus colour only while a team is open, over a
@@ -261,8 +269,9 @@ void frmRisultatiPerCodice::costruisciStaffette(QWidget* page)
 
     // A leg holds an athlete's code or nothing, the club box a club's code of digits: typed,
     // pasted or taken by a save, anything else turns the box red and stores nothing of the team.
-    // The club is looked up by the code as typed (no zeros put in front), so "10" finds no club.
-    ValueKinds::attach(cboCodSocStaf, ValueKinds::BoxKind::code(QStringLiteral("Cod. Società"), 6, 0));
+    // The club is looked up by the code as typed (no zeros put in front), so "10" finds no club;
+    // an older meet's club code of seven digits can be typed too.
+    ValueKinds::attach(cboCodSocStaf, ValueKinds::BoxKind::code(QStringLiteral("Cod. Società"), 7, 0));
     for (int i = 0; i < 4; ++i)
         ValueKinds::attach(*codes[i], ValueKinds::BoxKind::legCode(QStringLiteral("Codice frazione %1").arg(i + 1)));
     // The club's name is looked up as the athlete window looks it up.

@@ -7,6 +7,8 @@
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
 #include "programme/EventCounts.h"
+#include "registry/AthleteQueries.h"
+#include "registry/RelayClubMembers.h"
 #include "results/KindCellDelegate.h"
 #include "results/ResultQueries.h"
 #include "results/TimeCellDelegate.h"
@@ -36,6 +38,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -308,7 +311,9 @@ void frmRisultatiPerBatteria::costruisci()
         col("Cognome", QStringLiteral("Cognome"), false), col("nome", QStringLiteral("Nome"), false),
         col("societa", QStringLiteral("Società"), false), col("TempoIscrizione", QStringLiteral("Tempo Iscr."))};
     // The event's key only shows: an entry moved to another event from here would leave the heat
-    // it is listed in. The printed copies only show: the heat sheet and the loads write them.
+    // it is listed in. So does the relay flag: a row's kind follows its event, and a flag that
+    // disagrees with it is a row the result list and the results file read differently. The
+    // printed copies only show: the heat sheet and the loads write them.
     for (const char* f :
          {"CategoriaGara", "AnnoGara", "Gara", "SessoGara", "LivelloGara", "TempoIscrizione", "TempoIscrizioneForm",
           "Batteria", "Corsia", "BatteriaForm", "CorsiaForm", "Concentramento", "CodAtl1", "CodAtl2", "CodAtl3",
@@ -316,7 +321,8 @@ void frmRisultatiPerBatteria::costruisci()
         const QLatin1String field(f);
         const bool shownOnly = field == QLatin1String("CategoriaGara") || field == QLatin1String("AnnoGara") ||
                                field == QLatin1String("Gara") || field == QLatin1String("SessoGara") ||
-                               field == QLatin1String("LivelloGara") || field.endsWith(QLatin1String("Form"));
+                               field == QLatin1String("LivelloGara") || field == QLatin1String("FlagStaffetta") ||
+                               field.endsWith(QLatin1String("Form"));
         cols.append(col(f, QString(), !shownOnly));
     }
     for (int k = 1; k <= 29; ++k) {
@@ -377,19 +383,17 @@ KindCellDelegate* frmRisultatiPerBatteria::cellaDiTipo(const QString& field)
             grdBatteria,
             [this](const QVariant& formed, const QModelIndex& at) -> std::optional<QVariant> {
                 if (staffetta(at.row()))
-                    return formed;
+                    return frazionePerRiga(QStringLiteral("CodAtl"), formed.toString(), at.row());
                 return atletaPerRiga(formed.toString(), at.row());
             });
+        d->onCommitted = [this](const QModelIndex& at) { nomeFrazionePerRiga(QStringLiteral("CodAtl"), at.row()); };
     } else if (field.startsWith(QLatin1String("CodAtl"))) {
-        d = new KindCellDelegate(BoxKind::legCode(field), grdBatteria);
-    } else if (field == QLatin1String("FlagStaffetta")) {
-        d = new KindCellDelegate(BoxKind::name(field, 0, true), grdBatteria,
-                                 [](const QVariant& formed, const QModelIndex&) -> std::optional<QVariant> {
-                                     const QString f = formed.toString().toUpper();
-                                     if (f == QLatin1String("A") || f == QLatin1String("S"))
-                                         return QVariant(f);
-                                     return std::nullopt;
+        // The other legs, by the one leg rule of every window that takes a leg code.
+        d = new KindCellDelegate(BoxKind::legCode(field), grdBatteria,
+                                 [this, field](const QVariant& formed, const QModelIndex& at) -> std::optional<QVariant> {
+                                     return frazionePerRiga(field, formed.toString(), at.row());
                                  });
+        d->onCommitted = [this, field](const QModelIndex& at) { nomeFrazionePerRiga(field, at.row()); };
     } else if (field == QLatin1String("ProgrStaf")) {
         d = new KindCellDelegate(BoxKind::wholeNumber(field, 1, 40), grdBatteria);
     } else if (field == QLatin1String("Concentramento")) {
@@ -410,17 +414,14 @@ std::optional<QVariant> frmRisultatiPerBatteria::atletaPerRiga(const QString& co
 {
     // The athlete as the meet holds his code (an older meet may hold it unpadded).
     Connection& db = deOrvex::Manifestazione();
-    QString unpadded = code;
-    while (unpadded.size() > 1 && unpadded.startsWith(u'0'))
-        unpadded.remove(0, 1);
-    Recordset athlete(QString(), &db);
-    if (!athlete.open(QStringLiteral("SELECT CodAtl FROM Atleti WHERE CodAtl = ? OR ltrim(CodAtl, '0') = ? "
-                                     "ORDER BY CodAtl = ? DESC, ID LIMIT 1"),
-                      {code, unpadded, code}) ||
-        athlete.recordCount() == 0)
+    const AthleteQueries::HeldCode held = AthleteQueries::codeAsHeld(db, code);
+    if (held.verdict != AthleteQueries::HeldCode::Verdict::Held) {
+        if (held.verdict != AthleteQueries::HeldCode::Verdict::None)
+            Dialogs::msgBox(AthleteQueries::notHeldMessage(held, QStringLiteral("Codice"), code), Dialogs::Buttons::OK,
+                            Dialogs::Icon::Exclamation);
         return std::nullopt;
-    athlete.moveFirst();
-    const QString stored = athlete.text(QStringLiteral("CodAtl"));
+    }
+    const QString stored = held.code;
     // One row per athlete in an event: the result list and the results file place each entry once.
     const auto at = [&](const char* f) { return m_rsIscrizioni->valueAt(row, QString::fromLatin1(f)).toString(); };
     const EventKey key{at("Gara"), at("SessoGara"), at("CategoriaGara"), at("AnnoGara"), at("LivelloGara")};
@@ -433,6 +434,44 @@ std::optional<QVariant> frmRisultatiPerBatteria::atletaPerRiga(const QString& co
     if (!others.open(sql, params) || others.recordCount() > 0)
         return std::nullopt;
     return QVariant(stored);
+}
+
+std::optional<QVariant> frmRisultatiPerBatteria::frazionePerRiga(const QString& field, const QString& code,
+                                                                 int row) const
+{
+    const int leg = field == QLatin1String("CodAtl") ? 0 : field.right(1).toInt();
+    const auto f = RelayClubMembers::codiceFrazione(deOrvex::Manifestazione(), leg, code,
+                                                    m_rsIscrizioni->valueAt(row, field).toString());
+    m_frazioneCambiata = f.cambiata;
+    if (!f.codice) {
+        // A leg of no one keeps the cell's value with the grid's beep; a code of two says which.
+        if (f.dubbia)
+            Dialogs::msgBox(f.parola, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+        return std::nullopt;
+    }
+    return QVariant(*f.codice);
+}
+
+void frmRisultatiPerBatteria::nomeFrazionePerRiga(const QString& field, int row)
+{
+    // A changed leg takes its swimmer's name, or none: the heat sheet and the cards print it.
+    // An unchanged leg keeps its stored name, one the lookup may not give (another club's swimmer).
+    const bool cambiata = std::exchange(m_frazioneCambiata, false);
+    if (!cambiata || row < 0 || row >= m_rsIscrizioni->recordCount() || !staffetta(row))
+        return;
+    const int leg = field == QLatin1String("CodAtl") ? 0 : field.right(1).toInt();
+    const QString staff = QStringLiteral("Staff%1").arg(leg + 1);
+    const auto at = [&](const QString& f) { return m_rsIscrizioni->valueAt(row, f).toString(); };
+    const QString name = RelayClubMembers::nomeFrazione(deOrvex::Manifestazione(), at(QStringLiteral("CodSoc")),
+                                                        at(QStringLiteral("SessoGara")), at(field));
+    if (at(staff) == name)
+        return;
+    const int back = m_rsIscrizioni->position();
+    m_rsIscrizioni->setPosition(row);
+    m_rsIscrizioni->setValue(staff, name);
+    if (!m_rsIscrizioni->update())
+        segnalaErrore(m_rsIscrizioni->lastError());
+    m_rsIscrizioni->setPosition(back);
 }
 
 void frmRisultatiPerBatteria::collega()

@@ -130,6 +130,12 @@ private:
     // The athlete code to store on an individual row: one the meet holds and the row's event does
     // not hold for another row.
     std::optional<QVariant> atletaPerRiga(const QString& code, int row) const;
+    // A leg code typed into the row's leg cell `field`, by the one leg rule; nothing when refused.
+    std::optional<QVariant> frazionePerRiga(const QString& field, const QString& code, int row) const;
+    // The row's leg name after its leg cell `field` was committed.
+    void nomeFrazionePerRiga(const QString& field, int row);
+    // Whether the leg cell just judged holds another code than before (its name follows it).
+    mutable bool m_frazioneCambiata = false;
 
     std::unique_ptr<Recordset> m_rsProgramma;
     std::unique_ptr<Recordset> m_rsIscrizioni;

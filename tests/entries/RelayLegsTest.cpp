@@ -117,6 +117,11 @@ protected:
             return {};
         return {v[0], v.mid(1, 4), v.mid(5, 4)};
     }
+    int athleteCount(const QString& code)
+    {
+        return deOrvex::Manifestazione().scalar(QStringLiteral("SELECT count(*) FROM Atleti WHERE CodAtl = ?"), {code})
+            .toInt();
+    }
     // The name the lookup gives a code in the club: its athlete of the team's sex, or nothing.
     QString athleteName(const QString& code, const QString& club)
     {
@@ -280,18 +285,31 @@ TEST_F(RelayLegs, EveryCodeBoxStoresACodeAndEveryLegTheNameOfItsCode)
                         ASSERT_EQ(now.codes.size(), 4);
                         for (int i = 0; i < 4; ++i) {
                             EXPECT_TRUE(code.match(now.codes[i]).hasMatch()) << now;
+                            // A leg is a swimmer of the meet under his code as the meet holds it,
+                            // or the stored team's leg left as it was.
+                            EXPECT_TRUE(now.codes[i].isEmpty() || now.codes[i] == base.codes[i] ||
+                                        athleteCount(now.codes[i]) > 0)
+                                << "leg " << i + 1 << " of no one: " << now;
                             const QString looked = athleteName(now.codes[i], now.codSoc);
                             const QString expected = !looked.isEmpty()               ? looked
                                                      : now.codes[i] == base.codes[i] ? base.names[i]
                                                                                      : QString();
                             EXPECT_EQ(now.names[i], expected) << "leg " << i + 1 << ": " << now;
                         }
-                        // What was stored is what the box's kind makes of the text, or the box as it was.
+                        // What was stored is what the box's kind makes of the text (for a leg, the
+                        // athlete's code of the same number as the meet holds it), or the box as it was.
                         const QString before = leg < 0 ? base.codSoc : base.codes[leg];
                         const QString kept = leg < 0 ? now.codSoc : now.codes[leg];
                         const std::optional<QString> form = ValueKinds::digitCode(text, leg < 0 ? 6 : 7, 0);
+                        const auto number = [](QString c) {
+                            while (c.startsWith(u'0'))
+                                c.remove(0, 1);
+                            return c;
+                        };
                         if (paste && leg >= 0)
-                            EXPECT_TRUE(kept == before || (form && kept == *form)) << now;
+                            EXPECT_TRUE(kept == before || (form && kept == *form) ||
+                                        (form && !form->isEmpty() && number(kept) == number(*form)))
+                                << now;
                     }
         }
         tab.close();
@@ -299,7 +317,7 @@ TEST_F(RelayLegs, EveryCodeBoxStoresACodeAndEveryLegTheNameOfItsCode)
 }
 
 // Page Down inside a leg box runs the leg's lookup first: a code typed there takes its
-// athlete's name, or none, never the old leg's.
+// athlete's name, or none (a swimmer of another club), never the old leg's.
 TEST_F(RelayLegs, PageDownInsideALegBoxStoresTheNewCodeWithItsOwnName)
 {
     const Team base{QStringLiteral("000020"),
@@ -309,7 +327,7 @@ TEST_F(RelayLegs, PageDownInsideALegBoxStoresTheNewCodeWithItsOwnName)
         SCOPED_TRACE(tab.name);
         const QWidget* page = tab.open();
         for (const auto& [typed, name] : {std::pair{QStringLiteral("0000005"), QStringLiteral("VERDI Ugo")},
-                                          std::pair{QStringLiteral("0000077"), QString()}}) {
+                                          std::pair{QStringLiteral("0000009"), QString()}}) {
             store(base);
             change(tab);
             auto* leg2 = page->findChild<QComboBox*>(QStringLiteral("cboCodAtlStaf1"));
@@ -327,7 +345,7 @@ TEST_F(RelayLegs, PageDownInsideALegBoxStoresTheNewCodeWithItsOwnName)
 
 // A leg code longer than a code never reaches the box, typed or pasted: the keys past its seventh
 // digit are refused with a beep and a paste is refused whole, so whether saved by the button or by
-// Page Down inside the box, what is stored is a code.
+// Page Down inside the box, what is stored is a code of the meet's athletes, or nothing.
 TEST_F(RelayLegs, ALegCodeLongerThanACodeNeverReachesTheBox)
 {
     const Team base{QStringLiteral("000020"),
@@ -353,8 +371,12 @@ TEST_F(RelayLegs, ALegCodeLongerThanACodeNeverReachesTheBox)
                         press(Qt::Key_PageDown);
                     else
                         QTest::mouseClick(tab.button("cmdSalva"), Qt::LeftButton);
-                    EXPECT_EQ(tab.state(), QStringLiteral("LEGGO"));
-                    EXPECT_EQ(stored().codes.value(1), held);
+                    // Seven digits no athlete of the meet holds are no leg: the save is refused
+                    // with a word naming the leg and stores nothing.
+                    EXPECT_EQ(tab.state(), held.isEmpty() ? QStringLiteral("LEGGO") : QStringLiteral("EDIT"));
+                    if (!held.isEmpty())
+                        EXPECT_TRUE(tab.panel().contains(QStringLiteral("Frazione 2"))) << tab.panel().toStdString();
+                    EXPECT_EQ(stored().codes.value(1), QString());
                 }
         // Typed keys and pasted text the code cannot hold never reach the box.
         store(base);
@@ -372,7 +394,8 @@ TEST_F(RelayLegs, ALegCodeLongerThanACodeNeverReachesTheBox)
             }
         putInto(leg2, QStringLiteral("12"), false);
         press(Qt::Key_PageDown);
-        EXPECT_EQ(stored().codes.value(1), QStringLiteral("12"));
+        // "12" is NERI, stored as the meet holds his code.
+        EXPECT_EQ(stored().codes.value(1), QStringLiteral("0000012"));
         tab.close();
     }
 }

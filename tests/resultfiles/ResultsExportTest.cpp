@@ -186,6 +186,9 @@ TEST_F(ResultsExport, SelectsResultsAndDisqualificationsAndTheirTimes)
                   {"DataGara", "20/04/2024"},
                   {"OraGara", "10.00"}});
     };
+    // Swimmers of the meet: a row whose athlete the meet lacks would stop the import and is left out.
+    addAthlete("0000001", "ALFA", "Ada", "F");
+    addAthlete("0000004", "DELTA", "Eva", "F");
     add("A", "0000001", "SL50", "99.99.99", "Squal. V", "00.31.00");
     add("A", "0000002", "SL50", "99.99.99", "Non part.", QVariant());
     add("A", "0000003", "SL50", "", "", QVariant());
@@ -208,11 +211,15 @@ TEST_F(ResultsExport, SelectsResultsAndDisqualificationsAndTheirTimes)
 TEST_F(ResultsExport, RelayClosingRowNeedsEveryChangeOfSwimmer)
 {
     addAthlete("0011111", "ROSSI", "Marco", "M");
+    addAthlete("0022222", "VERDI", "Paolo", "M");
+    addAthlete("0099999", "GIALLI", "Ugo", "M");
+    addAthlete("0033333", "NERI", "Gino", "M");
     auto relay = [this](const char* gara, const char* team, const QMap<QString, QVariant>& splits) {
         QMap<QString, QVariant> v{{"FlagStaffetta", "S"},
                                   {"CodAtl", "0011111"},
-                                  {"CodAtl1", ""},
+                                  {"CodAtl1", "0022222"},
                                   {"CodAtl2", "0099999"},
+                                  {"CodAtl3", "0033333"},
                                   {"CodSoc", "000456"},
                                   {"ProgrStaf", team},
                                   {"Gara", gara},
@@ -237,17 +244,17 @@ TEST_F(ResultsExport, RelayClosingRowNeedsEveryChangeOfSwimmer)
     EXPECT_EQ(got, (QStringList{
                        "3/////020000/_",
                        "3/25/1/11111/ROSSI/001500/_",
-                       "3/50/2/0//003000/_",
-                       "3/75/3/99999//004500/_",
-                       "3/100/4/0//020000/_",
+                       "3/50/2/22222/VERDI/003000/_",
+                       "3/75/3/99999/GIALLI/004500/_",
+                       "3/100/4/33333/NERI/020000/_",
                        "1/////020000/_",
                        "1/50/1/11111/ROSSI/003000/_",
-                       "1/100/2/0//999999/S",     // an empty leg code: "0", no names
-                       "1/150/3/99999//013000/_", // a swimmer the meet lacks: his code, no names
-                       "1/200/4/0//020000/_",
+                       "1/100/2/22222/VERDI/999999/S",
+                       "1/150/3/99999/GIALLI/013000/_",
+                       "1/200/4/33333/NERI/020000/_",
                        "2/////020000/_",
                        "2/50/1/11111/ROSSI/003000/_",
-                       "2/150/3/99999//013000/_",
+                       "2/150/3/99999/GIALLI/013000/_",
                    }));
     EXPECT_EQ(lastMessage(), report(3, 10, 0));
 }
@@ -271,6 +278,7 @@ TEST_F(ResultsExport, UnwritableFolderChangesNothing)
 // writes the file and keeps the date.
 TEST_F(ResultsExport, ARefusedCommitLeavesTheOldFileAsItWas)
 {
+    addAthlete("0000001", "ALFA", "Ada", "F");
     addEntry({{"FlagStaffetta", "A"}, {"CodAtl", "0000001"}, {"Gara", "SL50"}, {"TempoConseguito", "00.30.00"}});
     const QByteArray old("VECCHIO FILE\r\n");
     {

@@ -557,21 +557,28 @@ TEST_F(RelayResults, AChangedTeamKeepsTheLegNamesNoAthleteGives)
         EXPECT_EQ(staff(id), expected) << row;
     }
 
-    // The operator's new codes: a club athlete gives his name, a code of nobody none.
+    // The operator's new codes: a club athlete gives his name, a swimmer of another club none
+    // (typed short, stored as the meet holds him); a code of nobody is refused and stores nothing.
     w().grdRisultatiStaf->setCurrentIndex(w().grdRisultatiStaf->model()->index(0, 1));
     w().cmdModifica->click();
-    for (const auto& [box, code] : {std::pair{w().cboCodAtlStaf1, QStringLiteral("000105")},
-                                    std::pair{w().cboCodAtlStaf3, QStringLiteral("000999")}}) {
+    const auto typeLeg = [this](QComboBox* box, const QString& code) {
         box->setFocus();
         box->setEditText(QString());
         type(code);
         w().txtTempoStaf->setFocus();
-    }
+    };
+    typeLeg(w().cboCodAtlStaf1, QStringLiteral("000105"));
+    typeLeg(w().cboCodAtlStaf3, QStringLiteral("000999"));
     EXPECT_EQ(shown(), (QStringList{names[0], QStringLiteral("NERI Ada"), names[2], QString()}));
+    EXPECT_TRUE(w().sbStato->panel(2).contains(QStringLiteral("Frazione 4")));
+    const QStringList before = read(QStringLiteral("SELECT * FROM Iscrizioni WHERE ID = ?"), {team});
+    w().cmdSalva->click();
+    EXPECT_EQ(read(QStringLiteral("SELECT * FROM Iscrizioni WHERE ID = ?"), {team}), before);
+    typeLeg(w().cboCodAtlStaf3, QStringLiteral("102"));
     w().cmdSalva->click();
     EXPECT_EQ(staff(team), (QStringList{names[0], QStringLiteral("NERI Ada"), names[2], QString()}));
     EXPECT_EQ(read(QStringLiteral("SELECT CodAtl1, CodAtl3 FROM Iscrizioni WHERE ID = ?"), {team}),
-              QStringList{QStringLiteral("000105|000999")});
+              QStringList{QStringLiteral("000105|000102")});
 }
 
 // The relay event changed while another program holds the meet, which lets go at the box: the
