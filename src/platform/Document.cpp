@@ -2,6 +2,7 @@
 
 #include "platform/Docx.h"
 #include "platform/Paths.h"
+#include "platform/Progress.h"
 #include "platform/WholeFile.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -17,6 +18,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <algorithm>
 
 // The resolution a text document's lengths are given in: the layout scales margins from it to its
 // paint device (as it does fonts from points), so a length in points is points * this / 72.
@@ -27,6 +29,7 @@ QT_END_NAMESPACE
 namespace {
 
 int g_lastNumber = 0;
+int g_printChunk = Document::kPrintChunk;
 
 const QString kDefaultFont = QStringLiteral("Times New Roman");
 constexpr double kDefaultSize = 12;
@@ -246,8 +249,16 @@ bool Document::saveDocx(const QString& path, QString* error) const
     return WholeFile::writeFile(path, bytes, error);
 }
 
-void Document::render(QTextDocument& target) const
+void Document::setPrintChunk(int paragraphs)
 {
+    g_printChunk = paragraphs;
+}
+
+void Document::render(QTextDocument& target, int from, int count) const
+{
+    const int total = int(m_paragraphs.size());
+    from = std::clamp(from, 0, total);
+    const int to = count < 0 ? total : std::min(total, from + count);
     const double pixelsPerPoint = qt_defaultDpiY() / 72.0;
     const auto charFormat = [](const DocumentRun& r) {
         QTextCharFormat cf;
@@ -262,7 +273,8 @@ void Document::render(QTextDocument& target) const
     QTextCursor c(&target);
     bool breakBefore = false;
     bool first = true;
-    for (const DocumentParagraph& p : m_paragraphs) {
+    for (int i = from; i < to; ++i) {
+        const DocumentParagraph& p = m_paragraphs.at(i);
         QTextBlockFormat bf;
         bf.setBottomMargin(p.spaceAfter.value_or(0) * pixelsPerPoint);
         // A line with no text is as high as the paragraph mark's font.
@@ -305,12 +317,12 @@ QPageLayout Document::pageLayout() const
                        QPageLayout::Point);
 }
 
-void Document::layOut(QTextDocument& target, QPagedPaintDevice& device) const
+void Document::layOut(QTextDocument& target, QPagedPaintDevice& device, int from, int count) const
 {
     // Laid out for the device itself, so nothing is added (no page numbers) and sizes in points
     // come out as points; the page's margins are the only ones, so a line has the whole text width.
     target.documentLayout()->setPaintDevice(&device);
-    render(target);
+    render(target, from, count);
     QTextFrameFormat frame = target.rootFrame()->frameFormat();
     frame.setMargin(0);
     target.rootFrame()->setFrameFormat(frame);
@@ -331,8 +343,6 @@ struct PrintedLine
     qreal textHeight = 0; // from its top to the lowest point of its text
     qreal height = 0;     // to the next line's top: the space after a paragraph included
     bool pageBreakBefore = false;
-    int page = 0;
-    qreal top = 0;
 };
 
 // How far a font reaches above (leading included) and below the baseline on the device.
@@ -399,54 +409,62 @@ QVector<PrintedLine> printedLines(const QTextDocument& doc, QPaintDevice* device
 
 } // namespace
 
-void Document::print(QPagedPaintDevice& device) const
+void Document::print(QPagedPaintDevice& device, Progress* progress) const
 {
-    QTextDocument doc;
-    layOut(doc, device);
-    QVector<PrintedLine> lines = printedLines(doc, &device);
     // Each line goes whole on the page where it fits, else it starts the next one, as does a
     // paragraph that asks for a page break before it. The space after a paragraph may run past
     // the page's foot.
+    //
+    // A paragraph's lines depend on nothing but its own text and the text width (the layout runs
+    // in one long page, so no page break moves a line), so a few paragraphs at a time are laid
+    // out on their own and their lines drawn as the pages fill: laying out the whole document
+    // at once takes time that grows much faster than its lines.
     const QRectF paper = device.pageLayout().paintRectPixels(device.logicalDpiX());
-    int page = 0;
-    qreal y = 0;
-    bool pageHasLine = false;
-    for (PrintedLine& l : lines) {
-        if (pageHasLine && (l.pageBreakBefore || y + l.textHeight > paper.height())) {
-            ++page;
-            y = 0;
-        }
-        l.page = page;
-        l.top = y;
-        y += l.height;
-        pageHasLine = true;
-    }
-
     const QPageRanges chosen = device.pageRanges();
     QPainter painter(&device);
     if (!painter.isActive())
         return;
     painter.setPen(Qt::black);
-    bool first = true;
-    for (int p = 0, i = 0; p <= page; ++p) {
-        const int firstLine = i;
-        while (i < lines.size() && lines[i].page == p)
-            ++i;
-        if (!chosen.isEmpty() && !chosen.contains(p + 1))
-            continue;
-        if (!first && !device.newPage())
-            return;
-        first = false;
-        for (int k = firstLine; k < i; ++k) {
-            const PrintedLine& l = lines[k];
+    const int total = int(m_paragraphs.size());
+    const int chunk = g_printChunk > 0 ? g_printChunk : std::max(1, total);
+    int page = 0;
+    qreal y = 0;
+    bool pageHasLine = false;
+    bool first = true;      // no page begun on the device yet
+    bool pageDrawn = false; // the device's page for `page` is begun
+    for (int from = 0; from < total; from += chunk) {
+        QTextDocument doc;
+        layOut(doc, device, from, chunk);
+        const QVector<PrintedLine> lines = printedLines(doc, &device);
+        for (const PrintedLine& l : lines) {
+            if (pageHasLine && (l.pageBreakBefore || y + l.textHeight > paper.height())) {
+                ++page;
+                y = 0;
+                pageDrawn = false;
+                if (progress)
+                    progress->setValue(int(qint64(from) * 100 / total));
+            }
+            const qreal top = y;
+            y += l.height;
+            pageHasLine = true;
+            if (!chosen.isEmpty() && !chosen.contains(page + 1))
+                continue;
+            if (!pageDrawn) {
+                if (!first && !device.newPage())
+                    return;
+                first = false;
+                pageDrawn = true;
+            }
             // The line's own baseline is its ascent (and leading) below its top.
             const qreal base = l.line.ascent() + (l.line.leadingIncluded() ? std::max<qreal>(0, l.line.leading()) : 0);
-            l.line.draw(&painter, QPointF(l.x, l.top + l.ascent - l.line.y() - base));
+            l.line.draw(&painter, QPointF(l.x, top + l.ascent - l.line.y() - base));
         }
     }
+    if (progress)
+        progress->setValue(100);
 }
 
-bool Document::savePdf(const QString& path, QString* error) const
+bool Document::savePdf(const QString& path, QString* error, Progress* progress) const
 {
     // Made in memory, then written whole: the PDF writer itself never reaches the disk.
     QByteArray bytes;
@@ -456,7 +474,7 @@ bool Document::savePdf(const QString& path, QString* error) const
         QPdfWriter writer(&buffer);
         writer.setPageLayout(pageLayout());
         writer.setTitle(QStringLiteral("Documento %1").arg(m_number));
-        print(writer);
+        print(writer, progress);
     }
     return WholeFile::writeFile(path, bytes, error);
 }
