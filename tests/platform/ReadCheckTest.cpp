@@ -367,15 +367,19 @@ TEST_F(HeldFile, ALockThatLetsGoNowAndThenIsOneSpellHeldToTheShareOfASteadyOne)
     ReadCheck::setSpellClock([&now] { return now; });
     bool held = true;
     std::function<bool(qint64)> heldAt;
-    auto follow = [&] {
-        const bool h = heldAt(now);
+    // The other program holds the file at `now` unless it let go at any moment since `since`:
+    // a wait wakes to every gap it slept through, so no wait of this lock ever runs out whole.
+    auto follow = [&](qint64 since) {
+        bool h = heldAt(now);
+        for (qint64 t = since + 1; h && t < now; ++t)
+            h = heldAt(t);
         if (h != held)
             ASSERT_TRUE(other.executeScript(h ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("ROLLBACK")));
         held = h;
     };
     Connection::setLockSleep([&](int ms) {
         now += ms;
-        follow();
+        follow(now - ms);
     });
     QTimer line, board;
     auto read = [this](QObject*) {
@@ -391,7 +395,7 @@ TEST_F(HeldFile, ALockThatLetsGoNowAndThenIsOneSpellHeldToTheShareOfASteadyOne)
         LockNotice::reset();
         const qint64 start = now = 1000000;
         heldAt = [&](qint64 t) { return p.free == 0 || (t - start) % (p.held + p.free) < p.held; };
-        follow();
+        follow(now);
         const qint64 before = ours.busyWaited();
         qint64 longest = 0;
         int actions = 0;
@@ -399,7 +403,7 @@ TEST_F(HeldFile, ALockThatLetsGoNowAndThenIsOneSpellHeldToTheShareOfASteadyOne)
         // comes once the one before has ended, when its time has come.
         for (qint64 due = start; due < start + kLength; due += 250) {
             now = std::max(now, due);
-            follow();
+            follow(now);
             const qint64 waited = ours.busyWaited();
             EXPECT_TRUE(
                 QMetaObject::invokeMethod((due - start) % 500 ? &board : &line, "timeout", Qt::DirectConnection));
@@ -418,7 +422,7 @@ TEST_F(HeldFile, ALockThatLetsGoNowAndThenIsOneSpellHeldToTheShareOfASteadyOne)
         EXPECT_EQ(dlg.messageTexts(), QStringList()) << "a source's failure took the operator's input";
     }
     heldAt = [](qint64) { return true; };
-    follow();
+    follow(now);
     Connection::setLockSleep(nullptr);
     ReadCheck::setSpellClock(nullptr);
     ReadCheck::forgetLockSpells();
