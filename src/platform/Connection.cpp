@@ -250,6 +250,21 @@ bool Connection::open()
     return true;
 }
 
+namespace {
+
+std::function<void(int)>& lockSleep()
+{
+    static std::function<void(int)> f = [](int ms) { sqlite3_sleep(ms); };
+    return f;
+}
+
+} // namespace
+
+void Connection::setLockSleep(std::function<void(int)> sleep)
+{
+    lockSleep() = sleep ? std::move(sleep) : [](int ms) { sqlite3_sleep(ms); };
+}
+
 int Connection::busyWait(void* connection, int count)
 {
     auto* c = static_cast<Connection*>(connection);
@@ -278,13 +293,15 @@ int Connection::busyWait(void* connection, int count)
     // The timing tick keeps its pace meanwhile: it is run between the sleeps when it is due.
     for (int left = wait; left > 0;) {
         const int slice = std::min(left, PacedTick::runIfDue());
-        sqlite3_sleep(slice);
+        lockSleep()(slice);
         left -= slice;
     }
     PacedTick::runIfDue();
     c->m_lockWaited += wait;
     c->m_busyWaited += wait;
-    ReadCheck::sourceWaited(c->m_lockFile, wait);
+    // The sources' waits have added up to a whole one: this wait ends as if it had run out.
+    if (ReadCheck::sourceWaited(c->m_lockFile, wait, c->m_busyTimeout))
+        c->m_lockWaitLimit = c->m_lockWaited;
     return 1;
 }
 

@@ -135,6 +135,9 @@ public:
     // The milliseconds the connection has waited for other programs' locks since it was opened,
     // counted from the waits it asked for, so a machine's load never changes the figure.
     qint64 busyWaited() const { return m_busyWaited; }
+    // Tests: how a wait for a lock sleeps between its tries (nullptr: the real sleep), so a test
+    // clock can move on instead and another program let go at a time of the test's choosing.
+    static void setLockSleep(std::function<void(int)> sleep);
 
     void setError(const QString& message) { m_lastError = message; }
 
@@ -186,9 +189,9 @@ private:
     bool m_writesGuarded = false;
     QString m_rolledBackTo; // the savepoint a rollback has just gone back to: its RELEASE ends it
     int m_busyTimeout = 2000;
-    int m_lockWaited = 0; // waited so far for the lock SQLite is asking for now
+    int m_lockWaited = 0;    // waited so far for the lock SQLite is asking for now
     int m_lockWaitLimit = 0; // how long it may wait for that lock in all
-    QString m_lockFile;   // the file whose lock SQLite is asking for now
+    QString m_lockFile;      // the file whose lock SQLite is asking for now
     qint64 m_busyWaited = 0;
 };
 
@@ -360,11 +363,11 @@ struct GroupedResult
 {
     struct Group
     {
-        QVariantList keys;    // values of the BY columns
-        QVector<int> rows;    // indexes into detail
+        QVariantList keys; // values of the BY columns
+        QVector<int> rows; // indexes into detail
     };
     QStringList keyFields;
-    QStringList fields;       // columns of the detail rows
+    QStringList fields; // columns of the detail rows
     QVector<QVector<QVariant>> detail;
     QVector<Group> groups;
     bool ok = false;

@@ -3,6 +3,7 @@
 #include "platform/Docx.h"
 #include "platform/Paths.h"
 #include "platform/PrintJob.h"
+#include "platform/Progress.h"
 #include "platform/WholeFile.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -18,6 +19,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <algorithm>
+#include <memory>
 
 // The resolution a text document's lengths are given in: the layout scales margins from it to its
 // paint device (as it does fonts from points), so a length in points is points * this / 72.
@@ -28,6 +31,7 @@ QT_END_NAMESPACE
 namespace {
 
 int g_lastNumber = 0;
+int g_printChunk = Document::kPrintChunk;
 
 const QString kDefaultFont = QStringLiteral("Times New Roman");
 constexpr double kDefaultSize = 12;
@@ -247,8 +251,16 @@ bool Document::saveDocx(const QString& path, QString* error) const
     return WholeFile::writeFile(path, bytes, error);
 }
 
-void Document::render(QTextDocument& target) const
+void Document::setPrintChunk(int paragraphs)
 {
+    g_printChunk = paragraphs;
+}
+
+void Document::render(QTextDocument& target, int from, int count) const
+{
+    const int total = int(m_paragraphs.size());
+    from = std::clamp(from, 0, total);
+    const int to = count < 0 ? total : std::min(total, from + count);
     const double pixelsPerPoint = qt_defaultDpiY() / 72.0;
     const auto charFormat = [](const DocumentRun& r) {
         QTextCharFormat cf;
@@ -263,7 +275,8 @@ void Document::render(QTextDocument& target) const
     QTextCursor c(&target);
     bool breakBefore = false;
     bool first = true;
-    for (const DocumentParagraph& p : m_paragraphs) {
+    for (int i = from; i < to; ++i) {
+        const DocumentParagraph& p = m_paragraphs.at(i);
         QTextBlockFormat bf;
         bf.setBottomMargin(p.spaceAfter.value_or(0) * pixelsPerPoint);
         // A line with no text is as high as the paragraph mark's font.
@@ -306,12 +319,12 @@ QPageLayout Document::pageLayout() const
                        QPageLayout::Point);
 }
 
-void Document::layOut(QTextDocument& target, QPagedPaintDevice& device) const
+void Document::layOut(QTextDocument& target, QPagedPaintDevice& device, int from, int count) const
 {
     // Laid out for the device itself, so nothing is added (no page numbers) and sizes in points
     // come out as points; the page's margins are the only ones, so a line has the whole text width.
     target.documentLayout()->setPaintDevice(&device);
-    render(target);
+    render(target, from, count);
     QTextFrameFormat frame = target.rootFrame()->frameFormat();
     frame.setMargin(0);
     target.rootFrame()->setFrameFormat(frame);
@@ -332,8 +345,6 @@ struct PrintedLine
     qreal textHeight = 0; // from its top to the lowest point of its text
     qreal height = 0;     // to the next line's top: the space after a paragraph included
     bool pageBreakBefore = false;
-    int page = 0;
-    qreal top = 0;
 };
 
 // How far a font reaches above (leading included) and below the baseline on the device.
@@ -400,57 +411,89 @@ QVector<PrintedLine> printedLines(const QTextDocument& doc, QPaintDevice* device
 
 } // namespace
 
-void Document::print(QPagedPaintDevice& device) const
+void Document::print(QPagedPaintDevice& device, Progress* progress) const
 {
-    QTextDocument doc;
-    layOut(doc, device);
-    QVector<PrintedLine> lines = printedLines(doc, &device);
     // Each line goes whole on the page where it fits, else it starts the next one, as does a
     // paragraph that asks for a page break before it. The space after a paragraph may run past
     // the page's foot.
+    //
+    // A paragraph's lines depend on nothing but its own text and the text width (the layout runs
+    // in one long page, so no page break moves a line), so a few paragraphs at a time are laid
+    // out on their own and their lines drawn as the pages fill: laying out the whole document
+    // at once takes time that grows much faster than its lines.
     const QRectF paper = device.pageLayout().paintRectPixels(device.logicalDpiX());
-    int page = 0;
-    qreal y = 0;
-    bool pageHasLine = false;
-    for (PrintedLine& l : lines) {
-        if (pageHasLine && (l.pageBreakBefore || y + l.textHeight > paper.height())) {
-            ++page;
-            y = 0;
-        }
-        l.page = page;
-        l.top = y;
-        y += l.height;
-        pageHasLine = true;
-    }
-
-    // Each page's lines, first and past the last.
-    QVector<QPair<int, int>> pageLines(page + 1);
-    for (int p = 0, i = 0; p <= page; ++p) {
-        pageLines[p].first = i;
-        while (i < lines.size() && lines[i].page == p)
-            ++i;
-        pageLines[p].second = i;
-    }
     QPainter painter(&device);
     if (!painter.isActive())
         return;
     painter.setPen(Qt::black);
-    bool first = true;
-    // The pages and copies the dialog chose.
-    for (const int p : PrintJob::pageOrder(device, page + 1)) {
-        if (!first && !device.newPage())
-            return;
-        first = false;
-        for (int k = pageLines[p].first; k < pageLines[p].second; ++k) {
-            const PrintedLine& l = lines[k];
-            // The line's own baseline is its ascent (and leading) below its top.
-            const qreal base = l.line.ascent() + (l.line.leadingIncluded() ? std::max<qreal>(0, l.line.leading()) : 0);
-            l.line.draw(&painter, QPointF(l.x, l.top + l.ascent - l.line.y() - base));
+    const int total = int(m_paragraphs.size());
+    const int chunk = g_printChunk > 0 ? g_printChunk : std::max(1, total);
+    // The pages and copies the dialog chose: a page's lines are kept, with the layouts they
+    // belong to, until the page is whole, so its copies in a row can each be drawn.
+    const PrintJob::Copying copying = PrintJob::copying(device);
+    struct PlacedLine
+    {
+        PrintedLine line;
+        qreal top = 0;
+    };
+    QVector<PlacedLine> pageLines;
+    QVector<std::shared_ptr<QTextDocument>> pageDocs;
+    bool first = true; // no page begun on the device yet
+    bool failed = false;
+    auto drawPage = [&](int page) {
+        if (PrintJob::chosen(device, page)) {
+            for (int k = 0; k < copying.repeats && !failed; ++k) {
+                if (!first && !device.newPage()) {
+                    failed = true;
+                    break;
+                }
+                first = false;
+                for (const PlacedLine& p : pageLines) {
+                    const PrintedLine& l = p.line;
+                    // The line's own baseline is its ascent (and leading) below its top.
+                    const qreal base =
+                        l.line.ascent() + (l.line.leadingIncluded() ? std::max<qreal>(0, l.line.leading()) : 0);
+                    l.line.draw(&painter, QPointF(l.x, p.top + l.ascent - l.line.y() - base));
+                }
+            }
         }
+        pageLines.clear();
+        // The layout of the paragraphs still running on keeps living with the next page.
+        if (pageDocs.size() > 1)
+            pageDocs.erase(pageDocs.begin(), pageDocs.end() - 1);
+    };
+    for (int pass = 0; pass < copying.passes && !failed; ++pass) {
+        int page = 0;
+        qreal y = 0;
+        bool pageHasLine = false;
+        pageDocs.clear();
+        for (int from = 0; from < total && !failed; from += chunk) {
+            auto doc = std::make_shared<QTextDocument>();
+            layOut(*doc, device, from, chunk);
+            pageDocs.append(doc);
+            const QVector<PrintedLine> lines = printedLines(*doc, &device);
+            for (const PrintedLine& l : lines) {
+                if (pageHasLine && (l.pageBreakBefore || y + l.textHeight > paper.height())) {
+                    drawPage(page);
+                    if (failed)
+                        return;
+                    ++page;
+                    y = 0;
+                    if (progress)
+                        progress->setValue(int((qint64(pass) * total + from) * 100 / (qint64(copying.passes) * total)));
+                }
+                pageLines.append(PlacedLine{l, y});
+                y += l.height;
+                pageHasLine = true;
+            }
+        }
+        drawPage(page);
     }
+    if (progress)
+        progress->setValue(100);
 }
 
-bool Document::savePdf(const QString& path, QString* error) const
+bool Document::savePdf(const QString& path, QString* error, Progress* progress) const
 {
     // Made in memory, then written whole: the PDF writer itself never reaches the disk.
     QByteArray bytes;
@@ -460,7 +503,7 @@ bool Document::savePdf(const QString& path, QString* error) const
         QPdfWriter writer(&buffer);
         writer.setPageLayout(pageLayout());
         writer.setTitle(QStringLiteral("Documento %1").arg(m_number));
-        print(writer);
+        print(writer, progress);
     }
     return WholeFile::writeFile(path, bytes, error);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+class Progress;
 class QPageLayout;
 class QPagedPaintDevice;
 class QTextDocument;
@@ -113,15 +114,22 @@ public:
     // The .docx bytes.
     QByteArray docxBytes(QString* error = nullptr) const;
     // Writes the document as .pdf, replacing the file atomically.
-    bool savePdf(const QString& path, QString* error = nullptr) const;
-    // Draws the document, page after page, on a printer or PDF writer.
-    void print(QPagedPaintDevice& device) const;
-    // Fills and lays out `target` in the device's text width, as print() draws it: a line wider
-    // than that wraps there. print() then deals the lines out to the pages.
-    void layOut(QTextDocument& target, QPagedPaintDevice& device) const;
+    bool savePdf(const QString& path, QString* error = nullptr, Progress* progress = nullptr) const;
+    // Draws the document, page after page, on a printer or PDF writer, telling `progress` (if
+    // any) how far it has got between pages. The paragraphs are laid out a few at a time, each
+    // few on its own as the pages fill, so a print takes time in proportion to its lines.
+    void print(QPagedPaintDevice& device, Progress* progress = nullptr) const;
+    // Fills and lays out `target` in the device's text width with the paragraphs from `from`
+    // (all of them, or `count`), as print() draws them: a line wider than that wraps there.
+    // print() then deals the lines out to the pages.
+    void layOut(QTextDocument& target, QPagedPaintDevice& device, int from = 0, int count = -1) const;
     // Fills a rich-text document with the paragraphs (for viewing and printing), sizes and
     // spacing in points whatever device it is laid out for.
-    void render(QTextDocument& target) const;
+    void render(QTextDocument& target, int from = 0, int count = -1) const;
+    // How many paragraphs print() lays out together. Tests: 0 lays the whole document out at
+    // once, as a viewer does, to compare the pages either way.
+    static constexpr int kPrintChunk = 64;
+    static void setPrintChunk(int paragraphs);
 
 private:
     struct TemplateData;

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Paths.h"
 #include "platform/PrintJob.h"
+#include "platform/Progress.h"
 
 #include <QApplication>
 #include <QDir>
@@ -130,8 +131,8 @@ void DocumentWindow::setShowHook(ShowHook hook)
 void DocumentWindow::fillTemplateList(QListWidget* list, const QString& folder)
 {
     list->clear();
-    QStringList files = Paths::listMatching(folder, QStringLiteral("*.dotx")) +
-                        Paths::listMatching(folder, QStringLiteral("*.docx"));
+    QStringList files =
+        Paths::listMatching(folder, QStringLiteral("*.dotx")) + Paths::listMatching(folder, QStringLiteral("*.docx"));
     files.sort(Qt::CaseInsensitive);
     list->addItems(files);
     if (!files.isEmpty())
@@ -191,7 +192,9 @@ void DocumentWindow::cmdStampa_Click()
     printer.setPageLayout(m_document->pageLayout());
     if (!Dialogs::choosePrinter(printer))
         return;
-    PrintJob::print(printer, [this](QPagedPaintDevice& device) { m_document->print(device); });
+    // A long document takes a while: the progress window shows how far it has got.
+    JobInProgress job(this, QStringLiteral("Stampa del documento"));
+    PrintJob::print(printer, [this, &job](QPagedPaintDevice& device) { m_document->print(device, &job.progress()); });
 }
 
 void DocumentWindow::cmdSalva_Click()
@@ -212,7 +215,13 @@ void DocumentWindow::cmdSalva_Click()
         path += pdf ? QLatin1String(".pdf") : QLatin1String(".docx");
     }
     QString error;
-    const bool ok = pdf ? m_document->savePdf(path, &error) : m_document->saveDocx(path, &error);
+    bool ok = false;
+    if (pdf) {
+        JobInProgress job(this, QStringLiteral("Salvataggio del documento"));
+        ok = m_document->savePdf(path, &error, &job.progress());
+    } else {
+        ok = m_document->saveDocx(path, &error);
+    }
     if (!ok) {
         Dialogs::msgBox(QStringLiteral("Impossibile scrivere il file ") + path, Dialogs::Buttons::OK,
                         Dialogs::Icon::Exclamation);

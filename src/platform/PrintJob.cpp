@@ -41,26 +41,29 @@ void paintWithCopies(QPagedPaintDevice& device, int count, bool collate,
 
 } // namespace
 
-QList<int> pageOrder(const QPagedPaintDevice& device, int pageCount)
+Copying copying(const QPagedPaintDevice& device)
 {
-    const QPageRanges chosen = device.pageRanges();
-    QList<int> pages;
-    for (int p = 0; p < pageCount; ++p)
-        if (chosen.isEmpty() || chosen.contains(p + 1))
-            pages.append(p);
     const Copies& c = current();
     if (c.device != &device || c.count <= 1)
-        return pages;
+        return Copying{};
+    return c.collate ? Copying{c.count, 1} : Copying{1, c.count};
+}
+
+bool chosen(const QPagedPaintDevice& device, int page)
+{
+    const QPageRanges ranges = device.pageRanges();
+    return ranges.isEmpty() || ranges.contains(page + 1);
+}
+
+QList<int> pageOrder(const QPagedPaintDevice& device, int pageCount)
+{
+    const Copying c = copying(device);
     QList<int> out;
-    out.reserve(pages.size() * c.count);
-    if (c.collate) {
-        for (int k = 0; k < c.count; ++k)
-            out += pages;
-    } else {
-        for (int p : pages)
-            for (int k = 0; k < c.count; ++k)
-                out.append(p);
-    }
+    for (int pass = 0; pass < c.passes; ++pass)
+        for (int p = 0; p < pageCount; ++p)
+            if (chosen(device, p))
+                for (int k = 0; k < c.repeats; ++k)
+                    out.append(p);
     return out;
 }
 

@@ -35,4 +35,16 @@ QString fileRefusal(const QString& path);
 // takes its pages from here.
 QList<int> pageOrder(const QPagedPaintDevice& device, int pageCount);
 
+// The same order for a drawing that finds its pages as it goes and cannot go back: the whole job
+// drawn `passes` times, each chosen page `repeats` times in a row.
+struct Copying
+{
+    int passes = 1;
+    int repeats = 1;
+};
+Copying copying(const QPagedPaintDevice& device);
+
+// Whether the dialog chose page `page` (numbered from 0): every page when it chose none.
+bool chosen(const QPagedPaintDevice& device, int page);
+
 } // namespace PrintJob

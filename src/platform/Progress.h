@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // How a long job reports how far it has got; the job never touches a widget itself.
 class Progress
 {
@@ -18,4 +20,30 @@ class NoProgress : public Progress
 public:
     void setCaption(const QString&) override {}
     void setValue(int) override {}
+};
+
+class QWidget;
+
+// The program's progress window for a long job started in a window of the platform's own (a
+// document printed, or saved as .pdf, from its window), open while a JobInProgress lives; the
+// window that started the job is disabled meanwhile. The progress window lets timers and lines
+// run between steps, never the operator's input, so no other command starts during the job.
+// The program names its window at start; with none named nobody watches.
+class JobInProgress
+{
+public:
+    JobInProgress(QWidget* window, const QString& caption);
+    ~JobInProgress();
+    JobInProgress(const JobInProgress&) = delete;
+    JobInProgress& operator=(const JobInProgress&) = delete;
+    Progress& progress() { return *m_progress; }
+
+    // `open` shows the window afresh and gives it; `close` closes it.
+    static void setWindow(std::function<Progress&()> open, std::function<void()> close);
+
+private:
+    QWidget* m_window = nullptr;
+    bool m_wasEnabled = false;
+    Progress* m_progress = nullptr;
+    NoProgress m_none;
 };

@@ -66,6 +66,14 @@ struct Spell
 };
 QHash<QString, Spell> g_spells;
 
+// The sources' waits for a file's lock outside a spell: when each was charged, and how long.
+struct WaitStep
+{
+    qint64 at = 0;
+    int ms = 0;
+};
+QHash<QString, QList<WaitStep>> g_recentWaits;
+
 std::function<qint64()> g_spellClock = monotonicMs;
 
 // The spell of the file's lock under way, if any (one over is forgotten).
@@ -377,10 +385,30 @@ int ReadCheck::lockWaitLimit(const QString& file, int fullWait)
     return int(std::clamp<qint64>(share, 0, fullWait / Connection::kShortWaitPart));
 }
 
-void ReadCheck::sourceWaited(const QString& file, int ms)
+bool ReadCheck::sourceWaited(const QString& file, int ms, int fullWait)
 {
-    if (Spell* spell = g.source ? spellOf(file) : nullptr)
+    if (!g.source)
+        return false;
+    if (Spell* spell = spellOf(file)) {
         spell->waited += ms;
+        return false;
+    }
+    // A lock that lets go now and then: each wait ends before it runs out, yet together they
+    // keep the sources waiting. Within a span of kSpellShare whole waits they may wait one whole
+    // wait, as a steady lock's first wait does; that is where its spell begins.
+    const qint64 now = g_spellClock();
+    QList<WaitStep>& steps = g_recentWaits[file];
+    steps.append(WaitStep{now, ms});
+    const qint64 span = qint64(fullWait) * kSpellShare;
+    steps.removeIf([&](const WaitStep& s) { return now - s.at > span; });
+    qint64 sum = 0;
+    for (const WaitStep& s : std::as_const(steps))
+        sum += s.ms;
+    if (sum < fullWait)
+        return false;
+    g_recentWaits.remove(file);
+    g_spells.insert(file, Spell{now - sum, sum, now, false});
+    return true;
 }
 
 void ReadCheck::reachedFile(const QString& file)
@@ -408,6 +436,7 @@ void ReadCheck::setSpellClock(std::function<qint64()> ms)
 void ReadCheck::forgetLockSpells()
 {
     g_spells.clear();
+    g_recentWaits.clear();
 }
 
 bool ReadCheck::writesRefused()

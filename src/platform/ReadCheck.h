@@ -82,9 +82,12 @@ public:
     // one of their actions has waited the whole time for the file, their later actions meet that
     // file's lock with a short wait only, and all their waits in the spell stay within a
     // kSpellShare-th of its time, so the windows answer the operator between their messages. A
-    // spell lasts until kSpellEnd ms have passed without a source meeting the lock: a file let go
-    // for a moment and taken again is the same spell. The operator's own actions keep their one
-    // wait each. What a source could not do is told in the one LockNotice, never in a box.
+    // lock that lets go for a moment now and then never keeps one wait waiting whole: the spell
+    // begins as well once the sources' waits for the file within kSpellShare whole waits' time
+    // add up to a whole wait, and the wait that tips them ends as a whole one would. A spell
+    // lasts until kSpellEnd ms have passed without a source meeting the lock: a file let go for a
+    // moment and taken again is the same spell. The operator's own actions keep their one wait
+    // each. What a source could not do is told in the one LockNotice, never in a box.
     struct Source;
     static constexpr int kSpellShare = 5;
     static constexpr int kSpellEnd = 30000;
@@ -94,11 +97,12 @@ public:
     static bool inSourceAction();
     // The data layer: how long a statement of the action may wait for the file's lock in all, a
     // whole wait being `fullWait` (the operator's and the first of a spell wait whole); charging
-    // a source's sleep to the spell; noting that a statement of the action got a lock on the file
+    // a source's sleep to the spell, or to the sources' recent waits (true: they have just made
+    // a spell begin, and the wait under way ends now); noting that a statement of the action got a lock on the file
     // and succeeded; and whether a spell of the lock on any file awaits a statement that reaches
     // it (so a statement that succeeds says which file).
     static int lockWaitLimit(const QString& file, int fullWait);
-    static void sourceWaited(const QString& file, int ms);
+    static bool sourceWaited(const QString& file, int ms, int fullWait);
     static void reachedFile(const QString& file);
     static bool sourceAwaitsFile();
     // Tests: the clock spells are timed by (nullptr: the monotonic clock), and no spell left.

@@ -1,8 +1,10 @@
 #include "platform/Dialogs.h"
 #include "platform/DocumentWindow.h"
+#include "platform/Progress.h"
 #include "shell/Globals.h"
 #include "shell/Wiring.h"
 #include "shell/deOrvex.h"
+#include "shell/frmElaborazioneInCorso.h"
 #include "shell/frmMain.h"
 #include "startlists/StartListQueries.h"
 #include "startlists/UltimiTempi.h"
@@ -39,6 +41,13 @@ void wireStartListMenus(frmMain& m)
     m.wire(QStringLiteral("mnuUltimiTempi"), mnuUltimiTempi_Click);
     // Lists are saved beside the meets they come from.
     DocumentWindow::setSaveFolderSource([] { return dirManifestazioni.toText(); });
+    // A document's own window prints and saves long documents under the program's progress window.
+    JobInProgress::setWindow(
+        []() -> Progress& {
+            frmElaborazioneInCorso::instance().begin();
+            return frmElaborazioneInCorso::instance();
+        },
+        [] { frmElaborazioneInCorso::instance().end(); });
     m.wire(QStringLiteral("mnuStampeIsc"), [] {
         if (requireOpenMeet())
             frmStampaIscrizioni::mostra();

@@ -141,7 +141,7 @@ frmRilevazioneTempi::frmRilevazioneTempi()
 
 frmRilevazioneTempi::~frmRilevazioneTempi()
 {
-    PacedTick::clear(this);
+    PacedTick::clear(Timer1);
     if (m_line && m_line->isOpen())
         m_line->close();
 }
@@ -216,7 +216,7 @@ void frmRilevazioneTempi::buildControls()
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
-    ReadCheck::connectOwnAction(Timer1, &QTimer::timeout, this, &frmRilevazioneTempi::Timer1_Timer);
+    ReadCheck::connectOwnAction(Timer1, &QTimer::timeout, this, &frmRilevazioneTempi::tickDelTimer);
     connect(Connect, &QPushButton::clicked, this, &frmRilevazioneTempi::Connect_Click);
     connect(cmdStart, &QPushButton::clicked, this, &frmRilevazioneTempi::cmdStart_Click);
     connect(cmdStop, &QPushButton::clicked, this, &frmRilevazioneTempi::cmdStop_Click);
@@ -248,12 +248,12 @@ void frmRilevazioneTempi::Form_Load()
     // The module is polled at its pace also while an action waits for a file another program
     // holds: a touch is timed by the poll that sees it.
     PacedTick::set(
-        this,
+        Timer1,
         [this] {
             if (Timer1->isActive())
                 sonda(true);
         },
-        Timer1->interval());
+        [] { return orologio()(); });
     flagConnesso = 0;
     contaConnessioni = 0;
     contaTimeOut = 0;
@@ -307,9 +307,15 @@ qint64 frmRilevazioneTempi::decimiTrascorsi() const
     return (orologio()() - inizioCrono) / 100;
 }
 
+void frmRilevazioneTempi::tickDelTimer()
+{
+    if (PacedTick::dueOnTimer(Timer1))
+        Timer1_Timer();
+}
+
 void frmRilevazioneTempi::Timer1_Timer()
 {
-    PacedTick::ran(this);
+    PacedTick::ran(Timer1);
     sonda(false);
 }
 

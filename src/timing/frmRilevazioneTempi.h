@@ -86,6 +86,8 @@ protected:
 
 private:
     void buildControls();
+    // The timer's tick: the poll, unless a wait's poll has run since the last tick was due.
+    void tickDelTimer();
     void stato(const QString& text, const QColor& colour);
     bool statoRosso() const;
     // One poll of the module and what it shows; `inAttesa`: run inside a wait for a file, where

@@ -1,5 +1,6 @@
 #include "platform/Document.h"
 #include "platform/Docx.h"
+#include "platform/Progress.h"
 #include "support/DocumentFiles.h"
 
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -133,4 +136,97 @@ TEST(DocumentPages, EveryLineIsDrawnWholeOnOnePage)
         EXPECT_TRUE(cut.isEmpty()) << QFileInfo(templates[i]).fileName().toStdString() << "\n"
                                    << cut.join(u'\n').toStdString();
     }
+}
+
+namespace {
+
+// A document's pages as words: "page|word|left,top,right,bottom" in points.
+QStringList pageWords(const Document& d, const QString& pdf, bool* ran)
+{
+    const auto words = DocumentFiles::savePdfAndReadWords(d, pdf);
+    *ran = words.has_value();
+    QStringList out;
+    if (words)
+        for (const DocumentFiles::PdfWord& w : *words)
+            out << QStringLiteral("%1|%2|%3,%4,%5,%6")
+                       .arg(w.page)
+                       .arg(w.text)
+                       .arg(w.box.left(), 0, 'f', 2)
+                       .arg(w.box.top(), 0, 'f', 2)
+                       .arg(w.box.right(), 0, 'f', 2)
+                       .arg(w.box.bottom(), 0, 'f', 2);
+    return out;
+}
+
+class RecordedProgress : public Progress
+{
+public:
+    void setCaption(const QString&) override {}
+    void setValue(int percent) override { values.append(percent); }
+    QList<int> values;
+};
+
+} // namespace
+
+// A print lays the paragraphs out a few at a time, each few on its own as the pages fill; its
+// pages are those of the whole document laid out at once: the same words wrapped the same way,
+// on the same pages, at the same places (page breaks, empty lines and space after included).
+TEST(DocumentPages, LaidOutAFewParagraphsAtATimeThePagesAreThoseOfTheWholeDocumentLaidOutAtOnce)
+{
+    QTemporaryDir dir;
+    const QString landscape = dir.filePath(QStringLiteral("orizzontale.dotx"));
+    DocumentFiles::writeTemplate(
+        landscape, QStringLiteral("<w:p><w:r><w:t>INTESTAZIONE</w:t></w:r></w:p><w:p/>"), false,
+        QStringLiteral("<w:sectPr><w:pgSz w:w=\"16838\" w:h=\"11906\" w:orient=\"landscape\"/><w:pgMar w:top=\"851\" "
+                       "w:right=\"567\" w:bottom=\"851\" w:left=\"567\"/></w:sectPr>"));
+    const QStringList templates{shippedTemplateWithTop(dir, 1134), landscape};
+    for (int i = 0; i < templates.size(); ++i) {
+        SCOPED_TRACE(templates[i].toStdString());
+        auto d = Document::fromTemplate(templates[i]);
+        ASSERT_TRUE(d);
+        typeMixedLines(*d, quint32(i + 7), 150);
+        // Lines wider than the page wrap, in the middle of the pages and across a page's foot.
+        for (int k = 0; k < 6; ++k) {
+            d->typeText(9 + k, QStringLiteral("parola%1 ").arg(k).repeated(40 + 9 * k));
+            d->typeParagraph();
+            typeMixedLines(*d, quint32(100 + k), 40);
+        }
+        bool ran = false;
+        Document::setPrintChunk(0);
+        const QStringList whole = pageWords(*d, dir.filePath(QStringLiteral("intero%1.pdf").arg(i)), &ran);
+        if (!ran) {
+            Document::setPrintChunk(Document::kPrintChunk);
+            GTEST_SKIP() << "poppler-utils are not installed";
+        }
+        ASSERT_GT(whole.size(), 500);
+        ASSERT_GE(whole.last().section(u'|', 0, 0).toInt(), 3) << "a document of a few pages";
+        for (const int chunk : {1, 7, Document::kPrintChunk}) {
+            SCOPED_TRACE(chunk);
+            Document::setPrintChunk(chunk);
+            const QStringList parts =
+                pageWords(*d, dir.filePath(QStringLiteral("parti%1_%2.pdf").arg(i).arg(chunk)), &ran);
+            EXPECT_EQ(parts, whole);
+        }
+        Document::setPrintChunk(Document::kPrintChunk);
+    }
+}
+
+// A print tells its progress between pages, from nought to the whole.
+TEST(DocumentPages, APrintTellsItsProgressBetweenPages)
+{
+    QTemporaryDir dir;
+    Document d;
+    typeMixedLines(d, 3, 2000);
+    RecordedProgress progress;
+    const QString path = dir.filePath(QStringLiteral("lungo.pdf"));
+    QString error;
+    ASSERT_TRUE(d.savePdf(path, &error, &progress)) << error.toStdString();
+    const auto words = DocumentFiles::pdfWords(path);
+    if (!words)
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const int pages = words->last().page;
+    ASSERT_GT(pages, 10);
+    EXPECT_EQ(progress.values.size(), pages) << "once at each new page and once at the end";
+    EXPECT_TRUE(std::is_sorted(progress.values.cbegin(), progress.values.cend()));
+    EXPECT_EQ(progress.values.last(), 100);
 }

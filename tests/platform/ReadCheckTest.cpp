@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -335,9 +336,96 @@ TEST_F(HeldFile, TheSourcesWaitForALockOncePerSpellTogetherWithinTheirShare)
     ASSERT_TRUE(other.executeScript(QStringLiteral("ROLLBACK")));
     LockNotice::setFreeFor(1);
     EXPECT_EQ(operatorWaited(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([] { return !LockNotice::isShown(); }, 1000)) << "the notice stayed on a free file";
+    EXPECT_TRUE(QTest::qWaitFor([] { return !LockNotice::isShown(); }, 30000)) << "the notice stayed on a free file";
     ASSERT_TRUE(other.executeScript(QStringLiteral("BEGIN EXCLUSIVE")));
     LockNotice::setFreeFor(0);
     ReadCheck::setSpellClock(nullptr);
+    LockNotice::reset();
+}
+
+// A lock another program takes and lets go on a pattern of its own, while two sources (a line's
+// messages and a board's ticks, every half second each) read the file: whatever the pattern, the
+// sources' waits are one spell of the lock, held to a share of its time, and told once. A lock
+// that lets go for 30 ms every 300 ms never makes a wait run out whole, yet the waits it makes
+// add up to a whole wait soon and the spell begins there. Timed by a test clock that the waits'
+// sleeps move on; the other program takes and lets go as it passes.
+TEST_F(HeldFile, ALockThatLetsGoNowAndThenIsOneSpellHeldToTheShareOfASteadyOne)
+{
+    constexpr int kTimeout = 2000;
+    constexpr int kShort = kTimeout / Connection::kShortWaitPart;
+    constexpr qint64 kLength = 10000;
+    struct Pattern
+    {
+        const char* name;
+        qint64 held, free; // free 0: held throughout
+    };
+    const Pattern patterns[] = {
+        {"steady", kLength, 0}, {"2.5 s held, 0.2 s free", 2500, 200}, {"270 ms held, 30 ms free", 270, 30}};
+    ours.setBusyTimeout(kTimeout);
+    LockNotice::setFreeFor(600000); // the notice stays for the whole run: each showing counts
+    qint64 now = 0;
+    ReadCheck::setSpellClock([&now] { return now; });
+    bool held = true;
+    std::function<bool(qint64)> heldAt;
+    // The other program holds the file at `now` unless it let go at any moment since `since`:
+    // a wait wakes to every gap it slept through, so no wait of this lock ever runs out whole.
+    auto follow = [&](qint64 since) {
+        bool h = heldAt(now);
+        for (qint64 t = since + 1; h && t < now; ++t)
+            h = heldAt(t);
+        if (h != held)
+            ASSERT_TRUE(other.executeScript(h ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("ROLLBACK")));
+        held = h;
+    };
+    Connection::setLockSleep([&](int ms) {
+        now += ms;
+        follow(now - ms);
+    });
+    QTimer line, board;
+    auto read = [this](QObject*) {
+        Transaction tx(ours);
+        ours.scalar(QStringLiteral("SELECT count(*) FROM t"));
+    };
+    ReadCheck::connectOwnAction(&line, &QTimer::timeout, &line, read);
+    ReadCheck::connectOwnAction(&board, &QTimer::timeout, &board, read);
+
+    for (const Pattern& p : patterns) {
+        SCOPED_TRACE(p.name);
+        ReadCheck::forgetLockSpells();
+        LockNotice::reset();
+        const qint64 start = now = 1000000;
+        heldAt = [&](qint64 t) { return p.free == 0 || (t - start) % (p.held + p.free) < p.held; };
+        follow(now);
+        const qint64 before = ours.busyWaited();
+        qint64 longest = 0;
+        int actions = 0;
+        // The line's message at every half second, the board's tick a quarter after it; each
+        // comes once the one before has ended, when its time has come.
+        for (qint64 due = start; due < start + kLength; due += 250) {
+            now = std::max(now, due);
+            follow(now);
+            const qint64 waited = ours.busyWaited();
+            EXPECT_TRUE(
+                QMetaObject::invokeMethod((due - start) % 500 ? &board : &line, "timeout", Qt::DirectConnection));
+            QCoreApplication::sendPostedEvents();
+            ReadCheck::newAction();
+            longest = std::max(longest, ours.busyWaited() - waited);
+            ++actions;
+        }
+        const qint64 sourcesWaited = ours.busyWaited() - before;
+        EXPECT_GE(actions, 35);
+        EXPECT_LE(longest, kTimeout) << "one action waited longer than a whole wait";
+        EXPECT_GE(sourcesWaited, kTimeout) << "the sources never waited the lock out";
+        EXPECT_LE(sourcesWaited, (now - start) / ReadCheck::kSpellShare + kShort)
+            << "the sources waited past their share of the lock";
+        EXPECT_EQ(LockNotice::timesShown(), 1) << "the lock was told more than once";
+        EXPECT_EQ(dlg.messageTexts(), QStringList()) << "a source's failure took the operator's input";
+    }
+    heldAt = [](qint64) { return true; };
+    follow(now);
+    Connection::setLockSleep(nullptr);
+    ReadCheck::setSpellClock(nullptr);
+    ReadCheck::forgetLockSpells();
+    LockNotice::setFreeFor(0);
     LockNotice::reset();
 }

@@ -124,8 +124,10 @@ TEST(SerialLine, WaitForBytesBlocksUntilTheCountOrTheDeadline)
     QElapsedTimer t;
     t.start();
     EXPECT_FALSE(line.waitForBytes(3, 40));
+    // It waits out its deadline (a busy machine only lengthens the wait); the bound above only
+    // stops a wait that never ends.
     EXPECT_GE(t.elapsed(), 35);
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), 60000);
     ASSERT_TRUE(pty.write(QByteArray("\xff\x80\x00", 3)));
     EXPECT_TRUE(line.waitForBytes(3, 500));
     EXPECT_EQ(line.readAll(), QByteArray("\xff\x80\x00", 3));

@@ -1,9 +1,13 @@
 #include "FakeModule.h"
 #include "TimingFixture.h"
 
+#include "platform/Database.h"
+#include "platform/ReadCheck.h"
 #include "platform/SerialLine.h"
 #include "shell/Globals.h"
+#include "shell/deOrvex.h"
 #include "support/FakeSerialLine.h"
+#include "support/HeldMeet.h"
 #include "support/PseudoTerminal.h"
 #include "support/ScriptedDialogs.h"
 #include "timing/ModuloPc.h"
@@ -124,6 +128,7 @@ protected:
     void TearDown() override
     {
         delete win.data();
+        Connection::setLockSleep(nullptr);
         frmRilevazioneTempi::setLineFactory(nullptr);
         frmRilevazioneTempi::setOrologio(nullptr);
         frmRilevazioneTempi::setOra(nullptr);
@@ -194,6 +199,44 @@ TEST_F(PcTimingWindowTest, LoadConnectsPortSevenSendsTheSetUpAndPolls)
     EXPECT_EQ(fake->bytesAvailable(), 0);
     EXPECT_EQ(w.StatusLabel->text(), QStringLiteral("Connesso ( 1- 0)"));
     EXPECT_TRUE(w.txtTempo->text().isEmpty());
+}
+
+// The window's timer and the polls run inside a wait for a file keep one schedule of a poll a
+// tenth: the wait polls at every tenth of the window's clock, and the timer's tick that fell due
+// meanwhile, fired as soon as the wait returns, sends no poll of its own right after the wait's
+// last; the timer's next tick, a tenth after that poll, does.
+TEST_F(PcTimingWindowTest, TheTimersTickAndTheWaitsPollsKeepOneScheduleOfAPollATenth)
+{
+    constexpr int kWait = 2000;
+    frmRilevazioneTempi& w = load();
+    QList<qint64> polls;
+    fake->allaSonda = [&] { polls.append(adessoMs); };
+    Connection::setLockSleep([](int ms) { adessoMs += ms; });
+    auto timerFires = [&] { QMetaObject::invokeMethod(w.Timer1, "timeout", Qt::DirectConnection); };
+    Connection& meet = deOrvex::Manifestazione();
+    const qint64 from = adessoMs;
+    {
+        HeldMeet held(meet.dataSource());
+        ASSERT_TRUE(held.isHeld());
+        meet.setBusyTimeout(kWait);
+        ReadCheck::newAction();
+        EXPECT_TRUE(meet.scalar(QStringLiteral("SELECT count(*) FROM Crono")).isNull());
+    }
+    ReadCheck::newAction();
+    ASSERT_EQ(adessoMs - from, kWait);
+    timerFires(); // due during the wait
+    adessoMs += 50;
+    timerFires(); // a coarse timer's early tick
+    adessoMs = from + kWait + 100;
+    timerFires();
+    adessoMs += 100;
+    timerFires();
+
+    QList<qint64> due;
+    for (qint64 t = from + 100; t <= from + kWait + 200; t += 100)
+        due.append(t);
+    EXPECT_EQ(polls, due) << "a poll at every tenth, never two within one";
+    EXPECT_TRUE(w.Timer1->isActive());
 }
 
 TEST_F(PcTimingWindowTest, StartInputStartsTheClockAndAHeldPadCountsEveryTwoSeconds)
