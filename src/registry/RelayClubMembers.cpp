@@ -131,7 +131,7 @@ QString nomeTra(const QVector<AthleteQueries::Athlete>& athletes, const QString&
 } // namespace
 
 RelayClubMembers::Frazione RelayClubMembers::codiceFrazione(Connection& db, int leg, const QString& typed,
-                                                           const QString& stored)
+                                                            const QString& stored)
 {
     Frazione f;
     if (typed.isEmpty() || typed == stored) {
@@ -151,8 +151,7 @@ RelayClubMembers::Frazione RelayClubMembers::codiceFrazione(Connection& db, int 
     return f;
 }
 
-QString RelayClubMembers::nomeFrazione(Connection& db, const QString& codSoc, const QString& sesso,
-                                       const QString& code)
+QString RelayClubMembers::nomeFrazione(Connection& db, const QString& codSoc, const QString& sesso, const QString& code)
 {
     bool found = false;
     return nomeTra(AthleteQueries::athletesOfClub(db, codSoc, sesso), code, &found);

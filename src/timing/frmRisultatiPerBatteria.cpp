@@ -389,10 +389,11 @@ KindCellDelegate* frmRisultatiPerBatteria::cellaDiTipo(const QString& field)
         d->onCommitted = [this](const QModelIndex& at) { nomeFrazionePerRiga(QStringLiteral("CodAtl"), at.row()); };
     } else if (field.startsWith(QLatin1String("CodAtl"))) {
         // The other legs, by the one leg rule of every window that takes a leg code.
-        d = new KindCellDelegate(BoxKind::legCode(field), grdBatteria,
-                                 [this, field](const QVariant& formed, const QModelIndex& at) -> std::optional<QVariant> {
-                                     return frazionePerRiga(field, formed.toString(), at.row());
-                                 });
+        d = new KindCellDelegate(
+            BoxKind::legCode(field), grdBatteria,
+            [this, field](const QVariant& formed, const QModelIndex& at) -> std::optional<QVariant> {
+                return frazionePerRiga(field, formed.toString(), at.row());
+            });
         d->onCommitted = [this, field](const QModelIndex& at) { nomeFrazionePerRiga(field, at.row()); };
     } else if (field == QLatin1String("ProgrStaf")) {
         d = new KindCellDelegate(BoxKind::wholeNumber(field, 1, 40), grdBatteria);

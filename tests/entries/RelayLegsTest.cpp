@@ -119,7 +119,8 @@ protected:
     }
     int athleteCount(const QString& code)
     {
-        return deOrvex::Manifestazione().scalar(QStringLiteral("SELECT count(*) FROM Atleti WHERE CodAtl = ?"), {code})
+        return deOrvex::Manifestazione()
+            .scalar(QStringLiteral("SELECT count(*) FROM Atleti WHERE CodAtl = ?"), {code})
             .toInt();
     }
     // The name the lookup gives a code in the club: its athlete of the team's sex, or nothing.

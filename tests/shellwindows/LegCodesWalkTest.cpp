@@ -52,8 +52,7 @@ const QStringList& inputs()
                                QStringLiteral("16"),      // two codes hold the number
                                QStringLiteral("9999999"), // no one
                                QStringLiteral("0000000"), // nobody's digits
-                               QStringLiteral("0"),
-                               QString()};
+                               QStringLiteral("0"),       QString()};
     return l;
 }
 
@@ -217,8 +216,8 @@ protected:
             if (w.statoEdit() != QLatin1String("LEGGO"))
                 w.findChild<QPushButton*>(QStringLiteral("cmdAnnulla"))->click();
             w.tabIscrizioni->setCurrentIndex(1);
-            for (const auto& [box, value] : {std::pair{w.cboGaraStaf, QStringLiteral("SL4X100")},
-                                             std::pair{w.cboSessoStaf, QStringLiteral("M")}})
+            for (const auto& [box, value] :
+                 {std::pair{w.cboGaraStaf, QStringLiteral("SL4X100")}, std::pair{w.cboSessoStaf, QStringLiteral("M")}})
                 box->setCurrentIndex(box->findText(value));
             emit w.grdRisultatiStaf->horizontalHeader()->sectionClicked(0);
             w.findChild<QPushButton*>(QStringLiteral("cmdModifica"))->click();
@@ -371,9 +370,10 @@ TEST_F(LegCodesWalk, EveryLegBoxAndColumnStoresASwimmerOfTheMeetWithHisNameOrRef
     shellwin::reopenMeet(ts.meetsFolder(), meetName);
     frmMain::instance().trigger(QStringLiteral("mnuCSV"));
     NoProgress progress;
-    const ResultsFileReader::Outcome back = ResultsFileReader::read(
-        deOrvex::Manifestazione(),
-        dirManifestazioni.toText() + QStringLiteral("Risultati_") + codiceManifestazione.toText() + QStringLiteral(".csv"),
-        progress);
+    const ResultsFileReader::Outcome back =
+        ResultsFileReader::read(deOrvex::Manifestazione(),
+                                dirManifestazioni.toText() + QStringLiteral("Risultati_") +
+                                    codiceManifestazione.toText() + QStringLiteral(".csv"),
+                                progress);
     EXPECT_TRUE(back.completed) << back.message.toStdString();
 }
