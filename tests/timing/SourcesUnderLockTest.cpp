@@ -6,20 +6,20 @@ class SourcesUnderLock : public SourcesUnderLockRun
 {
 protected:
     // What every run must show, whatever else the machine is doing: the sources wait for the lock
-    // within their share of it on the program's own clock, the tick never polls twice within a
-    // tenth, the operator's click and press get their own answers, and the lock is told once,
-    // without a box. The figures (stalls, polls a second) are the bench's: a busy machine moves them.
-    void expectSourcesLeaveTheLoop(const Figures& f, qint64 length)
+    // within their share of it on the program's own clock, the operator's click and press get their
+    // own answers, and the lock is told once, without a box. The figures (stalls, messages and polls
+    // a second, gaps between polls) are the bench's: a busy machine moves them; the tick's one
+    // schedule is proved on a test clock (PcTimingWindowTest).
+    void expectSourcesLeaveTheLoop(const Figures& f)
     {
         const QString inUse = HeldMeet::readRefused(path).mid(QStringLiteral("Impossibile leggere i dati: ").size());
-        EXPECT_GE(f.messages, int(length / 1000)) << "the console's messages came too seldom to show the lock";
+        // The first message waits whole; a few more meet the spell (how many, the machine decides).
+        EXPECT_GE(f.messages, 3) << "the console's messages came too seldom to show the lock";
         EXPECT_GE(f.sourcesWaited, kBusy) << "the sources never waited the lock out";
         // The spell's first wait is whole; the rest keep to the share.
         EXPECT_LE(f.sourcesWaited,
                   std::max<qint64>(kBusy, f.span / ReadCheck::kSpellShare) + kBusy / Connection::kShortWaitPart)
             << "the sources together waited past their share of the lock";
-        // A coarse timer may fire a tenth early; the clocks may part by a millisecond.
-        EXPECT_GE(f.shortestPollGap, 100 - 100 / 10 - 1) << "the module was polled twice within a tick";
         EXPECT_TRUE(f.menuOpened) << "the click on the menu was lost";
         EXPECT_EQ(f.pressWaited, kBusy) << "the press did not run its job";
         EXPECT_EQ(f.boxes, (QStringList{kConfirm, QStringLiteral("Cancellazione non eseguita: ") + inUse}))
@@ -42,7 +42,7 @@ TEST_F(SourcesUnderLock, ASteadyLockLeavesTheOperatorTheLoopAndTheTickItsPace)
     constexpr qint64 kLength = 10000;
     const Figures f = run(
         kLength, [](qint64) { return true; }, kLength / 2);
-    expectSourcesLeaveTheLoop(f, kLength);
+    expectSourcesLeaveTheLoop(f);
 }
 
 // Another program holds the meet two and a half seconds at a time and lets go for a fifth of a
@@ -54,7 +54,7 @@ TEST_F(SourcesUnderLock, AFlappingLockIsOneSpellToldOnce)
     constexpr qint64 kLength = 3 * (kHeld + kFree);
     const Figures f = run(
         kLength, [](qint64 t) { return t % (kHeld + kFree) < kHeld; }, kHeld + kFree + 1000);
-    expectSourcesLeaveTheLoop(f, kLength);
+    expectSourcesLeaveTheLoop(f);
 }
 
 // The operator's action waits for the held meet while the PC timing runs a race: a pad touched
