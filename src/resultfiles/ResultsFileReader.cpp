@@ -8,6 +8,7 @@
 #include "platform/PlainText.h"
 #include "platform/Progress.h"
 #include "platform/TextCase.h"
+#include "registry/AthleteQueries.h"
 #include "registry/RegistryRules.h"
 #include "resultfiles/ResultsFileLayout.h"
 #include "shell/Categories.h"
@@ -77,6 +78,12 @@ ResultsFileReader::Line ResultsFileReader::convert(Connection& db, const QString
     // Every test runs; the last one that fails gives the message.
     QString failure;
     if (!r.codAtl.isEmpty()) {
+        // The file writes a code as its number alone, and a meet holds six-digit codes (the registry
+        // import) beside seven-digit ones: the row is the athlete the meet holds under that number,
+        // found by the one rule of typed codes.
+        const AthleteQueries::HeldCode held = AthleteQueries::codeAsHeld(db, r.codAtl);
+        if (held.verdict == AthleteQueries::HeldCode::Verdict::Held)
+            r.codAtl = held.code;
         db.setError(QString());
         const QVariant categoria = db.scalar(
             QStringLiteral("SELECT coalesce(Categoria, '') FROM Atleti WHERE CodAtl = ?1 ORDER BY ID LIMIT 1"),

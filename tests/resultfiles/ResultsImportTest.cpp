@@ -275,6 +275,48 @@ TEST_F(ResultsImport, ExportedFileComesBackAfterReplacingTheEntries)
                           "01.05.00|02.15.00|03.25.00|04.30.00|04.30.00"});
 }
 
+TEST_F(ResultsImport, SixDigitCodesComeBackAsTheMeetHoldsThem)
+{
+    // The registry import stores six-digit codes; the file writes the number alone.
+    addAthlete("054322", "GRIGI", "Anna", "M");
+    addEntry({{"FlagStaffetta", "A"},
+              {"CodAtl", "054322"},
+              {"CodSoc", "000456"},
+              {"Gara", "DO100"},
+              {"SessoGara", "M"},
+              {"CategoriaGara", "Juniores"},
+              {"TempoConseguito", "1.04.87"},
+              {"numerocartellino", "00790"}});
+    addEntry({{"FlagStaffetta", "S"},
+              {"CodAtl", "054322"},
+              {"CodAtl1", "0011111"},
+              {"CodAtl2", "0022222"},
+              {"CodAtl3", "0033333"},
+              {"CodSoc", "000456"},
+              {"ProgrStaf", "1"},
+              {"Gara", "MI4X100"},
+              {"SessoGara", "M"},
+              {"CategoriaGara", "Juniores"},
+              {"TempoConseguito", "04.30.00"},
+              {"Passaggio2", "01.05.00"},
+              {"Passaggio4", "02.15.00"},
+              {"Passaggio6", "03.25.00"}});
+    frmMain::instance().trigger(QStringLiteral("mnuCSV"));
+    dlg.clear();
+
+    frmRisultatiDaFile& w = loaded(ts.meetsFolder() + QStringLiteral("Risultati_TEST.csv"));
+    EXPECT_EQ(w.lblMsgErrore->text(), "Caricamento completato");
+    ASSERT_TRUE(w.cmdSalva->isEnabled());
+    LogSeen log;
+    dlg.answer({Answer::Yes, Answer::OK});
+    expectLog(&log);
+    QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
+    EXPECT_TRUE(log.ko.isEmpty()) << log.ko.join(u'\n').toStdString();
+    EXPECT_EQ(rows("SELECT FlagStaffetta, CodAtl, TempoConseguito FROM Iscrizioni ORDER BY FlagStaffetta"),
+              (QStringList{"A|054322|01.04.87", "S|054322|04.30.00"}));
+    EXPECT_EQ(rows("SELECT Staff1 FROM Iscrizioni WHERE FlagStaffetta = 'S'"), QStringList{"GRIGI Anna"});
+}
+
 TEST_F(ResultsImport, ExportedMeetComesBackIntoAFreshMeetEntryByEntry)
 {
     const QStringList more[] = {{"0044444", "GIALLI", "Ugo"},
