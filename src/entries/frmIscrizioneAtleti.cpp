@@ -474,9 +474,9 @@ void frmIscrizioneAtleti::aggiornaElenco()
             where.append(QStringLiteral("Societa.Societa = ? COLLATE CASEFREE"));
             params.append(cboFiltroSocieta->currentText());
         }
-        if (!cboFiltroCognome->currentText().isEmpty()) {
+        if (const QString cognome = ValueKinds::searchText(cboFiltroCognome); !cognome.isEmpty()) {
             where.append(QStringLiteral("Atleti.Cognome LIKE ? ESCAPE '\\'"));
-            params.append(EntryQueries::beginsWithPattern(cboFiltroCognome->currentText()));
+            params.append(EntryQueries::beginsWithPattern(cognome));
         }
         if (chkSenzaRisultato->isChecked())
             where.append(QStringLiteral("(Iscrizioni.TempoConseguito = '99.99.99' OR "

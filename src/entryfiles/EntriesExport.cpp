@@ -13,18 +13,8 @@ namespace {
 // file is not one that reads back whole. "" when every row has its date.
 QString undatedNotice(const EntriesFileWriter::Outcome& out)
 {
-    if (out.undated.isEmpty())
-        return QString();
-    // A box of a few lines: the first rows name the fault, the count says how far it goes.
-    const qsizetype shown = 20;
-    QString text = QStringLiteral("\nN. ") + QString::number(out.undated.size()) +
-                   QStringLiteral(" righe senza data della gara: l'importazione del file si fermerà alla prima di "
-                                  "queste righe.\nAssegnare una data alla gara nel programma gare o alla "
-                                  "manifestazione:\n") +
-                   out.undated.mid(0, shown).join(u'\n');
-    if (out.undated.size() > shown)
-        text += QStringLiteral("\n... e altre ") + QString::number(out.undated.size() - shown);
-    return text;
+    const QString text = EntriesFileWriter::undatedText(out.undated);
+    return text.isEmpty() ? text : u'\n' + text;
 }
 
 // The lines written with letters the file cannot carry, on a line of their own after the counts.

@@ -167,7 +167,7 @@ public:
     {
         const QVariant meet = db.scalar(QStringLiteral("SELECT dataman FROM InfGenMan ORDER BY ID LIMIT 1"));
         const QString meetDate = meet.toString();
-        const QString fromMeet = meetDate.isEmpty() ? QString() : dataGaraDaManifestazione(meetDate);
+        const QString fromMeet = EntriesFileWriter::seedingDate(meetDate);
         Recordset r(QString(), &db);
         if (!r.open(QStringLiteral("SELECT Gara, SessoGara, CategoriaGara, AnnoGara, LivelloGara, DataGara "
                                    "FROM Programma ORDER BY ID"))) {
@@ -214,15 +214,13 @@ private:
 };
 
 // How a row without a date is named to the operator: who, and in which event.
-QString undatedLine(const Columns& c, bool relay, int lineNumber)
+QString undatedRow(const Columns& c, bool relay, int lineNumber)
 {
     const QString who = relay ? c.text(cSocieta) + QStringLiteral(" staffetta ") + c.text(cProgrStaf)
                               : c.text(cCognome).toUpper() + u' ' + c.text(cNome);
-    QStringList event{c.text(cGara), c.text(cSessoGara), c.text(cCategoriaGara), c.text(cAnnoGara),
-                      c.text(cLivelloGara)};
-    event.removeAll(QString());
-    return QStringLiteral("riga ") + QString::number(lineNumber) + QStringLiteral(": ") + who.simplified() +
-           QStringLiteral(" - ") + event.join(u' ');
+    return EntriesFileWriter::undatedLine(lineNumber, who,
+                                          {c.text(cGara), c.text(cSessoGara), c.text(cCategoriaGara),
+                                           c.text(cAnnoGara), c.text(cLivelloGara)});
 }
 
 // Every athlete of the meet by code; a code held twice keeps its first row.
@@ -343,6 +341,37 @@ QString EntriesFileWriter::unwritableText(const QList<int>& lines)
     return text;
 }
 
+QString EntriesFileWriter::seedingDate(const QString& meetDate)
+{
+    if (meetDate.isEmpty())
+        return QString();
+    const QString date = dataGaraDaManifestazione(meetDate);
+    return isDate(date) ? date : QString();
+}
+
+QString EntriesFileWriter::undatedLine(int lineNumber, const QString& who, QStringList event)
+{
+    event.removeAll(QString());
+    return QStringLiteral("riga ") + QString::number(lineNumber) + QStringLiteral(": ") + who.simplified() +
+           QStringLiteral(" - ") + event.join(u' ');
+}
+
+QString EntriesFileWriter::undatedText(const QStringList& undated)
+{
+    if (undated.isEmpty())
+        return QString();
+    // A box of a few lines: the first rows name the fault, the count says how far it goes.
+    const qsizetype shown = 20;
+    QString text = QStringLiteral("N. ") + QString::number(undated.size()) +
+                   QStringLiteral(" righe senza data della gara: l'importazione del file si fermerà alla prima di "
+                                  "queste righe.\nAssegnare una data alla gara nel programma gare o alla "
+                                  "manifestazione:\n") +
+                   undated.mid(0, shown).join(u'\n');
+    if (undated.size() > shown)
+        text += QStringLiteral("\n... e altre ") + QString::number(undated.size() - shown);
+    return text;
+}
+
 EntriesFileWriter::Outcome EntriesFileWriter::write(Connection& db, const QString& path, Progress& progress)
 {
     Outcome out;
@@ -386,7 +415,7 @@ EntriesFileWriter::Outcome EntriesFileWriter::write(Connection& db, const QStrin
             if (isDate(date))
                 ++out.converted;
             else
-                out.undated.append(undatedLine(c, relay, int(lines.size() - 1)));
+                out.undated.append(undatedRow(c, relay, int(lines.size() - 1)));
         }
     }
 

@@ -62,6 +62,15 @@ public:
     // and how many they are.
     static QString unwritableText(const QList<int>& lines);
 
+    // The date the seeding gives an entry from the meet date (dd/mm/yy) alone, dd/mm/yyyy; "" when
+    // that gives no date (a meet without one), so no export writes or stores a broken one.
+    static QString seedingDate(const QString& meetDate);
+    // How a row written without a date is named: "riga N: who - event values".
+    static QString undatedLine(int lineNumber, const QString& who, QStringList event);
+    // What an export says of the rows written without a date, the import refusing them: empty for
+    // none, otherwise their number, the first of them named and how to give them a date.
+    static QString undatedText(const QStringList& undated);
+
     // One line of a file of this family (entries or results): numbered fields from 1, each
     // value passing through field(), joined by ";".
     class Line

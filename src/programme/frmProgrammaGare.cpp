@@ -252,8 +252,8 @@ void frmProgrammaGare::Form_Load()
 void frmProgrammaGare::apriElenco()
 {
     const auto listed =
-        ProgrammeQueries::righeElencate(Numbers::readSettings(cboFiltroDa->currentText()),
-                                        Numbers::readSettings(cboFiltroA->currentText()), filtroTipoGara);
+        ProgrammeQueries::righeElencate(Numbers::readSettings(ValueKinds::searchText(cboFiltroDa)),
+                                        Numbers::readSettings(ValueKinds::searchText(cboFiltroA)), filtroTipoGara);
     mySQL = listed.sql;
     mySQLParametri = listed.params;
     Recordset& rs = rsProgrammaGare();

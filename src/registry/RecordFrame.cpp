@@ -1,5 +1,7 @@
 #include "registry/RecordFrame.h"
 
+#include "platform/PlainText.h"
+
 #include "platform/Dialogs.h"
 #include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
@@ -570,14 +572,15 @@ void RecordFrame::trova(QLineEdit* box)
         other->clear();
     }
     m_lista.moveFirst();
-    const QString text = box->text();
+    const QString text = ValueKinds::searchText(box);
     if (!text.isEmpty()) {
         const bool byCode = box == txtTrovaCodice;
         // The column names may carry a table ("Atleti.Cognome"); the list names them without.
         QString column = byCode ? colonnaCodice() : colonnaNome();
         column = column.mid(column.lastIndexOf(u'.') + 1);
         const bool found = m_lista.find([&](const Recordset& r, int row) {
-            const QString v = r.valueAt(row, column).toString();
+            // A name an older meet stored with an invisible character is matched in the one form too.
+            const QString v = PlainText::form(r.valueAt(row, column).toString());
             return byCode ? v.contains(text, Qt::CaseInsensitive) : v.startsWith(text, Qt::CaseInsensitive);
         });
         if (!found)

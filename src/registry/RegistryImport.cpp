@@ -60,6 +60,12 @@ QString RegistryImport::shortLineText(int lineNumber)
            Numbers::leadingBlankForm(lineNumber);
 }
 
+QString RegistryImport::wrongFieldText(const QString& refused, int lineNumber)
+{
+    return QStringLiteral("Caricamento interrotto.\n\n") + refused + QStringLiteral(" non corretto alla riga ") +
+           Numbers::leadingBlankForm(lineNumber) + u'\n' + kNothingChanged;
+}
+
 bool RegistryImport::parseLine(const QString& text, Line* out)
 {
     // No quoting: a ";" inside a value shifts the fields after it. Values are taken as they stand.
@@ -78,6 +84,16 @@ bool RegistryImport::parseLine(const QString& text, Line* out)
     l.club2Code = padRegistryCode(field(f, 13));
     l.club2Name = field(f, 14);
     l.codSoc = l.club2Code.isEmpty() ? l.club1Code : l.club2Code;
+    // A code of other digits (another script's, a superscript) would be stored as a code no window
+    // can type and no file can carry: the line is refused. A year that is no number is stored as
+    // no year, as before.
+    const auto check = [&f, &l](int n, const char* what, const QString& value) {
+        if (!value.isEmpty() && !Numbers::isDigits(value, int(value.size())))
+            l.refused = QStringLiteral("Campo %1 - %2 [ %3 ]").arg(n).arg(QString::fromUtf8(what), field(f, n));
+    };
+    check(13, "Codice società", l.club2Code);
+    check(9, "Codice società", l.club1Code);
+    check(1, "Codice atleta", l.codAtl);
     *out = l;
     return true;
 }
@@ -118,6 +134,12 @@ RegistryImport::Outcome RegistryImport::run(const QString& path, Progress* progr
             out.result = Result::ShortLine;
             out.lineNumber = int(i);
             out.message = shortLineText(out.lineNumber);
+            return out;
+        }
+        if (!l.refused.isEmpty()) {
+            out.result = Result::WrongField;
+            out.lineNumber = int(i);
+            out.message = wrongFieldText(l.refused, out.lineNumber);
             return out;
         }
         lines.append(std::move(l));

@@ -17,6 +17,7 @@ public:
     enum class Result {
         Completed,  // tables replaced
         ShortLine,  // a line with fewer than 17 fields: nothing changed
+        WrongField, // an athlete or club code of other characters than the digits 0-9: nothing changed
         Unreadable, // the file could not be read: nothing changed
         NoLines,    // no line after the header: nothing changed
         NotText,    // control bytes (a binary file): nothing changed
@@ -28,7 +29,7 @@ public:
         Result result = Result::Unreadable;
         int athletesAdded = 0;
         int clubsAdded = 0;
-        int lineNumber = 0; // the short line (the line after the header is 1)
+        int lineNumber = 0; // the short or refused line (the line after the header is 1)
         QString message;    // what the closing box says
         bool changed() const { return result == Result::Completed; }
     };
@@ -39,6 +40,8 @@ public:
         QString codAtl, cognome, nome, sesso, anno, categoria, codSoc;
         QString club1Code, club1Name;
         QString club2Code, club2Name; // empty code: no second club
+        // The field the line is refused for, "Campo N - what [ value ]"; empty when it passes.
+        QString refused;
     };
 
     static constexpr int kFields = 17;
@@ -54,6 +57,7 @@ public:
 
     static QString completedText(int athletes);
     static QString shortLineText(int lineNumber);
+    static QString wrongFieldText(const QString& refused, int lineNumber);
 
 private:
     Connection& m_meet;

@@ -46,8 +46,10 @@ void mnuCSV_Click()
                         Numbers::leadingBlankForm(out.notConverted) + QStringLiteral(" righe NON convertite") +
                         notHeldLines(out) +
                         (out.unwritable.isEmpty() ? QString()
-                                                  : u'\n' + EntriesFileWriter::unwritableText(out.unwritable)),
+                                                  : u'\n' + EntriesFileWriter::unwritableText(out.unwritable)) +
+                        (out.undated.isEmpty() ? QString() : u'\n' + EntriesFileWriter::undatedText(out.undated)),
                     Dialogs::Buttons::OK,
-                    out.unwritable.isEmpty() && out.notHeld.isEmpty() ? Dialogs::Icon::Information
-                                                                      : Dialogs::Icon::Exclamation);
+                    out.unwritable.isEmpty() && out.notHeld.isEmpty() && out.undated.isEmpty()
+                        ? Dialogs::Icon::Information
+                        : Dialogs::Icon::Exclamation);
 }

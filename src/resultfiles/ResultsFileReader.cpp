@@ -102,7 +102,26 @@ ResultsFileReader::Line ResultsFileReader::convert(Connection& db, const QString
     if (r.sessoGara != QLatin1String("M") && r.sessoGara != QLatin1String("F") && r.sessoGara != QLatin1String("X"))
         failure = QStringLiteral("Campo 22 - Sesso gara [ ") + field(L::SessoGara) +
                   QStringLiteral(" ]  non corretto alla riga ") + number(n);
-    if (r.dataGara.size() < 8 || !Numbers::readsAsNumber(r.dataGara.left(4)))
+    // A number, code or date of other digits (another script's) would be stored as a value no window
+    // can type and no file can carry: the line is refused, as the entries file's reader does.
+    const auto otherThanDigits = [&field](int k) {
+        const QString v = field(k);
+        return !v.isEmpty() && !Numbers::isDigits(v, int(v.size()));
+    };
+    static const std::pair<int, const char*> numbers[] = {
+        {L::NumeroCartellino, "Numero cartellino"},
+        {L::Passaggio, "Passaggio"},
+        {L::ProgressivoSocietaStaffetta, "Progressivo società staffetta"},
+        {L::CodiceSocieta, "Codice società"},
+        {L::CodiceAtleta, "Codice atleta"},
+    };
+    for (const auto& [k, what] : numbers)
+        if (otherThanDigits(k))
+            failure = QStringLiteral("Campo %1 - %2 [ %3 ]  non corretto alla riga ")
+                          .arg(k)
+                          .arg(QString::fromUtf8(what), field(k)) +
+                      number(n);
+    if (r.dataGara.size() < 8 || !Numbers::isDigits(r.dataGara.left(8), 8))
         failure = QStringLiteral("Campo 32 - Data manifestazione [ ") + field(L::DataGara) +
                   QStringLiteral(" ]  non corretta alla riga ") + number(n);
     // A time cut into pairs whatever it holds would be stored as another time, or as none.

@@ -217,9 +217,13 @@ bool Export::fillDateAndTime(const Recordset& r, int row, QString* date, QString
     if (!date->isEmpty() && !time->isEmpty())
         return true;
     if (date->isEmpty())
-        *date = m_meet.date.left(6) + QStringLiteral("20") + m_meet.date.right(2);
+        *date = EntriesFileWriter::seedingDate(m_meet.date);
     if (time->isEmpty())
         *time = QStringLiteral("09.00");
+    // A meet without a date gives the row none: it is written without one and named, and nothing
+    // is stored, so a later export or seeding gives the date the meet is given by then.
+    if (date->isEmpty())
+        return true;
     m_filledDates = true;
     return m_db.execute(QStringLiteral("UPDATE Iscrizioni SET DataGara = ?1, OraGara = ?2 WHERE ID = ?3"),
                         {*date, *time, r.valueAt(row, cID)}) == 1;
@@ -318,7 +322,23 @@ bool Export::pass(bool relay, Progress& progress)
         resultRow.set(L::MotivazioneSqualifica, reason);
         resultRow.set(L::TipoRisultato, QStringLiteral("R"));
         m_lines.append(resultRow.text());
-        ++m_out.results;
+        // A row without a date is written, but the import refuses it: it is named, not counted made.
+        const int lineNumber = int(m_lines.size() - 1);
+        const auto named = [&] {
+            if (!date.isEmpty())
+                return;
+            const QString who = relay ? r.valueAt(row, cSocieta).toString() + QStringLiteral(" staffetta ") +
+                                            r.valueAt(row, cProgrStaf).toString()
+                                      : r.valueAt(row, cCognome).toString().toUpper() + u' ' +
+                                            r.valueAt(row, cNome).toString();
+            m_out.undated.append(EntriesFileWriter::undatedLine(
+                lineNumber, who,
+                {r.valueAt(row, cGara).toString(), r.valueAt(row, cSessoGara).toString(),
+                 r.valueAt(row, cCategoriaGara).toString(), r.valueAt(row, cAnnoGara).toString(),
+                 r.valueAt(row, cLivelloGara).toString()}));
+        };
+        if (!date.isEmpty())
+            ++m_out.results;
 
         if (!relay) {
             for (int k = 1; k <= 29; ++k) {
@@ -333,6 +353,7 @@ bool Export::pass(bool relay, Progress& progress)
                 m_lines.append(s.text());
                 ++m_out.splits;
             }
+            named();
             continue;
         }
 
@@ -388,6 +409,8 @@ bool Export::pass(bool relay, Progress& progress)
                      full);
         if (!missing.isEmpty())
             leaveOut();
+        else
+            named();
     }
     return true;
 }

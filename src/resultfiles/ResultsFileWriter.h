@@ -9,8 +9,9 @@ class Progress;
 
 // Writes the results of the open meet into a federation results file: the header line, the
 // individual entries with a result or a disqualification, then the relay teams, each with its
-// split rows. On the way it gives the exported entries that lack them the meet's date and the
-// default start time, kept only once the file is written. Knows nothing of windows.
+// split rows. On the way it gives the exported entries that lack them the date the seeding gives
+// from the meet's date and the default start time, kept only once the file is written; a meet
+// without a date gives none, and those rows are named. Knows nothing of windows.
 class ResultsFileWriter
 {
 public:
@@ -29,6 +30,9 @@ public:
         int notConverted = 0; // entries left out: their event has no federation number, or their
                               // athlete or a leg is one the meet does not hold (the import would stop)
         QStringList notHeld;  // the entries left out for an athlete the meet does not hold, named
+        // Result rows written without a date, which the import refuses, named as the entries
+        // export names its own (EntriesFileWriter::undatedLine) and not counted in `results`.
+        QStringList undated;
         QList<int> unwritable; // lines written with letters the code page has not
     };
 

@@ -9,12 +9,14 @@
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
+#include "platform/PlainText.h"
 #include "registry/RelayClubMembers.h"
 #include "results/ResultQueries.h"
 #include "results/TimeCellDelegate.h"
 #include "shell/Globals.h"
 #include "shell/KeyFilters.h"
 #include "shell/SwimTimes.h"
+#include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 
 #include <QComboBox>
@@ -142,12 +144,13 @@ void frmRisultatiPerCodice::grdRisultatiStaf_DblClick()
 
 void frmRisultatiPerCodice::txtCercaSoc_Change()
 {
-    const QString testo = txtCercaSoc->text();
+    const QString testo = ValueKinds::searchText(txtCercaSoc);
     if (testo.isEmpty() || m_rsStaf->recordCount() == 0 || m_statoEdit != LEGGO)
         return;
     m_rsStaf->moveFirst();
     if (!m_rsStaf->find([&testo](const Recordset& r, int row) {
-            return r.valueAt(row, QStringLiteral("societa")).toString().startsWith(testo, Qt::CaseInsensitive);
+            return PlainText::form(r.valueAt(row, QStringLiteral("societa")).toString())
+                .startsWith(testo, Qt::CaseInsensitive);
         }))
         m_rsStaf->moveFirst();
     seguiRigaStaf();

@@ -661,6 +661,11 @@ QString shownText(const QWidget* box)
     return QString();
 }
 
+QString searchText(const QWidget* box)
+{
+    return PlainText::form(shownText(box));
+}
+
 bool beforeSave(QWidget* window)
 {
     if (QWidget* focused = QApplication::focusWidget();

@@ -154,6 +154,10 @@ void markLeft(QWidget* box);
 
 // The text a box shows (a line box's text, a list's current text), empty for other controls.
 QString shownText(const QWidget* box);
+// What a search box or list filter matches by: the text it shows, in the one form of a text, so
+// "ROS" with an invisible character typed or pasted in finds "ROSSI". The box keeps showing what
+// was typed; every window's search reads its box through this.
+QString searchText(const QWidget* box);
 // The property where a window's field colours keep the text a field held when it got the focus.
 inline constexpr const char* kTextAtFocus = "orvexTextAtFocus";
 

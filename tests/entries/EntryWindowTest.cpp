@@ -595,6 +595,13 @@ TEST_F(EntryWindow, FiltersAndHeaderSortNarrowAndOrderTheList)
     w.cboFiltroCognome->setFocus();
     QTest::keyClicks(w.cboFiltroCognome, QStringLiteral("RO"));
     EXPECT_EQ(listedEvents(), (QStringList{"0000010 DO50", "0000010 SL50"}));
+    // The filter matches by the one form of a text: an invisible character or a no-break blank
+    // pasted in finds what the letters name; the box keeps what was typed.
+    for (const QString& typed : {QStringLiteral("R\u200BO"), QStringLiteral("\u00A0RO\u200E")}) {
+        w.cboFiltroCognome->setEditText(typed);
+        EXPECT_EQ(listedEvents(), (QStringList{"0000010 DO50", "0000010 SL50"})) << typed.toStdString();
+        EXPECT_EQ(w.cboFiltroCognome->currentText(), typed);
+    }
     w.cboFiltroCognome->setEditText(QString());
     EXPECT_EQ(listedEvents().size(), 3);
     w.chkSenzaRisultato->click();

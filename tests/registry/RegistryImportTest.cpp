@@ -222,6 +222,41 @@ TEST_F(RegistryImportRun, LoadGivesTheFilesClubsAndAthletes)
     EXPECT_EQ(count("Iscrizioni"), 1) << "entries are not touched";
 }
 
+// A code of other digits (another script's, a superscript) or of letters is refused with its line
+// and field, and the registry stays as it was.
+TEST_F(RegistryImportRun, CodesOfOtherDigitsAreRefusedWithTheirLine)
+{
+    const struct
+    {
+        int field;
+        const char* value;
+        const char* refusal;
+    } cases[] = {
+        {1, "\u0661\u0662\u0663\u0664\u0665", "Campo 1 - Codice atleta [ \u0661\u0662\u0663\u0664\u0665 ]"},
+        {1, "12\u00B3", "Campo 1 - Codice atleta [ 12\u00B3 ]"},
+        {1, "A12", "Campo 1 - Codice atleta [ A12 ]"},
+        {9, "\u0967\u0968", "Campo 9 - Codice società [ \u0967\u0968 ]"},
+        {13, "\uFF13", "Campo 13 - Codice società [ \uFF13 ]"},
+    };
+    const QString good = athlete("1", "ROSSI", "1", "S1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        QStringList f = athlete("2", "VERDI", "2", "S2", "3", "S3").split(u';');
+        f[c.field - 1] = QString::fromUtf8(c.value);
+        // A file marked UTF-8 can carry any script's digits; a plain one only its own letters.
+        const QString path = writeBytes("\xEF\xBB\xBF" + (QStringList{kHeader, good, good, f.join(u';'), good}
+                                                                .join(QStringLiteral("\r\n")))
+                                                               .toUtf8());
+        const auto out = RegistryImport(meet).run(path, nullptr);
+        EXPECT_EQ(out.result, RegistryImport::Result::WrongField);
+        EXPECT_EQ(out.lineNumber, 3);
+        EXPECT_EQ(out.message, QStringLiteral("Caricamento interrotto.\n\n") + QString::fromUtf8(c.refusal) +
+                                   QStringLiteral(" non corretto alla riga  3\nAtleti e società non sono stati "
+                                                  "modificati."));
+        EXPECT_TRUE(keptOldRegistry());
+    }
+}
+
 TEST_F(RegistryImportRun, HeaderOnlyFileIsRefusedAndChangesNothing)
 {
     const QString path = writeFile({kHeader});

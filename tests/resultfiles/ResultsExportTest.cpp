@@ -1,9 +1,11 @@
 #include "ResultFilesFixture.h"
 
 #include "platform/Database.h"
+#include "platform/Progress.h"
 #include "platform/ReadCheck.h"
 #include "resultfiles/ResultsExport.h"
 #include "resultfiles/ResultsFileLayout.h"
+#include "resultfiles/ResultsFileReader.h"
 #include "resultfiles/ResultsFileWriter.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
@@ -168,6 +170,53 @@ TEST_F(ResultsExport, IndividualAndRelayWithSplitsAndFilledDate)
     EXPECT_EQ(lastMessage(), report(2, 6, 0));
     EXPECT_EQ(rows("SELECT DataGara, OraGara FROM Iscrizioni ORDER BY ID"),
               (QStringList{"20/04/2024|09.00", "21/04/2024|16:30"}));
+}
+
+// An entry without a date gets the one the seeding would give it from the meet date, and the
+// program's own import reads the file back whole; a meet without a date gives none, so the row is
+// named as the import will refuse it, never counted made nor stored with a broken date.
+TEST_F(ResultsExport, AMissingDateIsTheSeedingsAndARowWithNoneIsNamed)
+{
+    const struct
+    {
+        const char* meetDate;
+        const char* dateColumn;
+        const char* stored;
+        const char* said;
+    } cases[] = {
+        {"20/04/24", "20240420", "20/04/2024|09.00", ""},
+        {"", "", "<null>|<null>",
+         "\nN. 1 righe senza data della gara: l'importazione del file si fermerà alla prima di queste righe.\n"
+         "Assegnare una data alla gara nel programma gare o alla manifestazione:\nriga 1: BIANCHI Luca - DO100 M "
+         "Juniores"},
+    };
+    addAthlete("0054321", "BIANCHI", "Luca", "M");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.meetDate);
+        deOrvex::Manifestazione().execute(QStringLiteral("DELETE FROM Iscrizioni"));
+        addEntry({{"FlagStaffetta", "A"},
+                  {"CodAtl", "0054321"},
+                  {"Gara", "DO100"},
+                  {"SessoGara", "M"},
+                  {"CategoriaGara", "Juniores"},
+                  {"TempoConseguito", "1.04.87"},
+                  {"Passaggio1", "00.31.02"}});
+        dataManifestazione = TextOrNumber(QString::fromUtf8(c.meetDate));
+        dlg.clear();
+        run();
+        const bool dated = *c.dateColumn != 0;
+        EXPECT_EQ(lastMessage(), report(dated ? 1 : 0, 1, 0) + QString::fromUtf8(c.said));
+        const QStringList file = lines();
+        ASSERT_EQ(file.size(), 2);
+        for (const QString& l : file)
+            EXPECT_EQ(l.split(u';').value(ResultsFileLayout::DataGara - 1), QString::fromUtf8(c.dateColumn));
+        EXPECT_EQ(rows("SELECT DataGara, OraGara FROM Iscrizioni"), QStringList{QString::fromUtf8(c.stored)});
+
+        NoProgress progress;
+        const ResultsFileReader::Outcome back = ResultsFileReader::read(deOrvex::Manifestazione(), target(), progress);
+        EXPECT_EQ(back.completed, dated) << back.message.toStdString();
+        EXPECT_EQ(back.rows, dated ? 2 : 1) << back.message.toStdString();
+    }
 }
 
 TEST_F(ResultsExport, SelectsResultsAndDisqualificationsAndTheirTimes)

@@ -160,6 +160,42 @@ TEST_F(ResultsImport, LineTestsRefuseWithTheLastFailingMessage)
     EXPECT_EQ(both.message, stop("Campo 32 - Data manifestazione [ 3/5/2024 ]  non corretta alla riga  5"));
 }
 
+// A number, code or date written in another script's digits (or other characters) is refused with
+// its line; the load stops there and nothing is saved, as for any refused line.
+TEST_F(ResultsImport, NumbersAndCodesOfOtherDigitsAreRefusedWithTheirLine)
+{
+    const struct
+    {
+        int field;
+        const char* value;
+        const char* refusal;
+    } cases[] = {
+        {7, "\u0665\u0664\u0663\u0662\u0661", "Campo 7 - Codice atleta [ \u0665\u0664\u0663\u0662\u0661 ]  non corretto"},
+        {7, "54321\u0661", "Campo 7 - Codice atleta [ 54321\u0661 ]  non corretto"},
+        {10, "\u0664\u0665\u0666", "Campo 10 - Codice società [ \u0664\u0665\u0666 ]  non corretto"},
+        {10, "45\u00B9", "Campo 10 - Codice società [ 45\u00B9 ]  non corretto"},
+        {12, "\u0967", "Campo 12 - Progressivo società staffetta [ \u0967 ]  non corretto"},
+        {21, "\uFF15\uFF10", "Campo 21 - Passaggio [ \uFF15\uFF10 ]  non corretto"},
+        {30, "\u0667\u0668\u0669", "Campo 30 - Numero cartellino [ \u0667\u0668\u0669 ]  non corretto"},
+        {23, "2024\u0660\u0664\u0662\u0660", "Campo 32 - Data manifestazione [ 2024\u0660\u0664\u0662\u0660 ]  "
+                                                "non corretta"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const ResultsFileReader::Line l = convert(resultLine({{c.field, QString::fromUtf8(c.value)}}));
+        EXPECT_EQ(l.message, stop(QString::fromUtf8(c.refusal) + QStringLiteral(" alla riga  5")));
+    }
+    // The same junk in a file (a superscript digit, one its code page carries): the load stops at
+    // its line and Save stays off.
+    addEntry({{"FlagStaffetta", "A"}, {"CodAtl", "0054321"}, {"Gara", "DO100"}, {"TempoConseguito", "00.30.00"}});
+    const QStringList before = rows("SELECT * FROM Iscrizioni");
+    frmRisultatiDaFile& w = loaded(write({resultLine(), resultLine({{10, "45\u00B9"}}), resultLine()}));
+    EXPECT_EQ(w.lblMsgErrore->text(), stop("Campo 10 - Codice società [ 45\u00B9 ]  non corretto alla riga  2"));
+    EXPECT_FALSE(w.cmdSalva->isEnabled());
+    w.cmdSalva_Click();
+    EXPECT_EQ(rows("SELECT * FROM Iscrizioni"), before);
+}
+
 TEST_F(ResultsImport, TimeFieldIsEmptyOrSixDigits)
 {
     for (const char* good : {"", "999999", "012345", "000000", "005999", "995999"}) {

@@ -155,6 +155,12 @@ TEST_F(RelayResults, ClubSearchFindsTheTeamAndEnterOpensItForItsTime)
     // No club begins with the text: back to the first team.
     typeInto(w().txtCercaSoc, QStringLiteral("x"));
     EXPECT_EQ(w().grdRisultatiStaf->currentIndex().row(), 0);
+    // The search matches by the one form of a text: "NUO" with an invisible character in it.
+    w().txtCercaSoc->setText(QStringLiteral("NU\u200BO"));
+    EXPECT_EQ(w().grdRisultatiStaf->currentIndex().row(), 1);
+    EXPECT_EQ(w().txtCercaSoc->text(), QStringLiteral("NU\u200BO"));
+    typeInto(w().txtCercaSoc, QStringLiteral("x"));
+    EXPECT_EQ(w().grdRisultatiStaf->currentIndex().row(), 0);
     w().txtCercaSoc->setText(QStringLiteral("NUO"));
 
     press(Qt::Key_Return);
