@@ -88,6 +88,28 @@ protected:
         return w;
     }
     void expectLog(LogSeen* seen) { ::expectLog(dlg, seen); }
+    // A relay team of AQUA SPORT led by `firstLeg`, with its splits, added to the meet; then the
+    // meet's results file made by "CSV" and loaded by the import window.
+    frmRisultatiDaFile& exportedRelayLoaded(const QString& firstLeg)
+    {
+        addEntry({{"FlagStaffetta", "S"},
+                  {"CodAtl", firstLeg},
+                  {"CodAtl1", "0011111"},
+                  {"CodAtl2", "0022222"},
+                  {"CodAtl3", "0033333"},
+                  {"CodSoc", "000456"},
+                  {"ProgrStaf", "1"},
+                  {"Gara", "MI4X100"},
+                  {"SessoGara", "M"},
+                  {"CategoriaGara", "Juniores"},
+                  {"TempoConseguito", "04.30.00"},
+                  {"Passaggio2", "01.05.00"},
+                  {"Passaggio4", "02.15.00"},
+                  {"Passaggio6", "03.25.00"}});
+        frmMain::instance().trigger(QStringLiteral("mnuCSV"));
+        dlg.clear();
+        return loaded(ts.meetsFolder() + QStringLiteral("Risultati_TEST.csv"));
+    }
     ResultsFileReader::Line convert(const QString& line) { return ResultsFileReader::convert(db(), line, 5); }
     WorkRow row(const QMap<int, QString>& changes = {}) { return convert(resultLine(changes)).row; }
 };
@@ -254,24 +276,7 @@ TEST_F(ResultsImport, ExportedFileComesBackAfterReplacingTheEntries)
               {"Passaggio1", "00.31.02"},
               {"Passaggio2", "01.04.87"},
               {"numerocartellino", "00789"}});
-    addEntry({{"FlagStaffetta", "S"},
-              {"CodAtl", "0054321"},
-              {"CodAtl1", "0011111"},
-              {"CodAtl2", "0022222"},
-              {"CodAtl3", "0033333"},
-              {"CodSoc", "000456"},
-              {"ProgrStaf", "1"},
-              {"Gara", "MI4X100"},
-              {"SessoGara", "M"},
-              {"CategoriaGara", "Juniores"},
-              {"TempoConseguito", "04.30.00"},
-              {"Passaggio2", "01.05.00"},
-              {"Passaggio4", "02.15.00"},
-              {"Passaggio6", "03.25.00"}});
-    frmMain::instance().trigger(QStringLiteral("mnuCSV"));
-    dlg.clear();
-
-    frmRisultatiDaFile& w = loaded(ts.meetsFolder() + QStringLiteral("Risultati_TEST.csv"));
+    frmRisultatiDaFile& w = exportedRelayLoaded("0054321");
     EXPECT_EQ(w.lblMsgErrore->text(), "Caricamento completato");
     EXPECT_EQ(w.grdCaption(), "n.  8 Righe");
     EXPECT_EQ(w.txtManifestazione->text(), "COPPA ESTATE");
@@ -323,24 +328,7 @@ TEST_F(ResultsImport, SixDigitCodesComeBackAsTheMeetHoldsThem)
               {"CategoriaGara", "Juniores"},
               {"TempoConseguito", "1.04.87"},
               {"numerocartellino", "00790"}});
-    addEntry({{"FlagStaffetta", "S"},
-              {"CodAtl", "054322"},
-              {"CodAtl1", "0011111"},
-              {"CodAtl2", "0022222"},
-              {"CodAtl3", "0033333"},
-              {"CodSoc", "000456"},
-              {"ProgrStaf", "1"},
-              {"Gara", "MI4X100"},
-              {"SessoGara", "M"},
-              {"CategoriaGara", "Juniores"},
-              {"TempoConseguito", "04.30.00"},
-              {"Passaggio2", "01.05.00"},
-              {"Passaggio4", "02.15.00"},
-              {"Passaggio6", "03.25.00"}});
-    frmMain::instance().trigger(QStringLiteral("mnuCSV"));
-    dlg.clear();
-
-    frmRisultatiDaFile& w = loaded(ts.meetsFolder() + QStringLiteral("Risultati_TEST.csv"));
+    frmRisultatiDaFile& w = exportedRelayLoaded("054322");
     EXPECT_EQ(w.lblMsgErrore->text(), "Caricamento completato");
     ASSERT_TRUE(w.cmdSalva->isEnabled());
     LogSeen log;
