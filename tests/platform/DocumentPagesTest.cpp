@@ -2,6 +2,7 @@
 #include "platform/Docx.h"
 #include "platform/Progress.h"
 #include "support/DocumentFiles.h"
+#include "support/SourceScan.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,7 +19,7 @@ namespace {
 // The shipped template with its top margin set to `top` twips.
 QString shippedTemplateWithTop(const QTemporaryDir& dir, int top)
 {
-    QFile f(QStringLiteral(ORVEX_SOURCE_DIR "/data/Standard.dotx"));
+    QFile f(sourceDir() + QStringLiteral("/data/Standard.dotx"));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     QVector<Docx::Entry> entries;
     EXPECT_TRUE(Docx::readZip(f.readAll(), entries));

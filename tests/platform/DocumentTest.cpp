@@ -1,6 +1,7 @@
 #include "platform/Document.h"
 #include "platform/Docx.h"
 #include "support/DocumentFiles.h"
+#include "support/SourceScan.h"
 
 #include <QDir>
 #include <QFile>
@@ -157,9 +158,9 @@ TEST(Document, EveryEmptyParagraphOfTheDocxCarriesTheSizeTypedLast)
 {
     QTemporaryDir dir;
     for (const bool plain : {true, false}) {
-        std::unique_ptr<Document> d =
-            plain ? std::make_unique<Document>()
-                  : Document::fromTemplate(QStringLiteral(ORVEX_SOURCE_DIR "/data/Standard.dotx"));
+        std::unique_ptr<Document> d = plain
+                                          ? std::make_unique<Document>()
+                                          : Document::fromTemplate(sourceDir() + QStringLiteral("/data/Standard.dotx"));
         ASSERT_TRUE(d);
         const QVector<double> expected = typeEmptyLines(*d);
         const QString path = dir.filePath(QStringLiteral("vuote.docx"));
@@ -315,8 +316,8 @@ TEST(Document, TemplateWithAnotherPrefixGetsParagraphsThatParse)
     const QString tpl = dir.filePath(QStringLiteral("ns.dotx"));
     QVector<Docx::Entry> entries = Docx::plainPackage(
         QByteArray("<?xml version=\"1.0\"?><ns0:document "
-                       "xmlns:ns0=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><ns0:body>"
-                       "<ns0:p><ns0:r><ns0:t>Sopra</ns0:t></ns0:r></ns0:p><ns0:sectPr/></ns0:body></ns0:document>"));
+                   "xmlns:ns0=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><ns0:body>"
+                   "<ns0:p><ns0:r><ns0:t>Sopra</ns0:t></ns0:r></ns0:p><ns0:sectPr/></ns0:body></ns0:document>"));
     const auto zip = Docx::writeZip(entries);
     ASSERT_TRUE(zip.has_value());
     QFile f(tpl);
@@ -448,7 +449,7 @@ TEST(Document, WordProcessorConvertsTheDocx)
 
 TEST(Document, ShippedTemplateIsAPlainEmptyTemplate)
 {
-    const QString path = QStringLiteral(ORVEX_SOURCE_DIR "/data/Standard.dotx");
+    const QString path = sourceDir() + QStringLiteral("/data/Standard.dotx");
     auto d = Document::fromTemplate(path);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->templateParagraphCount(), 0);
@@ -481,7 +482,7 @@ TEST(Document, PageAndMarginsComeFromTheTemplate)
         if (c.section.isNull()) {
             d = std::make_unique<Document>();
         } else if (c.section == QLatin1String("*")) {
-            d = Document::fromTemplate(QStringLiteral(ORVEX_SOURCE_DIR "/data/Standard.dotx"));
+            d = Document::fromTemplate(sourceDir() + QStringLiteral("/data/Standard.dotx"));
         } else {
             const QString tpl = dir.filePath(QString::fromUtf8(c.name) + QStringLiteral(".dotx"));
             DocumentFiles::writeTemplate(tpl, QStringLiteral("<w:p/>"), false, c.section);
@@ -503,7 +504,7 @@ TEST(Document, PageAndMarginsComeFromTheTemplate)
 TEST(Document, PdfHasTheTemplatesPageSizeAndMargins)
 {
     QTemporaryDir dir;
-    const QString tpl = QStringLiteral(ORVEX_SOURCE_DIR "/data/Standard.dotx");
+    const QString tpl = sourceDir() + QStringLiteral("/data/Standard.dotx");
     const QString plainTpl = dir.filePath(QStringLiteral("margini20.dotx"));
     DocumentFiles::writeTemplate(
         plainTpl, QStringLiteral("<w:p/>"), false,

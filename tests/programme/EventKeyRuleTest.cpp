@@ -3,6 +3,7 @@
 // reads every .cpp file under src/ as text: the SQL held in its string literals (the literals and
 // the C++ expressions between them joined as one statement builds them) and its C++ comparisons.
 
+#include "support/SourceScan.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -339,15 +340,14 @@ struct Source
 QVector<Source> programSources()
 {
     QVector<Source> out;
-    QDirIterator it(QStringLiteral(ORVEX_SOURCE_DIR "/src"), {QStringLiteral("*.cpp")}, QDir::Files,
+    QDirIterator it(sourceDir() + QStringLiteral("/src"), {QStringLiteral("*.cpp")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             continue;
-        out.append(
-            {QDir(QStringLiteral(ORVEX_SOURCE_DIR)).relativeFilePath(path), cppTokens(QString::fromUtf8(f.readAll()))});
+        out.append({QDir(sourceDir()).relativeFilePath(path), cppTokens(QString::fromUtf8(f.readAll()))});
     }
     std::sort(out.begin(), out.end(), [](const Source& a, const Source& b) { return a.path < b.path; });
     return out;

@@ -1,4 +1,5 @@
 #include "ResultPrintFixture.h"
+#include "support/SourceScan.h"
 
 #include "platform/Database.h"
 #include "shell/deOrvex.h"
@@ -65,7 +66,7 @@ protected:
     // disqualified time.
     void printList(const QString& event, const QVariantMap& values, bool passaggi)
     {
-        doc = Document::fromTemplate(QStringLiteral(ORVEX_SOURCE_DIR "/data/Standard.dotx"));
+        doc = Document::fromTemplate(sourceDir() + QStringLiteral("/data/Standard.dotx"));
         ASSERT_TRUE(doc);
         for (const char* table : {"Iscrizioni", "Programma", "Atleti"})
             ASSERT_GE(deOrvex::Manifestazione().execute(QStringLiteral("DELETE FROM ") + QLatin1String(table)), 0);

@@ -1,4 +1,5 @@
 #include "ResultPrintFixture.h"
+#include "support/SourceScan.h"
 
 #include "platform/Database.h"
 #include "shell/Globals.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-const QString kTemplate = QStringLiteral(ORVEX_SOURCE_DIR "/data/Standard.dotx");
+const QString kTemplate = sourceDir() + QStringLiteral("/data/Standard.dotx");
 
 // A time of `hundredths` as the lists store it: "mm.ss.hh".
 QString tempo(int hundredths)

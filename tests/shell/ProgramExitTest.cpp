@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
+#include "support/SourceScan.h"
 #include "support/TempStartup.h"
 
 #include <QProcess>
@@ -27,10 +28,10 @@ struct WalMeets
         gara1 = ts.openMeet(QStringLiteral("GARA1"));
         Connection& c = deOrvex::Manifestazione();
         ASSERT_TRUE(c.isOpen());
-        ASSERT_TRUE(c.executeScript(QStringLiteral(
-            "INSERT INTO Societa (CodSoc, Societa) VALUES ('000789', 'NUOTO CLUB LATINA');"
-            "INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, Anno, CodSoc) "
-            "VALUES ('0012345', 'ROSSI', 'Mario', 'M', 2010, '000789');")));
+        ASSERT_TRUE(c.executeScript(
+            QStringLiteral("INSERT INTO Societa (CodSoc, Societa) VALUES ('000789', 'NUOTO CLUB LATINA');"
+                           "INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, Anno, CodSoc) "
+                           "VALUES ('0012345', 'ROSSI', 'Mario', 'M', 2010, '000789');")));
         for (int i = 0; i < 4; ++i)
             ASSERT_EQ(c.execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodSoc, FlagStaffetta, Gara, "
                                                "SessoGara, TempoIscrizione, Concentramento) VALUES ('0012345', "
@@ -52,7 +53,10 @@ struct WalMeets
         return tool;
     }
 
-    int entries(const QString& path) { return tool(path).scalar(QStringLiteral("SELECT count(*) FROM Iscrizioni")).toInt(); }
+    int entries(const QString& path)
+    {
+        return tool(path).scalar(QStringLiteral("SELECT count(*) FROM Iscrizioni")).toInt();
+    }
     Connection& tool(const QString& path) { return path == gara1 ? *tool1 : *tool2; }
 };
 
@@ -67,7 +71,7 @@ struct Ended
 Ended runProgram(const QString& folder, const char* scenario)
 {
     QProcess p;
-    p.setProgram(QStringLiteral(ORVEX_EXIT_RUN));
+    p.setProgram(exitRunProgram());
     p.setArguments({folder, QString::fromUtf8(scenario)});
     p.start();
     Ended e;

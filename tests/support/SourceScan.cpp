@@ -4,6 +4,20 @@
 #include <QDirIterator>
 #include <QFile>
 
+QString sourceDir()
+{
+    return QStringLiteral(ORVEX_SOURCE_DIR);
+}
+
+QString exitRunProgram()
+{
+#ifdef ORVEX_EXIT_RUN
+    return QStringLiteral(ORVEX_EXIT_RUN);
+#else
+    return QString();
+#endif
+}
+
 // The text with its comments, string literals and character literals blanked out (line breaks
 // kept, so a finding's line number stays right).
 QString codeOnly(const QString& text)
@@ -55,7 +69,7 @@ QString bodyAt(const QString& code, qsizetype brace)
 
 int forEachSource(const std::function<void(const QString& relative, const QString& text)>& visit)
 {
-    const QDir src(QStringLiteral(ORVEX_SOURCE_DIR "/src"));
+    const QDir src(sourceDir() + QStringLiteral("/src"));
     if (!src.exists())
         return 0;
     int scanned = 0;

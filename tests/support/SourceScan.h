@@ -6,6 +6,13 @@
 
 // Scans of the program's own sources, for rules that every caller must keep.
 
+// The checkout's top folder (data/, src/). Only SourceScan.cpp is built with its path, so every
+// other test object is the same in every checkout and a compiler cache can share it.
+QString sourceDir();
+
+// The program that plays a meet's scenario between the program's own start and end.
+QString exitRunProgram();
+
 // The text with its comments, string literals and character literals blanked out (line breaks
 // kept, so a finding's line number stays right).
 QString codeOnly(const QString& text);
