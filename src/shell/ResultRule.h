@@ -1,0 +1,44 @@
+#pragma once
+
+// What an entry row's result is, read the one way every reader and writer of results reads it:
+// a time, a status, or no result.
+//  - A status is a note whose first two letters in capitals are "SQ" (a disqualification, as every
+//    output has always read it) or the list item "Non part." (letter case aside), both in the one
+//    text form, so an invisible character stored before the note cannot hide it.
+//  - Any other note is a remark (free text, a heat sheet's arrival position "- 1 -") and leaves the
+//    time as it is.
+//  - "99.99.99", the empty text and no value at all are the one "no result".
+// A row that holds both a status and a time is read as its status: the time is kept in the row and
+// counts again once the status is cleared, but it is never ranked.
+
+#include <QString>
+#include <QVariant>
+
+namespace ResultRule {
+
+enum class Kind { None, Time, Status };
+
+// Whether the note is a status ("SQ…" or "Non part."), in the one text form.
+bool isStatus(const QString& note);
+bool isStatus(const QVariant& note);
+// Whether the note is a disqualification ("SQ…").
+bool isDisqualification(const QString& note);
+bool isDisqualification(const QVariant& note);
+
+// Whether the stored time is no result: no value, the empty text (blanks aside) or "99.99.99".
+bool isNoResult(const QVariant& tempo);
+
+// The row's result from its stored time and note.
+Kind of(const QVariant& tempo, const QVariant& note);
+// Whether the row ranks as timed: a time and no status.
+bool isTimed(const QVariant& tempo, const QVariant& note);
+
+// The same rules as SQL conditions over the given columns (fixed names of the program's own, never
+// outside text), for the statements that select rows by their result. They use PlainForm(), the
+// text rule every connection registers.
+QString sqlIsStatus(const QString& noteColumn);
+QString sqlIsDisqualification(const QString& noteColumn);
+QString sqlIsNoResult(const QString& timeColumn);
+QString sqlIsTimed(const QString& timeColumn, const QString& noteColumn);
+
+} // namespace ResultRule
