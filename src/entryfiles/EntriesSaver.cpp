@@ -5,7 +5,10 @@
 #include "platform/Numbers.h"
 #include "platform/PlainText.h"
 
+#include <QSet>
 #include <QVariantList>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,12 +53,22 @@ private:
     bool athlete(const QString& code, const QString& cognome, const QString& nome, const QString& sesso,
                  const QString& anno, const QString& codSoc, const QString& categoria, const QString& dataNascita);
     qint64 findEntry(const WorkRow& r, bool* ok);
+    qint64 findUnnumberedTeam(const WorkRow& r, bool* ok);
     bool writeEntry(const WorkRow& r, qint64 id);
     // The lowest ID the query finds, 0 for none; false in *ok on a database error.
     qint64 lookup(const QString& sql, const QVariantList& params, bool* ok);
 
     Connection& m_db;
+    QSet<qint64> m_teamsWritten; // relay teams this save has added or updated
 };
+
+// A team's swimmers as a set: the codes it names, in any order of legs.
+QStringList swimmerSet(QStringList codes)
+{
+    codes.removeAll(QString());
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
 
 qint64 Writer::lookup(const QString& sql, const QVariantList& params, bool* ok)
 {
@@ -114,14 +127,45 @@ qint64 Writer::findEntry(const WorkRow& r, bool* ok)
         return lookup(QStringLiteral("SELECT min(ID) FROM Iscrizioni WHERE CodAtl = ?1 AND Gara = ?2 COLLATE NOCASE"),
                       {text(r.codAtl), text(r.gara)}, ok);
     if (r.progrStaf.isEmpty())
-        return lookup(QStringLiteral("SELECT min(ID) FROM Iscrizioni WHERE Gara = ?1 COLLATE NOCASE AND "
-                                     "SessoGara = ?2 COLLATE NOCASE AND CategoriaGara = ?3 COLLATE NOCASE AND "
-                                     "CodSoc = ?4"),
-                      {text(r.gara), text(r.sessoGara), text(r.categoriaGara), text(r.codSoc)}, ok);
+        return findUnnumberedTeam(r, ok);
     return lookup(QStringLiteral("SELECT min(ID) FROM Iscrizioni WHERE Gara = ?1 COLLATE NOCASE AND "
                                  "SessoGara = ?2 COLLATE NOCASE AND CategoriaGara = ?3 COLLATE NOCASE AND "
                                  "CodSoc = ?4 AND ProgrStaf = ?5"),
                   {text(r.gara), text(r.sessoGara), text(r.categoriaGara), text(r.codSoc), text(r.progrStaf)}, ok);
+}
+
+// A line without a team number updates a team of the club in the event only when it is surely
+// that team: one this save has not written already (two such lines of one file are two teams),
+// with the same swimmers, or else one with no swimmers yet. Any other team stays, and the line
+// adds a team of its own: a file never makes one team out of two.
+qint64 Writer::findUnnumberedTeam(const WorkRow& r, bool* ok)
+{
+    Recordset teams(QString(), &m_db);
+    *ok = teams.open(QStringLiteral("SELECT ID, CodAtl, CodAtl1, CodAtl2, CodAtl3 FROM Iscrizioni WHERE "
+                                    "Gara = ?1 COLLATE NOCASE AND SessoGara = ?2 COLLATE NOCASE AND "
+                                    "CategoriaGara = ?3 COLLATE NOCASE AND CodSoc = ?4 ORDER BY ID"),
+                     {text(r.gara), text(r.sessoGara), text(r.categoriaGara), text(r.codSoc)});
+    if (!*ok) {
+        m_db.setError(teams.lastError());
+        return 0;
+    }
+    const QStringList line =
+        swimmerSet({r.members[0].codAtl, r.members[1].codAtl, r.members[2].codAtl, r.members[3].codAtl});
+    qint64 withoutSwimmers = 0;
+    for (int row = 0; row < teams.recordCount(); ++row) {
+        const qint64 id = teams.valueAt(row, 0).toLongLong();
+        if (m_teamsWritten.contains(id))
+            continue;
+        QStringList codes;
+        for (int leg = 1; leg <= 4; ++leg)
+            codes << teams.valueAt(row, leg).toString();
+        const QStringList stored = swimmerSet(codes);
+        if (stored == line)
+            return id;
+        if (stored.isEmpty() && withoutSwimmers == 0)
+            withoutSwimmers = id;
+    }
+    return withoutSwimmers;
 }
 
 bool Writer::writeEntry(const WorkRow& r, qint64 id)
@@ -199,7 +243,11 @@ bool Writer::saveRow(const WorkRow& r, bool* inserted)
     if (!ok)
         return false;
     *inserted = id == 0;
-    return writeEntry(r, id);
+    if (!writeEntry(r, id))
+        return false;
+    if (r.relay())
+        m_teamsWritten.insert(id != 0 ? id : m_db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong());
+    return true;
 }
 
 } // namespace

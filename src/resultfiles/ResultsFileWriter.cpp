@@ -381,14 +381,6 @@ bool Export::pass(bool relay, Progress& progress)
         // A first swimmer's code of a single blank counts as none.
         const bool hasFirst = legs[0].code > QLatin1String(" ");
         const QString type = r.valueAt(row, cGara).toString().mid(2, 4);
-        for (int k = 1; k <= 15 && hasFirst; ++k) {
-            const QString split = r.valueAt(row, cSplit1 + k - 1).toString();
-            QString metres;
-            int leg = 0;
-            if (split > QLatin1String(" ") && ResultsFileWriter::relaySplit(type, k, &metres, &leg))
-                splitRow(leg, ResultsFileWriter::timeForm(split),
-                         split == QLatin1String("99.99.99") ? QStringLiteral("S") : QStringLiteral("_"), metres);
-        }
         // The closing row: the team's time at the full distance, once every change of swimmer is timed.
         int changes[3] = {1, 2, 3};
         QString full = QStringLiteral("100");
@@ -404,6 +396,17 @@ bool Export::pass(bool relay, Progress& progress)
         bool allTimed = hasFirst;
         for (int c : changes)
             allTimed = allTimed && !r.valueAt(row, cSplit1 + c - 1).toString().isEmpty();
+        for (int k = 1; k <= 15 && hasFirst; ++k) {
+            const QString split = r.valueAt(row, cSplit1 + k - 1).toString();
+            QString metres;
+            int leg = 0;
+            // The finish is written once, by the closing row: a split stored at the full distance
+            // (a touch-pad load, the program's own import of the closing row) is not a row of its own.
+            if (split > QLatin1String(" ") && ResultsFileWriter::relaySplit(type, k, &metres, &leg) &&
+                !(allTimed && metres == full))
+                splitRow(leg, ResultsFileWriter::timeForm(split),
+                         split == QLatin1String("99.99.99") ? QStringLiteral("S") : QStringLiteral("_"), metres);
+        }
         if (allTimed)
             splitRow(4, resultForm, tempo == QLatin1String("99.99.99") ? QStringLiteral("S") : QStringLiteral("_"),
                      full);

@@ -210,6 +210,94 @@ QString logLine(int n, const WorkRow& r, const QString& code)
     return Numbers::leadingBlankForm(n).rightJustified(6, u' ') + u' ' + name + QStringLiteral("  ") + r.gara + tail;
 }
 
+const char* const kLegCodes[4] = {"CodAtl", "CodAtl1", "CodAtl2", "CodAtl3"};
+
+// A relay team's swimmers: the code and the printed name of each leg.
+struct TeamLegs
+{
+    QString code[4], name[4];
+};
+
+// The key that makes two numbered relay teams one team: event, sex, category, club and number.
+QString teamKey(const QString& gara, const QString& sesso, const QString& categoria, const QString& codSoc,
+                const QString& progrStaf)
+{
+    return gara.toUpper() + u'|' + sesso.toUpper() + u'|' + categoria.toUpper() + u'|' + codSoc + u'|' + progrStaf;
+}
+
+const QString kTeamColumns = QStringLiteral("ID, Gara, SessoGara, CategoriaGara, CodSoc, ProgrStaf, CodAtl, CodAtl1, "
+                                            "CodAtl2, CodAtl3, Staff1, Staff2, Staff3, Staff4");
+
+TeamLegs legsAt(const Recordset& rs, int row)
+{
+    TeamLegs t;
+    for (int l = 0; l < 4; ++l) {
+        t.code[l] = rs.valueAt(row, 6 + l).toString();
+        t.name[l] = rs.valueAt(row, 10 + l).toString();
+    }
+    return t;
+}
+
+// The swimmers of every numbered relay team the meet holds before the save, by team; the first
+// team of a key given twice. False on a database error.
+bool teamsBefore(Connection& db, QHash<QString, TeamLegs>* teams)
+{
+    Recordset rs(QString(), &db);
+    if (!rs.open(QStringLiteral("SELECT ") + kTeamColumns +
+                 QStringLiteral(" FROM Iscrizioni WHERE FlagStaffetta = 'S' ORDER BY ID"))) {
+        db.setError(rs.lastError());
+        return false;
+    }
+    for (int row = 0; row < rs.recordCount(); ++row) {
+        const QString number = rs.valueAt(row, 5).toString();
+        if (!hasTeam(number))
+            continue;
+        const QString key = teamKey(rs.valueAt(row, 1).toString(), rs.valueAt(row, 2).toString(),
+                                    rs.valueAt(row, 3).toString(), rs.valueAt(row, 4).toString(), number);
+        if (!teams->contains(key))
+            teams->insert(key, legsAt(rs, row));
+    }
+    return true;
+}
+
+// The results file carries a leg's swimmer only on a split row of that leg: a team timed by hand,
+// or stopped before its last change, comes without some. A leg the file leaves without a swimmer
+// keeps the swimmer of the same team as the meet held it before the save; a leg that still has
+// none is named in `ko`, so no swimmer is lost without a word. False on a database error.
+bool completeLegs(Connection& db, qint64 id, const QHash<QString, TeamLegs>& before, const QString& named,
+                  QStringList* ko)
+{
+    Recordset rs(QString(), &db);
+    if (!rs.open(QStringLiteral("SELECT ") + kTeamColumns + QStringLiteral(" FROM Iscrizioni WHERE ID = ?1"), {id}) ||
+        rs.recordCount() != 1) {
+        db.setError(rs.lastError());
+        return false;
+    }
+    const TeamLegs now = legsAt(rs, 0);
+    const QString number = rs.valueAt(0, 5).toString();
+    const auto same = hasTeam(number)
+                          ? before.constFind(teamKey(rs.valueAt(0, 1).toString(), rs.valueAt(0, 2).toString(),
+                                                     rs.valueAt(0, 3).toString(), rs.valueAt(0, 4).toString(), number))
+                          : before.constEnd();
+    QStringList missing;
+    for (int l = 0; l < 4; ++l) {
+        if (!now.code[l].isEmpty())
+            continue;
+        if (same != before.constEnd() && !same->code[l].isEmpty()) {
+            if (db.execute(QStringLiteral("UPDATE Iscrizioni SET %1 = ?1, Staff%2 = ?2 WHERE ID = ?3")
+                               .arg(QString::fromLatin1(kLegCodes[l]))
+                               .arg(l + 1),
+                           {same->code[l], same->name[l], id}) != 1)
+                return false;
+            continue;
+        }
+        missing << QString::number(l + 1);
+    }
+    if (!missing.isEmpty())
+        ko->append(named + QStringLiteral("KO senza atleta in frazione ") + missing.join(QStringLiteral(", ")));
+    return true;
+}
+
 } // namespace
 
 QString ResultsSaver::salvaRigaRisultato(Connection& db, const WorkRow& r, Links& links)
@@ -265,10 +353,19 @@ ResultsSaver::Outcome ResultsSaver::save(Connection& db, const QVector<WorkRow>&
     Transaction tx(db);
     if (!tx.isActive())
         return failed();
+    QHash<QString, TeamLegs> before;
+    if (!teamsBefore(db, &before))
+        return failed();
     if (replaceExisting && db.execute(QStringLiteral("DELETE FROM Iscrizioni")) < 0)
         return failed();
     int n = 1;
     Links links;
+    // The relay teams this save adds, with the start of their log lines, checked once all their rows are in.
+    QVector<std::pair<qint64, QString>> teams;
+    const auto koStart = [&n](const QString& who) {
+        return Numbers::leadingBlankForm(n).rightJustified(5, u' ') + QStringLiteral("   ") + who +
+               QStringLiteral("    ");
+    };
     for (const WorkRow& r : rows) {
         const QString code = salvaRigaRisultato(db, r, links);
         if (code.isEmpty())
@@ -276,12 +373,19 @@ ResultsSaver::Outcome ResultsSaver::save(Connection& db, const QVector<WorkRow>&
         if (code.startsWith(QLatin1String("OK"))) {
             ++out.saved;
             out.logLines << logLine(n, r, code);
+            if (r.flagStaffetta != QLatin1String("A") && r.tipoRisultato == QLatin1String("R"))
+                teams.append(
+                    {links.value(linkKey(r)),
+                     koStart(r.societa + u' ' + r.gara +
+                             (hasTeam(r.progrStaf) ? QStringLiteral(" staffetta ") + r.progrStaf : QString()))});
         } else {
-            out.koLines << Numbers::leadingBlankForm(n).rightJustified(5, u' ') + QStringLiteral("   ") + r.codAtl +
-                               QStringLiteral("    ") + code;
+            out.koLines << koStart(r.codAtl) + code;
         }
         ++n;
     }
+    for (const auto& [id, named] : teams)
+        if (!completeLegs(db, id, before, named, &out.koLines))
+            return failed();
     if (!tx.commit())
         return failed();
     out.ok = true;

@@ -180,6 +180,24 @@ void completeSplits(ResultRow& row)
     }
 }
 
+// The list by heat's split beside each swimmer: the time at the end of that swimmer's own leg,
+// as the list by event takes the leg ends, and the team's time beside the last swimmer once the
+// third leg's end is timed.
+std::array<QString, 4> heatLegSlots(const ResultRow& row)
+{
+    std::array<QString, 4> beside;
+    beside.fill(blanks(8));
+    const auto ends = legEnds(row.gara.mid(4, 2));
+    for (int l = 0; l < 3; ++l) {
+        const QString s = split(row, ends[l]);
+        if (present(s))
+            beside[l] = fixed(s, 8);
+    }
+    if (present(split(row, ends[2])))
+        beside[3] = fixed(row.tempo, 8);
+    return beside;
+}
+
 QString testoPosto(int n)
 {
     return (n < 10 ? QStringLiteral("  ") : QStringLiteral(" ")) + QString::number(n) + QStringLiteral(". ");
@@ -287,13 +305,8 @@ bool stampaStaffetteBatterie(Document& d, Connection& c, const ResultEvent&, QVe
         legSlots.fill(blanks(8));
         for (int l = 0; l < 4; ++l)
             names[l] = swimmerOf(*swimmers, row.codAtl[l]).fullName;
-        if (o.passaggi && row.hasTime()) {
-            for (int l = 0; l < 3; ++l) {
-                const QString s = split(row, l + 1);
-                if (present(s))
-                    legSlots[l] = fixed(s, 8);
-            }
-        }
+        if (o.passaggi && row.hasTime())
+            legSlots = heatLegSlots(row);
         const bool firstOfHeat = row.batteria != heat;
         if (firstOfHeat) {
             if (row.batteria > 1)

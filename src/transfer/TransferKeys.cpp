@@ -105,9 +105,14 @@ std::optional<qint64> EntryMatcher::find(const Recordset& entry)
     // lose an entry.
     // Of twins whose codes differ in letter case alone, a row spelled as the entry is its own: a
     // twin moved earlier keeps its row when the other is copied after it.
+    // A numbered team is the same team whatever its swimmers: a copy after a change of swimmer
+    // updates it. Only among a club's teams without a number do the swimmers tell which is which,
+    // and then only as a preference: a team whose swimmers changed still finds its row.
+    const bool compareLegs = !individual && entry.text(QStringLiteral("ProgrStaf")).isEmpty();
     const QString gathering = entry.text(QStringLiteral("Concentramento"));
     qint64 found = 0;
-    for (int row = 0; row < r.recordCount(); ++row) {
+    int foundRank = 4; // lower is better: other swimmers count 2, another spelling of the code 1
+    for (int row = 0; row < r.recordCount() && foundRank > 0; ++row) {
         const qint64 id = r.valueAt(row, QStringLiteral("ID")).toLongLong();
         if (m_taken.contains(id))
             continue;
@@ -115,17 +120,14 @@ std::optional<qint64> EntryMatcher::find(const Recordset& entry)
         if (!sameGatheringCode(code, gathering))
             continue;
         bool sameTeam = true;
-        if (!individual)
+        if (compareLegs)
             for (const char* leg : kLegs)
                 sameTeam = sameTeam &&
                            r.valueAt(row, QString::fromLatin1(leg)).toString() == entry.text(QString::fromLatin1(leg));
-        if (!sameTeam)
-            continue;
-        if (found == 0)
+        const int rank = (sameTeam ? 0 : 2) + (code == gathering ? 0 : 1);
+        if (rank < foundRank) {
             found = id;
-        if (code == gathering) {
-            found = id;
-            break;
+            foundRank = rank;
         }
     }
     if (found > 0)

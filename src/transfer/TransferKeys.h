@@ -38,7 +38,8 @@ int count(Connection& c, const QString& table, const QString& column, const QStr
 // Finds, for each entry of one job, the row of `table` that holds the same entry: for an
 // individual entry ("A") the athlete, for any other the club and team number, and the event key
 // without regard to letter case; the gathering code, by the gathering-code rule (no code matches
-// only no code); and for a relay team its four swimmers. A row of another gathering code is another
+// only no code). A numbered relay team is its row whatever its swimmers; of a club's teams without a
+// number, the one of the same four swimmers is preferred. A row of another gathering code is another
 // entry's, even when nothing else tells the two apart, so a twin moved in an earlier job keeps its
 // row. A row that an entry of this job has found or written is never found again, so two entries
 // with one key keep a row each and no row receives two entries of one job.
@@ -47,8 +48,9 @@ class EntryMatcher
 public:
     EntryMatcher(Connection& c, const QString& table) : m_c(c), m_table(table) {}
 
-    // The lowest-ID such row not yet taken whose gathering code is spelled as the entry's, else the
-    // lowest-ID such row not yet taken, and takes it; 0 when there is none, nothing on error.
+    // The lowest-ID such row not yet taken, preferring (for a team without a number) the same
+    // swimmers, then a gathering code spelled as the entry's, and takes it; 0 when there is none,
+    // nothing on error.
     std::optional<qint64> find(const Recordset& entry);
     // A row the job has just written: no later entry of the job finds it.
     void take(qint64 id) { m_taken.insert(id); }

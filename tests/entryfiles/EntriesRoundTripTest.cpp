@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/Progress.h"
 #include "shell/deOrvex.h"
+#include "support/RelayTeams.h"
 #include "support/TableRows.h"
 #include "support/TempStartup.h"
 
@@ -184,4 +185,42 @@ TEST(EntriesRoundTrip, NamesWithControlCharactersSeparatorsAndForeignLettersCome
         expected << QString::fromLatin1(a.code) + u'|' + QString::fromUtf8(a.readBack);
     EXPECT_EQ(rows(target, QStringLiteral("SELECT CodAtl, Cognome, Nome FROM Atleti ORDER BY CodAtl")), expected);
     EXPECT_EQ(rows(target, QStringLiteral("SELECT Societa FROM Societa")), QStringList{"NUOTO  CLUB"});
+}
+
+// The relay teams of the table written by "Export Iscrizioni" and read into an empty meet come back
+// one entry each with their swimmers (the two teams without a number of one club stay two), and
+// the same file read again updates every team and adds none.
+TEST(EntriesRoundTrip, EveryRelayTeamComesBackOnceWithItsSwimmers)
+{
+    TempStartup ts;
+    Connection source(QStringLiteral("roundtrip-relays"));
+    ASSERT_TRUE(source.openFile(ts.makeMeet(QStringLiteral("SRC"))));
+    ASSERT_NO_FATAL_FAILURE(RelayTeams::addClubsAndAthletes(source));
+    ASSERT_NO_FATAL_FAILURE(RelayTeams::addTeams(source, false));
+    const QString sql = QStringLiteral("SELECT ") + RelayTeams::teamColumns() +
+                        QStringLiteral(" || '|' || TempoIscrizione FROM Iscrizioni ORDER BY ") +
+                        RelayTeams::teamColumns();
+    const QStringList teams = rows(source, sql);
+    ASSERT_EQ(teams.size(), RelayTeams::table().size());
+
+    const QString file = ts.file(QStringLiteral("Iscrizioni_SRC.csv"));
+    NoProgress progress;
+    const EntriesFileWriter::Outcome written = EntriesFileWriter::write(source, file, progress);
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    EXPECT_EQ(written.converted, teams.size());
+
+    ts.connectMeet(ts.makeMeet(QStringLiteral("DST")));
+    Connection& target = deOrvex::Manifestazione();
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "read again" : "read into an empty meet");
+        const EntriesFileReader::Outcome read = EntriesFileReader::read(target, file, {});
+        ASSERT_TRUE(read.completed) << read.message.toStdString();
+        const EntriesSaver::Outcome saved = EntriesSaver::save(target, !again);
+        ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+        QStringList outcomes;
+        for (const QString& l : saved.logLines)
+            outcomes << l.section(u' ', -1);
+        EXPECT_EQ(outcomes, QStringList(teams.size(), again ? "aggiornata" : "inserita"));
+        EXPECT_EQ(rows(target, sql), teams);
+    }
 }

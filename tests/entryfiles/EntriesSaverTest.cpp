@@ -180,6 +180,99 @@ TEST_F(Saver, RelayTeamNumberDecidesTheMatchOnlyWhenGiven)
     }
 }
 
+// A line without a team number updates a team of the club only when it is surely that team: not
+// one the same save wrote, not one of other swimmers. Each case: the teams the meet holds (number
+// and first swimmer's code, "" for a team without swimmers), the lines without a number (their
+// first swimmer's code), the log's outcomes of the second save and the teams afterwards.
+TEST_F(Saver, TeamsWithoutANumberAreNeverMadeOneTeam)
+{
+    // Four swimmers of one team, told apart by their first code; "-" for a team without swimmers.
+    const auto legs = [](const QString& first) -> QMap<int, QString> {
+        if (first == "-") {
+            QMap<int, QString> none;
+            for (int f = 35; f <= 58; ++f)
+                none.insert(f, QString());
+            return none;
+        }
+        return {{35, first + "1"}, {41, first + "2"}, {47, first + "3"}, {53, first + "4"}, {59, ""}};
+    };
+    struct Case
+    {
+        const char* what;
+        QStringList stored; // "number:first" of each team in the meet
+        QStringList lines;  // first code of each line without a number
+        QStringList outcomes;
+        QStringList after; // "number:legs" of every team, by ID
+    };
+    const Case cases[] = {
+        {"two teams of the program's own file into an empty meet",
+         {},
+         {"4001", "4005"},
+         {"inserita", "inserita"},
+         {":0040011|0040012|0040013|0040014", ":0040051|0040052|0040053|0040054"}},
+        {"two teams without swimmers yet into an empty meet",
+         {},
+         {"-", "-"},
+         {"inserita", "inserita"},
+         {":|||", ":|||"}},
+        {"the same two teams saved again",
+         {":4001", ":4005"},
+         {"4001", "4005"},
+         {"aggiornata", "aggiornata"},
+         {":0040011|0040012|0040013|0040014", ":0040051|0040052|0040053|0040054"}},
+        {"a team of other swimmers stays",
+         {":4009"},
+         {"4001"},
+         {"inserita"},
+         {":0040091|0040092|0040093|0040094", ":0040011|0040012|0040013|0040014"}},
+        {"the numbered team of the same swimmers is updated",
+         {"1:4009", "2:4001"},
+         {"4001"},
+         {"aggiornata"},
+         {"1:0040091|0040092|0040093|0040094", ":0040011|0040012|0040013|0040014"}},
+        {"a team without swimmers yet is updated",
+         {"2:-"},
+         {"4001"},
+         {"aggiornata"},
+         {":0040011|0040012|0040013|0040014"}},
+        {"a line without swimmers leaves a team of swimmers",
+         {":4001"},
+         {"-"},
+         {"inserita"},
+         {":0040011|0040012|0040013|0040014", ":|||"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute(QStringLiteral("DELETE FROM Iscrizioni"));
+        for (const QString& t : c.stored) {
+            const QString number = t.section(u':', 0, 0), first = t.section(u':', 1);
+            const bool none = first == "-";
+            addEntry("CodSoc, Gara, SessoGara, CategoriaGara, ProgrStaf, FlagStaffetta, CodAtl, CodAtl1, CodAtl2, "
+                     "CodAtl3",
+                     {"001234", "SL4X100", "M", "Ragazzi", number, "S", none ? "" : "00" + first + "1",
+                      none ? "" : "00" + first + "2", none ? "" : "00" + first + "3", none ? "" : "00" + first + "4"});
+        }
+        QStringList lines;
+        for (const QString& first : c.lines)
+            lines << line(with(with(relay(), legs(first)), {{59, ""}}));
+        load(lines);
+        const auto o = EntriesSaver::save(db(), false);
+        ASSERT_TRUE(o.ok) << o.error.toStdString();
+        QStringList outcomes;
+        for (const QString& l : o.logLines)
+            outcomes << l.section(u' ', -1);
+        EXPECT_EQ(outcomes, c.outcomes);
+        Recordset r(QString(), &db());
+        ASSERT_TRUE(r.open(QStringLiteral("SELECT IFNULL(ProgrStaf, '') || ':' || IFNULL(CodAtl, '') || '|' || "
+                                          "IFNULL(CodAtl1, '') || '|' || IFNULL(CodAtl2, '') || '|' || "
+                                          "IFNULL(CodAtl3, '') FROM Iscrizioni ORDER BY ID")));
+        QStringList after;
+        for (int row = 0; row < r.recordCount(); ++row)
+            after << r.valueAt(row, 0).toString();
+        EXPECT_EQ(after, c.after);
+    }
+}
+
 TEST_F(Saver, EmptyValueMatchesOnlyTheEmptyText)
 {
     // The file gives no event category; an entry without a category value is another entry.

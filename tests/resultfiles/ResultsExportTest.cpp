@@ -308,6 +308,41 @@ TEST_F(ResultsExport, RelayClosingRowNeedsEveryChangeOfSwimmer)
     EXPECT_EQ(lastMessage(), report(3, 10, 0));
 }
 
+// A finish stored as the last split (a touch-pad load, the program's own import of the closing
+// row) is written once, as the closing row; without a closing row the split keeps its own row.
+TEST_F(ResultsExport, ARelaysFinishIsWrittenOnce)
+{
+    for (const char* code : {"0011111", "0022222", "0099999", "0033333"})
+        addAthlete(code, "NUOTATORE", code, "M");
+    auto relay = [this](const char* gara, const char* team, const QStringList& splits) {
+        QMap<QString, QVariant> v{{"FlagStaffetta", "S"},     {"CodAtl", "0011111"},
+                                  {"CodAtl1", "0022222"},     {"CodAtl2", "0099999"},
+                                  {"CodAtl3", "0033333"},     {"CodSoc", "000456"},
+                                  {"ProgrStaf", team},        {"Gara", gara},
+                                  {"SessoGara", "M"},         {"TempoConseguito", "04.00.00"},
+                                  {"DataGara", "20/04/2024"}, {"OraGara", "10.00"}};
+        for (int k = 1; k <= splits.size(); ++k)
+            if (!splits[k - 1].isEmpty())
+                v.insert(QStringLiteral("Passaggio%1").arg(k), splits[k - 1]);
+        addEntry(v);
+    };
+    relay("SL4X100", "1",
+          {"00.30.00", "01.00.00", "01.30.00", "02.00.00", "02.30.00", "03.00.00", "03.30.00", "04.00.00"});
+    relay("SL4X50", "2", {"00.30.00", "01.00.00", "01.30.00", "04.00.00"});
+    relay("SL4X25", "3", {"00.30.00", "01.00.00", "01.30.00", "04.00.00"});
+    // Leg 2's change untimed: no closing row, the stored finish is a split row.
+    relay("SL4X100", "4", {"00.30.00", "", "01.30.00", "", "02.30.00", "03.00.00", "03.30.00", "04.00.00"});
+    run();
+    QMap<QString, QStringList> finishes; // team: the rows at the full distance, as split or closing row
+    for (const QString& l : lines()) {
+        const QStringList f = l.split(u';');
+        if (f[19] == "P" && (f[20] == (f[0] == "81" ? "400" : f[0] == "80" ? "200" : "100")))
+            finishes[f[11]] << f[15];
+    }
+    EXPECT_EQ(finishes,
+              (QMap<QString, QStringList>{{"1", {"040000"}}, {"2", {"040000"}}, {"3", {"040000"}}, {"4", {"040000"}}}));
+}
+
 TEST_F(ResultsExport, UnwritableFolderChangesNothing)
 {
     addEntry({{"FlagStaffetta", "A"}, {"CodAtl", "0000001"}, {"Gara", "SL50"}, {"TempoConseguito", "00.30.00"}});

@@ -566,7 +566,9 @@ TEST_F(ResultsImport, SplitAndLegRowsGoToTheEntryTheirResultRowAdded)
                                 leg("33333", "NERI", "200", "020100")};
     const ResultsSaver::Outcome o = ResultsSaver::save(db(), work, false);
     ASSERT_TRUE(o.ok) << o.error.toStdString();
-    EXPECT_TRUE(o.koLines.isEmpty());
+    // The legs no row names are told, team by team, at the line of the team's result.
+    EXPECT_EQ(o.koLines, (QStringList{"    5   AQUA SPORT SL4X100    KO senza atleta in frazione 3, 4",
+                                      "    8   AQUA SPORT SL4X100    KO senza atleta in frazione 3, 4"}));
     EXPECT_EQ(rows("SELECT Gara, TempoConseguito, coalesce(Passaggio1, ''), coalesce(Passaggio2, ''), "
                    "coalesce(Passaggio4, ''), "
                    "CodAtl, coalesce(CodAtl1, ''), coalesce(Staff1, ''), coalesce(Staff2, '') FROM Iscrizioni "

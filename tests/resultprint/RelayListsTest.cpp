@@ -174,7 +174,8 @@ TEST_F(RelayListTest, PerHeatTeamLineLegLinesAndRawSplits)
              {"Passaggio1", "00.29.10"},
              {"Passaggio2", "01.01.35"},
              {"Passaggio3", "01.30.02"},
-             {"Passaggio4", "02.02.70"}});
+             {"Passaggio4", "02.02.70"},
+             {"Passaggio6", "03.04.11"}});
     addTeam(kMI4X100, "000001", "3000001",
             {{"TempoConseguito", QVariant()},
              {"Note", "Non part."},
@@ -184,10 +185,10 @@ TEST_F(RelayListTest, PerHeatTeamLineLegLinesAndRawSplits)
     addTeam(kMI4X100, "000002", "3999999", {{"TempoConseguito", "04.10.00"}, {"Batteria", 0}, {"Corsia", 5}});
     ASSERT_TRUE(print(true)) << error.toStdString();
     EXPECT_EQ(piecesOf("  1. corsia 3", 4),
-              (QStringList{"9:  1. corsia 3 CN BRESCIA" + b(11) + "Rossi Luca" + b(17), "8:00.29.10" + b(10),
-                           "9: 4.05.96 ", "NL", "9:" + b(36) + "CONTI Matteo" + b(15), "8:01.01.35", "NL",
-                           "9:" + b(36) + "BRUNO Marco" + b(16), "8:01.30.02", "NL",
-                           "9:" + b(36) + "GALLI Pietro" + b(15), "8:" + b(8), "NL"}));
+              (QStringList{"9:  1. corsia 3 CN BRESCIA" + b(11) + "Rossi Luca" + b(17), "8:01.01.35" + b(10),
+                           "9: 4.05.96 ", "NL", "9:" + b(36) + "CONTI Matteo" + b(15), "8:02.02.70", "NL",
+                           "9:" + b(36) + "BRUNO Marco" + b(16), "8:03.04.11", "NL",
+                           "9:" + b(36) + "GALLI Pietro" + b(15), "8:04.05.96", "NL"}));
     // A team without a time: the note, no position, blank splits.
     EXPECT_EQ(piecesOf(b(5) + b(6) + " 4 RARI", 1).mid(1, 5),
               (QStringList{"8:" + b(18), "9:  Non part. ", "NL", "9:" + b(36) + "CONTI Matteo" + b(15), "8:" + b(8)}));
@@ -203,4 +204,61 @@ TEST_F(RelayListTest, PerHeatTeamLineLegLinesAndRawSplits)
     ASSERT_TRUE(print(true));
     EXPECT_EQ(piecesOf("  1. corsia 3", 1).mid(1),
               (QStringList{"8:" + b(7), "9: 4.05.96 ", "NL", "9:" + b(36) + "CONTI Matteo" + b(15), "8:" + b(8)}));
+}
+
+// Beside each swimmer the list by heat prints the time at the end of that swimmer's own leg (for a
+// 4x100 splits 2, 4 and 6, for a 4x200 4, 8 and 12) and beside the last one the team's time once
+// the third leg's end is timed; a leg whose end is not timed stays blank.
+TEST_F(RelayListTest, PerHeatPrintsEachLegsOwnSplitBesideItsSwimmer)
+{
+    struct Case
+    {
+        const char* event;
+        QVariantMap splits;
+        QStringList beside; // the time printed beside each swimmer
+    };
+    const auto splits = [](std::initializer_list<int> ks) {
+        QVariantMap m;
+        for (int k : ks)
+            m.insert(QStringLiteral("Passaggio%1").arg(k),
+                     QStringLiteral("00.%1.00").arg(k * 3, 2, 10, QLatin1Char('0')));
+        return m;
+    };
+    const auto at = [](int k) { return QStringLiteral("00.%1.00").arg(k * 3, 2, 10, QLatin1Char('0')); };
+    const QString time = QStringLiteral("00.59.00");
+    const Case cases[] = {
+        {"SL4X25|M|||", splits({1, 2, 3}), {at(1), at(2), at(3), time}},
+        {"SL4X50|M|||", splits({1, 2, 3}), {at(1), at(2), at(3), time}},
+        {"SL4X50|M|||", splits({1}), {at(1), "", "", ""}},
+        {"SL4X100|M|||", splits({1, 2, 3, 4, 5, 6, 7}), {at(2), at(4), at(6), time}},
+        // 29.00, 1.00.00, 1.29.50, 2.00.00: leg 1 swam 100 m in 1.00.00, leg 2 ended at 2.00.00.
+        {"SL4X100|M|||",
+         {{"Passaggio1", "00.29.00"},
+          {"Passaggio2", "01.00.00"},
+          {"Passaggio3", "01.29.50"},
+          {"Passaggio4", "02.00.00"}},
+         {"01.00.00", "02.00.00", "", ""}},
+        {"SL4X200|M|||", splits({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}), {at(4), at(8), at(12), time}},
+        {"SL4X200|M|||", splits({4, 8}), {at(4), at(8), "", ""}},
+        {"SL4X100|M|||", {}, {"", "", "", ""}},
+    };
+    options.passaggi = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.event) + " " + QStringList(c.splits.keys()).join(u',').toStdString());
+        ASSERT_GE(deOrvex::Manifestazione().execute(QStringLiteral("DELETE FROM Iscrizioni")), 0);
+        ASSERT_GE(deOrvex::Manifestazione().execute(QStringLiteral("DELETE FROM Programma")), 0);
+        addProgramme(1, QString::fromLatin1(c.event), "B ");
+        QVariantMap more = c.splits;
+        more.insert("TempoConseguito", time);
+        more.insert("Batteria", 1);
+        more.insert("Corsia", 3);
+        addTeam(QString::fromLatin1(c.event), "000003", "3000001", more);
+        doc = std::make_unique<Document>();
+        ASSERT_TRUE(print(true)) << error.toStdString();
+        QStringList printed;
+        for (const QString& piece : piecesOf("  1. corsia 3", 4))
+            if (piece.startsWith(QLatin1String("8:")))
+                printed << piece.mid(2).trimmed();
+        EXPECT_EQ(printed, c.beside);
+    }
 }

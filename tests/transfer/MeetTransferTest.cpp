@@ -1,5 +1,7 @@
 #include "TransferFixture.h"
 
+#include "support/RelayTeams.h"
+
 #include "transfer/MeetImport.h"
 #include "transfer/MeetTransfer.h"
 #include "transfer/TransferLists.h"
@@ -295,6 +297,95 @@ TEST_F(TransferJobs, RelayTeamsAreMatchedByClubTeamNumberAndEventKey)
     EXPECT_TRUE(out.log.ok.value(5).endsWith(QLatin1String("  inserita")));
     EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT ProgrStaf, CodAtl1, Staff1 FROM Iscrizioni ORDER BY ID")),
               (QStringList{QStringLiteral("1|0012346|ROSSI Mario"), QStringLiteral("2|0012346|ROSSI Mario")}));
+}
+
+// A team copied, its swimmers changed here, then copied or moved again is the team there: a
+// numbered team whatever its swimmers, the club's one team without a number too, each updated
+// with its new swimmers and never added twice. Of two teams without a number, each finds its own.
+TEST_F(TransferJobs, ATeamWhoseSwimmersChangedIsUpdatedNotAddedAgain)
+{
+    struct Case
+    {
+        const char* what;
+        QVariant number;
+        QString before; // first code of the swimmers at the first copy, "" for none yet
+        bool move;
+    };
+    const Case cases[] = {{"team 1, leg 3 changed, copied", QStringLiteral("1"), QStringLiteral("A"), false},
+                          {"team 1, leg 3 changed, moved", QStringLiteral("1"), QStringLiteral("A"), true},
+                          {"team 1 without swimmers at the first copy", QStringLiteral("1"), QString(), false},
+                          {"the club's one team without a number", QVariant(), QStringLiteral("A"), false}};
+    const QString sql = QStringLiteral("SELECT IFNULL(ProgrStaf, ''), IFNULL(CodAtl, ''), IFNULL(CodAtl1, ''), "
+                                       "IFNULL(CodAtl2, ''), IFNULL(CodAtl3, ''), TempoIscrizione FROM Iscrizioni "
+                                       "WHERE FlagStaffetta = 'S' ORDER BY ID");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(gara1(), QStringLiteral("DELETE FROM Iscrizioni"));
+        exec(gara2(), QStringLiteral("DELETE FROM Iscrizioni"));
+        QVariantMap t =
+            with(entry(c.before, QStringLiteral("SL4X100")), {{"FlagStaffetta", QStringLiteral("S")},
+                                                              {"ProgrStaf", c.number},
+                                                              {"TempoIscrizione", QStringLiteral("04.10.00")}});
+        for (int leg = 1; leg <= 3; ++leg)
+            t.insert(QStringLiteral("CodAtl%1").arg(leg),
+                     c.before.isEmpty() ? QString() : c.before + QString::number(leg));
+        addEntry(gara1(), t);
+        TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")});
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        EXPECT_EQ(words(out.log), QStringList{QStringLiteral("  inserita")});
+
+        // The swimmers change here: leg 3, or all four of a team that had none.
+        exec(gara1(), QStringLiteral("UPDATE Iscrizioni SET CodAtl = 'A', CodAtl1 = 'A1', CodAtl2 = 'Z2', "
+                                     "CodAtl3 = 'A3', TempoIscrizione = '04.05.00'"));
+        const QStringList here = rows(gara1(), sql);
+        out = run(Target::Iscrizioni, {QStringLiteral("000789")}, c.move);
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        EXPECT_EQ(words(out.log), QStringList{QStringLiteral(" aggiornata")});
+        EXPECT_EQ(rows(gara2(), sql), here);
+    }
+
+    // Two teams without a number: the one whose swimmers changed keeps its row, the other its own.
+    exec(gara1(), QStringLiteral("DELETE FROM Iscrizioni"));
+    exec(gara2(), QStringLiteral("DELETE FROM Iscrizioni"));
+    addEntry(gara1(), team(QVariant(), QStringLiteral("A"), QStringLiteral("02.01.00")));
+    addEntry(gara1(), team(QVariant(), QStringLiteral("B"), QStringLiteral("02.02.00")));
+    ASSERT_TRUE(run(Target::Iscrizioni, {QStringLiteral("000789")}).ok);
+    exec(gara1(), QStringLiteral("UPDATE Iscrizioni SET CodAtl2 = 'Z2' WHERE CodAtl = 'B'"));
+    const TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")});
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(words(out.log), QStringList(2, QStringLiteral(" aggiornata")));
+    EXPECT_EQ(teams(gara2()), teams(gara1()));
+}
+
+// The relay teams of the table copied to the other meet, a swimmer changed in every one (all four
+// given to the team that had none), copied again and then moved: every team is updated in its own
+// row, swimmers included, and none is added twice.
+TEST_F(TransferJobs, EveryRelayTeamCopiedChangedAndCopiedAgainOrMovedIsOneTeamThere)
+{
+    ASSERT_NO_FATAL_FAILURE(RelayTeams::addClubsAndAthletes(gara1()));
+    ASSERT_NO_FATAL_FAILURE(RelayTeams::addTeams(gara1(), false));
+    const int n = RelayTeams::table().size();
+    const QString sql =
+        QStringLiteral("SELECT ") + RelayTeams::teamColumns() +
+        QStringLiteral(" || '|' || TempoIscrizione FROM Iscrizioni WHERE FlagStaffetta = 'S' ORDER BY ") +
+        RelayTeams::teamColumns();
+    TransferOutcome out = run(Target::Iscrizioni, RelayTeams::clubs());
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(words(out.log), QStringList(n, QStringLiteral("  inserita")));
+    EXPECT_EQ(rows(gara2(), sql), rows(gara1(), sql));
+
+    exec(gara1(), QStringLiteral("UPDATE Iscrizioni SET CodAtl2 = '0009' || substr(CodAtl2, 5) WHERE CodAtl2 > ''"));
+    exec(gara1(), QStringLiteral("UPDATE Iscrizioni SET CodAtl = '0009001', CodAtl1 = '0009002', CodAtl2 = "
+                                 "'0009003', CodAtl3 = '0009004' WHERE IFNULL(CodAtl, '') = ''"));
+    const QStringList changed = rows(gara1(), sql);
+    for (const bool move : {false, true}) {
+        SCOPED_TRACE(move ? "moved" : "copied again");
+        out = run(Target::Iscrizioni, RelayTeams::clubs(), move);
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        EXPECT_EQ(words(out.log), QStringList(n, QStringLiteral(" aggiornata")));
+        EXPECT_EQ(rows(gara2(), sql), changed);
+    }
+    EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
 }
 
 TEST_F(TransferJobs, TeamsOfOneKeyKeepARowEachThroughCopiesAndAMove)

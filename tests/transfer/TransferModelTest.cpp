@@ -57,8 +57,9 @@ QString athlete(int club, int n)
     return QStringLiteral("00%1%2").arg(club + 1).arg(n, 3, 10, QChar(u'0'));
 }
 
-// One entry as both meets store it: what tells it from any other entry (the match key, its
-// gathering code and a relay team's swimmers) and the values a job carries or keeps.
+// One entry as both meets store it: what tells it from any other entry (the match key and its
+// gathering code; a relay team is its club and number whatever its swimmers) and the values a job
+// carries or keeps.
 struct Entry
 {
     QString flag; // "A" or "S"
@@ -74,8 +75,7 @@ struct Entry
         const QString key = folded(gara) + u'|' + folded(categoria) + u'|' + folded(concentramento);
         if (flag == QLatin1String("A"))
             return QStringLiteral("A|") + codAtl + u'|' + key;
-        return QStringLiteral("S|") + codSoc + u'|' + progrStaf + u'|' + codAtl + u'|' + legs[0] + u'|' + legs[1] +
-               u'|' + legs[2] + u'|' + key;
+        return QStringLiteral("S|") + codSoc + u'|' + progrStaf + u'|' + key;
     }
     bool hasResult() const
     {
@@ -225,8 +225,8 @@ bool TransferModel::sequence(unsigned seed)
         return QString::fromLatin1(form).arg(tags / 60, 2, 10, QChar(u'0')).arg(tags % 60, 2, 10, QChar(u'0'));
     };
 
-    // A handful of keys, each with one to three twins that only their gathering code, or a
-    // team's swimmers, tell apart.
+    // A handful of keys, each with one to three twins that only their gathering code tells apart
+    // (a team's swimmers do not: a team with others is the same team).
     QVector<Entry> open, other;
     Meet openModel, otherModel;
     QSet<QString> identities;
@@ -280,6 +280,13 @@ bool TransferModel::sequence(unsigned seed)
                         there.categoria = there.categoria.toUpper();
                     if (chance(50))
                         there.concentramento = otherCase(there.concentramento);
+                    // The team there with other swimmers, or none yet.
+                    if (relay && chance(40)) {
+                        const bool none = chance(50);
+                        there.codAtl = none ? QString() : athlete(club, 4);
+                        for (int l = 0; l < 3; ++l)
+                            there.legs[l] = none ? QString() : athlete(club, 3 - l);
+                    }
                 }
                 if (chance(60)) {
                     there.tempoConseguito = tag("00.%1.%2");
