@@ -118,6 +118,7 @@ TEST_F(LogWindow, EsciEscapeAndTheCloseEachUnloadItAndTheNextUseStartsAfresh)
         frmLogIscrizioni& first = frmLogIscrizioni::instance();
         first.lblLog1->setText("Inserite n.  2 iscrizioni");
         frmLogIscrizioni::impostaRighe(first.txtLogOK, {"a", "b"});
+        bool stillOpen = true;
         show([&](frmLogIscrizioni& log) {
             if (QLatin1String(way) == QLatin1String("Esci"))
                 QTest::mouseClick(log.cmdEsci, Qt::LeftButton);
@@ -125,9 +126,11 @@ TEST_F(LogWindow, EsciEscapeAndTheCloseEachUnloadItAndTheNextUseStartsAfresh)
                 QTest::keyClick(log.txtLogOK, Qt::Key_Escape);
             else
                 log.close();
-            if (log.isVisible())
+            stillOpen = log.isVisible();
+            if (stillOpen)
                 QTest::mouseClick(log.cmdEsci, Qt::LeftButton);
         });
+        EXPECT_FALSE(stillOpen);
         EXPECT_FALSE(frmLogIscrizioni::isLoaded());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(frmLogIscrizioni::instance().lblLog1->text(), "Iscrizioni inserite");
