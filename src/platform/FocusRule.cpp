@@ -213,6 +213,8 @@ class Watcher : public QObject
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        if (e->type() == QEvent::Show && g_enabled)
+            opening(watched);
         if (e->type() != QEvent::KeyPress || !g_enabled)
             return false;
         auto* key = static_cast<QKeyEvent*>(e);
@@ -240,6 +242,37 @@ protected:
     }
 
 private:
+    // A window shown with none of its controls holding the focus opens on its first one, once its
+    // own opening steps (which may choose another) are done.
+    static void opening(QObject* watched)
+    {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(window))
+            window = frame->widget();
+        if (!window || !isWindowRoot(window) || window->inherits("QMenu"))
+            return;
+        QMetaObject::invokeMethod(
+            window,
+            [w = QPointer<QWidget>(window)] {
+                if (!w || !w->isVisible() || !g_enabled)
+                    return;
+                QWidget* f = QApplication::focusWidget();
+                if (f && f != w && FocusRule::windowOf(f) == w)
+                    return; // one of its controls holds it
+                // Held by the window or its frame, or to come back to the control that last held
+                // it when the window is activated.
+                const bool frameHolds = f && (f == w || f == w->parentWidget());
+                QWidget* last = w->focusWidget();
+                if (!frameHolds && last && last != w && last->isVisible() && last->isEnabled() &&
+                    FocusRule::windowOf(last) == w)
+                    return;
+                const QList<QWidget*> controls = FocusRule::chain(w);
+                if (!controls.isEmpty())
+                    controls.first()->setFocus(Qt::OtherFocusReason);
+            },
+            Qt::QueuedConnection);
+    }
+
     // Escape no control used reaches the window: its "Esci" answers.
     static bool escape(QWidget* w)
     {

@@ -15,6 +15,7 @@ class QWidget;
 //   walks them and is left at its last and first cell. Ctrl+Tab and Ctrl+Shift+Tab always leave a
 //   grid or a text box that takes Tab. A window that gives Tab a job of its own (a time typed into a
 //   cell) does it before this rule sees the key.
+// - A window shown with none of its controls holding the focus opens on the first one.
 // - Escape that no control and no window key used acts as the window's "Esci" ("Annulla" in a
 //   window that has no "Esci").
 namespace FocusRule {

@@ -98,8 +98,8 @@ TEST_F(FocusRuleTest, TabGoesRoundInScreenOrderAndLeavesEveryGrid)
     Window w;
     w.list->setCurrentCell(1, 0);
     w.box->setFocus();
-    EXPECT_EQ(presses(Qt::Key_Tab, Qt::NoModifier, 11),
-              (QStringList{"drop", "list", "grid", "grid", "grid", "grid", "left", "middle", "cmdEsci", "box", "drop"}));
+    EXPECT_EQ(presses(Qt::Key_Tab, Qt::NoModifier, 11), (QStringList{"drop", "list", "grid", "grid", "grid", "grid",
+                                                                     "left", "middle", "cmdEsci", "box", "drop"}));
     EXPECT_EQ(w.list->currentRow(), 1);
     EXPECT_EQ(w.grid->currentRow(), 1);
     EXPECT_EQ(w.grid->currentColumn(), 1);

@@ -19,8 +19,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
-#include <QButtonGroup>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -190,6 +190,8 @@ protected:
         ++windows;
         QWidget* start = controlOf(QApplication::focusWidget(), controls);
         if (!start) {
+            faults.append(cls + QStringLiteral(": opens with no control holding the focus (") +
+                          nameOf(QApplication::focusWidget()) + u')');
             start = controls.first();
             start->setFocus(Qt::OtherFocusReason);
         }
@@ -215,8 +217,7 @@ protected:
         if (forward.isEmpty() || forward.last() != start) {
             QWidget* f = QApplication::focusWidget();
             faults.append(cls + QStringLiteral(": Tab does not come back: ") + path + QStringLiteral(" (focus on ") +
-                          nameOf(f) + u' ' + (f ? QString::fromUtf8(f->metaObject()->className()) : QString()) +
-                          u')');
+                          nameOf(f) + u' ' + (f ? QString::fromUtf8(f->metaObject()->className()) : QString()) + u')');
             return;
         }
         QList<QWidget*> cycle{start};
