@@ -125,18 +125,8 @@ void frmLogIscrizioni::cmdEsci_Click()
 
 void frmLogIscrizioni::closeEvent(QCloseEvent* e)
 {
-    if (m_unloading)
-        e->accept();
-    else
-        e->ignore();
-}
-
-void frmLogIscrizioni::keyPressEvent(QKeyEvent* e)
-{
-    // Esc does not close it either: "Esci" is the only way out.
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    // The window's close is its "Esci" (Escape is too, by the program's focus rule).
+    if (!m_unloading)
+        cmdEsci_Click();
+    e->accept();
 }

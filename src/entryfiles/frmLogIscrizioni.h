@@ -8,8 +8,8 @@ class QPushButton;
 
 // The log that ends a bulk load of rows: the rows saved in one box, the rows refused (with their
 // reasons) in the other, a count line, and a print of the refused rows. Its callers fill the
-// boxes and the count line and then show it modally; "Esci" is the only way out and unloads it,
-// so the next use starts again from the texts below.
+// boxes and the count line and then show it modally; "Esci" (or Escape, or the window's close)
+// unloads it, so the next use starts again from the texts below.
 class frmLogIscrizioni : public QWidget
 {
     Q_OBJECT
@@ -18,7 +18,7 @@ public:
     static frmLogIscrizioni& instance();
     static bool isLoaded();
 
-    // Shows the window modally; returns once the operator pressed "Esci".
+    // Shows the window modally; returns once the operator left it ("Esci", Escape or its close).
     void mostra();
 
     void cmdStampa_Click();
@@ -38,7 +38,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     frmLogIscrizioni();

@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
+#include "platform/FocusRule.h"
 #include "platform/WheelRule.h"
 
 #include <QAbstractButton>
@@ -254,8 +255,10 @@ public:
         watcher = new ListTouches();
         watcher->setParent(qApp);
         qApp->installEventFilter(watcher);
-        // The wheel's rule watches the same widgets (it is installed as the program starts).
+        // The wheel's and the focus's rules watch the same widgets (they are installed as the
+        // program starts).
         WheelRule::install();
+        FocusRule::install();
     }
 
 protected:

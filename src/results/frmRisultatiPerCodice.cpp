@@ -592,7 +592,8 @@ bool frmRisultatiPerCodice::gestisciTasto(QKeyEvent* e)
     case Qt::Key_Tab:
         if (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
             return false;
-        if (m_statoEdit == LEGGO && focusWidget() == txtProgressivo && tabAtleti()) {
+        // With no row to jump to Tab goes on, as from any box.
+        if (m_statoEdit == LEGGO && focusWidget() == txtProgressivo && tabAtleti() && m_rs->recordCount() > 0) {
             saltaAProgressivo();
             return true;
         }

@@ -14,7 +14,7 @@
 FilePickerFrame::FilePickerFrame(const QString& objectName)
 {
     setObjectName(objectName);
-    // No caption and no close box: only the picker's own buttons end a pick.
+    // No caption and no close box: the picker's own buttons end a pick (its close is "Annulla").
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint);
     m_browser = new FolderBrowser(this);
     cboDrive = m_browser->cboDrive;
@@ -61,5 +61,7 @@ void FilePickerFrame::listFiles()
 
 void FilePickerFrame::closeEvent(QCloseEvent* e)
 {
+    // The window manager's close (Alt+F4) is "Annulla": the pick ends with nothing chosen.
     e->ignore();
+    cmdAnnulla->click();
 }

@@ -9,7 +9,8 @@ class QPushButton;
 class FolderBrowser;
 
 // What the folder and file pickers share: drive and folder lists, the list of the open
-// folder's files that match a pattern, Annulla and Conferma, no caption and no close box.
+// folder's files that match a pattern, Annulla and Conferma, no caption and no close box (the
+// window manager's close, Alt+F4, is Annulla).
 class FilePickerFrame : public QWidget
 {
     Q_OBJECT

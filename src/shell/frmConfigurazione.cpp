@@ -273,5 +273,7 @@ void frmConfigurazione::cmdAnnulla_Click()
 
 void frmConfigurazione::closeEvent(QCloseEvent* e)
 {
+    // The window manager's close (Alt+F4) is "Annulla": nothing is written.
     e->ignore();
+    cmdAnnulla_Click();
 }

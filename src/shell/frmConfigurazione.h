@@ -10,7 +10,7 @@ class TextOrNumber;
 
 // "Configurazione Orvex": the birth-year bounds of the categories for each sex, the default
 // minutes per heat of a new meet and the expected percentage of absentees. Salva writes the
-// settings file; only Salva and Annulla close it.
+// settings file; Annulla (or Escape, or the window's close) leaves it writing nothing.
 class frmConfigurazione : public QWidget
 {
     Q_OBJECT

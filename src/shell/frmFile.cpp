@@ -7,6 +7,7 @@
 #include "shell/Globals.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -20,6 +21,11 @@ frmFile::frmFile() : FilePickerFrame(QStringLiteral("frmFile"))
 {
     resize(640, 420);
     connect(cboFile, &QListWidget::itemDoubleClicked, this, [this] { cmdConferma_Click(); });
+    // "Conferma" takes the current file: without one it has nothing to hand back.
+    connect(cboFile, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* current) { cmdConferma->setEnabled(current != nullptr); });
+    cmdConferma->setEnabled(false);
+    cboFile->installEventFilter(this);
     connect(cmdConferma, &QPushButton::clicked, this, &frmFile::cmdConferma_Click);
     connect(cmdAnnulla, &QPushButton::clicked, this, &frmFile::cmdAnnulla_Click);
     ListRead::goesOnAfterRead(cmdAnnulla);
@@ -41,15 +47,29 @@ void frmFile::apri()
     }
     if (!openFolder(start))
         openFolder(QDir::currentPath());
+    // The operator picks in the file list: the picker opens there, on its first file.
+    cboFile->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmFile::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter in the file list confirms the current file, as a double click does.
+    if (watched == cboFile && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && cboFile->currentItem()) {
+            cmdConferma_Click();
+            return true;
+        }
+    }
+    return FilePickerFrame::eventFilter(watched, event);
 }
 
 void frmFile::cmdConferma_Click()
 {
     QListWidgetItem* it = cboFile->currentItem();
-    if (!it || !it->isSelected()) {
-        // No file chosen: nothing to hand back, and the remembered place stays as it was.
-        fileScelto = TextOrNumber(QString());
-        hide();
+    if (!it) {
+        // No file to hand back: the picker stays open for one (or for "Annulla").
+        Dialogs::beep();
         return;
     }
     const QString name = it->text();

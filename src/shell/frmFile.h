@@ -3,7 +3,9 @@
 #include "shell/FilePickerFrame.h"
 
 // The file picker: lists the files of a folder that match `filtroFile` and hands the confirmed
-// file back in `fileScelto` ("" when cancelled). It remembers the last drive and folder.
+// file back in `fileScelto` ("" when cancelled). It remembers the last drive and folder. It opens
+// in the file list; Enter there, a double click or "Conferma" confirms the current file, and
+// "Conferma" is unavailable while there is none.
 class frmFile : public FilePickerFrame
 {
     Q_OBJECT
@@ -15,6 +17,9 @@ public:
 
     void cmdConferma_Click();
     void cmdAnnulla_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     frmFile();

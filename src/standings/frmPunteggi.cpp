@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
+#include "platform/FocusRule.h"
 #include "platform/ListRead.h"
 #include "platform/Numbers.h"
 #include "platform/ReadCheck.h"
@@ -89,6 +90,8 @@ frmPunteggi::frmPunteggi()
     grdPunteggi->setSelectionMode(QAbstractItemView::SingleSelection);
     grdPunteggi->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                  QAbstractItemView::AnyKeyPressed);
+    // Its rows are picked like a list's: Tab goes on to the buttons, the arrows walk the cells.
+    FocusRule::tabLeavesAtOnce(grdPunteggi);
     grdPunteggi->verticalHeader()->setDefaultSectionSize(20);
     grdPunteggi->verticalHeader()->setFixedWidth(24);
     grdPunteggi->setColumnWidth(0, 90);

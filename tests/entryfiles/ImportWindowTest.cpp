@@ -15,6 +15,7 @@
 #include "support/TempStartup.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -520,4 +521,34 @@ TEST_F(ImportWindow, MenuItemOpensTheWindowWhileAMeetIsOpen)
     m.ImpostaMenuMain();
     m.trigger("mnuIscDaFile");
     EXPECT_FALSE(frmIscrizioniDaFile::isLoaded());
+}
+
+// Once "Carica" has filled the grid the keyboard still works the window: Tab leaves the grid at once
+// without moving its row and goes on round to "Salva" and "Esci"; Escape closes the window as
+// "Esci" does.
+TEST_F(ImportWindow, TabLeavesTheFilledGridAndEscapeClosesTheWindow)
+{
+    frmMain::instance().show();
+    frmIscrizioniDaFile& w = loaded({line(individual()), line(individual()), line(relay())});
+    ASSERT_EQ(w.grdIscrizioni->model()->rowCount(), 3);
+    w.window()->activateWindow();
+    QApplication::setActiveWindow(w.window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window()));
+    w.grdIscrizioni->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(w.grdIscrizioni->hasFocus());
+    w.grdIscrizioni->setCurrentIndex(w.grdIscrizioni->model()->index(1, 3));
+    QStringList reached;
+    do {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), nullptr) << reached.join(u' ').toStdString();
+        reached.append(QApplication::focusWidget()->objectName());
+        EXPECT_EQ(w.grdIscrizioni->currentIndex().row(), 1);
+    } while (!w.grdIscrizioni->hasFocus() && reached.size() < 30);
+    EXPECT_NE(reached.value(0), QStringLiteral("grdIscrizioni"));
+    EXPECT_TRUE(reached.contains(QStringLiteral("cmdSalva"))) << reached.join(u' ').toStdString();
+    EXPECT_TRUE(reached.contains(QStringLiteral("cmdEsci"))) << reached.join(u' ').toStdString();
+    EXPECT_EQ(reached.last(), QStringLiteral("grdIscrizioni"));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
 }

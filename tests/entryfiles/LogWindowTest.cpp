@@ -109,23 +109,32 @@ TEST_F(LogWindow, FailedPrintIsReportedAndTheWindowStaysWithItsText)
     EXPECT_EQ(dialogs.messages()[0].icon, Dialogs::Icon::Exclamation);
 }
 
-TEST_F(LogWindow, OnlyEsciClosesItAndTheNextUseStartsAfresh)
+// "Esci", Escape and the window's close each leave the window the same way: unloaded, the next use
+// starting afresh.
+TEST_F(LogWindow, EsciEscapeAndTheCloseEachUnloadItAndTheNextUseStartsAfresh)
 {
-    frmLogIscrizioni& first = frmLogIscrizioni::instance();
-    first.lblLog1->setText("Inserite n.  2 iscrizioni");
-    frmLogIscrizioni::impostaRighe(first.txtLogOK, {"a", "b"});
-    bool afterClose = false;
-    bool afterEsc = false;
-    show([&](frmLogIscrizioni& log) {
-        log.close();
-        afterClose = log.isVisible();
-        QTest::keyClick(&log, Qt::Key_Escape);
-        afterEsc = log.isVisible();
-        QTest::mouseClick(log.cmdEsci, Qt::LeftButton);
-    });
-    EXPECT_TRUE(afterClose);
-    EXPECT_TRUE(afterEsc);
-    EXPECT_FALSE(frmLogIscrizioni::isLoaded());
+    for (const char* way : {"Esci", "Escape", "close"}) {
+        SCOPED_TRACE(way);
+        frmLogIscrizioni& first = frmLogIscrizioni::instance();
+        first.lblLog1->setText("Inserite n.  2 iscrizioni");
+        frmLogIscrizioni::impostaRighe(first.txtLogOK, {"a", "b"});
+        bool stillOpen = true;
+        show([&](frmLogIscrizioni& log) {
+            if (QLatin1String(way) == QLatin1String("Esci"))
+                QTest::mouseClick(log.cmdEsci, Qt::LeftButton);
+            else if (QLatin1String(way) == QLatin1String("Escape"))
+                QTest::keyClick(log.txtLogOK, Qt::Key_Escape);
+            else
+                log.close();
+            stillOpen = log.isVisible();
+            if (stillOpen)
+                QTest::mouseClick(log.cmdEsci, Qt::LeftButton);
+        });
+        EXPECT_FALSE(stillOpen);
+        EXPECT_FALSE(frmLogIscrizioni::isLoaded());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(frmLogIscrizioni::instance().lblLog1->text(), "Iscrizioni inserite");
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // A second caller (the transfers leave the count line as it loads) sees only its own lines.

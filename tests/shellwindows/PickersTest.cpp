@@ -10,10 +10,12 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TempStartup.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -137,13 +139,19 @@ TEST(FilePicker, RemembersTheFolderOfTheLastPickAcrossAnAnnulla)
     EXPECT_EQ(scegliFile(QStringLiteral("*.csv")), QString());
     EXPECT_EQ(dirFileScelto.toText(), native(t.meetsFolder()));
 
-    // Conferma with no file chosen hands back nothing and forgets nothing.
+    // With no file to confirm "Conferma" is unavailable: it hands back nothing, forgets nothing,
+    // and the picker stays for "Annulla".
     d.onModal([&t](QWidget* w) {
         auto* f = static_cast<frmFile*>(w);
         EXPECT_EQ(f->currentFolder(), native(t.meetsFolder()));
         EXPECT_EQ(items(f->cboFile), QStringList{QStringLiteral("altro.csv")});
         f->openFolder(t.path());
+        EXPECT_FALSE(f->cmdConferma->isEnabled());
         click(f->cmdConferma);
+        EXPECT_TRUE(f->isVisible());
+        f->cmdConferma_Click();
+        EXPECT_TRUE(f->isVisible());
+        click(f->cmdAnnulla);
     });
     EXPECT_EQ(scegliFile(QStringLiteral("*.csv")), QString());
     EXPECT_EQ(dirFileScelto.toText(), native(t.meetsFolder()));
@@ -157,6 +165,41 @@ TEST(FilePicker, RemembersTheFolderOfTheLastPickAcrossAnAnnulla)
         click(f->cmdAnnulla);
     });
     EXPECT_EQ(scegliFile(QStringLiteral("*.csv")), QString());
+    EXPECT_TRUE(d.messageTexts().isEmpty());
+}
+
+// The picker opens in its file list on the first file: Enter there confirms the current file, and
+// "Conferma" takes the current file even when the list shows it unselected (after Home, say).
+TEST(FilePicker, OpensInTheListAndConfirmsTheCurrentFileByEnterOrConferma)
+{
+    TempStartup t;
+    ScriptedDialogs d;
+    touch(t.meetsFolder() + QStringLiteral("a.csv"));
+    touch(t.meetsFolder() + QStringLiteral("b.csv"));
+    dirFileScelto = TextOrNumber(t.meetsFolder());
+    driveFileScelto = TextOrNumber(FolderBrowser::rootOf(t.meetsFolder()));
+
+    d.onModal([](QWidget* w) {
+        auto* f = static_cast<frmFile*>(w);
+        activate(f);
+        EXPECT_EQ(QApplication::focusWidget(), f->cboFile);
+        ASSERT_NE(f->cboFile->currentItem(), nullptr);
+        EXPECT_EQ(f->cboFile->currentItem()->text(), QStringLiteral("a.csv"));
+        EXPECT_TRUE(f->cmdConferma->isEnabled());
+        QTest::keyClick(f->cboFile, Qt::Key_Down);
+        QTest::keyClick(f->cboFile, Qt::Key_Return);
+        EXPECT_FALSE(f->isVisible());
+    });
+    EXPECT_EQ(scegliFile(QStringLiteral("*.csv")), native(t.meetsFolder() + QStringLiteral("b.csv")));
+
+    d.onModal([](QWidget* w) {
+        auto* f = static_cast<frmFile*>(w);
+        f->cboFile->clearSelection();
+        f->cboFile->selectionModel()->setCurrentIndex(f->cboFile->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+        ASSERT_FALSE(f->cboFile->currentItem()->isSelected());
+        click(f->cmdConferma);
+    });
+    EXPECT_EQ(scegliFile(QStringLiteral("*.csv")), native(t.meetsFolder() + QStringLiteral("a.csv")));
     EXPECT_TRUE(d.messageTexts().isEmpty());
 }
 

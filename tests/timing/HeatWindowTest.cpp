@@ -37,6 +37,7 @@
 #include <QSet>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -966,4 +967,67 @@ TEST_F(HeatWindowTest, TheLoadReadsAnUnreadHeatFirstAndMarksAStartOfAnEmptyHeat)
     ASSERT_EQ(w().grdBatteria->model()->rowCount(), 0);
     w().cmdCaricaTempi_Click();
     EXPECT_EQ(crono().filter(QStringLiteral("OK")).size(), 1);
+}
+
+// The window worked by the keyboard alone: Tab leaves the programme grid at once without changing
+// the event and goes on, in screen order, to the heat box, the lane grid and the buttons, and from
+// the last one round to the start; Shift+Tab goes back the same way; Ctrl+Tab leaves the lane grid;
+// Escape leaves the window as "Esci" does.
+TEST_F(HeatWindowTest, TheKeyboardAloneTypesAHeatReachesEveryButtonAndLeaves)
+{
+    addEntry("1", 1, 3);
+    addEntry("2", 1, 5);
+    addEntry("3", 2, 4);
+    open();
+    chooseEvent(0);
+    QTableView* programme = w().grdProgramma;
+    w().activateWindow();
+    QApplication::setActiveWindow(&frmMain::instance());
+    programme->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(programme->hasFocus());
+    const auto focusName = [] {
+        QWidget* f = QApplication::focusWidget();
+        // A drop-down's line box answers for the drop-down.
+        while (f && f->objectName().isEmpty())
+            f = f->parentWidget();
+        return f ? f->objectName() : QString();
+    };
+
+    QStringList reached;
+    for (int i = 0; i < 400 && (reached.isEmpty() || !programme->hasFocus()); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.append(focusName());
+        EXPECT_EQ(programme->currentIndex().row(), 0) << "Tab changed the event";
+    }
+    EXPECT_TRUE(programme->hasFocus()) << reached.join(u' ').toStdString();
+    // The lane grid is typed into: Tab walks its cells before going on.
+    reached.erase(std::unique(reached.begin(), reached.end()), reached.end());
+    for (const char* name :
+         {"grdProgramma", "cboBatteria", "grdBatteria", "cmdSalva", "cmdCaricaTempi", "cmdStampa", "cmdEsci"})
+        EXPECT_EQ(reached.count(QLatin1String(name)), 1) << name << ": " << reached.join(u' ').toStdString();
+    EXPECT_LT(reached.indexOf(QStringLiteral("cboBatteria")), reached.indexOf(QStringLiteral("grdBatteria")));
+
+    // Back the other way, out of the programme grid at once.
+    QStringList back;
+    for (int i = 0; i < 400 && (back.isEmpty() || !programme->hasFocus()); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back.append(focusName());
+    }
+    back.erase(std::unique(back.begin(), back.end()), back.end());
+    QStringList forward = reached;
+    std::reverse(forward.begin(), forward.end());
+    forward.removeFirst();
+    forward.append(QStringLiteral("grdProgramma"));
+    EXPECT_EQ(back, forward);
+
+    // Ctrl+Tab always leaves a grid, even one whose cells Tab walks.
+    w().grdBatteria->setFocus(Qt::OtherFocusReason);
+    w().grdBatteria->setCurrentIndex(w().grdBatteria->model()->index(0, 0));
+    QTest::keyClick(w().grdBatteria, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_FALSE(w().grdBatteria->hasFocus());
+
+    // Escape while browsing: the window closes as by "Esci".
+    programme->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(programme, Qt::Key_Escape);
+    EXPECT_FALSE(w().isVisible());
 }
