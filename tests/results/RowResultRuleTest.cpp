@@ -16,6 +16,7 @@
 #include "results/frmRisultatiPerCodice.h"
 #include "shell/Globals.h"
 #include "shell/frmMain.h"
+#include "startlists/EntryPrints.h"
 #include "support/QStringPrinter.h"
 #include "timing/TimingRecords.h"
 #include "timing/frmRisultatiPerBatteria.h"
@@ -487,6 +488,17 @@ TEST_F(RowResults, EveryWriteOfAHeatOrLaneWritesItsPrintedCopy)
               QStringLiteral("2| 2|5| 5"));
     EXPECT_EQ(stored("ROSSI", QStringLiteral("Corsia, CorsiaForm")), QStringLiteral("0|  "));
     frmMain::instance().closeChild(&heat());
+    // The race card of a stamped entry prints the copies: VERDI is sent to heat 2, lane 5.
+    ASSERT_GE(db().execute(QStringLiteral("UPDATE Iscrizioni SET ProgressivoStampa = 1 WHERE ID = ?"), {id("VERDI")}),
+              1);
+    const GroupedResult cards = EntryPrints::cartellini(db(), QString());
+    ASSERT_TRUE(cards.ok) << cards.error.toStdString();
+    ASSERT_EQ(cards.detail.size(), 1);
+    const int batteria = int(cards.fields.indexOf(QStringLiteral("BatteriaForm")));
+    const int corsia = int(cards.fields.indexOf(QStringLiteral("CorsiaForm")));
+    ASSERT_GE(batteria, 0);
+    ASSERT_GE(corsia, 0);
+    EXPECT_EQ(cards.detail[0][batteria].toString() + u'|' + cards.detail[0][corsia].toString(), QStringLiteral(" 2| 5"));
 
     // The results window's two saves.
     open();
