@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "shell/FirstRowJoins.h"
+#include "shell/ResultRule.h"
 
 namespace EntryQueries {
 
@@ -209,9 +210,9 @@ int countOfKind(Connection& c, const QString& flagStaffetta)
 QVector<qint64> entriesWithoutResult(Connection& c, bool* ok)
 {
     Recordset r(QString(), &c);
-    const bool opened = r.open(QStringLiteral(
-        "SELECT ID FROM Iscrizioni WHERE (TempoConseguito IS NULL OR TempoConseguito = '' OR "
-        "TempoConseguito = '99.99.99') AND trim(ifnull(Note, '')) = '' ORDER BY ID"));
+    const bool opened = r.open(QStringLiteral("SELECT ID FROM Iscrizioni WHERE ") +
+                               ResultRule::sqlIsNoResult(QStringLiteral("TempoConseguito")) +
+                               QStringLiteral(" AND trim(ifnull(Note, '')) = '' ORDER BY ID"));
     if (ok)
         *ok = opened;
     QVector<qint64> out;
@@ -232,9 +233,9 @@ int deleteEntries(Connection& c, const QVector<qint64>& ids)
     return t.commit() ? n : -1;
 }
 
-QString numberForm(int value, int blanks)
+QString printedHeatOrLane(int value, bool relay)
 {
-    return value > 0 ? u' ' + QString::number(value) : QString(blanks, u' ');
+    return value > 0 ? u' ' + QString::number(value) : QString(relay ? 4 : 2, u' ');
 }
 
 QString beginsWithPattern(const QString& text)

@@ -95,8 +95,10 @@ QVector<qint64> entriesWithoutResult(Connection& c, bool* ok = nullptr);
 // Deletes the rows by ID in one transaction; the number deleted, or -1 when nothing was.
 int deleteEntries(Connection& c, const QVector<qint64>& ids);
 
-// A display copy of a heat or lane: a blank and the number, or `blanks` blanks for none (0).
-QString numberForm(int value, int blanks);
+// The printed copy (BatteriaForm, CorsiaForm) of a heat or lane, written with the value by every
+// writer of it: a blank and the number, or for none (0) two blanks on an individual row and four on
+// a relay row.
+QString printedHeatOrLane(int value, bool relay);
 
 // The text turned into a LIKE pattern that matches texts beginning with it, taken literally
 // (with ESCAPE '\').

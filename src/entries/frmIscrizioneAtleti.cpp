@@ -19,6 +19,7 @@
 #include "shell/GridColumns.h"
 #include "shell/KeyFilters.h"
 #include "shell/KeyPreview.h"
+#include "shell/ResultRule.h"
 #include "shell/Routines.h"
 #include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
@@ -479,8 +480,7 @@ void frmIscrizioneAtleti::aggiornaElenco()
             params.append(EntryQueries::beginsWithPattern(cognome));
         }
         if (chkSenzaRisultato->isChecked())
-            where.append(QStringLiteral("(Iscrizioni.TempoConseguito = '99.99.99' OR "
-                                        "Iscrizioni.TempoConseguito IS NULL)"));
+            where.append(ResultRule::sqlIsNoResult(QStringLiteral("Iscrizioni.TempoConseguito")));
     }
     ReadCheck reads;
     if (!reads.ok())

@@ -169,9 +169,9 @@ void frmIscrizioneAtleti::salvaIscrizione()
     e.categoriaGara = chiave.categoria;
     e.annoGara = chiave.anno;
     e.batteria = cboBatteria->currentText().toInt();
-    e.batteriaForm = EntryQueries::numberForm(e.batteria, 2);
+    e.batteriaForm = EntryQueries::printedHeatOrLane(e.batteria, false);
     e.corsia = cboCorsia->currentText().toInt();
-    e.corsiaForm = EntryQueries::numberForm(e.corsia, 2);
+    e.corsiaForm = EntryQueries::printedHeatOrLane(e.corsia, false);
     e.livelloGara = chiave.livello;
     const qint64 id = nuovo ? EntryQueries::addIndividual(db, e) : (EntryQueries::updateIndividual(db, self, e) ? self : 0);
     if (id == 0 || !t.commit()) {

@@ -13,6 +13,7 @@
 #include "shell/Globals.h"
 #include "shell/GridColumns.h"
 #include "shell/KeyFilters.h"
+#include "shell/ResultRule.h"
 #include "shell/Routines.h"
 #include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
@@ -343,8 +344,7 @@ void frmIscrizioneAtleti::aggiornaElencoStaf()
             params.append(cboFiltroSocieta->currentText());
         }
         if (chkSenzaRisultatoStaf->isChecked())
-            where.append(
-                QStringLiteral("(Iscrizioni.TempoConseguito = '99.99.99' OR Iscrizioni.TempoConseguito IS NULL)"));
+            where.append(ResultRule::sqlIsNoResult(QStringLiteral("Iscrizioni.TempoConseguito")));
     }
     ReadCheck reads;
     if (!reads.ok())
@@ -571,9 +571,9 @@ void frmIscrizioneAtleti::salvaIscrizioneStaf()
     e.annoGara = cboAnnoGaraStaf->currentText();
     e.livelloGara = cboLivelloGaraStaf->currentText();
     e.batteria = cboBatteriaStaf->currentText().toInt();
-    e.batteriaForm = EntryQueries::numberForm(e.batteria, 4);
+    e.batteriaForm = EntryQueries::printedHeatOrLane(e.batteria, true);
     e.corsia = cboCorsiaStaf->currentText().toInt();
-    e.corsiaForm = EntryQueries::numberForm(e.corsia, 4);
+    e.corsiaForm = EntryQueries::printedHeatOrLane(e.corsia, true);
     const qint64 id = nuovo ? EntryQueries::addRelay(db, e) : (EntryQueries::updateRelay(db, self, e) ? self : 0);
     if (id == 0) {
         Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + db.lastError(), Dialogs::Buttons::OK,

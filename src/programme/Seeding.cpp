@@ -1,7 +1,7 @@
 #include "programme/Seeding.h"
 
+#include "entries/EntryQueries.h"
 #include "platform/Database.h"
-#include "platform/Numbers.h"
 #include "platform/TextCase.h"
 #include "shell/Events.h"
 #include "shell/FirstRowJoins.h"
@@ -204,8 +204,8 @@ SeedingOutcome calcolaBatterie(Connection& c, const SeedingEvent& event, const S
             ora.prepend(u'0');
         QVariantList params{e.place.heat,
                             e.place.lane,
-                            list ? listForm : Numbers::leadingBlankForm(e.place.heat),
-                            list ? listForm : Numbers::leadingBlankForm(e.place.lane),
+                            list ? listForm : EntryQueries::printedHeatOrLane(e.place.heat, relay),
+                            list ? listForm : EntryQueries::printedHeatOrLane(e.place.lane, relay),
                             e.progr,
                             data,
                             ora.isNull() ? QVariant() : QVariant(ora),

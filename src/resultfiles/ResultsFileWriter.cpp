@@ -9,6 +9,7 @@
 #include "resultfiles/ResultsFileLayout.h"
 #include "shell/Events.h"
 #include "shell/FirstRowJoins.h"
+#include "shell/ResultRule.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -18,10 +19,14 @@ namespace L = ResultsFileLayout;
 
 namespace {
 
-// Entries with a result, or with no time and a disqualification note, with the athlete (a relay's
-// first swimmer) and the club they name; a code the meet holds twice gives its first row.
+// Entries with a result, or disqualified (whatever form of no result, or a kept time, they hold), with the athlete (a
+// relay's first swimmer) and the club they name; a code the meet holds twice gives its first row.
 QString entriesQuery()
 {
+    const QString selected = QStringLiteral(" WHERE i.FlagStaffetta = ?1 AND (") +
+                             ResultRule::sqlIsTimed(QStringLiteral("i.TempoConseguito"), QStringLiteral("i.Note")) +
+                             QStringLiteral(" OR ") + ResultRule::sqlIsDisqualification(QStringLiteral("i.Note")) +
+                             QStringLiteral(") ORDER BY +i.Gara, a.Sesso, i.TempoConseguito, i.ID");
     return QStringLiteral(
         "SELECT i.ID, i.Gara, i.SessoGara, i.CategoriaGara, i.AnnoGara, i.LivelloGara, i.CodAtl, i.CodAtl1, "
         "i.CodAtl2, i.CodAtl3, i.CodSoc, i.ProgrStaf, i.TempoConseguito, i.temposqual, i.Note, i.DataGara, "
@@ -33,11 +38,7 @@ QString entriesQuery()
         "i.Passaggio29 "
         "FROM Iscrizioni i") +
            FirstRowJoins::atleta(QStringLiteral("i"), QStringLiteral("a")) +
-           FirstRowJoins::societa(QStringLiteral("i"), QStringLiteral("s")) +
-           QStringLiteral(
-               " WHERE i.FlagStaffetta = ?1 AND ((i.TempoConseguito > '' AND i.TempoConseguito <> '99.99.99') OR "
-               "(i.TempoConseguito = '99.99.99' AND upper(substr(PlainForm(i.Note), 1, 2)) = 'SQ')) "
-               "ORDER BY +i.Gara, a.Sesso, i.TempoConseguito, i.ID");
+           FirstRowJoins::societa(QStringLiteral("i"), QStringLiteral("s")) + selected;
 }
 
 // The columns of entriesQuery(), in the order the query lists them; the splits follow from cSplit1.
@@ -284,7 +285,8 @@ bool Export::pass(bool relay, Progress& progress)
             m_error = m_db.lastError();
             return false;
         }
-        const QString tempo = r.valueAt(row, cTempoConseguito).toString();
+        // A disqualified row is written as such, whatever time it keeps.
+        const QString tempo = ResultRule::rankedTime(r.valueAt(row, cTempoConseguito), r.valueAt(row, cNote));
         const QVariant squal = r.valueAt(row, cTemposqual);
         QString result = tempo;
         // A disqualified swim carries the time swum before it: an individual one whenever the

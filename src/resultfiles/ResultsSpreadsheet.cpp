@@ -8,6 +8,7 @@
 #include "shell/Categories.h"
 #include "shell/FirstRowJoins.h"
 #include "shell/Globals.h"
+#include "shell/ResultRule.h"
 #include "shell/deOrvex.h"
 
 namespace {
@@ -103,7 +104,8 @@ void riempiFoglioRisultati(Spreadsheet& x)
     int riga = 2;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
         const QVariant tempo = rs.value(QStringLiteral("TempoConseguito"));
-        if (tempo.isNull() || tempo.toString().left(2) == QLatin1String("99"))
+        // Only a swim ranked as timed: a status keeps its row out whatever time it holds.
+        if (!ResultRule::isTimed(tempo, rs.value(QStringLiteral("Note"))))
             continue;
         auto cell = [&](char col, const QVariant& v) { x.setValue(QChar(col) + QString::number(riga), v); };
         const QString flag = rs.text(QStringLiteral("FlagStaffetta"));

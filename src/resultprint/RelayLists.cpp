@@ -1,9 +1,9 @@
 #include "resultprint/SplitLines.h"
 
-#include "platform/Database.h"
 #include "platform/Columns.h"
+#include "platform/Database.h"
 #include "platform/Document.h"
-#include "platform/PlainText.h"
+#include "shell/ResultRule.h"
 #include "shell/SwimTimes.h"
 
 #include <QHash>
@@ -77,8 +77,7 @@ QString printed(const ResultRow& row, int k)
 
 bool disqualified(const ResultRow& row)
 {
-    return PlainText::form(row.note).left(2).toUpper() == QLatin1String("SQ") && !row.temposqual.isNull() &&
-           present(row.temposqual.toString());
+    return ResultRule::isDisqualification(row.note) && !row.temposqual.isNull() && present(row.temposqual.toString());
 }
 
 QString bracketedSqual(const ResultRow& row)

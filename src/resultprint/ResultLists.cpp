@@ -1,13 +1,13 @@
 #include "resultprint/ResultLists.h"
 
-#include "platform/Database.h"
 #include "platform/Columns.h"
+#include "platform/Database.h"
 #include "platform/Document.h"
-#include "platform/PlainText.h"
 #include "platform/Numbers.h"
 #include "resultprint/Placings.h"
 #include "resultprint/SplitLines.h"
 #include "shell/Globals.h"
+#include "shell/ResultRule.h"
 #include "shell/Routines.h"
 
 #include <QHash>
@@ -279,7 +279,7 @@ void typePunti(Document& d, const ResultRow& row, const ResultPrintOptions& o)
 
 bool stampaTempoSqual(const ResultRow& row)
 {
-    return PlainText::form(row.note).startsWith(QLatin1String("SQ"), Qt::CaseInsensitive) && !row.temposqual.isNull();
+    return ResultRule::isDisqualification(row.note) && !row.temposqual.isNull();
 }
 
 QString descrizioneGara(const ResultEvent& e)

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "shell/FirstRowJoins.h"
+#include "shell/ResultRule.h"
 
 namespace {
 
@@ -87,16 +88,17 @@ std::optional<QVector<ResultRow>> eventRows(Connection& c, const EventKey& key, 
         QStringLiteral(
             "SELECT i.ID, i.TempoConseguito, i.Note, i.Gara, i.temposqual, i.Batteria, i.Corsia, i.Piazzamento, "
             "i.Punteggio, i.CodAtl, i.CodAtl1, i.CodAtl2, i.CodAtl3") +
-        splits +
+        splits + QStringLiteral(", ") +
+        ResultRule::sqlRankedTime(QStringLiteral("i.TempoConseguito"), QStringLiteral("i.Note")) +
         QStringLiteral(
-            ", COALESCE(NULLIF(i.TempoConseguito, ''), '99.99.99') AS TempoNorm, "
+            " AS TempoNorm, "
             "COALESCE(i.Note, '') AS NoteNorm, COALESCE(a.Cognome, '') AS Cognome, COALESCE(a.Nome, '') AS Nome, "
             "a.Anno AS Anno, COALESCE(s.Societa, '') AS Societa "
             "FROM Iscrizioni i") +
         FirstRowJoins::atleta(QStringLiteral("i"), QStringLiteral("a")) +
-        FirstRowJoins::societa(QStringLiteral("i"), QStringLiteral("s")) +
-        QStringLiteral(
-            " WHERE (COALESCE(i.TempoConseguito, '') NOT IN ('99.99.99', '') OR COALESCE(i.Note, '') <> '')");
+        FirstRowJoins::societa(QStringLiteral("i"), QStringLiteral("s")) + QStringLiteral(" WHERE (NOT ") +
+        ResultRule::sqlIsNoResult(QStringLiteral("i.TempoConseguito")) +
+        QStringLiteral(" OR COALESCE(i.Note, '') <> '')");
     QVariantList params;
     keyCondition(sql, params, "Gara", key.gara);
     keyCondition(sql, params, "SessoGara", key.sesso);
@@ -190,7 +192,10 @@ bool writeChanges(Connection& c, QVector<ResultRow>& rows, QString* error)
             set += column + QStringLiteral(" = ?");
             params.append(now);
         };
-        change(QStringLiteral("TempoConseguito"), row.storedTempo, row.tempo);
+        // A row read as its status keeps the time it holds: it counts again once the status is cleared.
+        const bool keepsTime = ResultRule::isStatus(row.note) && !ResultRule::isNoResult(row.storedTempo);
+        if (!keepsTime)
+            change(QStringLiteral("TempoConseguito"), row.storedTempo, row.tempo);
         change(QStringLiteral("Note"), row.storedNote, row.note);
         if (row.placingSet)
             change(QStringLiteral("Piazzamento"), row.storedPiazzamento, row.piazzamento);
@@ -206,7 +211,8 @@ bool writeChanges(Connection& c, QVector<ResultRow>& rows, QString* error)
                 *error = c.lastError();
             return false;
         }
-        row.storedTempo = row.tempo;
+        if (!keepsTime)
+            row.storedTempo = row.tempo;
         row.storedNote = row.note;
         if (row.placingSet)
             row.storedPiazzamento = row.piazzamento;

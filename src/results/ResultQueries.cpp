@@ -1,6 +1,7 @@
 #include "results/ResultQueries.h"
 
 #include "entries/EntryKey.h"
+#include "entries/EntryQueries.h"
 #include "platform/Database.h"
 #include "registry/AthleteQueries.h"
 #include "registry/ClubQueries.h"
@@ -188,6 +189,15 @@ SaveOutcome saveIndividualResult(Connection& c, const ResultInput& in, qint64 ro
     const std::optional<EventKey> key = EntryKey::keyToSave(c, id, in.key, {});
     if (!key)
         return fail();
+    // The key does not move with an athlete put into a stored row: one of the other sex would be
+    // ranked in this event (the row's own athlete, stored before, keeps his row).
+    const bool sameAthlete =
+        id > 0 && c.scalar(QStringLiteral("SELECT CodAtl FROM Iscrizioni WHERE ID = ?"), {id}).toString() == in.codAtl;
+    if (const QString word = sameAthlete ? QString() : sexRefusal(in.cognome + QLatin1Char(' ') + in.nome, in.sesso, key->sesso);
+        !word.isEmpty()) {
+        c.setError(word);
+        return fail();
+    }
     if (id == 0) {
         id = insertEntry(c, QStringLiteral("A"));
         if (id == 0)
@@ -202,6 +212,7 @@ SaveOutcome saveIndividualResult(Connection& c, const ResultInput& in, qint64 ro
                      QStringLiteral("CategoriaGara = ?"),   QStringLiteral("Categoria = ?"),
                      QStringLiteral("AnnoGara = ?"),        QStringLiteral("Batteria = ?"),
                      QStringLiteral("Corsia = ?"),          QStringLiteral("LivelloGara = ?"),
+                     QStringLiteral("BatteriaForm = ?"),    QStringLiteral("CorsiaForm = ?"),
                      QStringLiteral("FlagStaffetta = 'A'")};
     QVariantList values{in.codAtl,
                         key->gara,
@@ -216,12 +227,18 @@ SaveOutcome saveIndividualResult(Connection& c, const ResultInput& in, qint64 ro
                         key->anno,
                         in.batteria,
                         in.corsia,
-                        key->livello};
+                        key->livello,
+                        EntryQueries::printedHeatOrLane(in.batteria, false),
+                        EntryQueries::printedHeatOrLane(in.corsia, false)};
     for (int k = 0; k < 29; ++k) {
         sets.append(QStringLiteral("Passaggio%1 = ?").arg(k + 1));
         values.append(in.passaggi[size_t(k)]);
     }
-    if (!updateEntry(c, id, sets, values) || !t.commit())
+    if (!updateEntry(c, id, sets, values))
+        return fail();
+    out.laneShared = laneSharedMessage(c, *key, in.batteria, in.corsia, id,
+                                       rowName(QStringLiteral("A"), in.cognome, in.nome, QString(), QVariant()));
+    if (!t.commit())
         return fail();
     out.ok = true;
     out.id = id;
@@ -242,6 +259,73 @@ bool deleteEntries(Connection& c, const QVector<qint64>& ids)
         if (c.execute(QStringLiteral("DELETE FROM Iscrizioni WHERE ID = ?"), {id}) < 0)
             return false;
     return t.commit();
+}
+
+QString sexRefusal(const QString& nome, const QString& sesso, const QString& sessoGara)
+{
+    const QString evento = sessoGara.trimmed().toUpper();
+    const QString atleta = sesso.trimmed().toUpper();
+    if (evento != QLatin1String("M") && evento != QLatin1String("F"))
+        return QString();
+    if (atleta.isEmpty() || atleta == evento)
+        return QString();
+    return QStringLiteral("L'atleta ") + nome + QStringLiteral(" è di sesso ") + atleta +
+           QStringLiteral(": non può stare in una gara di sesso ") + evento;
+}
+
+std::optional<AthleteQueries::Athlete> athleteForRow(Connection& c, const QString& codAtl, const QString& sessoGara,
+                                                     QString* refusal, bool* ok)
+{
+    if (refusal)
+        refusal->clear();
+    auto a = AthleteQueries::athleteByCode(c, codAtl, ok);
+    if (!a)
+        return std::nullopt;
+    const QString word = sexRefusal(a->cognome + QLatin1Char(' ') + a->nome, a->sesso, sessoGara);
+    if (!word.isEmpty()) {
+        if (refusal)
+            *refusal = word;
+        return std::nullopt;
+    }
+    return a;
+}
+
+QString rowName(const QString& flagStaffetta, const QString& cognome, const QString& nome, const QString& societa,
+                const QVariant& progrStaf)
+{
+    if (flagStaffetta == QLatin1String("S")) {
+        const QString progr = progrStaf.toString().trimmed();
+        return progr.isEmpty() ? societa : societa + QLatin1Char(' ') + progr;
+    }
+    const QString name = (cognome + QLatin1Char(' ') + nome).trimmed();
+    return name.isEmpty() ? QStringLiteral("(senza atleta)") : name;
+}
+
+QString laneSharedMessage(Connection& c, const EventKey& key, int batteria, int corsia, qint64 id, const QString& nome)
+{
+    if (batteria <= 0 || corsia <= 0)
+        return QString();
+    QVariantList params;
+    const QString sql =
+        QStringLiteral("SELECT Iscrizioni.FlagStaffetta,"
+                       " (SELECT a.Cognome FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1),"
+                       " (SELECT a.Nome FROM Atleti a WHERE a.CodAtl = Iscrizioni.CodAtl ORDER BY a.ID LIMIT 1),"
+                       " (SELECT s.Societa FROM Societa s WHERE s.CodSoc = Iscrizioni.CodSoc ORDER BY s.ID LIMIT 1),"
+                       " Iscrizioni.ProgrStaf FROM Iscrizioni WHERE ") +
+        eventFilter(key, params) +
+        QStringLiteral(" AND Iscrizioni.Batteria = ? AND Iscrizioni.Corsia = ? AND Iscrizioni.ID <> ?"
+                       " ORDER BY Iscrizioni.ID");
+    params << batteria << corsia << id;
+    Recordset rs(QString(), &c);
+    if (!rs.open(sql, params) || rs.recordCount() == 0)
+        return QString();
+    QStringList others;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        others.append(rowName(rs.valueAt(r, 0).toString(), rs.valueAt(r, 1).toString(), rs.valueAt(r, 2).toString(),
+                              rs.valueAt(r, 3).toString(), rs.valueAt(r, 4)));
+    return QStringLiteral("La corsia %1 della batteria %2 è ora tenuta da %3 e da %4: un caricamento dei tempi non "
+                          "scrive la corsia finché una delle due righe non la lascia")
+        .arg(QString::number(corsia), QString::number(batteria), nome, others.join(QStringLiteral(" e da ")));
 }
 
 QString categoryWarning(const QString& categoriaAtleta, const QString& categoriaGara)
@@ -365,7 +449,15 @@ SaveOutcome saveRelayResult(Connection& c, const RelayInput& in, qint64 rowId)
     set(QStringLiteral("ProgrStaf"), in.progrStaf);
     set(QStringLiteral("Batteria"), in.batteria);
     set(QStringLiteral("Corsia"), in.corsia);
-    if (!updateEntry(c, id, sets, values) || !t.commit())
+    set(QStringLiteral("BatteriaForm"), EntryQueries::printedHeatOrLane(in.batteria, true));
+    set(QStringLiteral("CorsiaForm"), EntryQueries::printedHeatOrLane(in.corsia, true));
+    if (!updateEntry(c, id, sets, values))
+        return fail();
+    const auto club = ClubQueries::clubByCode(c, in.codSoc);
+    out.laneShared = laneSharedMessage(
+        c, in.key, in.batteria, in.corsia, id,
+        rowName(QStringLiteral("S"), QString(), QString(), club ? club->societa : in.codSoc, in.progrStaf));
+    if (!t.commit())
         return fail();
     out.ok = true;
     out.id = id;

@@ -5,6 +5,7 @@
 // athlete it may need, the deletions, and the small rules the window applies to its boxes.
 
 #include "programme/EventCounts.h"
+#include "registry/AthleteQueries.h"
 #include "shell/KeyFilters.h"
 
 #include <QString>
@@ -62,6 +63,8 @@ struct SaveOutcome
     bool entryAdded = false;
     bool clubAdded = false;
     bool athleteAdded = false;
+    // The word when another row of the heat holds the lane saved (see laneSharedMessage).
+    QString laneShared;
 };
 
 // Saves one result in one transaction: adds the athlete's club (never one with an empty code)
@@ -77,6 +80,27 @@ bool writeResultTime(Connection& c, qint64 id, const QString& tempo);
 
 // Deletes the entries by ID in one transaction; false (nothing deleted) on an error.
 bool deleteEntries(Connection& c, const QVector<qint64>& ids);
+
+// The word refusing an athlete of sex `sesso` in an event of sex `sessoGara`; "" when he may stand
+// in it: an "M" or "F" event takes its own sex, an "X" event (or one without a sex) either, and an
+// athlete whose sex the meet does not hold is taken.
+QString sexRefusal(const QString& nome, const QString& sesso, const QString& sessoGara);
+
+// The athlete a row takes for a code typed into a grid cell or a window's code box: the one
+// lookup the results window's save writes from, so his club (CodSoc) and category come with him.
+// Nothing when the meet does not hold him; `refusal` holds the word when his sex is not the row's
+// event sex (then nothing as well).
+std::optional<AthleteQueries::Athlete> athleteForRow(Connection& c, const QString& codAtl, const QString& sessoGara,
+                                                     QString* refusal, bool* ok = nullptr);
+
+// The word when another row of the event's heat holds the lane the row `id` (named `nome`) takes:
+// it names both rows; "" when no other row holds it (or no heat or lane is given). A lane is taken
+// all the same, so two swimmers can swap lanes one after the other.
+QString laneSharedMessage(Connection& c, const EventKey& key, int batteria, int corsia, qint64 id, const QString& nome);
+
+// The name a row goes by in a message: "COGNOME Nome" of its athlete, or its club for a relay team.
+QString rowName(const QString& flagStaffetta, const QString& cognome, const QString& nome, const QString& societa,
+                const QVariant& progrStaf);
 
 // The warning after a save when the athlete's category is not the event's; "" when none is due
 // (no event category, an "Assoluti" event, or the same category ignoring letter case).

@@ -365,7 +365,17 @@ void frmRisultatiPerCodice::txtCodAtl_Validate(bool& Cancel)
         flagNuovaIscrizione = !cercaRiga();
 
     bool ok = true;
-    const auto a = AthleteQueries::athleteByCode(deOrvex::Manifestazione(), codice, &ok);
+    // A stored row's event does not move with the athlete typed into it: one of the other sex is
+    // refused there, by the rule of every row an athlete is typed into (the row's own athlete, stored
+    // before, is no athlete typed in).
+    QString rifiuto;
+    const bool altroAtleta = m_statoEdit == EDIT && m_rs->hasCurrent() &&
+                             m_rs->value(QStringLiteral("ID")).toLongLong() == m_idInModifica &&
+                             m_rs->text(QStringLiteral("CodAtl")) != codice;
+    const QString sessoRiga = altroAtleta ? cboSessoGara->currentText() : QStringLiteral("X");
+    const auto a = ResultQueries::athleteForRow(deOrvex::Manifestazione(), codice, sessoRiga, &rifiuto, &ok);
+    if (!rifiuto.isEmpty())
+        Dialogs::msgBox(rifiuto, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
     if (a && !codice.isEmpty()) {
         lblCognome->setText(a->cognome);
         lblNome->setText(a->nome);
@@ -470,6 +480,8 @@ void frmRisultatiPerCodice::salvaRisultato()
     flagNuovaIscrizione = o.entryAdded;
     if (o.clubAdded)
         caricaSocietaStaf();
+    if (!o.laneShared.isEmpty())
+        Dialogs::msgBox(o.laneShared, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
     const QString avviso = ResultQueries::categoryWarning(in.categoria, in.key.categoria);
     if (!avviso.isEmpty())
         Dialogs::msgBox(avviso, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);

@@ -134,6 +134,7 @@ void frmRisultatiPerCodice::costruisciAtleti(QWidget* page)
     grdRisultati->horizontalHeader()->setHighlightSections(false);
     fitColumns(grdRisultati, {68, 100, 80, 38, 42, 120, 52, 22, 74, 40, 66, 64, 62, 44, 44});
     m_timeDelegate = new TimeCellDelegate(kNoTime, grdRisultati, true);
+    m_timeDelegate->noteAt = [this](const QModelIndex& at) { return m_rs->valueAt(at.row(), QStringLiteral("Note")); };
     grdRisultati->setItemDelegateForColumn(kColTempo, m_timeDelegate);
     grdRisultati->setMinimumHeight(200);
 

@@ -411,6 +411,8 @@ void frmRisultatiPerCodice::salvaRisultatoStaf()
                         Dialogs::Icon::Critical);
         return;
     }
+    if (!o.laneShared.isEmpty())
+        Dialogs::msgBox(o.laneShared, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
     if (m_statoEdit == EDIT)
         setStato(LEGGO);
     caricaIscrizioniStaf();

@@ -134,6 +134,9 @@ void frmRisultatiPerCodice::costruisciStaffette(QWidget* page)
     grdRisultatiStaf->horizontalHeader()->setHighlightSections(false);
     fitColumns(grdRisultatiStaf, {72, 220, 26, 70, 40, 90, 40, 80, 0, 0, 0, 64, 62, 44, 44, 70, 0, 0, 0});
     m_timeDelegateStaf = new TimeCellDelegate(kNoTime, grdRisultatiStaf, true);
+    m_timeDelegateStaf->noteAt = [this](const QModelIndex& at) {
+        return m_rsStaf->valueAt(at.row(), QStringLiteral("Note"));
+    };
     grdRisultatiStaf->setItemDelegateForColumn(kColTempo, m_timeDelegateStaf);
     grdRisultatiStaf->setItemDelegateForColumn(kColPunti, new PointsDelegate(grdRisultatiStaf));
     grdRisultatiStaf->installEventFilter(this);

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/RecordsetModel.h"
 #include "shell/KeyFilters.h"
+#include "shell/ResultRule.h"
 #include "shell/SwimTimes.h"
 
 #include <QAbstractItemView>
@@ -49,6 +50,14 @@ void TimeCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
     if (!value && m_notATime == NotATime::KeepCell) {
         Dialogs::beep();
         return;
+    }
+    if (value && noteAt && !ResultRule::isNoResult(*value)) {
+        const QVariant note = noteAt(index);
+        if (ResultRule::isStatus(note)) {
+            Dialogs::beep();
+            Dialogs::msgBox(ResultRule::timeOnStatusMessage(note), Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+            return;
+        }
     }
     model->setData(index, value.value_or(QString()), Qt::EditRole);
     if (auto* rm = qobject_cast<RecordsetModel*>(model))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStyledItemDelegate>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -30,6 +31,10 @@ public:
 
     // Called after the cell's value went to the model (the row may have moved since).
     std::function<void(const QModelIndex&)> onCommitted;
+    // For a result cell: the note of the cell's row. A time on a row whose note is a status
+    // ("Squal. V", "Non part.") is refused with a beep and a word naming the status; emptying the
+    // result is taken.
+    std::function<QVariant(const QModelIndex&)> noteAt;
 
 protected:
     bool eventFilter(QObject* editor, QEvent* event) override;

@@ -57,6 +57,22 @@ bool isTimed(const QVariant& tempo, const QVariant& note)
     return of(tempo, note) == Kind::Time;
 }
 
+QString statusText(const QVariant& note)
+{
+    return PlainText::form(noteText(note)).trimmed();
+}
+
+QString timeOnStatusMessage(const QVariant& note)
+{
+    return QStringLiteral("Tempo non accettato: la riga è segnata \"") + statusText(note) +
+           QStringLiteral("\". Togliere la nota nella finestra dei risultati prima di scrivere un tempo");
+}
+
+QString rankedTime(const QVariant& tempo, const QVariant& note)
+{
+    return isTimed(tempo, note) ? tempo.toString() : kNoTime;
+}
+
 QString sqlIsDisqualification(const QString& noteColumn)
 {
     return QStringLiteral("(upper(substr(PlainForm(coalesce(%1, '')), 1, 2)) = 'SQ')").arg(noteColumn);
@@ -77,6 +93,12 @@ QString sqlIsNoResult(const QString& timeColumn)
 QString sqlIsTimed(const QString& timeColumn, const QString& noteColumn)
 {
     return QStringLiteral("(NOT %1 AND NOT %2)").arg(sqlIsNoResult(timeColumn), sqlIsStatus(noteColumn));
+}
+
+QString sqlRankedTime(const QString& timeColumn, const QString& noteColumn)
+{
+    return QStringLiteral("(CASE WHEN %1 THEN %2 ELSE '99.99.99' END)")
+        .arg(sqlIsTimed(timeColumn, noteColumn), timeColumn);
 }
 
 } // namespace ResultRule

@@ -33,6 +33,13 @@ Kind of(const QVariant& tempo, const QVariant& note);
 // Whether the row ranks as timed: a time and no status.
 bool isTimed(const QVariant& tempo, const QVariant& note);
 
+// The status as the operator reads it (the note in the one text form, blanks round it dropped).
+QString statusText(const QVariant& note);
+// The word a time refused on a status row says: it names the status and where it is cleared.
+QString timeOnStatusMessage(const QVariant& note);
+// The result read for ranking: the stored time when the row is timed, else "99.99.99".
+QString rankedTime(const QVariant& tempo, const QVariant& note);
+
 // The same rules as SQL conditions over the given columns (fixed names of the program's own, never
 // outside text), for the statements that select rows by their result. They use PlainForm(), the
 // text rule every connection registers.
@@ -40,5 +47,7 @@ QString sqlIsStatus(const QString& noteColumn);
 QString sqlIsDisqualification(const QString& noteColumn);
 QString sqlIsNoResult(const QString& timeColumn);
 QString sqlIsTimed(const QString& timeColumn, const QString& noteColumn);
+// The result read for ranking and ordering: the time when timed, else '99.99.99'.
+QString sqlRankedTime(const QString& timeColumn, const QString& noteColumn);
 
 } // namespace ResultRule

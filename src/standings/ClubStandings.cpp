@@ -7,6 +7,7 @@
 #include "platform/Spreadsheet.h"
 #include "platform/TextCase.h"
 #include "shell/FirstRowJoins.h"
+#include "shell/ResultRule.h"
 
 #include <cmath>
 
@@ -99,6 +100,12 @@ QString stessoNome(const QString& colonna)
 }
 
 // The totals read only the entry and its club.
+// Points of a row with a status are none: it was not ranked, whatever an earlier list gave it.
+QString senzaStato()
+{
+    return QStringLiteral(" AND NOT ") + ResultRule::sqlIsStatus(QStringLiteral("Iscrizioni.Note"));
+}
+
 QString daIscrizioniConSocieta()
 {
     return QStringLiteral(" FROM Iscrizioni") + FirstRowJoins::societa(QStringLiteral("Iscrizioni"));
@@ -237,7 +244,8 @@ std::optional<QStringList> societaConPunti(Connection& meet, QString* error)
 {
     return nomi(meet,
                 QStringLiteral("SELECT Societa.Societa") + daIscrizioni() +
-                    QStringLiteral(" WHERE Societa.ID IS NOT NULL AND Iscrizioni.Punteggio > 0") + perNome(),
+                    QStringLiteral(" WHERE Societa.ID IS NOT NULL AND Iscrizioni.Punteggio > 0") + senzaStato() +
+                    perNome(),
                 error);
 }
 
@@ -251,7 +259,7 @@ std::optional<QVector<Totale>> totaliPerNome(Connection& meet, const Filtri& f, 
 {
     QVariantList params;
     const QString sql = QStringLiteral("SELECT Societa.Societa AS Societa, SUM(Iscrizioni.Punteggio) AS Totale") +
-                        daIscrizioniConSocieta() + QStringLiteral(" WHERE Societa.ID IS NOT NULL") +
+                        daIscrizioniConSocieta() + QStringLiteral(" WHERE Societa.ID IS NOT NULL") + senzaStato() +
                         condizioni(f, QStringLiteral("Iscrizioni."), params) +
                         QStringLiteral(" GROUP BY Societa.Societa COLLATE CASEFREE");
     return totali(meet, sql, params, false, error);
@@ -263,7 +271,7 @@ std::optional<QVector<Totale>> totaliPerCodice(Connection& meet, const Filtri& f
     const QString sql =
         QStringLiteral("SELECT Iscrizioni.CodSoc AS CodSoc, Societa.Societa AS Societa, SUM(Iscrizioni.Punteggio) "
                        "AS Totale") +
-        daIscrizioniConSocieta() + QStringLiteral(" WHERE Societa.ID IS NOT NULL") +
+        daIscrizioniConSocieta() + QStringLiteral(" WHERE Societa.ID IS NOT NULL") + senzaStato() +
         condizioni(f, QStringLiteral("Iscrizioni."), params) +
         QStringLiteral(" GROUP BY Iscrizioni.CodSoc, Societa.Societa COLLATE CASEFREE");
     return totali(meet, sql, params, true, error);
@@ -377,7 +385,7 @@ GroupedResult dettaglioPunteggi(Connection& meet, const Filtri& f, const QString
     QVariantList params;
     QString sql = QStringLiteral("SELECT Iscrizioni.*, Atleti.Cognome, Atleti.Nome AS nome, Atleti.Anno, "
                                  "Atleti.Sesso AS sesso, Societa.Societa AS societa") +
-                  daIscrizioni() + QStringLiteral(" WHERE Iscrizioni.Punteggio > 0");
+                  daIscrizioni() + QStringLiteral(" WHERE Iscrizioni.Punteggio > 0") + senzaStato();
     if (!societa.isEmpty() && societa != QLatin1String("Tutte")) {
         sql += QStringLiteral(" AND ") + stessoNome(QStringLiteral("Societa.Societa"));
         params << societa;
@@ -418,7 +426,7 @@ std::optional<int> aggiornaAggregata(Connection& meet, Connection& classifiche, 
     const QString sql = QStringLiteral("SELECT Iscrizioni.*, Atleti.Cognome AS CognomeAtleta, Atleti.Nome AS "
                                        "NomeAtleta, Atleti.Anno AS AnnoAtleta, Atleti.Sesso AS SessoAtleta, "
                                        "Societa.Societa AS NomeSocieta") +
-                        daIscrizioni() + QStringLiteral(" WHERE Iscrizioni.Punteggio > 0") +
+                        daIscrizioni() + QStringLiteral(" WHERE Iscrizioni.Punteggio > 0") + senzaStato() +
                         condizioni(f, QStringLiteral("Iscrizioni."), params) +
                         QStringLiteral(" ORDER BY Iscrizioni.ID");
     Recordset rs(QString(), &meet);

@@ -4,6 +4,7 @@
 #include "platform/Numbers.h"
 #include "platform/Progress.h"
 #include "platform/TextCase.h"
+#include "shell/ResultRule.h"
 
 #include <cmath>
 
@@ -72,14 +73,6 @@ QString keyConditions(const QList<Field>& fields, const EventKey& k, QVariantLis
 }
 
 const QList<Field> kAllKeyFields{Field::Gara, Field::Sesso, Field::Categoria, Field::Anno, Field::Livello};
-
-bool missingTime(const QVariant& v)
-{
-    if (v.isNull())
-        return true;
-    const QString t = v.toString();
-    return t.isEmpty() || t == QLatin1String("99.99.99");
-}
 
 // A stored year as the text a key field holds: 2011 as "2011".
 QString asKeyText(const QVariant& v)
@@ -375,7 +368,8 @@ Outcome eliminaNonAmmessi(Connection& c, Scope scope, TrimBy by, const EventKey&
     for (int i = 0; i < visits.size(); ++i) {
         QVariantList params;
         // Equal times keep the order in which the entries were made.
-        const QString sql = QStringLiteral("SELECT ID, ") + time + QStringLiteral(" AS T FROM Iscrizioni WHERE ") +
+        const QString sql = QStringLiteral("SELECT ID, Note, ") + time +
+                            QStringLiteral(" AS T FROM Iscrizioni WHERE ") +
                             keyConditions(kAllKeyFields, visits[i].key, params) + QStringLiteral(" ORDER BY T, ID");
         Recordset entries(QString(), &c);
         if (!entries.open(sql, params))
@@ -384,7 +378,11 @@ Outcome eliminaNonAmmessi(Connection& c, Scope scope, TrimBy by, const EventKey&
         for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
             const QVariant id = entries.value(QStringLiteral("ID"));
             const QVariant tv = entries.value(QStringLiteral("T"));
-            if (missingTime(tv)) {
+            // By result, a row with a status holds no time, whatever time it keeps.
+            const bool missing = by == TrimBy::EntryTime
+                                     ? ResultRule::isNoResult(tv)
+                                     : !ResultRule::isTimed(tv, entries.value(QStringLiteral("Note")));
+            if (missing) {
                 if (c.execute(remove, {id}) < 0)
                     return failure(c);
                 ++deleted;

@@ -2,8 +2,11 @@
 
 #include "platform/Database.h"
 #include "results/ResultQueries.h"
+#include "shell/ResultRule.h"
 #include "timing/HeatSheets.h"
 #include "timing/TimingRecords.h"
+
+#include <QSet>
 
 namespace HeatQueries {
 
@@ -68,8 +71,9 @@ QString eventEntriesSelect(const EventKey& key, QVariantList& params)
 
 QString resultOrder()
 {
-    return QStringLiteral("CASE WHEN IFNULL(Iscrizioni.TempoConseguito, '') = '' THEN '99.99.99'"
-                          " ELSE Iscrizioni.TempoConseguito END, Cognome, nome, Iscrizioni.ID");
+    // A row with a status is no time: it lists after every time, whatever time it keeps.
+    return ResultRule::sqlRankedTime(QStringLiteral("Iscrizioni.TempoConseguito"), QStringLiteral("Iscrizioni.Note")) +
+           QStringLiteral(", Cognome, nome, Iscrizioni.ID");
 }
 
 bool openHeatEntries(Recordset& rs, const EventKey& key, const QString& batteria, bool byTime)
@@ -85,14 +89,40 @@ bool openHeatEntries(Recordset& rs, const EventKey& key, const QString& batteria
 }
 
 bool loadStart(Connection& c, const QVector<EntryLane>& heat, const QString& timeStamp, qint64 startRowId,
-               const QString& splitInterval, LoadKind kind, const QString& tipoCronometraggio, QString* error)
+               const QString& splitInterval, LoadKind kind, const QString& tipoCronometraggio, QString* error,
+               QStringList* left)
 {
+    // The rows a load leaves as they are: a status is the operator's word on the swim, which a touch
+    // must not turn into a ranked time; a lane two rows hold gives no row its touch.
+    QSet<qint64> kept;
+    QStringList said;
+    for (const EntryLane& e : heat)
+        if (ResultRule::isStatus(e.note)) {
+            kept.insert(e.id);
+            said.append(
+                QStringLiteral("%1: risultato lasciato com'è (%2)").arg(e.nome, ResultRule::statusText(e.note)));
+        }
+    QSet<int> sharedLanes;
+    for (int i = 0; i < heat.size(); ++i)
+        for (int j = i + 1; j < heat.size(); ++j)
+            if (heat[i].corsia > 0 && heat[i].corsia == heat[j].corsia && !sharedLanes.contains(heat[i].corsia)) {
+                sharedLanes.insert(heat[i].corsia);
+                QStringList names;
+                for (const EntryLane& e : heat)
+                    if (e.corsia == heat[i].corsia) {
+                        names.append(e.nome);
+                        kept.insert(e.id);
+                    }
+                said.append(QStringLiteral("Corsia %1 tenuta da %2: tempo non caricato, risultati lasciati come sono")
+                                .arg(QString::number(heat[i].corsia), names.join(QStringLiteral(" e "))));
+            }
+
     Transaction t(c);
     if (heat.size() >= 1 && heat.size() <= 10) {
         const QString sql = QStringLiteral("UPDATE Iscrizioni SET ") + clearing(kind == LoadKind::Full ? 29 : 14) +
                             QStringLiteral(" WHERE ID = ?");
         for (const EntryLane& e : heat)
-            if (c.execute(sql, {e.id}) < 0)
+            if (!kept.contains(e.id) && c.execute(sql, {e.id}) < 0)
                 return fail(c, error);
     }
 
@@ -120,7 +150,7 @@ bool loadStart(Connection& c, const QVector<EntryLane>& heat, const QString& tim
                 entry = &e;
                 break;
             }
-        if (!entry)
+        if (!entry || kept.contains(entry->id))
             continue;
         const QString tempo = touches.text(QStringLiteral("Tempo"));
         const int k = touches.value(QStringLiteral("Vasca")).toInt();
@@ -149,6 +179,8 @@ bool loadStart(Connection& c, const QVector<EntryLane>& heat, const QString& tim
         return false;
     if (!t.commit())
         return fail(c, error);
+    if (left)
+        *left = said;
     return true;
 }
 

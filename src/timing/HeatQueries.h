@@ -32,11 +32,14 @@ QString resultOrder();
 // first name, an empty result read as "99.99.99" after every time.
 bool openHeatEntries(Recordset& rs, const EventKey& key, const QString& batteria, bool byTime);
 
-// An entry of the shown heat with its lane, in the list's order.
+// An entry of the shown heat with its lane, in the list's order; its note (a status keeps the
+// load off the row) and the name a load's report gives it.
 struct EntryLane
 {
     qint64 id = 0;
     int corsia = 0;
+    QString note;
+    QString nome;
 };
 
 enum class LoadKind {
@@ -45,12 +48,14 @@ enum class LoadKind {
 };
 
 // Copies the touches of a start into the heat: a list of 1 to 10 entries is cleared first, each
-// touch goes to the first entry of its lane (a touch of lane 0 goes nowhere), and the "Start" row
+// touch goes to the entry of its lane (a touch of lane 0 goes nowhere), and the "Start" row
 // startRowId is marked "OK"; all in one transaction. splitInterval "100" puts the k-th touch into
 // split 2k. The printed copy of every result cleared or written follows it, by the timing type.
+// A row with a status ("Squal. V", "Non part.") keeps its result as it is, and so do the rows of a
+// lane two rows share (the touch goes to neither): each such row is named in `left`, one line each.
 bool loadStart(Connection& c, const QVector<EntryLane>& heat, const QString& timeStamp, qint64 startRowId,
-               const QString& splitInterval, LoadKind kind, const QString& tipoCronometraggio,
-               QString* error = nullptr);
+               const QString& splitInterval, LoadKind kind, const QString& tipoCronometraggio, QString* error = nullptr,
+               QStringList* left = nullptr);
 
 // The lines of a start's records (CR LF after each), as the heat window lists them: a start's
 // heading, a reset's divider, one line per touch with the lane and length fields padded to 3 and

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "results/ResultQueries.h"
+#include "shell/ResultRule.h"
 #include "timing/HeatQueries.h"
 
 namespace HeatSheets {
@@ -41,8 +42,9 @@ QStringList arrivalNotes(const QStringList& results, const QStringList& notes)
     int position = 0;
     for (int i = 0; i < results.size(); ++i) {
         const QString note = notes.value(i);
-        // A swimmer without a result did not finish: the signed sheet ranks him nowhere.
-        if (results[i].isEmpty() || results[i] == HeatQueries::kNoTime) {
+        // A swimmer without a result did not finish, nor is one with a status ranked: the signed
+        // sheet ranks him nowhere.
+        if (!ResultRule::isTimed(results[i], note)) {
             out.append(note);
             continue;
         }

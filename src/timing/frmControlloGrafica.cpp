@@ -7,6 +7,7 @@
 #include "shell/Events.h"
 #include "shell/FirstRowJoins.h"
 #include "shell/Globals.h"
+#include "shell/ResultRule.h"
 #include "shell/SwimTimes.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
@@ -342,10 +343,11 @@ void frmControlloGrafica::cmdVisualizzaGara_Click()
     if (composizione) {
         sql += QStringLiteral(" ORDER BY I.Corsia, I.ID");
     } else {
-        sql += QStringLiteral(
-            " AND (IFNULL(I.TempoConseguito, '') NOT IN ('', '99.99.99') OR IFNULL(I.Note, '') <> '')"
-            " ORDER BY CASE WHEN IFNULL(I.TempoConseguito, '') = '' THEN '99.99.99' ELSE I.TempoConseguito END,"
-            " IFNULL(A.Cognome, ''), IFNULL(A.Nome, ''), I.ID");
+        // A row with a status lists after every time with its note, whatever time it keeps.
+        sql += QStringLiteral(" AND (NOT ") + ResultRule::sqlIsNoResult(QStringLiteral("I.TempoConseguito")) +
+               QStringLiteral(" OR IFNULL(I.Note, '') <> '') ORDER BY ") +
+               ResultRule::sqlRankedTime(QStringLiteral("I.TempoConseguito"), QStringLiteral("I.Note")) +
+               QStringLiteral(", IFNULL(A.Cognome, ''), IFNULL(A.Nome, ''), I.ID");
     }
 
     Connection& db = deOrvex::Manifestazione();
@@ -395,7 +397,7 @@ void frmControlloGrafica::cmdVisualizzaGara_Click()
         QString tempo;
         if (!composizione) {
             const QString risultato = sel.text(QStringLiteral("TempoConseguito"));
-            if (risultato.isEmpty() || risultato == u"99.99.99") {
+            if (!ResultRule::isTimed(risultato, sel.value(QStringLiteral("Note")))) {
                 tempo = sel.text(QStringLiteral("Note"));
                 progressivo = QStringLiteral("-");
             } else {

@@ -1,5 +1,6 @@
 #include "timing/frmRisultatiPerBatteria.h"
 
+#include "entries/EntryQueries.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
 #include "platform/ListRead.h"
@@ -342,7 +343,14 @@ void frmRisultatiPerBatteria::costruisci()
     // time is no time, an emptied split is empty. The printed copies hold printed text, no times.
     for (int c = 0; c < cols.size(); ++c) {
         const QString& f = cols[c].field;
-        if (f == QLatin1String("TempoConseguito") || f == QLatin1String("TempoIscrizione"))
+        if (f == QLatin1String("TempoConseguito")) {
+            // The grid shows no note: a time on a row with a status is refused with a word naming it.
+            auto* d = new TimeCellDelegate(HeatQueries::kNoTime, grdBatteria, true);
+            d->noteAt = [this](const QModelIndex& at) {
+                return m_rsIscrizioni->valueAt(at.row(), QStringLiteral("Note"));
+            };
+            grdBatteria->setItemDelegateForColumn(c, d);
+        } else if (f == QLatin1String("TempoIscrizione"))
             grdBatteria->setItemDelegateForColumn(c, new TimeCellDelegate(HeatQueries::kNoTime, grdBatteria, true));
         else if (f.startsWith(QLatin1String("Passaggio")))
             grdBatteria->setItemDelegateForColumn(c, new TimeCellDelegate(QString(), grdBatteria, true));
@@ -362,17 +370,23 @@ KindCellDelegate* frmRisultatiPerBatteria::cellaDiTipo(const QString& field)
 {
     using ValueKinds::BoxKind;
     KindCellDelegate* d = nullptr;
+    // A heat or lane another row of the event holds is taken with a word naming both rows.
+    const auto corsiaLibera = [this, field](const QVariant& formed, const QModelIndex& at) -> std::optional<QVariant> {
+        corsiaCondivisa(field, formed, at.row());
+        return formed;
+    };
     if (field == QLatin1String("Corsia")) {
         // A lane of the pool, or 0 for none; the meet's lanes as they are when the cell is committed.
         d = new KindCellDelegate(
             [](const QModelIndex&) {
                 return BoxKind::wholeNumber(QStringLiteral("Corsia"), 0, qMax<qint64>(0, numeroCorsie));
             },
-            grdBatteria);
+            grdBatteria, corsiaLibera);
     } else if (field == QLatin1String("Batteria")) {
         // The seeding makes as many heats as the entries need: no upper bound.
         d = new KindCellDelegate(
-            BoxKind::wholeNumber(QStringLiteral("Batteria"), 0, std::numeric_limits<qint32>::max()), grdBatteria);
+            BoxKind::wholeNumber(QStringLiteral("Batteria"), 0, std::numeric_limits<qint32>::max()), grdBatteria,
+            corsiaLibera);
     } else if (field == QLatin1String("CodAtl")) {
         // A relay row holds its first leg; an individual row an athlete of the meet not yet in the event.
         d = new KindCellDelegate(
@@ -386,7 +400,10 @@ KindCellDelegate* frmRisultatiPerBatteria::cellaDiTipo(const QString& field)
                     return frazionePerRiga(QStringLiteral("CodAtl"), formed.toString(), at.row());
                 return atletaPerRiga(formed.toString(), at.row());
             });
-        d->onCommitted = [this](const QModelIndex& at) { nomeFrazionePerRiga(QStringLiteral("CodAtl"), at.row()); };
+        d->onCommitted = [this](const QModelIndex& at) {
+            nomeFrazionePerRiga(QStringLiteral("CodAtl"), at.row());
+            societaPerRiga(at.row());
+        };
     } else if (field.startsWith(QLatin1String("CodAtl"))) {
         // The other legs, by the one leg rule of every window that takes a leg code.
         d = new KindCellDelegate(
@@ -434,7 +451,52 @@ std::optional<QVariant> frmRisultatiPerBatteria::atletaPerRiga(const QString& co
     Recordset others(QString(), &db);
     if (!others.open(sql, params) || others.recordCount() > 0)
         return std::nullopt;
+    // The athlete brings his club and category, by the lookup the results window saves from; the
+    // row's event does not move, so one of the other sex is refused.
+    QString rifiuto;
+    const auto atleta = ResultQueries::athleteForRow(db, stored, key.sesso, &rifiuto);
+    if (!atleta) {
+        if (!rifiuto.isEmpty())
+            Dialogs::msgBox(rifiuto, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+        return std::nullopt;
+    }
+    m_atletaScelto = {atleta->codSoc, atleta->categoria};
     return QVariant(stored);
+}
+
+void frmRisultatiPerBatteria::societaPerRiga(int row)
+{
+    // The athlete just taken into an individual row: his club and category follow him.
+    const auto scelto = std::exchange(m_atletaScelto, std::nullopt);
+    if (!scelto || row < 0 || row >= m_rsIscrizioni->recordCount() || staffetta(row))
+        return;
+    const int back = m_rsIscrizioni->position();
+    m_rsIscrizioni->setPosition(row);
+    m_rsIscrizioni->setValue(QStringLiteral("CodSoc"), scelto->first);
+    m_rsIscrizioni->setValue(QStringLiteral("Categoria"), scelto->second);
+    if (!m_rsIscrizioni->update())
+        segnalaErrore(m_rsIscrizioni->lastError());
+    m_rsIscrizioni->setPosition(back);
+}
+
+void frmRisultatiPerBatteria::corsiaCondivisa(const QString& field, const QVariant& formed, int row) const
+{
+    const auto at = [&](const char* f) { return m_rsIscrizioni->valueAt(row, QString::fromLatin1(f)); };
+    const int batteria = field == QLatin1String("Batteria") ? formed.toInt() : at("Batteria").toInt();
+    const int corsia = field == QLatin1String("Corsia") ? formed.toInt() : at("Corsia").toInt();
+    const EventKey key{at("Gara").toString(), at("SessoGara").toString(), at("CategoriaGara").toString(),
+                       at("AnnoGara").toString(), at("LivelloGara").toString()};
+    const QString word = ResultQueries::laneSharedMessage(deOrvex::Manifestazione(), key, batteria, corsia,
+                                                          at("ID").toLongLong(), nomeRiga(row));
+    if (!word.isEmpty())
+        Dialogs::msgBox(word, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+}
+
+QString frmRisultatiPerBatteria::nomeRiga(int row) const
+{
+    const auto at = [&](const char* f) { return m_rsIscrizioni->valueAt(row, QString::fromLatin1(f)); };
+    return ResultQueries::rowName(at("FlagStaffetta").toString(), at("Cognome").toString(), at("nome").toString(),
+                                  at("societa").toString(), at("ProgrStaf"));
 }
 
 std::optional<QVariant> frmRisultatiPerBatteria::frazionePerRiga(const QString& field, const QString& code,
@@ -496,7 +558,7 @@ void frmRisultatiPerBatteria::collega()
     connect(grdBatteria->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &frmRisultatiPerBatteria::grdBatteria_HeadClick);
     connect(m_modelIscrizioni, &RecordsetModel::commitFailed, this, &frmRisultatiPerBatteria::segnalaErrore);
-    connect(m_modelIscrizioni, &RecordsetModel::rowCommitted, this, &frmRisultatiPerBatteria::aggiornaTempoStampato);
+    connect(m_modelIscrizioni, &RecordsetModel::rowCommitted, this, &frmRisultatiPerBatteria::aggiornaCopieStampate);
     connect(cmdStampa, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdStampa_Click);
     connect(cmdStampaBatteria, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdStampaBatteria_Click);
     connect(cmdSalva, &QPushButton::clicked, this, &frmRisultatiPerBatteria::cmdSalva_Click);
@@ -685,18 +747,29 @@ bool frmRisultatiPerBatteria::salvaRiga()
     return m_modelIscrizioni->commitPending();
 }
 
-void frmRisultatiPerBatteria::aggiornaTempoStampato(int row)
+void frmRisultatiPerBatteria::aggiornaCopieStampate(int row)
 {
-    // A typed result takes its printed copy with it, as the loads and the heat print do.
+    // A typed result takes its printed copy with it, as the loads and the heat print do; a typed
+    // heat or lane takes its own, which the race cards print.
     if (row < 0 || row >= m_rsIscrizioni->recordCount())
         return;
-    const QString stampato = HeatSheets::printedResult(
-        m_rsIscrizioni->valueAt(row, QStringLiteral("TempoConseguito")).toString(), tipoCronometraggio.toText());
-    if (m_rsIscrizioni->valueAt(row, QStringLiteral("TempoConseguitoForm")).toString() == stampato)
+    const auto at = [&](const char* f) { return m_rsIscrizioni->valueAt(row, QString::fromLatin1(f)); };
+    const bool relay = staffetta(row);
+    const std::pair<const char*, QString> copie[] = {
+        {"TempoConseguitoForm",
+         HeatSheets::printedResult(at("TempoConseguito").toString(), tipoCronometraggio.toText())},
+        {"BatteriaForm", EntryQueries::printedHeatOrLane(at("Batteria").toInt(), relay)},
+        {"CorsiaForm", EntryQueries::printedHeatOrLane(at("Corsia").toInt(), relay)}};
+    bool cambiate = false;
+    for (const auto& [campo, copia] : copie)
+        cambiate = cambiate || at(campo).toString() != copia;
+    if (!cambiate)
         return;
     const int back = m_rsIscrizioni->position();
     m_rsIscrizioni->setPosition(row);
-    m_rsIscrizioni->setValue(QStringLiteral("TempoConseguitoForm"), stampato);
+    for (const auto& [campo, copia] : copie)
+        if (at(campo).toString() != copia)
+            m_rsIscrizioni->setValue(QString::fromLatin1(campo), copia);
     if (!m_rsIscrizioni->update())
         segnalaErrore(m_rsIscrizioni->lastError());
     m_rsIscrizioni->setPosition(back);
@@ -787,12 +860,19 @@ void frmRisultatiPerBatteria::carica(int kind)
     QVector<HeatQueries::EntryLane> heat;
     for (int row = 0; row < m_rsIscrizioni->recordCount(); ++row)
         heat.append({m_rsIscrizioni->valueAt(row, QStringLiteral("ID")).toLongLong(),
-                     m_rsIscrizioni->valueAt(row, QStringLiteral("Corsia")).toInt()});
+                     m_rsIscrizioni->valueAt(row, QStringLiteral("Corsia")).toInt(),
+                     m_rsIscrizioni->valueAt(row, QStringLiteral("Note")).toString(), nomeRiga(row)});
     const qint64 startId = m_rsCrono->value(QStringLiteral("ID")).toLongLong();
     QString error;
+    QStringList lasciate;
     if (!HeatQueries::loadStart(deOrvex::Manifestazione(), heat, m_rsCrono->text(QStringLiteral("TimeStamp")), startId,
-                                intervalloPassaggi, HeatQueries::LoadKind(kind), tipoCronometraggio.toText(), &error))
+                                intervalloPassaggi, HeatQueries::LoadKind(kind), tipoCronometraggio.toText(), &error,
+                                &lasciate))
         segnalaErrore(error);
+    else if (!lasciate.isEmpty())
+        Dialogs::msgBox(QStringLiteral("Tempi caricati. Righe lasciate come sono:\n") +
+                            lasciate.join(QLatin1Char('\n')),
+                        Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
     // The starts list shows the mark, still standing on the start.
     const int row = m_rsCrono->position();
     ReadCheck reads;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class KindCellDelegate;
 class ListRead;
@@ -122,7 +123,7 @@ private:
     void carica(int kind);
     bool salvaRiga();
     void segnalaErrore(const QString& error);
-    void aggiornaTempoStampato(int row);
+    void aggiornaCopieStampate(int row);
     void stampa();
     // The kind of an editable column that holds no time.
     KindCellDelegate* cellaDiTipo(const QString& field);
@@ -136,6 +137,13 @@ private:
     void nomeFrazionePerRiga(const QString& field, int row);
     // Whether the leg cell just judged holds another code than before (its name follows it).
     mutable bool m_frazioneCambiata = false;
+    // The club and category of the athlete the code cell just took (they follow him into the row).
+    mutable std::optional<std::pair<QString, QString>> m_atletaScelto;
+    void societaPerRiga(int row);
+    // Says so when the heat or lane typed into `field` of the row is held by another row.
+    void corsiaCondivisa(const QString& field, const QVariant& formed, int row) const;
+    // The row's name in a message.
+    QString nomeRiga(int row) const;
 
     std::unique_ptr<Recordset> m_rsProgramma;
     std::unique_ptr<Recordset> m_rsIscrizioni;

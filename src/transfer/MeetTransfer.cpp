@@ -3,6 +3,7 @@
 #include "platform/Columns.h"
 #include "platform/Database.h"
 #include "platform/Paths.h"
+#include "shell/ResultRule.h"
 #include "transfer/TransferKeys.h"
 
 #include <QDir>
@@ -50,9 +51,8 @@ void writeAt(QString& field, int column, const QString& text, int width = -1)
 // An entry keeps a result when it has a time or a note (did not start, disqualified).
 bool hasResult(const Recordset& r)
 {
-    const QString time = r.text(QStringLiteral("TempoConseguito")).trimmed();
-    const bool timed = !time.isEmpty() && time != QLatin1String("99.99.99");
-    return timed || !r.text(QStringLiteral("Note")).trimmed().isEmpty();
+    return !ResultRule::isNoResult(r.value(QStringLiteral("TempoConseguito"))) ||
+           !r.text(QStringLiteral("Note")).trimmed().isEmpty();
 }
 
 } // namespace

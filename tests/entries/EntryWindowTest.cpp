@@ -605,7 +605,8 @@ TEST_F(EntryWindow, FiltersAndHeaderSortNarrowAndOrderTheList)
     w.cboFiltroCognome->setEditText(QString());
     EXPECT_EQ(listedEvents().size(), 3);
     w.chkSenzaRisultato->click();
-    EXPECT_EQ(listedEvents(), QStringList{"0000010 DO50"}) << "no value counts, the empty text does not";
+    EXPECT_EQ(listedEvents(), (QStringList{"0000010 DO50", "0000010 SL50"}))
+        << "no value and the empty text are both no result";
     w.chkSenzaRisultato->click();
     w.cboFiltroSocieta->setCurrentIndex(w.cboFiltroSocieta->findText(QStringLiteral("DELFINI")));
     w.cboFiltroSocieta_Click();

@@ -124,12 +124,14 @@ TEST_F(ResultsSpreadsheet, EntriesWithoutResultTakeNoRow)
     individual(QStringLiteral("0000001"), QStringLiteral("FA50"), QVariant(), 0);
     individual(QStringLiteral("0000001"), QStringLiteral("RA50"), QStringLiteral(""), 0);
     individual(QStringLiteral("0000001"), QStringLiteral("SL50"), QStringLiteral("1.05.33"), 0);
+    // The empty text is no result, as "99.99.99" and no value are; so is a time on a row with a status.
+    individual(QStringLiteral("0000001"), QStringLiteral("SL100"), QStringLiteral("1.10.00"), 0);
+    ASSERT_GE(deOrvex::Manifestazione().execute(QStringLiteral("UPDATE Iscrizioni SET Note = 'Squal. V' WHERE Gara = 'SL100'")),
+              1);
     const XlsxSheet x = export_();
-    EXPECT_EQ(x.value("H2").toString(), QStringLiteral("RA50"));
-    EXPECT_EQ(x.value("I2").toString(), QStringLiteral("'\""));
-    EXPECT_EQ(x.value("H3").toString(), QStringLiteral("SL50"));
-    EXPECT_EQ(x.value("I3").toString(), QStringLiteral("1'05\"33"));
-    EXPECT_FALSE(x.values.contains("A4"));
+    EXPECT_EQ(x.value("H2").toString(), QStringLiteral("SL50"));
+    EXPECT_EQ(x.value("I2").toString(), QStringLiteral("1'05\"33"));
+    EXPECT_FALSE(x.values.contains("A3"));
 }
 
 TEST_F(ResultsSpreadsheet, AResultWhoseAthleteAndClubCodesAreHeldTwiceTakesOneRow)

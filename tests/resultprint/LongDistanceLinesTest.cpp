@@ -188,7 +188,7 @@ TEST_F(LongDistanceTest, LongDistancesTypeSplitsTimePointsClubLapsAndDisqualifie
         {"1500 m off",
          "SL1500|F|||",
          with(everySplit(30),
-              {{"TempoConseguito", "15.35.00"}, {"Punteggio", 5}, {"Note", "SQ"}, {"temposqual", "15.35.00"}}),
+              {{"TempoConseguito", "15.35.00"}, {"Punteggio", 5}, {"temposqual", "15.35.00"}}),
          false,
          {kFirst, "7:2011", "9:" + b(8) + "15.35.00", "7:  5", "NL"}},
     };

@@ -293,6 +293,17 @@ TEST_F(ClubStandingsWindow, MeetDocumentRanksTiesBlankAndSeparatesTheClubsAtZero
     EXPECT_TRUE(back.contains(expected[6]));
 }
 
+TEST_F(ClubStandingsWindow, PointsLeftOnARowWithAStatusCountForNoClub)
+{
+    // Disqualified after a list gave him points: the row was never ranked, its points are none.
+    entry("0054321", "000003", "DO100", "M", "Cadetti", 50);
+    ASSERT_EQ(Rows::db().execute(QStringLiteral("UPDATE Iscrizioni SET Note = 'Squal. V' WHERE Gara = 'DO100'")), 1);
+    frmStampaClassificaSocieta& w = open();
+    run(w.optClassificaSocietaWord);
+    EXPECT_EQ(typed().mid(2, 3), (QStringList{line("  1. ", "AQUILE", "   40.5"), line("     ", "DELFINI NUOTO", "   40.5"),
+                                              line("  3. ", "CARPI NUOTO", "   10.12")}));
+}
+
 TEST_F(ClubStandingsWindow, FiltersNameTheHeadingAndSumOnlyTheirEvents)
 {
     frmStampaClassificaSocieta& w = open();

@@ -569,3 +569,16 @@ TEST_F(ResultsManagementTest, TimeMoveOnSelectedEventMatchesItsKeyWhateverTheCas
 }
 
 } // namespace
+
+TEST_F(TrimTest, ByAchievedTimeASwimmerWithAStatusIsNotAdmittedWhateverTimeHeKeeps)
+{
+    const qint64 disqualified = addEntry(timed("FA50", "F", "Juniores", "00.35.00", "00.30.00"));
+    addEntry(timed("FA50", "F", "Juniores", "00.36.00", "00.31.00"));
+    addEntry(timed("FA50", "F", "Juniores", "00.37.00", "00.32.00"));
+    ASSERT_EQ(db().execute(QStringLiteral("UPDATE Iscrizioni SET Note = 'Squal. V' WHERE ID = ?"), {disqualified}), 1);
+    ASSERT_TRUE(ricaricaTempGare(db()).ok);
+    ASSERT_TRUE(
+        eliminaNonAmmessi(db(), Scope::SelectedEvent, TrimBy::AchievedTime, key("FA50", "F", "Juniores"), 2, quiet).ok);
+    EXPECT_EQ(read(QStringLiteral("SELECT TempoConseguito FROM Iscrizioni ORDER BY ID")),
+              (QStringList{"00.31.00", "00.32.00"}));
+}

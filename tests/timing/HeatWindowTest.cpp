@@ -490,7 +490,9 @@ TEST(HeatSheets, ArrivalNotesCountTheRowsWithAResultAndShareEqualResults)
     };
     const Case cases[] = {
         {{"00.41.27", "00.41.27", "00.43.00"}, {"", "", ""}, {"-  1 -", "-    -", "-  3 -"}},
-        {{"00.30.10", "00.30.20", "00.31.00"}, {"", "Squal. V", ""}, {"-  1 -", "Squal. V", "-  3 -"}},
+        // A status is no time, whatever time the row keeps; a remark keeps the swimmer's place.
+        {{"00.30.10", "00.30.20", "00.31.00"}, {"", "Squal. V", ""}, {"-  1 -", "Squal. V", "-  2 -"}},
+        {{"00.30.10", "00.30.20", "00.31.00"}, {"", "bella gara", ""}, {"-  1 -", "bella gara", "-  3 -"}},
         // Without a result: no position, no tie mark, the note as it is.
         {{"00.30.10", "", "99.99.99"}, {"", "", ""}, {"-  1 -", "", ""}},
         {{"00.30.10", "00.30.10", "99.99.99", "99.99.99"},

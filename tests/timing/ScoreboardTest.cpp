@@ -279,6 +279,19 @@ TEST_F(Scoreboard, MissingAthleteOrResultIsHandledSoundly)
     EXPECT_EQ(g.at(3), QStringLiteral("|||"));
 }
 
+TEST_F(Scoreboard, ARowWithAStatusIsShownWithItsNoteAfterTheTimesWhateverTimeItKeeps)
+{
+    athlete(QStringLiteral("1"), QStringLiteral("VERDI"), QStringLiteral("Anna"));
+    athlete(QStringLiteral("2"), QStringLiteral("NERI"), QStringLiteral("Eva"));
+    entry(QStringLiteral("1"), QStringLiteral("000002"), 2, 3, QStringLiteral("01.08.40"));
+    entry(QStringLiteral("2"), QStringLiteral("000002"), 2, 4, QStringLiteral("01.05.00"), QStringLiteral("Squal. V"));
+    chooseHeat();
+    QTest::mouseClick(ctl().cmdVisualizzaGara, Qt::LeftButton);
+    const QStringList g = grafica();
+    EXPECT_EQ(g.at(1), QStringLiteral("1|   3  VERDI A.|AQUA| 1.08.40"));
+    EXPECT_EQ(g.at(2), QStringLiteral("-|   4  NERI E.|AQUA|Squal. V"));
+}
+
 TEST_F(Scoreboard, CancellaEmptiesEveryRowAndKeepsTheFlag)
 {
     fourSwimmers();
