@@ -1,7 +1,9 @@
 #include "results/ResultQueries.h"
 
 #include "entries/EntryKey.h"
+#include "entries/EntryQueries.h"
 #include "platform/Database.h"
+#include "platform/ShownRow.h"
 #include "registry/AthleteQueries.h"
 #include "registry/ClubQueries.h"
 #include "shell/SwimTimes.h"
@@ -30,17 +32,19 @@ qint64 insertEntry(Connection& c, const QString& flag)
     return c.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
 
-// Writes `sets` (each "Column = ?" with its value) into the entry; false when that fails or the
-// entry is gone.
-bool updateEntry(Connection& c, qint64 id, const QStringList& sets, QVariantList values)
+// Writes the columns into the entry against the row as the window showed it (`shown`; empty for a
+// row added or found in this same transaction); false, with the outcome's word, when the
+// database refuses, the entry is gone or a column to write was changed since it was shown.
+bool updateEntry(Connection& c, qint64 id, const QStringList& columns, const QVariantList& values,
+                 const QVariantMap& shown, bool relay, const QString& rowName, SaveOutcome& out)
 {
-    values.append(id);
-    const int changed = c.execute(QStringLiteral("UPDATE Iscrizioni SET ") + sets.join(QStringLiteral(", ")) +
-                                      QStringLiteral(" WHERE ID = ?"),
-                                  values);
-    if (changed == 0)
-        c.setError(QStringLiteral("l'iscrizione non esiste più"));
-    return changed > 0;
+    const ShownSave saved = ShownRow::save(c, QStringLiteral("Iscrizioni"), id, columns, values, shown,
+                                           EntryQueries::derivedColumns(relay));
+    if (saved.refused()) {
+        out.refused = true;
+        c.setError(saved.refusal(rowName));
+    }
+    return saved.written();
 }
 
 } // namespace
@@ -67,7 +71,6 @@ QString eventFilter(const EventKey& k, QVariantList& params)
     }
     return parts.join(QStringLiteral(" AND "));
 }
-
 
 QString individualEntriesSelect()
 {
@@ -141,7 +144,7 @@ qint64 entryOfAthlete(Connection& c, const EventKey& key, const QString& codAtl)
     return id.toLongLong();
 }
 
-SaveOutcome saveIndividualResult(Connection& c, const ResultInput& in, qint64 rowId)
+SaveOutcome saveIndividualResult(Connection& c, const ResultInput& in, qint64 rowId, const QVariantMap& shown)
 {
     SaveOutcome out;
     const auto fail = [&out, &c]() { return failed(c, out); };
@@ -178,6 +181,8 @@ SaveOutcome saveIndividualResult(Connection& c, const ResultInput& in, qint64 ro
     }
 
     qint64 id = rowId;
+    // A row found here is read in this transaction: nothing to compare it with.
+    const QVariantMap against = id > 0 ? shown : QVariantMap();
     if (id <= 0) {
         id = entryOfAthlete(c, in.key, in.codAtl);
         if (id < 0)
@@ -195,14 +200,15 @@ SaveOutcome saveIndividualResult(Connection& c, const ResultInput& in, qint64 ro
         out.entryAdded = true;
     }
 
-    QStringList sets{QStringLiteral("CodAtl = ?"),          QStringLiteral("Gara = ?"),
-                     QStringLiteral("TempoConseguito = ?"), QStringLiteral("temposqual = ?"),
-                     QStringLiteral("TempoIscrizione = ?"), QStringLiteral("Note = ?"),
-                     QStringLiteral("CodSoc = ?"),          QStringLiteral("SessoGara = ?"),
-                     QStringLiteral("CategoriaGara = ?"),   QStringLiteral("Categoria = ?"),
-                     QStringLiteral("AnnoGara = ?"),        QStringLiteral("Batteria = ?"),
-                     QStringLiteral("Corsia = ?"),          QStringLiteral("LivelloGara = ?"),
-                     QStringLiteral("FlagStaffetta = 'A'")};
+    const QStringList columns{QStringLiteral("CodAtl"),          QStringLiteral("Gara"),
+                              QStringLiteral("TempoConseguito"), QStringLiteral("temposqual"),
+                              QStringLiteral("TempoIscrizione"), QStringLiteral("Note"),
+                              QStringLiteral("CodSoc"),          QStringLiteral("SessoGara"),
+                              QStringLiteral("CategoriaGara"),   QStringLiteral("Categoria"),
+                              QStringLiteral("AnnoGara"),        QStringLiteral("Batteria"),
+                              QStringLiteral("Corsia"),          QStringLiteral("LivelloGara"),
+                              QStringLiteral("FlagStaffetta")};
+    QStringList sets = columns;
     QVariantList values{in.codAtl,
                         key->gara,
                         in.tempo.isEmpty() ? kNoTime : in.tempo,
@@ -216,12 +222,15 @@ SaveOutcome saveIndividualResult(Connection& c, const ResultInput& in, qint64 ro
                         key->anno,
                         in.batteria,
                         in.corsia,
-                        key->livello};
+                        key->livello,
+                        QStringLiteral("A")};
     for (int k = 0; k < 29; ++k) {
-        sets.append(QStringLiteral("Passaggio%1 = ?").arg(k + 1));
+        sets.append(QStringLiteral("Passaggio%1").arg(k + 1));
         values.append(in.passaggi[size_t(k)]);
     }
-    if (!updateEntry(c, id, sets, values) || !t.commit())
+    out.id = id;
+    const QString rowName = QStringLiteral("l'iscrizione di ") + (in.cognome + u' ' + in.nome).trimmed();
+    if (!updateEntry(c, id, sets, values, out.entryAdded ? QVariantMap() : against, false, rowName, out) || !t.commit())
         return fail();
     out.ok = true;
     out.id = id;
@@ -307,7 +316,7 @@ KeyVerdict tastoGriglia(int keyCode, const QString& cellText)
     return soloCifre(keyCode);
 }
 
-SaveOutcome saveRelayResult(Connection& c, const RelayInput& in, qint64 rowId)
+SaveOutcome saveRelayResult(Connection& c, const RelayInput& in, qint64 rowId, const QVariantMap& shown)
 {
     SaveOutcome out;
     const auto fail = [&out, &c]() { return failed(c, out); };
@@ -337,10 +346,10 @@ SaveOutcome saveRelayResult(Connection& c, const RelayInput& in, qint64 rowId)
     }
     const QString tempo = in.tempo.isEmpty() ? kNoTime : in.tempo;
     const QString iscrizione = in.tempoIscrizione.isEmpty() ? kNoTime : in.tempoIscrizione;
-    QStringList sets{QStringLiteral("FlagStaffetta = 'S'")};
-    QVariantList values;
+    QStringList sets{QStringLiteral("FlagStaffetta")};
+    QVariantList values{QStringLiteral("S")};
     const auto set = [&sets, &values](const QString& column, const QVariant& value) {
-        sets.append(column + QStringLiteral(" = ?"));
+        sets.append(column);
         values.append(value);
     };
     const char* legCodes[] = {"CodAtl", "CodAtl1", "CodAtl2", "CodAtl3"};
@@ -365,7 +374,9 @@ SaveOutcome saveRelayResult(Connection& c, const RelayInput& in, qint64 rowId)
     set(QStringLiteral("ProgrStaf"), in.progrStaf);
     set(QStringLiteral("Batteria"), in.batteria);
     set(QStringLiteral("Corsia"), in.corsia);
-    if (!updateEntry(c, id, sets, values) || !t.commit())
+    out.id = id;
+    const QString rowName = QStringLiteral("la staffetta ") + (in.codSoc + u' ' + in.progrStaf).trimmed();
+    if (!updateEntry(c, id, sets, values, out.entryAdded ? QVariantMap() : shown, true, rowName, out) || !t.commit())
         return fail();
     out.ok = true;
     out.id = id;
