@@ -441,7 +441,11 @@ bool Recordset::update()
         if (m_dirty[i] && i != k && m_columns[i].table.compare(table, Qt::CaseInsensitive) == 0 &&
             !m_columns[i].origin.isEmpty())
             shown.insert(m_columns[i].origin, (*m_rows)[m_pos][i]);
-    const ShownSave saved = ShownRow::save(*m_conn, table, m_columns[k].origin, key, origins, values, shown);
+    // A row of which no column of the table was set has nothing to save (a value worked out for
+    // showing beside it): no statement, as ever.
+    const ShownSave saved = origins.isEmpty()
+                                ? ShownSave{ShownSave::Verdict::Unchanged, {}, {}, {}}
+                                : ShownRow::save(*m_conn, table, m_columns[k].origin, key, origins, values, shown);
     if (!saved.written()) {
         if (saved.refused()) {
             refusedUpdates().insert(this);

@@ -146,13 +146,17 @@ ShownSave save(Connection& c, const QString& table, const QString& keyColumn, co
         return out;
     };
     if (sets.isEmpty()) {
-        c.setError(QString());
-        const QVariant there = c.scalar(QStringLiteral("SELECT count(*) FROM ") + t + QStringLiteral(" WHERE ") + k +
-                                            QStringLiteral(" = ?"),
-                                        {key});
-        if (there.isNull())
+        // Nothing to write: the save is still a write of the row, refused as every write is when
+        // the file cannot take one, and it finds whether the row is still there. A column set to
+        // itself leaves the file's bytes as they were.
+        const QString same = columns.isEmpty() ? k : quoteIdent(columns.first());
+        const int there = c.execute(QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + same +
+                                        QStringLiteral(" = ") + same + QStringLiteral(" WHERE ") + k +
+                                        QStringLiteral(" = ?"),
+                                    {key});
+        if (there < 0)
             return failed();
-        out.verdict = there.toInt() > 0 ? ShownSave::Verdict::Unchanged : ShownSave::Verdict::Gone;
+        out.verdict = there > 0 ? ShownSave::Verdict::Unchanged : ShownSave::Verdict::Gone;
         return out;
     }
     QString sql = QStringLiteral("UPDATE ") + t + QStringLiteral(" SET ") + sets.join(QStringLiteral(", ")) +
