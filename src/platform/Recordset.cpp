@@ -17,17 +17,18 @@ using namespace DatabaseInternal;
 namespace {
 
 // What a save against the row shown keeps beside a recordset (see ShownRow): how a refusal
-// names its rows, and whether its last update was refused.
+// names its rows, and whether its last update was refused. Never destroyed: a recordset of a
+// window or of the named commands may be destroyed at the program's end, after the statics.
 QHash<const Recordset*, std::function<QString(const Recordset&, int)>>& rowNamings()
 {
-    static QHash<const Recordset*, std::function<QString(const Recordset&, int)>> namings;
-    return namings;
+    static auto* namings = new QHash<const Recordset*, std::function<QString(const Recordset&, int)>>;
+    return *namings;
 }
 
 QSet<const Recordset*>& refusedUpdates()
 {
-    static QSet<const Recordset*> refused;
-    return refused;
+    static auto* refused = new QSet<const Recordset*>;
+    return *refused;
 }
 
 } // namespace
