@@ -4,6 +4,8 @@
 #include "shell/FirstRowJoins.h"
 #include "shell/ResultRule.h"
 
+#include <type_traits>
+
 namespace EntryQueries {
 
 QString entryList()
@@ -146,18 +148,7 @@ qint64 insertRow(Connection& c, const QStringList& cols, const QVariantList& val
     return c.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
 
-bool updateRow(Connection& c, qint64 id, QStringList cols, QVariantList vals)
-{
-    for (QString& col : cols)
-        col += QStringLiteral(" = ?");
-    vals.append(id);
-    return c.execute(QStringLiteral("UPDATE Iscrizioni SET ") + cols.join(QStringLiteral(", ")) +
-                         QStringLiteral(" WHERE ID = ?"),
-                     vals) == 1;
-}
-
-template <class Entry>
-qint64 addEntry(Connection& c, const Entry& e)
+template <class Entry> qint64 addEntry(Connection& c, const Entry& e)
 {
     QStringList cols;
     QVariantList vals;
@@ -165,13 +156,13 @@ qint64 addEntry(Connection& c, const Entry& e)
     return insertRow(c, cols, vals);
 }
 
-template <class Entry>
-bool updateEntry(Connection& c, qint64 id, const Entry& e)
+template <class Entry> ShownSave updateEntry(Connection& c, qint64 id, const Entry& e, const QVariantMap& shown)
 {
     QStringList cols;
     QVariantList vals;
     columnsOf(e, cols, vals);
-    return updateRow(c, id, cols, vals);
+    return ShownRow::save(c, QStringLiteral("Iscrizioni"), id, cols, vals, shown,
+                          derivedColumns(std::is_same_v<Entry, RelayEntry>));
 }
 } // namespace
 
@@ -180,9 +171,9 @@ qint64 addRelay(Connection& c, const RelayEntry& e)
     return addEntry(c, e);
 }
 
-bool updateRelay(Connection& c, qint64 id, const RelayEntry& e)
+ShownSave updateRelay(Connection& c, qint64 id, const RelayEntry& e, const QVariantMap& shown)
 {
-    return updateEntry(c, id, e);
+    return updateEntry(c, id, e, shown);
 }
 
 qint64 addIndividual(Connection& c, const IndividualEntry& e)
@@ -190,9 +181,26 @@ qint64 addIndividual(Connection& c, const IndividualEntry& e)
     return addEntry(c, e);
 }
 
-bool updateIndividual(Connection& c, qint64 id, const IndividualEntry& e)
+ShownSave updateIndividual(Connection& c, qint64 id, const IndividualEntry& e, const QVariantMap& shown)
 {
-    return updateEntry(c, id, e);
+    return updateEntry(c, id, e, shown);
+}
+
+const QHash<QString, QString>& derivedColumns(bool relay)
+{
+    static const QHash<QString, QString> team{
+        {QStringLiteral("TempoIscrizioneForm"), QStringLiteral("TempoIscrizione")},
+        {QStringLiteral("BatteriaForm"), QStringLiteral("Batteria")},
+        {QStringLiteral("CorsiaForm"), QStringLiteral("Corsia")},
+        {QStringLiteral("CodGaraKTL"), QStringLiteral("Gara")},
+    };
+    static const QHash<QString, QString> individual = [] {
+        QHash<QString, QString> h = team;
+        h.insert(QStringLiteral("CodSoc"), QStringLiteral("CodAtl"));
+        h.insert(QStringLiteral("Categoria"), QStringLiteral("CodAtl"));
+        return h;
+    }();
+    return relay ? team : individual;
 }
 
 bool deleteEntry(Connection& c, qint64 id)

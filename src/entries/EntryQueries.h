@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ShownRow.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -57,8 +59,10 @@ struct IndividualEntry
 };
 // Adds the entry; returns its ID, 0 on error.
 qint64 addIndividual(Connection& c, const IndividualEntry& e);
-// Writes the entry into the row with this ID; false on error.
-bool updateIndividual(Connection& c, qint64 id, const IndividualEntry& e);
+// Writes the entry into the row with this ID against `shown`, the row as the window showed it:
+// only the columns whose value differs are written, and none when one of them was changed since
+// or the row is gone (ShownRow).
+ShownSave updateIndividual(Connection& c, qint64 id, const IndividualEntry& e, const QVariantMap& shown);
 
 // What the entry window writes of a relay team.
 struct RelayEntry
@@ -83,9 +87,15 @@ struct RelayEntry
     QString corsiaForm;
 };
 qint64 addRelay(Connection& c, const RelayEntry& e);
-bool updateRelay(Connection& c, qint64 id, const RelayEntry& e);
+ShownSave updateRelay(Connection& c, qint64 id, const RelayEntry& e, const QVariantMap& shown);
 
 bool deleteEntry(Connection& c, qint64 id);
+
+// The entry columns a save works out from another, each with the column it comes from: the
+// printed copies from their values, the event number from the event, the club and category from
+// the athlete (an individual entry's: a team's club is its own). A save of a row shown writes them
+// only with the column they come from.
+const QHash<QString, QString>& derivedColumns(bool relay);
 
 // The number of rows of a kind ("A" individual, "S" relay); -1 on error.
 int countOfKind(Connection& c, const QString& flagStaffetta);

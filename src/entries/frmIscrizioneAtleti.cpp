@@ -8,6 +8,7 @@
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
+#include "platform/ShownRow.h"
 #include "registry/AthleteQueries.h"
 #include "registry/ClubQueries.h"
 #include "registry/RelayClubMembers.h"
@@ -789,6 +790,7 @@ void frmIscrizioneAtleti::cmdModifica_Click()
 {
     if (m_statoEdit != kLeggo || !listaMostrata().hasCurrent())
         return;
+    m_rigaMostrata = ShownRow::shownRow(listaMostrata());
     m_statoEdit = kEdit;
     if (sullaStaffetta()) {
         bloccaCampiStaf(false);

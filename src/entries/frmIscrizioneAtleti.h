@@ -205,5 +205,7 @@ private:
     bool m_syncingGrid = false;
     // The event key's values the operator set in their boxes while changing the entry shown.
     EntryKey::Choices m_chiaveScelta;
+    // The row opened by "Modifica" as it was shown: its save is written against it.
+    QVariantMap m_rigaMostrata;
     bool m_mostrando = false; // the boxes show a row and its athlete, no choice of the operator
 };

@@ -173,13 +173,28 @@ void frmIscrizioneAtleti::salvaIscrizione()
     e.corsia = cboCorsia->currentText().toInt();
     e.corsiaForm = EntryQueries::printedHeatOrLane(e.corsia, false);
     e.livelloGara = chiave.livello;
-    const qint64 id = nuovo ? EntryQueries::addIndividual(db, e) : (EntryQueries::updateIndividual(db, self, e) ? self : 0);
-    if (id == 0 || !t.commit()) {
+    qint64 id = self;
+    bool rifiutato = false;
+    if (nuovo) {
+        id = EntryQueries::addIndividual(db, e);
+    } else {
+        const ShownSave saved = EntryQueries::updateIndividual(db, self, e, m_rigaMostrata);
+        rifiutato = saved.refused();
+        if (rifiutato)
+            db.setError(saved.refusal(QStringLiteral("L'iscrizione di ") +
+                                      (lblCognome->text() + u' ' + lblNome->text()).trimmed() + QStringLiteral(" in ") +
+                                      gara));
+        else if (!saved.written())
+            id = 0;
+    }
+    if (rifiutato || id == 0 || !t.commit()) {
         erroreDatabase(db, &t);
-        return;
+        // An entry changed or deleted meanwhile is shown as it now stands; the message keeps the values typed.
+        if (!rifiutato)
+            return;
     }
     save.reset();
-    if (clubAggiunto)
+    if (clubAggiunto && !rifiutato)
         caricaSocietaStaf();
 
     if (m_statoEdit == kEdit)

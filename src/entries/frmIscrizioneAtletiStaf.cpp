@@ -574,11 +574,25 @@ void frmIscrizioneAtleti::salvaIscrizioneStaf()
     e.batteriaForm = EntryQueries::printedHeatOrLane(e.batteria, true);
     e.corsia = cboCorsiaStaf->currentText().toInt();
     e.corsiaForm = EntryQueries::printedHeatOrLane(e.corsia, true);
-    const qint64 id = nuovo ? EntryQueries::addRelay(db, e) : (EntryQueries::updateRelay(db, self, e) ? self : 0);
-    if (id == 0) {
+    qint64 id = self;
+    bool rifiutato = false;
+    if (nuovo) {
+        id = EntryQueries::addRelay(db, e);
+    } else {
+        const ShownSave saved = EntryQueries::updateRelay(db, self, e, m_rigaMostrata);
+        rifiutato = saved.refused();
+        if (rifiutato)
+            db.setError(saved.refusal(QStringLiteral("La staffetta ") + (e.codSoc + u' ' + e.progrStaf).trimmed() +
+                                      QStringLiteral(" in ") + e.gara));
+        else if (!saved.written())
+            id = 0;
+    }
+    if (rifiutato || id == 0) {
         Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + db.lastError(), Dialogs::Buttons::OK,
                         Dialogs::Icon::Critical);
-        return;
+        // A team changed or deleted meanwhile is shown as it now stands; the message keeps the values typed.
+        if (!rifiutato)
+            return;
     }
     save.reset();
 

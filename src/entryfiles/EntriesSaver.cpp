@@ -264,16 +264,42 @@ QString EntriesSaver::countCaption(int saved)
     return QStringLiteral("Inserite n. ") + Numbers::leadingBlankForm(saved) + QStringLiteral(" iscrizioni");
 }
 
-EntriesSaver::Outcome EntriesSaver::save(Connection& db, bool replaceExisting)
+EntriesSaver::Outcome EntriesSaver::save(Connection& db, bool replaceExisting,
+                                         const std::optional<WorkTable::Stamp>& loaded)
 {
-    bool ok = false;
-    const QVector<WorkRow> rows = WorkTable::rows(db, &ok);
-    if (!ok) {
-        Outcome out;
+    Outcome out;
+    // The table is checked and read in the save's own transaction: another program's load
+    // between the operator's answers and the write cannot slip its rows under his.
+    Transaction tx(db);
+    if (!tx.isActive()) {
         out.error = db.lastError();
         return out;
     }
-    return save(db, rows, replaceExisting);
+    if (loaded) {
+        const WorkTable::Stamp now = WorkTable::stamp(db);
+        if (!now.valid()) {
+            out.error = db.lastError();
+            return out;
+        }
+        if (!(now == *loaded)) {
+            out.stale = true;
+            out.error = QStringLiteral("I dati caricati sono cambiati: ripetere il caricamento");
+            return out;
+        }
+    }
+    bool ok = false;
+    QVector<WorkRow> rows = WorkTable::rows(db, &ok);
+    if (!ok) {
+        out.error = db.lastError();
+        return out;
+    }
+    out = save(db, rows, replaceExisting);
+    if (out.ok && !tx.commit()) {
+        const QString error = db.lastError();
+        out = Outcome();
+        out.error = error;
+    }
+    return out;
 }
 
 EntriesSaver::Outcome EntriesSaver::save(Connection& db, const QVector<WorkRow>& rows, bool replaceExisting)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "entryfiles/WorkRow.h"
+#include "entryfiles/WorkTable.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 class Connection;
 
@@ -18,12 +20,16 @@ public:
     {
         bool ok = false;
         QString error;        // why the save failed; nothing was written then
+        bool stale = false;   // the work table is no longer the one its operator loaded
         int saved = 0;        // entries added or updated
         QStringList logLines; // one line per row, as the import log lists them
     };
 
-    // Saves the work table's rows in line order; replaceExisting first deletes every entry.
-    static Outcome save(Connection& db, bool replaceExisting);
+    // Saves the work table's rows in line order; replaceExisting first deletes every entry. With
+    // `loaded`, the stamp of the table its operator loaded, the table is checked and read inside
+    // the save's transaction: a table another load has changed since saves nothing (`stale`).
+    static Outcome save(Connection& db, bool replaceExisting,
+                        const std::optional<WorkTable::Stamp>& loaded = std::nullopt);
     // Saves the given rows in their order.
     static Outcome save(Connection& db, const QVector<WorkRow>& rows, bool replaceExisting);
 

@@ -273,8 +273,15 @@ void frmIscrizioniDaFile::cmdSalva_Click()
         return;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const EntriesSaver::Outcome outcome = EntriesSaver::save(db, sostituisci);
+    const EntriesSaver::Outcome outcome = EntriesSaver::save(db, sostituisci, m_letto);
     QApplication::restoreOverrideCursor();
+    if (outcome.stale) {
+        // Another load (another program's) has replaced the rows meanwhile: nothing of either is saved.
+        m_salvaAbilitato = false;
+        impostaBottoni();
+        Dialogs::msgBox(outcome.error, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+        return;
+    }
     if (!outcome.ok) {
         Dialogs::msgBox(QStringLiteral("Salvataggio non riuscito: nessuna iscrizione è stata salvata.\r\n\r\n") +
                             outcome.error,

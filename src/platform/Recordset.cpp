@@ -2,8 +2,10 @@
 
 #include "platform/DatabaseInternal.h"
 #include "platform/ReadCheck.h"
+#include "platform/ShownRow.h"
 #include "platform/TextCase.h"
 
+#include <QSet>
 #include <algorithm>
 #include <optional>
 #include <sqlite3.h>
@@ -11,6 +13,41 @@
 using namespace DatabaseInternal;
 
 // ---------------------------------------------------------------- Recordset
+
+namespace {
+
+// What a save against the row shown keeps beside a recordset (see ShownRow): how a refusal
+// names its rows, and whether its last update was refused. Never destroyed: a recordset of a
+// window or of the named commands may be destroyed at the program's end, after the statics.
+QHash<const Recordset*, std::function<QString(const Recordset&, int)>>& rowNamings()
+{
+    static auto* namings = new QHash<const Recordset*, std::function<QString(const Recordset&, int)>>;
+    return *namings;
+}
+
+QSet<const Recordset*>& refusedUpdates()
+{
+    static auto* refused = new QSet<const Recordset*>;
+    return *refused;
+}
+
+} // namespace
+
+void ShownRow::setRowNaming(Recordset& rs, std::function<QString(const Recordset&, int)> naming)
+{
+    const Recordset* key = &rs;
+    if (!rowNamings().contains(key))
+        QObject::connect(&rs, &QObject::destroyed, [key] {
+            rowNamings().remove(key);
+            refusedUpdates().remove(key);
+        });
+    rowNamings().insert(key, std::move(naming));
+}
+
+bool ShownRow::updateRefused(const Recordset& rs)
+{
+    return refusedUpdates().contains(&rs);
+}
 
 Recordset::Recordset(const QString& name, Connection* connection, QObject* parent)
     : QObject(parent), m_name(name), m_rows(std::make_shared<QVector<Row>>())
@@ -345,6 +382,7 @@ bool Recordset::refreshRow(int row, const QVariant& key)
 
 bool Recordset::update()
 {
+    refusedUpdates().remove(this);
     if (!m_editing)
         return true;
     m_lastError.clear();
@@ -354,7 +392,7 @@ bool Recordset::update()
         m_lastError = QStringLiteral("Impossibile aggiornare: la tabella non ha chiave");
         return false;
     }
-    QStringList names;
+    QStringList names, origins;
     QVariantList values;
     for (int i = 0; i < m_fields.size(); ++i) {
         if (!m_dirty[i] || i == k)
@@ -362,6 +400,7 @@ bool Recordset::update()
         if (m_columns[i].table.compare(table, Qt::CaseInsensitive) != 0 || m_columns[i].origin.isEmpty())
             continue; // a joined column (a club name beside an athlete) is not this table's
         names.append(quoteIdent(m_columns[i].origin));
+        origins.append(m_columns[i].origin);
         values.append(m_editRow[i]);
     }
     if (m_adding) {
@@ -398,17 +437,31 @@ bool Recordset::update()
         return false;
     }
     const QVariant key = (*m_rows)[m_pos][k];
-    if (!names.isEmpty()) {
-        QStringList sets;
-        for (const QString& n : names)
-            sets.append(n + QStringLiteral(" = ?"));
-        values.append(key);
-        const QString sql = QStringLiteral("UPDATE ") + quoteIdent(table) + QStringLiteral(" SET ") + sets.join(u',') +
-                            QStringLiteral(" WHERE ") + quoteIdent(m_columns[k].origin) + QStringLiteral(" = ?");
-        if (m_conn->execute(sql, values) < 0) {
-            m_lastError = m_conn->lastError();
-            return false;
+    QVariantMap shown;
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_dirty[i] && i != k && m_columns[i].table.compare(table, Qt::CaseInsensitive) == 0 &&
+            !m_columns[i].origin.isEmpty())
+            shown.insert(m_columns[i].origin, (*m_rows)[m_pos][i]);
+    // A row of which no column of the table was set has nothing to save (a value worked out for
+    // showing beside it): no statement, as ever.
+    const ShownSave saved = origins.isEmpty()
+                                ? ShownSave{ShownSave::Verdict::Unchanged, {}, {}, {}}
+                                : ShownRow::save(*m_conn, table, m_columns[k].origin, key, origins, values, shown);
+    if (!saved.written()) {
+        if (saved.refused()) {
+            refusedUpdates().insert(this);
+            const auto naming = rowNamings().constFind(this);
+            const QString rowName = naming != rowNamings().cend() ? (*naming)(*this, m_pos) : QStringLiteral("La riga");
+            m_lastError = saved.refusal(rowName);
+            cancelUpdate();
+            // The row as it now stands, so the next save compares with what is shown.
+            if (saved.verdict == ShownSave::Verdict::Changed)
+                refreshRow(m_pos, key);
+            emit rowChanged(m_pos);
+        } else {
+            m_lastError = saved.error;
         }
+        return false;
     }
     (*m_rows)[m_pos] = m_editRow;
     const bool reread = refreshRow(m_pos, key);

@@ -7,6 +7,7 @@
 #include "platform/Numbers.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
+#include "platform/ShownRow.h"
 #include "platform/StatusPanels.h"
 #include "programme/ProgrammeLists.h"
 #include "programme/ProgrammeQueries.h"
@@ -100,6 +101,11 @@ frmProgrammaGare::frmProgrammaGare() : m_colours(this)
 {
     setObjectName(QStringLiteral("frmProgrammaGare"));
     setWindowTitle(QStringLiteral("Programma Gare"));
+    // A save refused for an event changed or deleted meanwhile names it.
+    ShownRow::setRowNaming(rsProgrammaGare(), [](const Recordset& rs, int row) {
+        const auto at = [&](const char* f) { return rs.valueAt(row, QString::fromLatin1(f)).toString().trimmed(); };
+        return QStringLiteral("La gara n. ") + at("ProgressivoGara") + u' ' + at("Gara") + u' ' + at("SessoGara");
+    });
     costruisci();
     collega();
     m_elenco = new ListRead(QList<QWidget*>{grdProgramma, cboFiltroDa, cboFiltroA}, rsProgrammaGare(),
@@ -642,22 +648,26 @@ void frmProgrammaGare::cmdSalva_Click()
     rs.setValue(QStringLiteral("NumeroIscrizioni"), tempNumeroIscrizioni);
     rs.setValue(QStringLiteral("NumeroBatterie"), tempNumeroBatterie);
     rs.setValue(QStringLiteral("DurataGara"), tempDurataGara);
-    if (!rs.update()) {
-        const QString err = rs.lastError();
-        rs.cancelUpdate();
-        mostraErroreDb(err);
-        return;
-    }
-    const QVariant id = rs.value(QStringLiteral("ID"));
     {
-        ReadCheck reads;
-        reads.note(rs.open(mySQL, mySQLParametri), rs);
-    }
-    legaGriglia();
-    if (rs.recordCount() > 0) {
-        rs.moveFirst();
-        if (id.isNull() || !rs.findId(id.toLongLong()))
+        // The write and the list read again after it are one save: a reading that fails once
+        // the row is stored says the data were saved, so the event is not typed twice.
+        ReadCheck save(ReadCheck::Step::Saving);
+        if (!rs.update()) {
+            const QString err = rs.lastError();
+            const bool rifiutata = ShownRow::updateRefused(rs);
+            rs.cancelUpdate();
+            mostraErroreDb(err);
+            if (!rifiutata)
+                return;
+        }
+        const QVariant id = rs.value(QStringLiteral("ID"));
+        save.note(rs.open(mySQL, mySQLParametri), rs);
+        legaGriglia();
+        if (rs.recordCount() > 0) {
             rs.moveFirst();
+            if (id.isNull() || !rs.findId(id.toLongLong()))
+                rs.moveFirst();
+        }
     }
     statoEditProgramma = LEGGO;
     bloccaCampi(true);

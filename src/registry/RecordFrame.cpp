@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
+#include "platform/ShownRow.h"
 #include "platform/StatusPanels.h"
 #include "shell/KeyPreview.h"
 #include "shell/ValueKinds.h"
@@ -54,6 +55,13 @@ RecordFrame::RecordFrame(const Setup& setup, QWidget* parent)
     : QWidget(parent), m_setup(setup), m_lista(QString(), &deOrvex::Manifestazione()), m_colours(this)
 {
     openFrames().append(this);
+    // A save refused for a row changed or deleted meanwhile names it by its name and code.
+    ShownRow::setRowNaming(m_lista, [this](const Recordset& rs, int row) {
+        const QString nome = rs.valueAt(row, colonnaNome()).toString().trimmed();
+        const QString codice = rs.valueAt(row, colonnaCodice()).toString().trimmed();
+        return QStringLiteral("La riga ") + nome +
+               (codice.isEmpty() ? QString() : QStringLiteral(" (") + codice + u')');
+    });
     m_colours.onLeave = [this](QWidget* f) {
         if (m_statoEdit != LEGGO && f->isEnabled())
             convalidaCampo(f);
@@ -421,11 +429,20 @@ void RecordFrame::cmdSalva_Click()
     // What the focused box holds goes through its leaving rule and its kind first.
     if (!ValueKinds::beforeSave(this))
         return;
+    bool salvata = false;
     {
         // One box for a save that a failed read stops: it says nothing was saved.
         ReadCheck save(ReadCheck::Step::Saving);
-        if (!controlli() || !salvaRiga())
-            return;
+        salvata = controlli() && salvaRiga();
+    }
+    if (!salvata) {
+        // A row changed or deleted since it was shown is shown as it now stands; the message
+        // named the values typed.
+        if (m_statoEdit == EDIT && ShownRow::updateRefused(m_lista)) {
+            cmdAnnulla_Click();
+            rileggiMantenendoRiga();
+        }
+        return;
     }
     m_statoEdit = LEGGO;
     bloccaCampi(true);

@@ -330,16 +330,42 @@ QVector<WorkRow> ResultsSaver::rowsToApply(QVector<WorkRow> rows)
     return rows;
 }
 
-ResultsSaver::Outcome ResultsSaver::save(Connection& db, bool replaceExisting)
+ResultsSaver::Outcome ResultsSaver::save(Connection& db, bool replaceExisting,
+                                         const std::optional<WorkTable::Stamp>& loaded)
 {
-    bool ok = false;
-    QVector<WorkRow> rows = WorkTable::rows(db, &ok);
-    if (!ok) {
-        Outcome out;
+    Outcome out;
+    // The table is checked and read in the save's own transaction: another program's load
+    // between the operator's answers and the write cannot slip its rows under his.
+    Transaction tx(db);
+    if (!tx.isActive()) {
         out.error = db.lastError();
         return out;
     }
-    return save(db, rowsToApply(std::move(rows)), replaceExisting);
+    if (loaded) {
+        const WorkTable::Stamp now = WorkTable::stamp(db);
+        if (!now.valid()) {
+            out.error = db.lastError();
+            return out;
+        }
+        if (!(now == *loaded)) {
+            out.stale = true;
+            out.error = QStringLiteral("I dati caricati sono cambiati: ripetere il caricamento");
+            return out;
+        }
+    }
+    bool ok = false;
+    QVector<WorkRow> rows = WorkTable::rows(db, &ok);
+    if (!ok) {
+        out.error = db.lastError();
+        return out;
+    }
+    out = save(db, rowsToApply(std::move(rows)), replaceExisting);
+    if (out.ok && !tx.commit()) {
+        const QString error = db.lastError();
+        out = Outcome();
+        out.error = error;
+    }
+    return out;
 }
 
 ResultsSaver::Outcome ResultsSaver::save(Connection& db, const QVector<WorkRow>& rows, bool replaceExisting)

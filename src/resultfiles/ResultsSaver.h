@@ -1,11 +1,13 @@
 #pragma once
 
 #include "entryfiles/WorkRow.h"
+#include "entryfiles/WorkTable.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 class Connection;
 
@@ -20,14 +22,18 @@ public:
     {
         bool ok = false;
         QString error;        // why the save failed; nothing was written then
+        bool stale = false;   // the work table is no longer the one its operator loaded
         int saved = 0;        // rows applied
         QStringList logLines; // one line per applied row
         QStringList koLines;  // one line per row that found nothing to apply to
     };
 
     // Applies the work table's rows whose status is not "R", in line order; replaceExisting first
-    // deletes every entry.
-    static Outcome save(Connection& db, bool replaceExisting);
+    // deletes every entry. With `loaded`, the stamp of the table its operator loaded, the table is
+    // checked and read inside the save's transaction: a table another load has changed since
+    // saves nothing (`stale`).
+    static Outcome save(Connection& db, bool replaceExisting,
+                        const std::optional<WorkTable::Stamp>& loaded = std::nullopt);
     // Applies the given rows in their order.
     static Outcome save(Connection& db, const QVector<WorkRow>& rows, bool replaceExisting);
 

@@ -278,9 +278,16 @@ void frmRisultatiDaFile::cmdSalva_Click()
     m_occupato = true;
     impostaBottoni();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ResultsSaver::Outcome outcome = ResultsSaver::save(db, sostituisci);
+    const ResultsSaver::Outcome outcome = ResultsSaver::save(db, sostituisci, m_letto);
     QApplication::restoreOverrideCursor();
     m_occupato = false;
+    if (outcome.stale) {
+        // Another load (another program's) has replaced the rows meanwhile: nothing of either is saved.
+        m_salvaAbilitato = false;
+        impostaBottoni();
+        Dialogs::msgBox(outcome.error, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+        return;
+    }
     if (!outcome.ok) {
         impostaBottoni();
         Dialogs::msgBox(QStringLiteral("Salvataggio non riuscito: nessun risultato è stato salvato.\r\n\r\n") +

@@ -3,6 +3,7 @@
 #include "entries/EntryKey.h"
 #include "entries/EntryQueries.h"
 #include "platform/Database.h"
+#include "platform/ShownRow.h"
 #include "registry/AthleteQueries.h"
 #include "registry/ClubQueries.h"
 #include "shell/SwimTimes.h"
@@ -31,17 +32,19 @@ qint64 insertEntry(Connection& c, const QString& flag)
     return c.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
 
-// Writes `sets` (each "Column = ?" with its value) into the entry; false when that fails or the
-// entry is gone.
-bool updateEntry(Connection& c, qint64 id, const QStringList& sets, QVariantList values)
+// Writes the columns into the entry against the row as the window showed it (`shown`; empty for a
+// row added or found in this same transaction); false, with the outcome's word, when the
+// database refuses, the entry is gone or a column to write was changed since it was shown.
+bool updateEntry(Connection& c, qint64 id, const QStringList& columns, const QVariantList& values,
+                 const QVariantMap& shown, bool relay, const QString& rowName, SaveOutcome& out)
 {
-    values.append(id);
-    const int changed = c.execute(QStringLiteral("UPDATE Iscrizioni SET ") + sets.join(QStringLiteral(", ")) +
-                                      QStringLiteral(" WHERE ID = ?"),
-                                  values);
-    if (changed == 0)
-        c.setError(QStringLiteral("l'iscrizione non esiste più"));
-    return changed > 0;
+    const ShownSave saved = ShownRow::save(c, QStringLiteral("Iscrizioni"), id, columns, values, shown,
+                                           EntryQueries::derivedColumns(relay));
+    if (saved.refused()) {
+        out.refused = true;
+        c.setError(saved.refusal(rowName));
+    }
+    return saved.written();
 }
 
 } // namespace
@@ -68,7 +71,6 @@ QString eventFilter(const EventKey& k, QVariantList& params)
     }
     return parts.join(QStringLiteral(" AND "));
 }
-
 
 QString individualEntriesSelect()
 {
@@ -142,7 +144,7 @@ qint64 entryOfAthlete(Connection& c, const EventKey& key, const QString& codAtl)
     return id.toLongLong();
 }
 
-SaveOutcome saveIndividualResult(Connection& c, const ResultInput& in, qint64 rowId)
+SaveOutcome saveIndividualResult(Connection& c, const ResultInput& in, qint64 rowId, const QVariantMap& shown)
 {
     SaveOutcome out;
     const auto fail = [&out, &c]() { return failed(c, out); };
@@ -179,6 +181,8 @@ SaveOutcome saveIndividualResult(Connection& c, const ResultInput& in, qint64 ro
     }
 
     qint64 id = rowId;
+    // A row found here is read in this transaction: nothing to compare it with.
+    const QVariantMap against = id > 0 ? shown : QVariantMap();
     if (id <= 0) {
         id = entryOfAthlete(c, in.key, in.codAtl);
         if (id < 0)
@@ -205,15 +209,16 @@ SaveOutcome saveIndividualResult(Connection& c, const ResultInput& in, qint64 ro
         out.entryAdded = true;
     }
 
-    QStringList sets{QStringLiteral("CodAtl = ?"),          QStringLiteral("Gara = ?"),
-                     QStringLiteral("TempoConseguito = ?"), QStringLiteral("temposqual = ?"),
-                     QStringLiteral("TempoIscrizione = ?"), QStringLiteral("Note = ?"),
-                     QStringLiteral("CodSoc = ?"),          QStringLiteral("SessoGara = ?"),
-                     QStringLiteral("CategoriaGara = ?"),   QStringLiteral("Categoria = ?"),
-                     QStringLiteral("AnnoGara = ?"),        QStringLiteral("Batteria = ?"),
-                     QStringLiteral("Corsia = ?"),          QStringLiteral("LivelloGara = ?"),
-                     QStringLiteral("BatteriaForm = ?"),    QStringLiteral("CorsiaForm = ?"),
-                     QStringLiteral("FlagStaffetta = 'A'")};
+    const QStringList columns{QStringLiteral("CodAtl"),          QStringLiteral("Gara"),
+                              QStringLiteral("TempoConseguito"), QStringLiteral("temposqual"),
+                              QStringLiteral("TempoIscrizione"), QStringLiteral("Note"),
+                              QStringLiteral("CodSoc"),          QStringLiteral("SessoGara"),
+                              QStringLiteral("CategoriaGara"),   QStringLiteral("Categoria"),
+                              QStringLiteral("AnnoGara"),        QStringLiteral("Batteria"),
+                              QStringLiteral("Corsia"),          QStringLiteral("LivelloGara"),
+                              QStringLiteral("BatteriaForm"),    QStringLiteral("CorsiaForm"),
+                              QStringLiteral("FlagStaffetta")};
+    QStringList sets = columns;
     QVariantList values{in.codAtl,
                         key->gara,
                         in.tempo.isEmpty() ? kNoTime : in.tempo,
@@ -229,12 +234,15 @@ SaveOutcome saveIndividualResult(Connection& c, const ResultInput& in, qint64 ro
                         in.corsia,
                         key->livello,
                         EntryQueries::printedHeatOrLane(in.batteria, false),
-                        EntryQueries::printedHeatOrLane(in.corsia, false)};
+                        EntryQueries::printedHeatOrLane(in.corsia, false),
+                        QStringLiteral("A")};
     for (int k = 0; k < 29; ++k) {
-        sets.append(QStringLiteral("Passaggio%1 = ?").arg(k + 1));
+        sets.append(QStringLiteral("Passaggio%1").arg(k + 1));
         values.append(in.passaggi[size_t(k)]);
     }
-    if (!updateEntry(c, id, sets, values))
+    out.id = id;
+    const QString chiRiga = QStringLiteral("l'iscrizione di ") + (in.cognome + u' ' + in.nome).trimmed();
+    if (!updateEntry(c, id, sets, values, out.entryAdded ? QVariantMap() : against, false, chiRiga, out))
         return fail();
     out.laneShared = laneSharedMessage(c, *key, in.batteria, in.corsia, id,
                                        rowName(QStringLiteral("A"), in.cognome, in.nome, QString(), QVariant()));
@@ -391,7 +399,7 @@ KeyVerdict tastoGriglia(int keyCode, const QString& cellText)
     return soloCifre(keyCode);
 }
 
-SaveOutcome saveRelayResult(Connection& c, const RelayInput& in, qint64 rowId)
+SaveOutcome saveRelayResult(Connection& c, const RelayInput& in, qint64 rowId, const QVariantMap& shown)
 {
     SaveOutcome out;
     const auto fail = [&out, &c]() { return failed(c, out); };
@@ -421,10 +429,10 @@ SaveOutcome saveRelayResult(Connection& c, const RelayInput& in, qint64 rowId)
     }
     const QString tempo = in.tempo.isEmpty() ? kNoTime : in.tempo;
     const QString iscrizione = in.tempoIscrizione.isEmpty() ? kNoTime : in.tempoIscrizione;
-    QStringList sets{QStringLiteral("FlagStaffetta = 'S'")};
-    QVariantList values;
+    QStringList sets{QStringLiteral("FlagStaffetta")};
+    QVariantList values{QStringLiteral("S")};
     const auto set = [&sets, &values](const QString& column, const QVariant& value) {
-        sets.append(column + QStringLiteral(" = ?"));
+        sets.append(column);
         values.append(value);
     };
     const char* legCodes[] = {"CodAtl", "CodAtl1", "CodAtl2", "CodAtl3"};
@@ -451,7 +459,9 @@ SaveOutcome saveRelayResult(Connection& c, const RelayInput& in, qint64 rowId)
     set(QStringLiteral("Corsia"), in.corsia);
     set(QStringLiteral("BatteriaForm"), EntryQueries::printedHeatOrLane(in.batteria, true));
     set(QStringLiteral("CorsiaForm"), EntryQueries::printedHeatOrLane(in.corsia, true));
-    if (!updateEntry(c, id, sets, values))
+    out.id = id;
+    const QString chiRiga = QStringLiteral("la staffetta ") + (in.codSoc + u' ' + in.progrStaf).trimmed();
+    if (!updateEntry(c, id, sets, values, out.entryAdded ? QVariantMap() : shown, true, chiRiga, out))
         return fail();
     const auto club = ClubQueries::clubByCode(c, in.codSoc);
     out.laneShared = laneSharedMessage(

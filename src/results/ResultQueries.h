@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QVector>
 #include <QtGlobal>
 #include <array>
@@ -65,12 +66,17 @@ struct SaveOutcome
     bool athleteAdded = false;
     // The word when another row of the heat holds the lane saved (see laneSharedMessage).
     QString laneShared;
+    // The entry was changed or deleted by another writer since it was shown: nothing written,
+    // `error` names the row, the columns and the values typed.
+    bool refused = false;
 };
 
 // Saves one result in one transaction: adds the athlete's club (never one with an empty code)
 // and the athlete when the meet lacks them, then writes the entry row `rowId`, or, with 0, the
-// athlete's own row in the event (found by his code), adding one when he has none.
-SaveOutcome saveIndividualResult(Connection& c, const ResultInput& in, qint64 rowId);
+// athlete's own row in the event (found by his code), adding one when he has none. A stored row
+// is written against `shown`, the row as the window showed it (or its lookup read it): only the
+// columns whose value differs are written, and none when one of them changed since (ShownRow).
+SaveOutcome saveIndividualResult(Connection& c, const ResultInput& in, qint64 rowId, const QVariantMap& shown = {});
 
 // The athlete's row in the event, by his code; 0 when he has none, -1 on a database error.
 qint64 entryOfAthlete(Connection& c, const EventKey& key, const QString& codAtl);
@@ -142,7 +148,8 @@ struct RelayInput
 // digit, digits and Backspace; anything else refused with a beep.
 KeyVerdict tastoGriglia(int keyCode, const QString& cellText);
 
-// Saves one relay team in one transaction: the row `rowId`, or a new row with 0.
-SaveOutcome saveRelayResult(Connection& c, const RelayInput& in, qint64 rowId);
+// Saves one relay team in one transaction: the row `rowId` against `shown` as the individual save
+// does, or a new row with 0.
+SaveOutcome saveRelayResult(Connection& c, const RelayInput& in, qint64 rowId, const QVariantMap& shown = {});
 
 } // namespace ResultQueries

@@ -7,6 +7,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
+#include "platform/ShownRow.h"
 #include "platform/StatusPanels.h"
 #include "platform/TextCase.h"
 #include "registry/AthleteQueries.h"
@@ -468,23 +469,29 @@ void frmRisultatiPerCodice::salvaRisultato()
     // A change writes the row it opened; a new result writes the athlete's row the lookup found in
     // the event, else finds his row by his code.
     qint64 rowId = m_statoEdit == EDIT ? m_idInModifica : 0;
+    QVariantMap mostrata = m_statoEdit == EDIT ? m_rigaMostrata : QVariantMap();
     if (m_statoEdit == NUOVO && !flagNuovaIscrizione && m_rs->hasCurrent() &&
-        m_rs->text(QStringLiteral("CodAtl")) == in.codAtl)
+        m_rs->text(QStringLiteral("CodAtl")) == in.codAtl) {
         rowId = m_rs->value(QStringLiteral("ID")).toLongLong();
-    const auto o = ResultQueries::saveIndividualResult(deOrvex::Manifestazione(), in, rowId);
+        mostrata = ShownRow::shownRow(*m_rs);
+    }
+    const auto o = ResultQueries::saveIndividualResult(deOrvex::Manifestazione(), in, rowId, mostrata);
     if (!o.ok) {
         Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + o.error, Dialogs::Buttons::OK,
                         Dialogs::Icon::Critical);
-        return;
+        // A row changed or deleted meanwhile is shown as it now stands; the message keeps the values typed.
+        if (!o.refused)
+            return;
+    } else {
+        flagNuovaIscrizione = o.entryAdded;
+        if (o.clubAdded)
+            caricaSocietaStaf();
+        if (!o.laneShared.isEmpty())
+            Dialogs::msgBox(o.laneShared, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+        const QString avviso = ResultQueries::categoryWarning(in.categoria, in.key.categoria);
+        if (!avviso.isEmpty())
+            Dialogs::msgBox(avviso, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
     }
-    flagNuovaIscrizione = o.entryAdded;
-    if (o.clubAdded)
-        caricaSocietaStaf();
-    if (!o.laneShared.isEmpty())
-        Dialogs::msgBox(o.laneShared, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
-    const QString avviso = ResultQueries::categoryWarning(in.categoria, in.key.categoria);
-    if (!avviso.isEmpty())
-        Dialogs::msgBox(avviso, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
 
     if (m_statoEdit == EDIT)
         setStato(LEGGO);

@@ -405,11 +405,14 @@ void frmRisultatiPerCodice::salvaRisultatoStaf()
     for (int box : ResultQueries::relaySplitBoxes(in.key.gara))
         in.passaggi.append(txtPassaggioStaf[size_t(box)]->text());
     const qint64 rowId = m_statoEdit == EDIT ? m_idInModifica : 0;
-    const auto o = ResultQueries::saveRelayResult(deOrvex::Manifestazione(), in, rowId);
+    const auto o = ResultQueries::saveRelayResult(deOrvex::Manifestazione(), in, rowId,
+                                                  m_statoEdit == EDIT ? m_rigaMostrata : QVariantMap());
     if (!o.ok) {
         Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + o.error, Dialogs::Buttons::OK,
                         Dialogs::Icon::Critical);
-        return;
+        // A team changed or deleted meanwhile is shown as it now stands; the message keeps the values typed.
+        if (!o.refused)
+            return;
     }
     if (!o.laneShared.isEmpty())
         Dialogs::msgBox(o.laneShared, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);

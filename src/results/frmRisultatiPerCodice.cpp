@@ -5,6 +5,7 @@
 #include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
+#include "platform/ShownRow.h"
 #include "platform/StatusPanels.h"
 #include "registry/RelayClubMembers.h"
 #include "results/ResultQueries.h"
@@ -389,9 +390,9 @@ void frmRisultatiPerCodice::impostaBottoni()
     if (rsTab().recordCount() == 0)
         for (QPushButton* b : {cmdAvanti, cmdIndietro, cmdModifica, cmdCancella, cmdCancellaTutti})
             b->setVisible(false);
-    const bool eventoScelto =
-        tabAtleti() ? !cboGara->currentText().isEmpty() && !cboSessoGara->currentText().isEmpty()
-                    : !cboGaraStaf->currentText().isEmpty() && !cboSessoStaf->currentText().isEmpty();
+    const bool eventoScelto = tabAtleti()
+                                  ? !cboGara->currentText().isEmpty() && !cboSessoGara->currentText().isEmpty()
+                                  : !cboGaraStaf->currentText().isEmpty() && !cboSessoStaf->currentText().isEmpty();
     if (!eventoScelto)
         cmdNuovo->setVisible(false);
 }
@@ -420,6 +421,7 @@ void frmRisultatiPerCodice::cmdModifica_Click()
     if (!rsTab().hasCurrent())
         return;
     m_idInModifica = rsTab().value(QStringLiteral("ID")).toLongLong();
+    m_rigaMostrata = ShownRow::shownRow(rsTab());
     setStato(EDIT);
     if (tabAtleti())
         bloccaCampi(false);

@@ -4,6 +4,7 @@
 #include "shell/FieldColours.h"
 
 #include <QString>
+#include <QVariantMap>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -247,6 +248,8 @@ private:
     bool m_syncing = false;
     bool m_copying = false;
     qint64 m_idInModifica = 0;
+    // The row opened by "Modifica" as it was shown: its save is written against it.
+    QVariantMap m_rigaMostrata;
     std::unique_ptr<Recordset> m_rs;
     std::unique_ptr<Recordset> m_rsStaf;
     RecordsetModel* m_model = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
+#include "platform/ShownRow.h"
 #include "platform/StatusPanels.h"
 #include "programme/EventCounts.h"
 #include "registry/AthleteQueries.h"
@@ -166,6 +167,13 @@ frmRisultatiPerBatteria::frmRisultatiPerBatteria()
 {
     setObjectName(QStringLiteral("frmRisultatiPerBatteria"));
     setWindowTitle(QStringLiteral("Immissione risultati per batteria"));
+    // A cell refused for an entry changed or deleted meanwhile names the swimmer (or the team).
+    ShownRow::setRowNaming(*m_rsIscrizioni, [](const Recordset& rs, int row) {
+        const auto at = [&](const char* f) { return rs.valueAt(row, QString::fromLatin1(f)).toString().trimmed(); };
+        const QString nome = (at("Cognome") + u' ' + at("nome")).trimmed();
+        return QStringLiteral("L'iscrizione di ") + (nome.isEmpty() ? at("CodAtl") : nome) + QStringLiteral(" in ") +
+               at("Gara");
+    });
     costruisci();
     collega();
     // A programme that could not be read is read again at the operator's first touch of it.

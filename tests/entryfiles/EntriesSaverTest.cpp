@@ -384,3 +384,31 @@ TEST_F(Saver, FailureLeavesTheMeetAsItWas)
     EXPECT_TRUE(EntriesSaver::save(db(), true).ok);
     EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 3);
 }
+
+// Two programs on one meets folder: A loads its entries and is asked its questions; B loads
+// another file into the same work table meanwhile; A's save, checked at the write, stores nothing
+// of either load and says so.
+TEST_F(Saver, ASaveAfterAnotherProgramsLoadStoresNothingOfEither)
+{
+    load({line(individual())});
+    const WorkTable::Stamp loaded = WorkTable::stamp(db());
+    ASSERT_TRUE(loaded.valid());
+    Connection other(QStringLiteral("otherProgram"));
+    ASSERT_TRUE(other.openFile(db().dataSource()));
+    const QString path = EntriesFiles::write(startup.file(QStringLiteral("beta.csv")),
+                                             {line(with(individual(), {{15, ""}, {20, ""}})), line(relay())});
+    ASSERT_TRUE(EntriesFileReader::read(other, path, {}).completed);
+    for (bool replace : {true, false}) {
+        const EntriesSaver::Outcome o = EntriesSaver::save(db(), replace, loaded);
+        EXPECT_FALSE(o.ok);
+        EXPECT_TRUE(o.stale);
+        EXPECT_EQ(o.error, QStringLiteral("I dati caricati sono cambiati: ripetere il caricamento"));
+        EXPECT_TRUE(o.logLines.isEmpty());
+        EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM Atleti"), 0);
+    }
+    // Checked against the table as it now stands, the save goes through.
+    const EntriesSaver::Outcome o = EntriesSaver::save(db(), true, WorkTable::stamp(db()));
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    EXPECT_EQ(o.saved, 2);
+}

@@ -1,5 +1,6 @@
 #include "ProgrammeFixture.h"
 
+#include "entries/frmIscrizioneAtleti.h"
 #include "platform/Database.h"
 #include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
@@ -830,4 +831,61 @@ TEST_F(ProgrammeWindow, RunningNumberAndMinutesTakeOnlyWholeNumbersPastedOrTyped
                       QStringList{QString::fromUtf8(progr ? c.progressivo : "10") + u'/' +
                                   QString::fromUtf8(progr ? "5" : c.durata)});
         }
+}
+
+// An entry open in the entry window while "Ricalcola Batterie" reseeds its event: the entry's
+// save writes its new time and leaves the heat and lane the seeding gave, so no lane holds two.
+TEST_F(ProgrammeWindow, AnEntrySavedAfterAReseedingKeepsTheHeatAndLaneTheSeedingGave)
+{
+    addEvent(10, QStringLiteral("SL50"));
+    ASSERT_EQ(deOrvex::Manifestazione().execute(QStringLiteral("UPDATE Programma SET TipoGara = 'B '")), 1);
+    addEntries(QStringLiteral("SL50"), 12);
+    frmProgrammaGare& p = open();
+    dlg.answer(Dialogs::Answer::OK);
+    p.cmdRicalcolaBatterie_Click();
+    const QString place = QStringLiteral("SELECT Batteria || '/' || Corsia FROM Iscrizioni WHERE ID = ?");
+    const QString twice = QStringLiteral("SELECT Batteria, Corsia FROM Iscrizioni GROUP BY Batteria, Corsia "
+                                         "HAVING count(*) > 1");
+    ASSERT_EQ(rows(twice), QStringList());
+    // The first entry is moved by hand into the lane of the last one, which takes its place.
+    Connection& db = deOrvex::Manifestazione();
+    const qint64 first = db.scalar(QStringLiteral("SELECT min(ID) FROM Iscrizioni")).toLongLong();
+    const qint64 last = db.scalar(QStringLiteral("SELECT max(ID) FROM Iscrizioni")).toLongLong();
+    const QString seeded = rows(place, {first}).value(0);
+    const QString other = rows(place, {last}).value(0);
+    ASSERT_NE(seeded, other);
+    ASSERT_EQ(
+        db.execute(QStringLiteral("UPDATE Iscrizioni SET Batteria = (SELECT Batteria FROM Iscrizioni WHERE ID = ?2),"
+                                  " Corsia = (SELECT Corsia FROM Iscrizioni WHERE ID = ?2) WHERE ID = ?1"),
+                   {first, last}),
+        1);
+    ASSERT_EQ(db.execute(QStringLiteral("UPDATE Iscrizioni SET Batteria = ?, Corsia = ? WHERE ID = ?"),
+                         {seeded.section(u'/', 0, 0).toInt(), seeded.section(u'/', 1, 1).toInt(), last}),
+              1);
+
+    // The entry window opens the first entry in "Modifica".
+    frmMain::instance().trigger(QStringLiteral("mnuIscrizioneAtleti"));
+    frmIscrizioneAtleti& e = frmIscrizioneAtleti::instance();
+    ASSERT_TRUE(e.lista().findId(first));
+    e.grdIscrizioni->setCurrentIndex(e.grdIscrizioni->model()->index(e.lista().position(), 0));
+    e.cmdModifica_Click();
+    ASSERT_EQ(e.cboBatteria->currentText() + u'/' + e.cboCorsia->currentText(), other);
+
+    // The programme window's job puts both back.
+    dlg.answer(Dialogs::Answer::OK);
+    p.cmdRicalcolaBatterie_Click();
+    ASSERT_EQ(rows(place, {first}), QStringList{seeded});
+    ASSERT_EQ(rows(place, {last}), QStringList{other});
+
+    // A new time and "Salva": the time is written, the seeding's heat and lane stand.
+    dlg.clear();
+    e.txtTempo->setText(QStringLiteral("00.58.00"));
+    e.cmdSalva_Click();
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT Batteria || '/' || Corsia, TempoIscrizione FROM Iscrizioni WHERE ID = ?"), {first}),
+        QStringList{seeded + QStringLiteral("|00.58.00")});
+    EXPECT_EQ(rows(twice), QStringList());
+    EXPECT_EQ(e.statoEdit(), QStringLiteral("LEGGO"));
+    frmMain::instance().closeChild(&e);
 }

@@ -8,6 +8,7 @@
 #include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
+#include "programme/frmProgrammaGare.h"
 #include "registry/frmAtletiMan.h"
 #include "registry/frmSocietaMan.h"
 #include "shell/deOrvex.h"
@@ -72,8 +73,9 @@ protected:
     void TearDown() override
     {
         ReadCheck::newAction();
-        for (QWidget* w : {static_cast<QWidget*>(&frmSocietaMan::instance()),
-                           static_cast<QWidget*>(&frmAtletiMan::instance())})
+        for (QWidget* w :
+             {static_cast<QWidget*>(&frmSocietaMan::instance()), static_cast<QWidget*>(&frmAtletiMan::instance()),
+              static_cast<QWidget*>(&frmProgrammaGare::instance())})
             frmMain::instance().closeChild(w);
         OpenMeetTest::TearDown();
     }
@@ -130,8 +132,18 @@ TEST_F(SaveThenHeld, ASaveWhoseListCouldNotBeReadAgainIsToldAsSaved)
              choose(w.cboSocieta, QStringLiteral("NUOTO CLUB"));
              return w.grdAtleti;
          },
-         [] { return frmAtletiMan::instance().cmdSalva; },
-         "SELECT Cognome FROM Atleti WHERE CodAtl = '0000088'"},
+         [] { return frmAtletiMan::instance().cmdSalva; }, "SELECT Cognome FROM Atleti WHERE CodAtl = '0000088'"},
+        {"programme", "Programma",
+         [] {
+             frmMain::instance().trigger(QStringLiteral("mnuProgrammaGare"));
+             frmProgrammaGare& w = frmProgrammaGare::instance();
+             w.cmdNuovo->click();
+             w.txtProgressivoGara->setText(QStringLiteral("15"));
+             choose(w.cboGara, QStringLiteral("SL200"));
+             choose(w.cboSessoGara, QStringLiteral("F"));
+             return w.grdProgramma;
+         },
+         [] { return frmProgrammaGare::instance().cmdSalva; }, "SELECT Gara FROM Programma WHERE ProgressivoGara = 15"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -666,3 +666,28 @@ TEST_F(ResultsImport, AFileMadeFromNamesWithControlCharactersIsReadBackWhole)
     EXPECT_EQ(w.lblMsgErrore->text(), "Caricamento completato");
     EXPECT_EQ(w.grdCaption(), "n.  1 Righe");
 }
+
+// Two programs on one meets folder: A loads its results, B loads other rows into the same work
+// table meanwhile; A's save, checked at the write, stores nothing of either and says so.
+TEST_F(ResultsImport, ASaveAfterAnotherProgramsLoadStoresNothingOfEither)
+{
+    ASSERT_TRUE(WorkTable::insert(db(), row({{16, "010203"}})));
+    const WorkTable::Stamp loaded = WorkTable::stamp(db());
+    ASSERT_TRUE(loaded.valid());
+    Connection other(QStringLiteral("otherProgram"));
+    ASSERT_TRUE(other.openFile(meetPath));
+    ASSERT_GE(other.execute(QStringLiteral("DELETE FROM tempIscrizioni")), 0);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(WorkTable::insert(other, row({{16, "020304"}})));
+    const ResultsSaver::Outcome o = ResultsSaver::save(db(), false, loaded);
+    EXPECT_FALSE(o.ok);
+    EXPECT_TRUE(o.stale);
+    EXPECT_EQ(o.error, QStringLiteral("I dati caricati sono cambiati: ripetere il caricamento"));
+    EXPECT_EQ(o.saved, 0);
+    EXPECT_EQ(rows("SELECT count(*) FROM Iscrizioni"), QStringList{"0"});
+    // The table as it now stands, loaded again: saved whole.
+    const ResultsSaver::Outcome again = ResultsSaver::save(db(), false, WorkTable::stamp(db()));
+    ASSERT_TRUE(again.ok) << again.error.toStdString();
+    EXPECT_EQ(again.saved, 3);
+    EXPECT_EQ(rows("SELECT count(*) FROM Iscrizioni"), QStringList{"3"});
+}

@@ -63,6 +63,8 @@ TEST_F(InvisibleNoteMarks, ANoteLedByAnInvisibleMarkKeepsTheSwimmerInTheResultsF
         for (const TextRoute route : kTextRoutes) {
             SCOPED_TRACE(std::string(routeName(route)) + " \"" + note.toStdString() + '"');
             ASSERT_GE(db().execute(QStringLiteral("UPDATE Iscrizioni SET Note = NULL")), 0);
+            // The list read again, as a click on a heading reads it: the row shown as the file holds it.
+            w().grdRisultati_HeaderClick(2);
             selectRow(0);
             w().cmdModifica->click();
             enterText(w().cboNote, note, route);

@@ -85,6 +85,8 @@ TEST_F(ResultNotes, AnIndividualNoteWithBlanksRoundItIsADisqualificationInTheLis
     EXPECT_EQ(dlg.beeps(), beeps);
     EXPECT_EQ(read(QStringLiteral("SELECT Note FROM Iscrizioni")), QStringList{"Squal. V"});
     ASSERT_GE(db().execute(QStringLiteral("UPDATE Iscrizioni SET Note = NULL")), 0);
+    // The list read again, as a click on a heading reads it: the row shown as the file holds it.
+    w().grdRisultati_HeaderClick(2);
     selectRow(0);
     w().cmdModifica->click();
     pasteNote(w().cboNote, QStringLiteral(" Squal. V "));

@@ -6,6 +6,7 @@
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
+#include "results/frmRisultatiPerCodice.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
 #include "shell/Wiring.h"
@@ -1032,4 +1033,123 @@ TEST_F(HeatWindowTest, TheKeyboardAloneTypesAHeatReachesEveryButtonAndLeaves)
     programme->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(programme, Qt::Key_Escape);
     EXPECT_FALSE(w().isVisible());
+}
+
+// ---- a row open in one window while another window writes it
+
+namespace {
+
+// An event of the results window's own list, and two swimmers whose codes its lookups find.
+void resultsEvent()
+{
+    ASSERT_EQ(db().execute(QStringLiteral("INSERT INTO Programma (ProgressivoGara, Gara, SessoGara, CategoriaGara,"
+                                          " AnnoGara, LivelloGara, TipoGara) VALUES (3, 'SL100', 'M', '', '', '', 'B ')")),
+              1);
+    deOrvex::execute(QStringLiteral("ProgrammaGare"));
+    ASSERT_EQ(db().execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, CodSoc, Anno) VALUES"
+                                          " ('0000031', 'ROSSI', 'Ugo', 'M', '01', 2000),"
+                                          " ('0000032', 'BIANCHI', 'Pio', 'M', '01', 2000)")),
+              2);
+}
+
+frmRisultatiPerCodice& resultsWindowOn(const char* gara)
+{
+    frmMain::instance().trigger(QStringLiteral("mnuRismanuale"));
+    frmRisultatiPerCodice& r = frmRisultatiPerCodice::instance();
+    const std::pair<QComboBox*, QString> boxes[] = {{r.cboGara, QString::fromLatin1(gara)},
+                                                    {r.cboSessoGara, QStringLiteral("M")},
+                                                    {r.cboCategoriaGara, QString()},
+                                                    {r.cboAnnoGara, QString()},
+                                                    {r.cboLivelloGara, QString()}};
+    for (const auto& [box, value] : boxes) {
+        const int i = box->findText(value);
+        EXPECT_GE(i, 0) << value.toStdString();
+        box->setCurrentIndex(i);
+    }
+    // ROSSI's row.
+    QAbstractItemModel* m = r.grdRisultati->model();
+    int row = 0;
+    for (int i = 0; i < m->rowCount(); ++i)
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->data(m->index(i, c)).toString() == QLatin1String("ROSSI"))
+                row = i;
+    r.grdRisultati->setFocus();
+    r.grdRisultati->setCurrentIndex(m->index(row, 1));
+    return r;
+}
+
+} // namespace
+
+TEST_F(HeatWindowTest, AResultsWindowSaveKeepsWhatTheGridStoredMeanwhileAndRefusesAChangeOverIt)
+{
+    resultsEvent();
+    const qint64 id =
+        addEntry("0000031", 1, 3, {{"TempoConseguito", "00.30.00"}, {"TempoIscrizione", "00.35.00"}}, "SL100");
+    frmRisultatiPerCodice& r = resultsWindowOn("SL100");
+    r.cmdModifica->click();
+    ASSERT_EQ(r.cboCorsia->currentText(), QStringLiteral("3"));
+    ASSERT_EQ(r.txtTempo->text(), QStringLiteral("00.30.00"));
+    // The heat grid moves him to lane 6 and gives him 29.50.
+    open();
+    chooseEvent(2);
+    typeCell(0, 23, QStringLiteral("2950"));
+    typeCell(0, 0, QStringLiteral("6"));
+    ASSERT_EQ(entry(id, "Corsia, TempoConseguito"), QStringLiteral("6|00.29.50"));
+    // "Salva" without touching a box writes nothing back.
+    r.cmdSalva->click();
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    EXPECT_EQ(entry(id, "Corsia, TempoConseguito, TempoIscrizione"), QStringLiteral("6|00.29.50|00.35.00"));
+    EXPECT_EQ(r.statoEdit(), QStringLiteral("LEGGO"));
+    EXPECT_EQ(r.cboCorsia->currentText(), QStringLiteral("6"));
+
+    // A note typed beside a lane the grid changed: the note is written, the lane stands.
+    r.cmdModifica->click();
+    typeCell(0, 0, QStringLiteral("2"));
+    r.cboNote->setEditText(QStringLiteral("Squalificato"));
+    r.cmdSalva->click();
+    EXPECT_EQ(dlg.messageTexts(), QStringList());
+    EXPECT_EQ(entry(id, "Corsia, TempoConseguito, Note"), QStringLiteral("2|00.29.50|Squalificato"));
+
+    // A time typed over a time the grid changed meanwhile: refused, named, and the row shown as it stands.
+    r.cmdModifica->click();
+    typeCell(0, 23, QStringLiteral("2900"));
+    r.txtTempo->setText(QStringLiteral("00.28.00"));
+    r.cmdSalva->click();
+    ASSERT_EQ(dlg.messageTexts().size(), 1);
+    const QString word = dlg.messageTexts().value(0);
+    EXPECT_TRUE(
+        word.startsWith(QStringLiteral("Impossibile salvare i dati: l'iscrizione di ROSSI Ugo è stata cambiata")))
+        << word.toStdString();
+    EXPECT_TRUE(word.contains(QStringLiteral("TempoConseguito 00.28.00"))) << word.toStdString();
+    EXPECT_EQ(entry(id, "Corsia, TempoConseguito"), QStringLiteral("2|00.29.00"));
+    EXPECT_EQ(r.statoEdit(), QStringLiteral("LEGGO"));
+    EXPECT_EQ(r.txtTempo->text(), QStringLiteral("00.29.00"));
+    frmMain::instance().closeChild(&r);
+}
+
+TEST_F(HeatWindowTest, ATimeTypedIntoARowTheResultsWindowDeletedIsRefusedWithAWord)
+{
+    resultsEvent();
+    const qint64 id = addEntry("0000031", 1, 3, {}, "SL100");
+    addEntry("0000032", 1, 4, {}, "SL100");
+    open();
+    chooseEvent(2);
+    ASSERT_EQ(column(2), (QStringList{QStringLiteral("ROSSI"), QStringLiteral("BIANCHI")}));
+    frmRisultatiPerCodice& r = resultsWindowOn("SL100");
+    ASSERT_EQ(r.lblCognome->text(), QStringLiteral("ROSSI"));
+    dlg.answer(Dialogs::Answer::Yes);
+    r.cmdCancella_Click();
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE ID = ?"), {id}).toInt(), 0)
+        << dlg.messageTexts().join(u'/').toStdString();
+    const int asked = dlg.messageTexts().size();
+    // The grid still lists him.
+    typeCell(0, 23, QStringLiteral("2700"));
+    ASSERT_EQ(dlg.messageTexts().size(), asked + 1);
+    const QString word = dlg.messageTexts().value(asked);
+    EXPECT_EQ(word, QStringLiteral("Impossibile salvare i dati: L'iscrizione di ROSSI Ugo in SL100 non esiste più: "
+                                   "nulla è stato salvato. Valori scritti, non salvati: TempoConseguito 00.27.00."));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Iscrizioni")).toInt(), 1);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE TempoConseguito = '00.27.00'")).toInt(),
+              0);
+    frmMain::instance().closeChild(&r);
 }
