@@ -163,6 +163,31 @@ ReadResult readLines(const QString& path, qint64 maxBytes)
     return r;
 }
 
+RowsResult readRows(const QString& path, qint64 maxBytes)
+{
+    RowsResult r;
+    ReadResult file = readLines(path, maxBytes);
+    if (!file.ok) {
+        r.refusal = RowsResult::Refusal::Unreadable;
+        r.error = file.error;
+        return r;
+    }
+    // Counted only after the text rules: the end mark alone after the header is no row.
+    if (!textLines(&file.lines)) {
+        r.refusal = RowsResult::Refusal::NotText;
+        r.error = notTextMessage(path);
+    } else if (file.lines.isEmpty()) {
+        r.refusal = RowsResult::Refusal::Empty;
+        r.error = QStringLiteral("Il file è vuoto: ") + path;
+    } else if (file.lines.size() < 2) {
+        r.refusal = RowsResult::Refusal::NoRows;
+        r.error = QStringLiteral("Il file ") + path + QStringLiteral(" non contiene righe");
+    } else {
+        r.lines = std::move(file.lines);
+    }
+    return r;
+}
+
 bool writeLines(const QString& path, const QStringList& lines, QString* error)
 {
     PendingFile f(path);

@@ -48,6 +48,27 @@ struct ReadResult
 // Reads a whole text file. maxBytes guards against a huge or wrong file.
 ReadResult readLines(const QString& path, qint64 maxBytes = 512ll * 1024 * 1024);
 
+// A file of rows under a header line, as every import that replaces a meet's rows reads it:
+// readLines(), then textLines()'s rules, then the guard that a file holding no row after its
+// header is refused. An import that empties a table before it loads would otherwise empty it and
+// add nothing (a header and the end mark after it is such a file).
+struct RowsResult
+{
+    enum class Refusal {
+        None,
+        Unreadable, // not opened or not read whole
+        NotText,    // a control character in a line
+        Empty,      // no line at all
+        NoRows,     // the header and nothing after it
+    };
+    Refusal refusal = Refusal::None;
+    QString error; // why the file is refused, for the operator; empty when it is read
+    QStringList lines; // the header first
+
+    bool ok() const { return refusal == Refusal::None; }
+};
+RowsResult readRows(const QString& path, qint64 maxBytes = 512ll * 1024 * 1024);
+
 // Writes the lines, each followed by CR LF, replacing the file whole (WholeFile): a failed write
 // leaves the old file as it was. Returns false with a message when the file cannot be written.
 bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr);

@@ -328,13 +328,23 @@ QStringList manyLines(int n)
 
 } // namespace
 
-TEST_F(ReaderFiles, HeaderOnlyFileCompletesWithNoRows)
+// A file of no row would let "Salva" replace the meet's entries with none: the read is refused.
+TEST_F(ReaderFiles, FileOfNoRowAfterItsHeaderIsRefused)
 {
-    const auto o = read(EntriesFiles::write(path(), {}));
-    EXPECT_TRUE(o.completed);
-    EXPECT_EQ(o.rows, 0);
-    EXPECT_TRUE(o.message.isEmpty());
-    EXPECT_EQ(workRows(), 0);
+    const QByteArray header = EntriesFiles::header().toLatin1();
+    for (const QByteArray& bytes : {header + "\r\n", header + "\r\n\x1A", header + "\n\x1A", header + "\x1A"}) {
+        const QString file = path();
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        const auto o = read(file);
+        EXPECT_FALSE(o.completed) << bytes.toStdString();
+        EXPECT_EQ(o.rows, 0);
+        EXPECT_EQ(o.message, kStop + QStringLiteral("Il file ") + file + QStringLiteral(" non contiene righe"));
+        EXPECT_EQ(workRows(), 0);
+    }
 }
 
 TEST_F(ReaderFiles, EveryDataLineBecomesOneNumberedRow)

@@ -194,13 +194,14 @@ TEST_F(ImportWindow, CompletedReadShowsItsRowsInGreen)
     EXPECT_EQ(gridValue(w, 2, "CodAtl2").toString(), "0022222");
 }
 
-TEST_F(ImportWindow, HeaderOnlyFileCompletesWithNoRows)
+// "Salva" with "Cancellazione iscrizioni esistenti?" answered Yes would empty the meet's entries.
+TEST_F(ImportWindow, HeaderOnlyFileIsRefusedAndSalvaStaysOff)
 {
     frmIscrizioniDaFile& w = loaded({});
-    EXPECT_EQ(w.lblMsgErrore->text(), "Caricamento completato");
+    EXPECT_EQ(w.lblMsgErrore->text(), QStringLiteral("Caricamento interrotto.\r\n\r\nIl file ") +
+                                          w.txtNomeFile->text() + QStringLiteral(" non contiene righe"));
     EXPECT_EQ(w.lblNumIscrizioni->text(), "Caricate n.  0 iscrizioni");
-    EXPECT_EQ(w.grdCaption(), "n.  0 Iscrizioni");
-    EXPECT_TRUE(w.cmdSalva->isEnabled());
+    EXPECT_FALSE(w.cmdSalva->isEnabled());
 }
 
 TEST_F(ImportWindow, StoppedReadShowsItsMessageInRedAndNoSalva)
