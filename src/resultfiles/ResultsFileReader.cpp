@@ -104,9 +104,13 @@ ResultsFileReader::Line ResultsFileReader::convert(Connection& db, const QString
                   QStringLiteral(" ]  non corretto alla riga ") + number(n);
     // A number, code or date of other digits (another script's) would be stored as a value no window
     // can type and no file can carry: the line is refused, as the entries file's reader does.
+    // The athlete code and the card number are written in the number form, where a negative code
+    // (0000-12) keeps its sign (-12): the sign before the digits reads back, padded as a code.
     const auto otherThanDigits = [&field](int k) {
-        const QString v = field(k);
-        return !v.isEmpty() && !Numbers::isDigits(v, int(v.size()));
+        QString v = field(k);
+        if ((k == L::CodiceAtleta || k == L::NumeroCartellino) && v.startsWith(u'-'))
+            v.remove(0, 1);
+        return !field(k).isEmpty() && (v.isEmpty() || !Numbers::isDigits(v, int(v.size())));
     };
     static const std::pair<int, const char*> numbers[] = {
         {L::NumeroCartellino, "Numero cartellino"},
