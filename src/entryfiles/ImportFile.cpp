@@ -6,10 +6,10 @@
 
 namespace ImportFile {
 
-Lines read(const QString& path)
+Lines read(const QString& path, const AnsiText::RowTest& readsAsRow)
 {
     Lines out;
-    AnsiText::RowsResult file = AnsiText::readRows(Paths::resolve(path), 100ll * 1024 * 1024);
+    AnsiText::RowsResult file = AnsiText::readRows(Paths::resolve(path), 100ll * 1024 * 1024, readsAsRow);
     if (!file.ok()) {
         out.refusal = file.error;
         return out;

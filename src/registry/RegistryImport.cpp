@@ -106,12 +106,17 @@ RegistryImport::Outcome RegistryImport::run(const QString& path, Progress* progr
     p.setCaption(QStringLiteral("Leggo il file LSQ"));
     p.setValue(0);
 
-    AnsiText::RowsResult file = AnsiText::readRows(path);
+    AnsiText::RowsResult file = AnsiText::readRows(path, 512ll * 1024 * 1024, AnsiText::rowByNumberField(kFields, 1));
     switch (file.refusal) {
     case AnsiText::RowsResult::Refusal::None:
         break;
     case AnsiText::RowsResult::Refusal::Unreadable:
         out.result = Result::Unreadable;
+        out.message = QStringLiteral("Caricamento interrotto.\n\n") + file.error + u'\n' + kNothingChanged;
+        return out;
+    case AnsiText::RowsResult::Refusal::NoHeader:
+        out.result = Result::NoHeader;
+        out.lineNumber = 1;
         out.message = QStringLiteral("Caricamento interrotto.\n\n") + file.error + u'\n' + kNothingChanged;
         return out;
     case AnsiText::RowsResult::Refusal::NotText:

@@ -151,7 +151,7 @@ ResultsFileReader::Outcome ResultsFileReader::read(Connection& db, const QString
         return databaseFailure();
 
     // A file that is not a results file at all leaves the work table empty.
-    const ImportFile::Lines file = ImportFile::read(path);
+    const ImportFile::Lines file = ImportFile::read(path, AnsiText::rowByNumberField(L::kMinimumFields, L::CodiceGara));
     if (!file.ok()) {
         out.message = EntriesFileReader::stopMessage(file.refusal);
         if (!tx.commit())
@@ -160,7 +160,7 @@ ResultsFileReader::Outcome ResultsFileReader::read(Connection& db, const QString
     }
 
     int counter = 1;
-    // Line 1 is the header, skipped unread.
+    // Line 1 is the header (the read above refused a file whose line 1 is a row).
     for (qsizetype i = 1; i < file.lines.size(); ++i) {
         Line line = convert(db, file.lines[i], out.rows + 1);
         if (line.hasRow) {

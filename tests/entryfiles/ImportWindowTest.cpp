@@ -222,7 +222,7 @@ TEST_F(ImportWindow, StoppedReadShowsItsMessageInRedAndNoSalva)
     EXPECT_EQ(colour(w.lblMsgErrore), QColor(0, 0xC0, 0));
 }
 
-// An entry time whose seconds pass 59, a short one that completes to no time, or a long one whose first
+// An entry time whose seconds pass 59, a short one that reads as no time, or a long one whose first
 // six digits are no time, stops the read at its line; nothing of the file reaches the meet, while the
 // no-time forms of the field still read.
 TEST_F(ImportWindow, EntryTimePastAMinutesSecondsStopsTheReadAndSavesNothing)
@@ -230,7 +230,7 @@ TEST_F(ImportWindow, EntryTimePastAMinutesSecondsStopsTheReadAndSavesNothing)
     db().execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, Gara, FlagStaffetta) VALUES ('1', 'DO50', 'A')"));
     const QString before =
         db().scalar(QStringLiteral("SELECT group_concat(ID || CodAtl || Gara) FROM Iscrizioni")).toString();
-    for (const char* bad : {"006500", "006000", "996000", "6500", "65", "5", "0065001", "0160001"}) {
+    for (const char* bad : {"006500", "006000", "996000", "6500", "16700", "0065001", "0160001"}) {
         frmIscrizioniDaFile& w =
             loaded({line(individual()), line(with(individual(), {{15, bad}})), line(individual())});
         EXPECT_EQ(w.lblMsgErrore->text(),

@@ -719,3 +719,13 @@ TEST_F(ResultsImport, SignedCodeReadsBackPaddedAndOtherSignsAreRefused)
     EXPECT_EQ(rows("SELECT CodAtl, Cognome, TempoConseguito FROM tempIscrizioni"),
               QStringList{"0000-12|MENO|01.04.87"});
 }
+
+// A file whose header line is missing would lose its first result without a word.
+TEST_F(ResultsImport, FileWithoutItsHeaderIsRefusedNamingLineOne)
+{
+    const QString path = ts.file(QStringLiteral("senza.csv"));
+    ASSERT_TRUE(AnsiText::writeLines(path, {resultLine(), resultLine({{7, "11111"}})}));
+    frmRisultatiDaFile& w = loaded(path);
+    EXPECT_EQ(w.lblMsgErrore->text(), stop("Manca la riga di intestazione: la riga  1 è una riga di dati"));
+    EXPECT_FALSE(w.cmdSalva->isEnabled());
+}
