@@ -1,6 +1,7 @@
 #include "shell/ValueKinds.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Numbers.h"
 #include "platform/PlainText.h"
 #include "platform/TextCase.h"
 #include "shell/FieldColours.h"
@@ -23,15 +24,12 @@ namespace {
 
 bool isAsciiDigit(QChar c)
 {
-    return c >= u'0' && c <= u'9';
+    return Numbers::isDigits(QString(c), 1);
 }
 
 bool asciiDigitsOnly(QStringView s)
 {
-    for (QChar c : s)
-        if (!isAsciiDigit(c))
-            return false;
-    return true;
+    return Numbers::isDigits(s.toString(), int(s.size()));
 }
 
 bool isControl(QChar c)
