@@ -2,6 +2,9 @@
 // of many results with splits and relay legs, then "Carica" and "Salva" (replacing the entries,
 // log window included) of "Import risultati da file" on the file just written.
 //
+// "Carica" then runs again on the same file once the meet holds 20,000 athletes: each row finds its
+// athlete by code, so its time a row must stay close to the first load's.
+//
 //   build/bench/results_files [results]      (default 3100 results, one in ten a relay team, which
 //                                             with their splits make a file of about 10,000 rows)
 
@@ -56,14 +59,44 @@ const char* const kNames[] = {"Niccolò", "Andrea", "Zoë", "Mattia", "Gaia", "N
 const char* const kIndividual[] = {"SL50", "SL100", "SL200", "DO100", "RA100", "FA100", "MI200", "MI400"};
 const char* const kRelay[] = {"SL4X50", "SL4X100", "MI4X100", "SL4X200", "MI4X50"};
 
+QString clubCode(int c)
+{
+    return QString::number(100 + c).rightJustified(6, u'0');
+}
+
+QString athleteCode(int a)
+{
+    return QString::number(10000 + a * 7).rightJustified(7, u'0');
+}
+
+int clubsFor(int results)
+{
+    return std::max(2, results / 40);
+}
+
+int athletesFor(int results)
+{
+    return std::max(8, results / 3);
+}
+
+// The meet's athletes made up to `total`, the new ones in no entry.
+bool addAthletes(Connection& db, int from, int total, int clubs)
+{
+    Transaction tx(db);
+    for (int a = from; a < total; ++a)
+        if (db.execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, Anno, CodSoc, Categoria) "
+                                      "VALUES (?, 'BIANCHI', 'Luca', 'M', 2008, ?, 'JUNIORES')"),
+                       {athleteCode(a), clubCode(a % clubs)}) != 1)
+            return false;
+    return tx.commit();
+}
+
 bool fillMeet(Connection& db, int results)
 {
     QRandomGenerator g(20240420);
-    const int clubs = std::max(2, results / 40);
-    const int athletes = std::max(8, results / 3);
+    const int clubs = clubsFor(results);
+    const int athletes = athletesFor(results);
     Transaction tx(db);
-    auto clubCode = [](int c) { return QString::number(100 + c).rightJustified(6, u'0'); };
-    auto athleteCode = [](int a) { return QString::number(10000 + a * 7).rightJustified(7, u'0'); };
     auto time = [&g](int minutes) {
         return twoDigits(minutes) + u'.' + twoDigits(g.bounded(60)) + u'.' + twoDigits(g.bounded(100));
     };
@@ -153,8 +186,28 @@ int main(int argc, char** argv)
     std::printf("Nella manifestazione: %d iscrizioni\n",
                 db.scalar(QStringLiteral("SELECT count(*) FROM Iscrizioni")).toInt());
 
+    // The same file into a meet of 20,000 athletes: "Carica" looks each row's athlete up by code.
+    constexpr int kManyAthletes = 20000;
+    const int fewAthletes = athletesFor(results);
+    if (!addAthletes(db, fewAthletes, kManyAthletes, clubsFor(results))) {
+        std::fprintf(stderr, "%s\n", qPrintable(db.lastError()));
+        return 1;
+    }
+    const int rowsFew = w.numeroRighe();
+    const BenchTime loadedMany = timeOnce([&] { w.cmdCarica_Click(); });
+    const int rowsMany = w.numeroRighe();
+    const double perRowFew = double(std::max<qint64>(loaded.ms, 1)) / std::max(rowsFew, 1);
+    const double perRowMany = double(std::max<qint64>(loadedMany.ms, 1)) / std::max(rowsMany, 1);
+    const double ratio = perRowMany / perRowFew;
+    std::printf("Carica con %d atleti: %d righe in %lld ms, %lld ms di processore; con %d atleti %.3f ms a riga, "
+                "con %d atleti %.3f ms a riga (%.2f volte)\n",
+                kManyAthletes, rowsMany, loadedMany.ms, loadedMany.cpuMs, fewAthletes, perRowFew, kManyAthletes,
+                perRowMany, ratio);
+
     w.cmdEsci_Click();
     Dialogs::setService(nullptr);
     deOrvex::reset();
-    return exported.ms < 1000 && loaded.ms < 1000 && saved.ms < 1000 ? 0 : 2;
+    // A few ms of either load are noise on a busy machine: the ratio counts from 3 times.
+    const bool scales = ratio <= 3.0 || loadedMany.ms < 100;
+    return exported.ms < 1000 && loaded.ms < 1000 && saved.ms < 1000 && scales ? 0 : 2;
 }

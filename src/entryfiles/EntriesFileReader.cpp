@@ -39,18 +39,17 @@ QString lineNo(int n)
     return Numbers::leadingBlankForm(n);
 }
 
+// Digits 0-9 only (an empty field too), by the one routine: a superscript or another script's
+// digit is no digit of a code, a time or a number.
 bool allDigits(const QString& s)
 {
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
+    return Numbers::isDigits(s, int(s.size()));
 }
 
-// A date must be at least eight characters long and begin with a year that reads as a number.
+// A date must be at least eight characters long and begin with the eight digits yyyymmdd.
 bool dateFails(const QString& d)
 {
-    return d.size() < 8 || !Numbers::readsAsNumber(d.left(4));
+    return d.size() < 8 || !allDigits(d.left(8));
 }
 
 // Codes shorter than the meet's width get leading zeros; empty and longer codes stay as read.
@@ -73,7 +72,10 @@ QString entryTime(const QString& field, bool* refused)
         zero = zero && c == u'0';
     if (zero)
         return QStringLiteral("99.99.99");
-    const QString time = normalizzaTempo(field.mid(0, 2) + u'.' + field.mid(2, 2) + u'.' + field.mid(4, 2));
+    // The field is a number: a spreadsheet writes 013456 as 13456. Zeros put back in front make it
+    // the six digits mmsscc it stands for (01.34.56), never another time (13.45.60).
+    const QString digits = field.size() < 6 ? QString(6 - field.size(), u'0') + field : field;
+    const QString time = normalizzaTempo(digits.mid(0, 2) + u'.' + digits.mid(2, 2) + u'.' + digits.mid(4, 2));
     // Read as mmsscc, a field must give a time a clock shows, as in the results file: six digits
     // past a minute's seconds would sort before a minute, and a short field completes to a text
     // such as "06.0..00" ("65") or 00.65.00 ("6500"). A longer field is read from its first six
@@ -189,6 +191,8 @@ EntriesFileReader::Line EntriesFileReader::convert(const QString& text, int n, c
         if (!m.cognome.isEmpty() && dateFails(m.dataNascita))
             fail(memberTexts[k], f(L::legColumn(k, L::LegDataNascita)), wrongDate);
     }
+    if (relay && !allDigits(r.progrStaf))
+        fail("Campo 59 - Progressivo squadra staffetta [ ", f(L::ProgressivoSquadraStaffetta), wrong);
     if (dateFails(r.dataGara))
         fail("Campo 32 - Data manifestazione [ ", f(L::DataGiornata), wrongDate);
     // A time with other characters than digits would be stored as no time without a word, and
@@ -216,7 +220,8 @@ EntriesFileReader::Outcome EntriesFileReader::read(Connection& db, const QString
 
     // The whole file is looked at before any row is added, so a file that is not an entries
     // file at all leaves the work table empty.
-    const ImportFile::Lines file = ImportFile::read(path);
+    const ImportFile::Lines file =
+        ImportFile::read(path, AnsiText::rowByNumberField(L::kMinimumColumns, L::CodiceGara));
     const QString& refusal = file.refusal;
     if (!refusal.isEmpty()) {
         out.message = stopMessage(refusal);
@@ -226,7 +231,7 @@ EntriesFileReader::Outcome EntriesFileReader::read(Connection& db, const QString
     }
 
     int lastShown = 0;
-    // Line 1 is the header, skipped unread.
+    // Line 1 is the header (the read above refused a file whose line 1 is a row).
     for (qsizetype i = 1; i < file.lines.size(); ++i) {
         Line line = convert(file.lines[i], out.rows + 1, options);
         if (line.hasRow) {

@@ -6,6 +6,7 @@
 #include "platform/Numbers.h"
 #include "platform/PlainText.h"
 #include "platform/Progress.h"
+#include "platform/TextCase.h"
 #include "programme/Seeding.h"
 #include "registry/RegistryRules.h"
 #include "shell/Categories.h"
@@ -116,7 +117,7 @@ QString individualLine(const Columns& c, const QString& eventNumber, const QStri
     l.set(L::SessoAtleta, c.text(cSesso));
     l.set(L::CategoriaAtleta, EntriesFileWriter::categoryCode(c.value(cCategoria)));
     l.set(L::CodiceAtleta, c.text(cCodAtl));
-    l.set(L::CognomeAtleta, c.text(cCognome).toUpper());
+    l.set(L::CognomeAtleta, TextCase::capitals(c.text(cCognome)));
     l.set(L::NomeAtleta, c.text(cNome));
     l.set(L::DataNascitaAtleta, EntriesFileWriter::birthDate(c.text(cDataNascita)));
     l.set(L::NazionalitaAtleta, QStringLiteral("ITA"));
@@ -217,7 +218,7 @@ private:
 QString undatedRow(const Columns& c, bool relay, int lineNumber)
 {
     const QString who = relay ? c.text(cSocieta) + QStringLiteral(" staffetta ") + c.text(cProgrStaf)
-                              : c.text(cCognome).toUpper() + u' ' + c.text(cNome);
+                              : TextCase::capitals(c.text(cCognome)) + u' ' + c.text(cNome);
     return EntriesFileWriter::undatedLine(lineNumber, who,
                                           {c.text(cGara), c.text(cSessoGara), c.text(cCategoriaGara),
                                            c.text(cAnnoGara), c.text(cLivelloGara)});

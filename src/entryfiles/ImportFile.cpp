@@ -6,20 +6,12 @@
 
 namespace ImportFile {
 
-Lines read(const QString& path)
+Lines read(const QString& path, const AnsiText::RowTest& readsAsRow)
 {
     Lines out;
-    AnsiText::ReadResult file = AnsiText::readLines(Paths::resolve(path), 100ll * 1024 * 1024);
-    if (!file.ok) {
+    AnsiText::RowsResult file = AnsiText::readRows(Paths::resolve(path), 100ll * 1024 * 1024, readsAsRow);
+    if (!file.ok()) {
         out.refusal = file.error;
-        return out;
-    }
-    if (!AnsiText::textLines(&file.lines)) {
-        out.refusal = AnsiText::notTextMessage(path);
-        return out;
-    }
-    if (file.lines.isEmpty()) {
-        out.refusal = QStringLiteral("Il file è vuoto: ") + path;
         return out;
     }
     for (qsizetype i = 0; i < file.lines.size(); ++i) {

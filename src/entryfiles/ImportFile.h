@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/AnsiText.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +22,7 @@ struct Lines
 };
 
 // Reads the file (any letter case of its name) whole.
-Lines read(const QString& path);
+// A first line that `readsAsRow` takes for a row refuses the file naming line 1.
+Lines read(const QString& path, const AnsiText::RowTest& readsAsRow = {});
 
 } // namespace ImportFile

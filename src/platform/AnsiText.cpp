@@ -1,9 +1,12 @@
 #include "platform/AnsiText.h"
 
+#include "platform/Numbers.h"
 #include "platform/WholeFile.h"
 
 #include <QFile>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace AnsiText {
 
@@ -88,15 +91,30 @@ QStringList splitLines(const QString& text)
 bool decodeFile(const QByteArray& bytes, QString* text)
 {
     static const QByteArray mark("\xEF\xBB\xBF");
-    if (!bytes.startsWith(mark)) {
+    const bool marked = bytes.startsWith(mark);
+    const QByteArrayView body = marked ? QByteArrayView(bytes).sliced(mark.size()) : QByteArrayView(bytes);
+    // Plain ASCII reads the same either way.
+    if (!marked && std::all_of(body.begin(), body.end(), [](char b) { return (b & 0x80) == 0; })) {
         *text = decode(bytes);
         return true;
     }
     // Stateless: a sequence cut short at the end counts as an error instead of waiting for more.
+    // The test is made on the whole file: an editor or a spreadsheet saves UTF-8 without the mark,
+    // and a single-byte file whose every high byte happens to start a valid sequence is as good as
+    // unheard of (an accented capital before a symbol byte, each time).
     QStringDecoder utf8(QStringDecoder::Utf8,
                         QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    *text = utf8.decode(QByteArrayView(bytes).sliced(mark.size()));
-    return !utf8.hasError();
+    QString asUtf8 = utf8.decode(body);
+    if (!utf8.hasError()) {
+        *text = std::move(asUtf8);
+        return true;
+    }
+    if (marked) {
+        *text = std::move(asUtf8);
+        return false;
+    }
+    *text = decode(bytes);
+    return true;
 }
 
 bool isPlainLine(const QString& line)
@@ -160,6 +178,45 @@ ReadResult readLines(const QString& path, qint64 maxBytes)
     }
     r.lines = splitLines(text);
     r.ok = true;
+    return r;
+}
+
+RowTest rowByNumberField(int minFields, int numberField)
+{
+    return [minFields, numberField](const QString& line) {
+        const QStringList f = line.split(u';');
+        if (f.size() < minFields || f.size() < numberField)
+            return false;
+        const QString v = f[numberField - 1].trimmed();
+        return !v.isEmpty() && Numbers::isDigits(v, int(v.size()));
+    };
+}
+
+RowsResult readRows(const QString& path, qint64 maxBytes, const RowTest& readsAsRow)
+{
+    RowsResult r;
+    ReadResult file = readLines(path, maxBytes);
+    if (!file.ok) {
+        r.refusal = RowsResult::Refusal::Unreadable;
+        r.error = file.error;
+        return r;
+    }
+    // Counted only after the text rules: the end mark alone after the header is no row.
+    if (!textLines(&file.lines)) {
+        r.refusal = RowsResult::Refusal::NotText;
+        r.error = notTextMessage(path);
+    } else if (!file.lines.isEmpty() && readsAsRow && readsAsRow(file.lines.first())) {
+        r.refusal = RowsResult::Refusal::NoHeader;
+        r.error = QStringLiteral("Manca la riga di intestazione: la riga  1 è una riga di dati");
+    } else if (file.lines.isEmpty()) {
+        r.refusal = RowsResult::Refusal::Empty;
+        r.error = QStringLiteral("Il file è vuoto: ") + path;
+    } else if (file.lines.size() < 2) {
+        r.refusal = RowsResult::Refusal::NoRows;
+        r.error = QStringLiteral("Il file ") + path + QStringLiteral(" non contiene righe");
+    } else {
+        r.lines = std::move(file.lines);
+    }
     return r;
 }
 

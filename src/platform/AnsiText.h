@@ -4,12 +4,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class WholeFile;
 
 // "ANSI" text as the legacy files hold it: Windows-1252, lines ended by CR LF. A file that starts
-// with the UTF-8 mark is read as UTF-8; files are always written as Windows-1252.
+// with the UTF-8 mark, or whose bytes form valid UTF-8 throughout, is read as UTF-8; files are
+// always written as Windows-1252.
 namespace AnsiText {
 
 QString decode(const QByteArray& bytes);
@@ -22,8 +24,10 @@ bool encodable(const QString& text);
 // Splits text into lines at CR LF, LF or a lone CR; a final line end makes no extra empty line.
 QStringList splitLines(const QString& text);
 
-// Decodes a whole file's bytes: after the UTF-8 mark as UTF-8 (the mark dropped), otherwise as
-// Windows-1252. False when the bytes after the mark are not valid UTF-8.
+// Decodes a whole file's bytes: after the UTF-8 mark as UTF-8 (the mark dropped); without it as
+// UTF-8 when every byte above 7F is part of a valid UTF-8 sequence, otherwise as Windows-1252.
+// Judged on the whole file, never line by line. False when the bytes after the mark are not
+// valid UTF-8.
 bool decodeFile(const QByteArray& bytes, QString* text);
 
 // Whether a line holds no control character other than a tab: a line of a text file, not of a
@@ -47,6 +51,34 @@ struct ReadResult
 
 // Reads a whole text file. maxBytes guards against a huge or wrong file.
 ReadResult readLines(const QString& path, qint64 maxBytes = 512ll * 1024 * 1024);
+
+// A file of rows under a header line, as every import that replaces a meet's rows reads it:
+// readLines(), then textLines()'s rules, then the guard that a file holding no row after its
+// header is refused. An import that empties a table before it loads would otherwise empty it and
+// add nothing (a header and the end mark after it is such a file).
+struct RowsResult
+{
+    enum class Refusal {
+        None,
+        Unreadable, // not opened or not read whole
+        NotText,    // a control character in a line
+        Empty,      // no line at all
+        NoRows,     // the header and nothing after it
+        NoHeader,   // line 1 reads as a row: the header is missing
+    };
+    Refusal refusal = Refusal::None;
+    QString error; // why the file is refused, for the operator; empty when it is read
+    QStringList lines; // the header first
+
+    bool ok() const { return refusal == Refusal::None; }
+};
+// `readsAsRow` tells a row from the header: a file whose first line reads as a row has lost its
+// header, and is refused naming line 1 rather than read without that row.
+using RowTest = std::function<bool(const QString& line)>;
+RowsResult readRows(const QString& path, qint64 maxBytes = 512ll * 1024 * 1024, const RowTest& readsAsRow = {});
+// The row test of a file of ";" fields: at least `minFields` fields, and field `numberField`
+// (from 1) a number of digits 0-9 where the header holds a column name.
+RowTest rowByNumberField(int minFields, int numberField);
 
 // Writes the lines, each followed by CR LF, replacing the file whole (WholeFile): a failed write
 // leaves the old file as it was. Returns false with a message when the file cannot be written.

@@ -14,10 +14,11 @@ inline QString blanks(int n)
 }
 
 // Left-justified in `width` letters as they show (a letter with its accent is one), cut when
-// longer: a name keeps the columns after it where they belong.
+// longer: a name keeps the columns after it where they belong. Counted on the text's one form, so
+// an invisible character stored before the rule existed is no letter of the column.
 inline QString fixed(const QString& s, int width)
 {
-    return PlainText::padShown(s, width);
+    return PlainText::padShown(PlainText::clean(s), width);
 }
 
 } // namespace Columns

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -272,9 +273,29 @@ namespace {
 class FileCheckedPrintDialog : public QPrintDialog
 {
 public:
-    using QPrintDialog::QPrintDialog;
+    FileCheckedPrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(printer, parent)
+    {
+        // The dialog's own accepting button (and Enter, which presses it) runs the desktop's file
+        // check before accept() is reached: the name is judged before that check instead.
+        for (QDialogButtonBox* buttons : findChildren<QDialogButtonBox*>()) {
+            if (!QObject::disconnect(buttons, SIGNAL(accepted()), this, SLOT(_q_checkFields())))
+                continue;
+            QObject::connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+                if (nameTaken())
+                    QMetaObject::invokeMethod(this, "_q_checkFields");
+            });
+        }
+    }
 
     void accept() override
+    {
+        if (nameTaken())
+            QPrintDialog::accept();
+    }
+
+private:
+    // False, with the writer's message shown, when the print to the file would refuse the name.
+    bool nameTaken()
     {
         // The file's box is enabled only while the job goes to a file.
         const auto* name = findChild<QLineEdit*>(QStringLiteral("filename"));
@@ -282,10 +303,10 @@ public:
             const QString refusal = PrintJob::fileRefusal(name->text());
             if (!refusal.isEmpty()) {
                 msgBox(refusal, Buttons::OK, Icon::Exclamation);
-                return;
+                return false;
             }
         }
-        QPrintDialog::accept();
+        return true;
     }
 };
 

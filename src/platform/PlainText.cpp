@@ -2,11 +2,32 @@
 
 #include <QTextBoundaryFinder>
 
+#include <utility>
+
 namespace PlainText {
 
 namespace {
 
 bool g_on = true;
+
+// Unicode's Default_Ignorable_Code_Point ranges (DerivedCoreProperties): characters shown as
+// nothing, which Qt has no test of. The format characters among them are dropped by their category.
+constexpr std::pair<char32_t, char32_t> kIgnorable[] = {
+    {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x061C, 0x061C},   {0x115F, 0x1160},   {0x17B4, 0x17B5},   {0x180B, 0x180F},
+    {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2060, 0x206F},   {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},
+    {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+};
+
+// Judged by code point: a character written as two UTF-16 units (a tag character) is one character.
+bool droppedCodePoint(char32_t c)
+{
+    if (QChar::category(c) == QChar::Other_Format)
+        return true;
+    for (const auto& [first, last] : kIgnorable)
+        if (c >= first && c <= last)
+            return true;
+    return false;
+}
 
 } // namespace
 
@@ -18,7 +39,7 @@ void setEnabledForTests(bool on)
 bool isDropped(QChar c)
 {
     // Surrogates are "Other_Surrogate", not format; U+FEFF and U+00AD are format characters.
-    return c.category() == QChar::Other_Format;
+    return droppedCodePoint(c.unicode());
 }
 
 bool isOtherBlank(QChar c)
@@ -63,8 +84,17 @@ QString clean(const QString& text)
         return text;
     QString out;
     out.reserve(text.size());
-    for (QChar c : text) {
-        if (isDropped(c))
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            if (!droppedCodePoint(QChar::surrogateToUcs4(c, text[i + 1]))) {
+                out.append(c);
+                out.append(text[i + 1]);
+            }
+            ++i;
+            continue;
+        }
+        if (droppedCodePoint(c.unicode()))
             continue;
         out.append(isOtherBlank(c) ? QChar(u' ') : c);
     }

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace AthleteQueries {
 
 QString athleteList()
@@ -80,6 +82,9 @@ QVector<Athlete> athletesOfClub(Connection& c, const QString& codSoc, const QStr
     return out;
 }
 
+// The widest code a window or a file gives: seven characters.
+constexpr qsizetype kCodeWidthMax = 7;
+
 HeldCode codeAsHeld(Connection& c, const QString& typed)
 {
     HeldCode h;
@@ -88,11 +93,23 @@ HeldCode codeAsHeld(Connection& c, const QString& typed)
     QString number = typed;
     while (number.startsWith(u'0'))
         number.remove(0, 1);
+    // The forms the same number takes with leading zeros, up to the seven characters of a code
+    // (longer when the code was typed longer): asked by value, so the index on the code answers
+    // instead of a scan of every athlete for each code looked up.
+    QVariantList forms{typed};
+    const qsizetype widest = std::max<qsizetype>(kCodeWidthMax, typed.size());
+    for (QString form = number.isEmpty() ? QStringLiteral("0") : number; form.size() <= widest;
+         form.prepend(u'0'))
+        if (form != typed)
+            forms.append(form);
+    QString marks = QStringLiteral("?1");
+    for (qsizetype i = 2; i <= forms.size(); ++i)
+        marks += QStringLiteral(", ?") + QString::number(i);
     Recordset r(QString(), &c);
     // The exact code sorts first; otherwise every distinct code of the same number.
-    if (!r.open(QStringLiteral("SELECT DISTINCT CodAtl, CodAtl = ?1 AS Exact FROM Atleti "
-                               "WHERE CodAtl = ?1 OR ltrim(CodAtl, '0') = ?2 ORDER BY Exact DESC, CodAtl"),
-                {typed, number})) {
+    if (!r.open(QStringLiteral("SELECT DISTINCT CodAtl, CodAtl = ?1 AS Exact FROM Atleti WHERE CodAtl IN (") + marks +
+                    QStringLiteral(") ORDER BY Exact DESC, CodAtl"),
+                forms)) {
         h.verdict = HeldCode::Verdict::Unreadable;
         return h;
     }

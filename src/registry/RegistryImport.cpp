@@ -106,22 +106,29 @@ RegistryImport::Outcome RegistryImport::run(const QString& path, Progress* progr
     p.setCaption(QStringLiteral("Leggo il file LSQ"));
     p.setValue(0);
 
-    AnsiText::ReadResult file = AnsiText::readLines(path);
-    if (!file.ok) {
+    AnsiText::RowsResult file = AnsiText::readRows(path, 512ll * 1024 * 1024, AnsiText::rowByNumberField(kFields, 1));
+    switch (file.refusal) {
+    case AnsiText::RowsResult::Refusal::None:
+        break;
+    case AnsiText::RowsResult::Refusal::Unreadable:
         out.result = Result::Unreadable;
         out.message = QStringLiteral("Caricamento interrotto.\n\n") + file.error + u'\n' + kNothingChanged;
         return out;
-    }
-    // A file with no athlete at all would only empty the registry: nobody means that.
-    if (file.lines.size() < 2) {
+    case AnsiText::RowsResult::Refusal::NoHeader:
+        out.result = Result::NoHeader;
+        out.lineNumber = 1;
+        out.message = QStringLiteral("Caricamento interrotto.\n\n") + file.error + u'\n' + kNothingChanged;
+        return out;
+    case AnsiText::RowsResult::Refusal::NotText:
+        out.result = Result::NotText;
+        out.message = QStringLiteral("Caricamento interrotto.\n\n") + file.error;
+        return out;
+    case AnsiText::RowsResult::Refusal::Empty:
+    case AnsiText::RowsResult::Refusal::NoRows:
+        // A file with no athlete at all would only empty the registry: nobody means that.
         out.result = Result::NoLines;
         out.message =
             QStringLiteral("Caricamento interrotto.\n\nIl file ") + path + QStringLiteral(" non contiene righe");
-        return out;
-    }
-    if (!AnsiText::textLines(&file.lines)) {
-        out.result = Result::NotText;
-        out.message = QStringLiteral("Caricamento interrotto.\n\n") + AnsiText::notTextMessage(path);
         return out;
     }
 

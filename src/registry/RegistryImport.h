@@ -17,6 +17,7 @@ public:
     enum class Result {
         Completed,  // tables replaced
         ShortLine,  // a line with fewer than 17 fields: nothing changed
+        NoHeader,   // line 1 is an athlete's line, not the header: nothing changed
         WrongField, // an athlete or club code of other characters than the digits 0-9: nothing changed
         Unreadable, // the file could not be read: nothing changed
         NoLines,    // no line after the header: nothing changed

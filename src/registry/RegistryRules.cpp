@@ -1,5 +1,7 @@
 #include "registry/RegistryRules.h"
 
+#include "platform/Numbers.h"
+
 #include <QDate>
 
 namespace RegistryRules {
@@ -15,10 +17,7 @@ namespace {
 
 bool digitsOnly(const QString& s)
 {
-    for (QChar c : s)
-        if (c < u'0' || c > u'9')
-            return false;
-    return !s.isEmpty();
+    return !s.isEmpty() && Numbers::isDigits(s, int(s.size()));
 }
 
 } // namespace

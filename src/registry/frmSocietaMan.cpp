@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/ReadCheck.h"
+#include "platform/TextCase.h"
 #include "registry/ClubQueries.h"
 #include "registry/RegistryRules.h"
 #include "shell/KeyFilters.h"
@@ -129,7 +130,7 @@ void frmSocietaMan::txtCodSoc_Validate()
 
 void frmSocietaMan::txtSocieta_Validate()
 {
-    txtSocieta->setText(txtSocieta->text().toUpper());
+    txtSocieta->setText(TextCase::capitals(txtSocieta->text()));
 }
 
 void frmSocietaMan::convalidaCampo(QWidget* field)
@@ -165,7 +166,7 @@ void frmSocietaMan::scriviRiga(Recordset& r)
     // A save by Page Up or Page Down leaves the focused box without its leaving rule: the stored
     // values get the padding and the capitals all the same.
     r.setValue(QStringLiteral("CodSoc"), RegistryRules::padCode(txtCodSoc->text(), kCodeWidth));
-    r.setValue(QStringLiteral("Societa"), txtSocieta->text().toUpper());
+    r.setValue(QStringLiteral("Societa"), TextCase::capitals(txtSocieta->text()));
 }
 
 void frmSocietaMan::dopoCancellazione(bool cancellata)

@@ -104,9 +104,13 @@ ResultsFileReader::Line ResultsFileReader::convert(Connection& db, const QString
                   QStringLiteral(" ]  non corretto alla riga ") + number(n);
     // A number, code or date of other digits (another script's) would be stored as a value no window
     // can type and no file can carry: the line is refused, as the entries file's reader does.
+    // The athlete code and the card number are written in the number form, where a negative code
+    // (0000-12) keeps its sign (-12): the sign before the digits reads back, padded as a code.
     const auto otherThanDigits = [&field](int k) {
-        const QString v = field(k);
-        return !v.isEmpty() && !Numbers::isDigits(v, int(v.size()));
+        QString v = field(k);
+        if ((k == L::CodiceAtleta || k == L::NumeroCartellino) && v.startsWith(u'-'))
+            v.remove(0, 1);
+        return !field(k).isEmpty() && (v.isEmpty() || !Numbers::isDigits(v, int(v.size())));
     };
     static const std::pair<int, const char*> numbers[] = {
         {L::NumeroCartellino, "Numero cartellino"},
@@ -147,7 +151,7 @@ ResultsFileReader::Outcome ResultsFileReader::read(Connection& db, const QString
         return databaseFailure();
 
     // A file that is not a results file at all leaves the work table empty.
-    const ImportFile::Lines file = ImportFile::read(path);
+    const ImportFile::Lines file = ImportFile::read(path, AnsiText::rowByNumberField(L::kMinimumFields, L::CodiceGara));
     if (!file.ok()) {
         out.message = EntriesFileReader::stopMessage(file.refusal);
         if (!tx.commit())
@@ -156,7 +160,7 @@ ResultsFileReader::Outcome ResultsFileReader::read(Connection& db, const QString
     }
 
     int counter = 1;
-    // Line 1 is the header, skipped unread.
+    // Line 1 is the header (the read above refused a file whose line 1 is a row).
     for (qsizetype i = 1; i < file.lines.size(); ++i) {
         Line line = convert(db, file.lines[i], out.rows + 1);
         if (line.hasRow) {

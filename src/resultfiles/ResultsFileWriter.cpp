@@ -6,6 +6,7 @@
 #include "platform/Numbers.h"
 #include "platform/PlainText.h"
 #include "platform/Progress.h"
+#include "platform/TextCase.h"
 #include "resultfiles/ResultsFileLayout.h"
 #include "shell/Events.h"
 #include "shell/FirstRowJoins.h"
@@ -331,7 +332,7 @@ bool Export::pass(bool relay, Progress& progress)
                 return;
             const QString who = relay ? r.valueAt(row, cSocieta).toString() + QStringLiteral(" staffetta ") +
                                             r.valueAt(row, cProgrStaf).toString()
-                                      : r.valueAt(row, cCognome).toString().toUpper() + u' ' +
+                                      : TextCase::capitals(r.valueAt(row, cCognome).toString()) + u' ' +
                                             r.valueAt(row, cNome).toString();
             m_out.undated.append(EntriesFileWriter::undatedLine(
                 lineNumber, who,

@@ -3,6 +3,8 @@
 #include "platform/Columns.h"
 #include "platform/Database.h"
 #include "platform/Document.h"
+#include "platform/PlainText.h"
+#include "platform/TextCase.h"
 #include "shell/ResultRule.h"
 #include "shell/SwimTimes.h"
 
@@ -41,7 +43,7 @@ std::optional<QHash<QString, Swimmer>> readSwimmers(Connection& c, QString* erro
         const QVariant anno = rs.valueAt(r, 3);
         const QString year = anno.isNull() || anno.toString().isEmpty() ? QStringLiteral("0") : anno.toString();
         const QString cognome = rs.valueAt(r, 1).toString(), nome = rs.valueAt(r, 2).toString();
-        swimmers.insert(code, Swimmer{fixed(fixed(cognome.toUpper() + QLatin1Char(' ') + nome, 20), 21), year,
+        swimmers.insert(code, Swimmer{fixed(fixed(TextCase::capitals(cognome) + QLatin1Char(' ') + nome, 20), 21), year,
                                       fixed(fixed(cognome + QLatin1Char(' ') + nome, 26), 27)});
     }
     return swimmers;

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "shell/SwimTimes.h"
+#include "shell/ValueKinds.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -133,6 +134,8 @@ TimeKeyFilter* TimeKeyFilter::install(QLineEdit* box)
 {
     auto* f = new TimeKeyFilter(box);
     box->installEventFilter(f);
+    // What is pasted passes no key: the paste rule of every box holds it whole.
+    ValueKinds::holdPastesWhole(box);
     return f;
 }
 

@@ -150,10 +150,7 @@ QString typedKeyByKey(const QString& digits)
 
 bool asciiDigitsOnly(const QString& t)
 {
-    for (QChar c : t)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
+    return Numbers::isDigits(t, int(t.size()));
 }
 
 // A separator of the completed text: anything but a letter or a digit ("12:34:56" is a time,

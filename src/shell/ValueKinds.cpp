@@ -1,6 +1,7 @@
 #include "shell/ValueKinds.h"
 
 #include "platform/Dialogs.h"
+#include "platform/Numbers.h"
 #include "platform/PlainText.h"
 #include "platform/TextCase.h"
 #include "shell/FieldColours.h"
@@ -23,15 +24,12 @@ namespace {
 
 bool isAsciiDigit(QChar c)
 {
-    return c >= u'0' && c <= u'9';
+    return Numbers::isDigits(QString(c), 1);
 }
 
 bool asciiDigitsOnly(QStringView s)
 {
-    for (QChar c : s)
-        if (!isAsciiDigit(c))
-            return false;
-    return true;
+    return Numbers::isDigits(s.toString(), int(s.size()));
 }
 
 bool isControl(QChar c)
@@ -467,7 +465,8 @@ public:
 
     State validate(QString& input, int&) const override
     {
-        if (junk(*m_kind, input) > junk(*m_kind, m_last) || excess(input) > qMax(0, excess(m_last))) {
+        if (!wholePaste(input) || junk(*m_kind, input) > junk(*m_kind, m_last) ||
+            excess(input) > qMax(0, excess(m_last))) {
             // The window's own setText is checked here too (and is never refused by a validator);
             // only the operator, editing or in the box, hears the refusal.
             if (m_box->isModified() || m_box->hasFocus())
@@ -495,6 +494,27 @@ private:
     QLineEdit* m_box;
     int m_boxLimit;
     QString m_last;
+};
+
+// The paste rule alone, for a box that has no kind: its length, and no line end or tab inside.
+class WholePasteValidator : public QValidator
+{
+public:
+    WholePasteValidator(QLineEdit* box, int limit) : QValidator(box), m_box(box), m_limit(limit) {}
+
+    State validate(QString& input, int&) const override
+    {
+        if (!wholePaste(input) || pasteTooLong(input, m_limit)) {
+            if (m_box->isModified() || m_box->hasFocus())
+                Dialogs::beep();
+            return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    QLineEdit* m_box;
+    int m_limit;
 };
 
 class KindBinding : public QObject
@@ -588,6 +608,34 @@ QWidget* boxOf(QWidget* focused)
 }
 
 } // namespace
+
+bool wholePaste(QString& text)
+{
+    if (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    else if (text.endsWith(u'\n') || text.endsWith(u'\r'))
+        text.chop(1);
+    // A tab inside (cells of a row) refuses the paste; blanks and tabs after the last character are
+    // only blanks, which each box's own rule drops.
+    const QString shown = text.trimmed();
+    for (QChar c : text)
+        if (c == u'\n' || c == u'\r')
+            return false;
+    return !shown.contains(u'\t');
+}
+
+bool pasteTooLong(const QString& text, int limit)
+{
+    return limit > 0 && text.size() > limit;
+}
+
+void holdPastesWhole(QLineEdit* box)
+{
+    // The box would cut a paste to its length before any check: it is judged whole instead.
+    const int limit = box->maxLength() < kNoLimit ? box->maxLength() : 0;
+    box->setMaxLength(kNoLimit);
+    box->setValidator(new WholePasteValidator(box, limit));
+}
 
 void attach(QWidget* box, const BoxKind& kind)
 {

@@ -13,6 +13,8 @@
 
 class QWidget;
 
+class QLineEdit;
+
 namespace ValueKinds {
 
 // --- the routines ---------------------------------------------------------------------------
@@ -119,6 +121,20 @@ struct BoxKind
 
 // The status panel's text for a box whose text is not of its kind.
 QString message(const QString& caption);
+
+// --- the paste rule -------------------------------------------------------------------------
+
+// The one rule of what a paste (or a drop) may bring into a box or a cell, applied to the text
+// the box would hold: one line end at its very end (a single spreadsheet cell, "33.45\n") is
+// dropped; false when a line end is still in it, or a tab inside it (a column or a row of cells),
+// which refuses the paste whole.
+bool wholePaste(QString& text);
+// Whether the text holds more characters than a box of `limit` (0: no limit) takes.
+bool pasteTooLong(const QString& text, int limit);
+// Holds a box without a kind (a time box, a time cell's editor) to the paste rule: a paste it
+// cannot hold whole (longer than its length, a line end or a tab inside) is refused whole with a
+// beep, never cut to fit. The box's length is taken from it as it stands.
+void holdPastesWhole(QLineEdit* box);
 
 // --- the binding ----------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include "platform/ListRead.h"
 #include "platform/Numbers.h"
 #include "platform/StatusPanels.h"
+#include "platform/TextCase.h"
 #include "shell/FieldColours.h"
 #include "shell/KeyPreview.h"
 #include "shell/Durations.h"
@@ -64,7 +65,7 @@ frmDatiManifestazione::frmDatiManifestazione()
     connect(cmdWorkDirectory, &QPushButton::clicked, this, &frmDatiManifestazione::cmdWorkDirectory_Click);
     // Code and place are kept in capitals.
     for (QLineEdit* box : {txtCodMan, txtLuogoMan})
-        connect(box, &QLineEdit::editingFinished, this, [box] { box->setText(box->text().toUpper()); });
+        connect(box, &QLineEdit::editingFinished, this, [box] { box->setText(TextCase::capitals(box->text())); });
     txtDataMan->installEventFilter(this);
 
     // Lanes, split interval and durations keep the editable colour throughout.
@@ -268,8 +269,8 @@ void frmDatiManifestazione::cmdSalva_Click()
     if (!ValueKinds::beforeSave(this))
         return;
     // Capitals first, also when Page Up or Page Down saves while the box has the focus.
-    txtCodMan->setText(txtCodMan->text().toUpper());
-    txtLuogoMan->setText(txtLuogoMan->text().toUpper());
+    txtCodMan->setText(TextCase::capitals(txtCodMan->text()));
+    txtLuogoMan->setText(TextCase::capitals(txtLuogoMan->text()));
     const QString folder = txtWorkDirectory->text();
     dirManifestazioni = TextOrNumber(folder);
     const QString code = txtCodMan->text();

@@ -222,7 +222,8 @@ QString rigaClassifica(int riga, const QString& societa, double totale, double t
         const QString n = QString::number(riga) + QStringLiteral(". ");
         rango = QString(qMax(1, 5 - int(n.size())), u' ') + n;
     }
-    return rango + Columns::fixed(societa.left(29), 30) + campoTotale(totale);
+    // 29 letters as they show and a blank: never half of a character.
+    return rango + Columns::fixed(societa, 29) + u' ' + campoTotale(totale);
 }
 
 QString intestazione(const Filtri& f)

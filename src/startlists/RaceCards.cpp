@@ -1,5 +1,6 @@
 // The layouts of the race cards: one card per entry in the detail band, two cards to a page.
 
+#include "platform/TextCase.h"
 #include "startlists/EntryPrints.h"
 
 namespace EntryPrints {
@@ -22,7 +23,7 @@ void heading(ReportBand& b, const MeetHeading& h)
     b.items << ReportItem::picture(kPicture, {0, 0, 14, 14});
     const QVector<std::tuple<QString, QString, QString, qreal, qreal>> meet = {
         {QStringLiteral("lblCodiceManifestazione"), QStringLiteral("Codice Manifestazione"), h.codice, 16, 30},
-        {QStringLiteral("lblManifestazione"), QStringLiteral("Manifestazione"), h.nome.toUpper(), 48, 80},
+        {QStringLiteral("lblManifestazione"), QStringLiteral("Manifestazione"), TextCase::capitals(h.nome), 48, 80},
         {QStringLiteral("lblData"), QStringLiteral("Data"), h.data, 130, 18},
         {QStringLiteral("lblLocalita"), QStringLiteral("Località"), h.luogo, 150, 25},
     };

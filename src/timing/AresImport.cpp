@@ -1,6 +1,7 @@
 #include "timing/AresImport.h"
 
 #include "platform/AnsiText.h"
+#include "platform/Numbers.h"
 #include "platform/Paths.h"
 #include "platform/PlainText.h"
 #include "shell/Globals.h"
@@ -23,17 +24,18 @@ QString column(const QString& line, int c)
 // scripts' digits are no time the program can store).
 bool looksLikeTime(const QString& text)
 {
-    for (QChar ch : text)
-        if ((ch < u'0' || ch > u'9') && ch != u'.' && ch != u':')
-            return false;
-    return true;
+    QString digits = text;
+    digits.remove(u'.');
+    digits.remove(u':');
+    return Numbers::isDigits(digits, int(digits.size()));
 }
 
-// Digits of another script: a time the program cannot store, not a heading's word.
+// Digits of another script or superscript ones: a time the program cannot store, not a heading's
+// word.
 bool otherDigits(const QString& text)
 {
     for (QChar ch : text)
-        if (ch.isDigit() && (ch < u'0' || ch > u'9'))
+        if (ch.isNumber() && !Numbers::isDigits(QString(ch), 1))
             return true;
     return false;
 }

@@ -1,6 +1,7 @@
 #include "timing/HeatSheets.h"
 
 #include "platform/Database.h"
+#include "platform/TextCase.h"
 #include "results/ResultQueries.h"
 #include "shell/ResultRule.h"
 #include "timing/HeatQueries.h"
@@ -191,7 +192,7 @@ BandedReport report(const GroupedResult& data, const Request& r)
 
     rep.setData(data);
     rep.setCaption(QStringLiteral("lblCodiceManifestazione"), r.codice);
-    rep.setCaption(QStringLiteral("lblManifestazione"), r.nome.toUpper());
+    rep.setCaption(QStringLiteral("lblManifestazione"), TextCase::capitals(r.nome));
     rep.setCaption(QStringLiteral("lblData"), r.data);
     rep.setCaption(QStringLiteral("lblLocalita"), r.luogo);
     rep.setCaption(QStringLiteral("lblCrono"), r.crono);

@@ -3,6 +3,7 @@
 #include "entryfiles/EntriesFileReader.h"
 #include "entryfiles/EntriesSaver.h"
 #include "entryfiles/WorkTable.h"
+#include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
@@ -128,9 +129,11 @@ TEST_F(ReaderLines, EntryTimeFieldBecomesASwimTime)
     };
     for (const Case c :
          {Case{"013456", "01.34.56"}, Case{"000000", "99.99.99"}, Case{"0", "99.99.99"}, Case{"", "99.99.99"},
-          Case{"3456", "00.34.56"}, Case{"13456", "13.45.60"}, Case{"005999", "00.59.99"}, Case{"999999", "99.99.99"},
-          Case{"00", "99.99.99"}, Case{"123", "12.03.00"}, Case{"593", "00.59.30"}, Case{"1230", "12.30.00"},
-          Case{"16500", "16.50.00"},
+          Case{"3456", "00.34.56"}, Case{"005999", "00.59.99"}, Case{"999999", "99.99.99"}, Case{"00", "99.99.99"},
+          // A field shorter than six digits is the number a spreadsheet writes with its leading
+          // zeros dropped: read with them put back.
+          Case{"13456", "01.34.56"}, Case{"40000", "04.00.00"}, Case{"123", "00.01.23"}, Case{"593", "00.05.93"},
+          Case{"1230", "00.12.30"}, Case{"65", "00.00.65"},
           // A longer field is read from its first six digits; the rest is not read. "0000001" is
           // therefore a time of 00.00.00, not the zero that means no time.
           Case{"0134561", "01.34.56"}, Case{"0000001", "00.00.00"}, Case{"00000000", "99.99.99"},
@@ -207,6 +210,15 @@ TEST_F(ReaderLines, EachWrongFieldStopsWithItsMessageAndLineNumber)
     const QVector<Case> cases{
         {with(individual(), {{4, "77"}}), "Campo 4 - Codice gara [ 77" + wrong},
         {with(individual(), {{4, "1"}}), "Campo 4 - Codice gara [ 1" + wrong},
+        // Superscript digits are no digits of a date, a team number or a time.
+        {with(individual(), {{10, "2012030\u00B2"}}),
+         QString::fromUtf8("Campo 10 - Data di nascita atleta [ 2012030\u00B2") + wrongDate},
+        {with(individual(), {{33, "2026\u00B20315"}}),
+         QString::fromUtf8("Campo 32 - Data manifestazione [ 2026\u00B20315") + wrongDate},
+        {with(relay(), {{59, "\u00B2"}}),
+         QString::fromUtf8("Campo 59 - Progressivo squadra staffetta [ \u00B2") + wrong},
+        {with(individual(), {{15, "01345\u00B2"}}),
+         QString::fromUtf8("Campo 15 - Tempo iscrizione [ 01345\u00B2") + wrong},
         {with(individual(), {{1, "X"}}), "Campo 1 - Tipo atleta [ X" + wrong},
         {with(individual(), {{2, "m"}}), "Campo 2 - Sesso atleta [ m" + wrong},
         {with(individual(), {{23, ""}}), "Campo 22 - Sesso gara [ " + wrong},
@@ -223,13 +235,10 @@ TEST_F(ReaderLines, EachWrongFieldStopsWithItsMessageAndLineNumber)
         {with(individual(), {{15, "006500"}}), "Campo 15 - Tempo iscrizione [ 006500" + wrong},
         {with(individual(), {{15, "006000"}}), "Campo 15 - Tempo iscrizione [ 006000" + wrong},
         {with(relay(), {{15, "996000"}}), "Campo 15 - Tempo iscrizione [ 996000" + wrong},
-        // A short field is completed first; what it completes to must be a clock's time too
-        // ("6500" to 00.65.00, "65" to "06.0..00", "5" to "5..00.00", "1765" to 17.65.00).
+        // A short field gets its leading zeros back first; what it then reads must be a clock's
+        // time too ("6500" is 00.65.00, "16700" 01.67.00).
         {with(individual(), {{15, "6500"}}), "Campo 15 - Tempo iscrizione [ 6500" + wrong},
-        {with(individual(), {{15, "65"}}), "Campo 15 - Tempo iscrizione [ 65" + wrong},
-        {with(individual(), {{15, "5"}}), "Campo 15 - Tempo iscrizione [ 5" + wrong},
-        {with(relay(), {{15, "1765"}}), "Campo 15 - Tempo iscrizione [ 1765" + wrong},
-        {with(individual(), {{15, "653"}}), "Campo 15 - Tempo iscrizione [ 653" + wrong},
+        {with(relay(), {{15, "6000"}}), "Campo 15 - Tempo iscrizione [ 6000" + wrong},
         {with(individual(), {{15, "16700"}}), "Campo 15 - Tempo iscrizione [ 16700" + wrong},
         // A longer field is read from its first six digits, so they are what must be a clock's time.
         {with(individual(), {{15, "0065001"}}), "Campo 15 - Tempo iscrizione [ 0065001" + wrong},
@@ -328,13 +337,23 @@ QStringList manyLines(int n)
 
 } // namespace
 
-TEST_F(ReaderFiles, HeaderOnlyFileCompletesWithNoRows)
+// A file of no row would let "Salva" replace the meet's entries with none: the read is refused.
+TEST_F(ReaderFiles, FileOfNoRowAfterItsHeaderIsRefused)
 {
-    const auto o = read(EntriesFiles::write(path(), {}));
-    EXPECT_TRUE(o.completed);
-    EXPECT_EQ(o.rows, 0);
-    EXPECT_TRUE(o.message.isEmpty());
-    EXPECT_EQ(workRows(), 0);
+    const QByteArray header = EntriesFiles::header().toLatin1();
+    for (const QByteArray& bytes : {header + "\r\n", header + "\r\n\x1A", header + "\n\x1A", header + "\x1A"}) {
+        const QString file = path();
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        const auto o = read(file);
+        EXPECT_FALSE(o.completed) << bytes.toStdString();
+        EXPECT_EQ(o.rows, 0);
+        EXPECT_EQ(o.message, kStop + QStringLiteral("Il file ") + file + QStringLiteral(" non contiene righe"));
+        EXPECT_EQ(workRows(), 0);
+    }
 }
 
 TEST_F(ReaderFiles, EveryDataLineBecomesOneNumberedRow)
@@ -489,4 +508,41 @@ TEST_F(ReaderFiles, Utf8FileWithItsMarkIsImportedWithItsAccentsExactly)
     EXPECT_EQ(
         db().scalar(QStringLiteral("SELECT Cognome || '|' || Nome FROM Atleti WHERE CodAtl = '0012345'")).toString(),
         QStringLiteral("FORLÌ|Niccolò"));
+}
+
+// A spreadsheet or an editor saves UTF-8 without the mark: the names are read as they are, not
+// byte by byte; the same file in the entries files' own code page reads as before.
+TEST_F(ReaderFiles, Utf8FileWithoutTheMarkIsImportedWithItsNamesExactly)
+{
+    const QString text =
+        QStringList{EntriesFiles::header(), line(with(individual(), {{8, QStringLiteral("JOSÉ NUÑEZ")},
+                                                                     {9, QStringLiteral("niccolò")},
+                                                                     {11, "4321"},
+                                                                     {12, QStringLiteral("D’ANGELO NUOTO")}}))}
+            .join(QStringLiteral("\r\n"));
+    for (const QByteArray& bytes : {text.toUtf8(), AnsiText::encode(text)}) {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        const auto o = read(path());
+        ASSERT_TRUE(o.completed) << o.message.toStdString();
+        ASSERT_TRUE(EntriesSaver::save(db(), true).ok);
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT Societa FROM Societa WHERE CodSoc = '004321'")).toString(),
+                  QStringLiteral("D’ANGELO NUOTO"));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT Cognome || '|' || Nome FROM Atleti WHERE CodAtl = '0012345'"))
+                      .toString(),
+                  QStringLiteral("JOSÉ NUÑEZ|Niccolò"));
+    }
+}
+
+// A file whose header line is missing would lose its first entry without a word.
+TEST_F(ReaderFiles, FileWithoutItsHeaderIsRefusedNamingLineOne)
+{
+    const QString file = path();
+    ASSERT_TRUE(AnsiText::writeLines(file, {line(individual()), line(relay())}));
+    const auto o = read(file);
+    EXPECT_FALSE(o.completed);
+    EXPECT_EQ(o.message, kStop + QStringLiteral("Manca la riga di intestazione: la riga  1 è una riga di dati"));
+    EXPECT_EQ(workRows(), 0);
 }

@@ -350,15 +350,17 @@ TEST_F(Saver, ReplacingDeletesEveryEntryAddingKeepsThem)
     }
 }
 
-TEST_F(Saver, HeaderOnlyFileStillReplacesTheEntries)
+// A file of no row never reaches the saver: its read is refused, so "Salva" cannot replace the
+// meet's entries with none.
+TEST_F(Saver, HeaderOnlyFileIsRefusedBeforeItCouldReplaceTheEntries)
 {
     addEntry("CodAtl, Gara, FlagStaffetta", {"0099999", "DO50", "A"});
-    load({});
-    const auto o = EntriesSaver::save(db(), true);
-    ASSERT_TRUE(o.ok);
-    EXPECT_EQ(o.saved, 0);
-    EXPECT_TRUE(o.logLines.isEmpty());
-    EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 0);
+    const QString path = EntriesFiles::write(startup.file(QStringLiteral("iscrizioni.csv")), {});
+    const auto o = EntriesFileReader::read(db(), path, {});
+    EXPECT_FALSE(o.completed);
+    EXPECT_EQ(o.message, QStringLiteral("Caricamento interrotto.\r\n\r\nIl file ") + path +
+                             QStringLiteral(" non contiene righe"));
+    EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 1);
     EXPECT_EQ(EntriesSaver::countCaption(0), "Inserite n.  0 iscrizioni");
 }
 

@@ -195,13 +195,14 @@ TEST_F(ImportWindow, CompletedReadShowsItsRowsInGreen)
     EXPECT_EQ(gridValue(w, 2, "CodAtl2").toString(), "0022222");
 }
 
-TEST_F(ImportWindow, HeaderOnlyFileCompletesWithNoRows)
+// "Salva" with "Cancellazione iscrizioni esistenti?" answered Yes would empty the meet's entries.
+TEST_F(ImportWindow, HeaderOnlyFileIsRefusedAndSalvaStaysOff)
 {
     frmIscrizioniDaFile& w = loaded({});
-    EXPECT_EQ(w.lblMsgErrore->text(), "Caricamento completato");
+    EXPECT_EQ(w.lblMsgErrore->text(), QStringLiteral("Caricamento interrotto.\r\n\r\nIl file ") +
+                                          w.txtNomeFile->text() + QStringLiteral(" non contiene righe"));
     EXPECT_EQ(w.lblNumIscrizioni->text(), "Caricate n.  0 iscrizioni");
-    EXPECT_EQ(w.grdCaption(), "n.  0 Iscrizioni");
-    EXPECT_TRUE(w.cmdSalva->isEnabled());
+    EXPECT_FALSE(w.cmdSalva->isEnabled());
 }
 
 TEST_F(ImportWindow, StoppedReadShowsItsMessageInRedAndNoSalva)
@@ -222,7 +223,7 @@ TEST_F(ImportWindow, StoppedReadShowsItsMessageInRedAndNoSalva)
     EXPECT_EQ(colour(w.lblMsgErrore), QColor(0, 0xC0, 0));
 }
 
-// An entry time whose seconds pass 59, a short one that completes to no time, or a long one whose first
+// An entry time whose seconds pass 59, a short one that reads as no time, or a long one whose first
 // six digits are no time, stops the read at its line; nothing of the file reaches the meet, while the
 // no-time forms of the field still read.
 TEST_F(ImportWindow, EntryTimePastAMinutesSecondsStopsTheReadAndSavesNothing)
@@ -230,7 +231,7 @@ TEST_F(ImportWindow, EntryTimePastAMinutesSecondsStopsTheReadAndSavesNothing)
     db().execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, Gara, FlagStaffetta) VALUES ('1', 'DO50', 'A')"));
     const QString before =
         db().scalar(QStringLiteral("SELECT group_concat(ID || CodAtl || Gara) FROM Iscrizioni")).toString();
-    for (const char* bad : {"006500", "006000", "996000", "6500", "65", "5", "0065001", "0160001"}) {
+    for (const char* bad : {"006500", "006000", "996000", "6500", "16700", "0065001", "0160001"}) {
         frmIscrizioniDaFile& w =
             loaded({line(individual()), line(with(individual(), {{15, bad}})), line(individual())});
         EXPECT_EQ(w.lblMsgErrore->text(),

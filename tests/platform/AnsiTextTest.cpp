@@ -71,9 +71,9 @@ TEST(AnsiText, AFileWithTheUtf8MarkIsReadAsUtf8WithoutTheMark)
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.lines, (QStringList{QStringLiteral("CANTÙ;Niccolò"), QStringLiteral("€ ł")}));
 
-    // Without the mark the same bytes are Windows-1252.
+    // Without the mark the same bytes are UTF-8 still: an editor or a spreadsheet saves UTF-8 so.
     r = read(QStringLiteral("CANTÙ").toUtf8());
-    EXPECT_EQ(r.lines, QStringList{QStringLiteral("CANTÃ\u2122")});
+    EXPECT_EQ(r.lines, QStringList{QStringLiteral("CANTÙ")});
 
     // Only the mark is dropped: a second one is text.
     r = read("\xEF\xBB\xBF\xEF\xBB\xBFx");
@@ -186,4 +186,35 @@ TEST(AnsiText, MissingFileIsReportedNotRead)
     const auto r = AnsiText::readLines(QStringLiteral("/nonexistent/file.csv"));
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.error.isEmpty());
+}
+
+// The whole file decides: UTF-8 when every byte above 7F is part of a valid UTF-8 sequence, else
+// Windows-1252, whatever one line alone would suggest.
+TEST(AnsiText, AFileIsUtf8OnlyWhenAllItsHighBytesFormUtf8)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"UTF-8 without the mark", QStringLiteral("JOSÉ NUÑEZ\r\nD’ANGELO\r\n").toUtf8(),
+         QStringLiteral("JOSÉ NUÑEZ\r\nD’ANGELO\r\n")},
+        {"Windows-1252, accents and typographic quotes",
+         "JOS\xC9 NU\xD1"
+         "EZ\r\nD\x92"
+         "ANGELO \x93X\x94\r\nCANT\xD9",
+         QStringLiteral("JOSÉ NUÑEZ\r\nD’ANGELO “X”\r\nCANTÙ")},
+        // One valid pair on the first line, a lone accented byte further on: the file is single-byte.
+        {"Windows-1252 whose first line looks like UTF-8", "\xC3\xA9t\xE9\r\ncaff\xE8",
+         QStringLiteral("Ã©té\r\ncaffè")},
+        {"UTF-8 cut short at the end", "caff\xC3", QStringLiteral("caffÃ")},
+        {"ASCII", "ROSSI;1\r\n", QStringLiteral("ROSSI;1\r\n")},
+        {"the mark and UTF-8", "\xEF\xBB\xBF" + QStringLiteral("città").toUtf8(), QStringLiteral("città")},
+    };
+    for (const auto& c : cases) {
+        QString text;
+        EXPECT_TRUE(AnsiText::decodeFile(c.bytes, &text)) << c.what;
+        EXPECT_EQ(text, c.text) << c.what;
+    }
 }

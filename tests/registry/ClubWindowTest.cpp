@@ -561,3 +561,19 @@ TEST_F(ClubWindow, ASaveOnAHeldMeetSaysInOneBoxThatNothingWasSaved)
     EXPECT_EQ(dlg.messageTexts(), QStringList());
     EXPECT_EQ(clubs(), (QStringList{"000001|ALFA", "000002|BETA"}));
 }
+
+// Capitals never make a name longer: "ß" stays, so a 30-letter name is stored as its 30 letters.
+TEST_F(ClubWindow, CapitalsKeepANamesLengthWithSharpS)
+{
+    frmSocietaMan& w = open();
+    QTest::mouseClick(w.cmdNuovo, Qt::LeftButton);
+    QTest::keyClicks(w.txtCodSoc, QStringLiteral("13"));
+    tab();
+    const QString name = QStringLiteral("sc große welle nuoto bolzano 1");
+    ASSERT_EQ(name.size(), 30);
+    typeText(w.txtSocieta, name);
+    tab();
+    EXPECT_EQ(w.txtSocieta->text(), QStringLiteral("SC GROßE WELLE NUOTO BOLZANO 1"));
+    QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
+    EXPECT_EQ(clubs(), QStringList{"000013|SC GROßE WELLE NUOTO BOLZANO 1"});
+}

@@ -119,6 +119,30 @@ TEST_F(ImportCommand, ShortLineReportsItsNumberAndKeepsTheRegistry)
     EXPECT_EQ(clubs(), QStringList{"999999|VECCHIA"});
 }
 
+// The end mark an older program writes after the last line end is no athlete: both questions
+// answered Yes, the registry stays.
+TEST_F(ImportCommand, HeaderAndEndMarkFileIsReportedAndKeepsTheRegistry)
+{
+    ASSERT_TRUE(deOrvex::Manifestazione().execute(
+                    QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, CodSoc) VALUES ('0000001', 'ROSSI', '999999')")) >= 0);
+    for (const char* end : {"\r\n", "\n"}) {
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray("CODICE;COGNOME;NOME") + end + "\x1A");
+        }
+        dlg.clear();
+        pick(file);
+        dlg.answer({Dialogs::Answer::Yes, Dialogs::Answer::OK});
+        run();
+        ASSERT_FALSE(dlg.messages().isEmpty());
+        EXPECT_EQ(dlg.messages().last().text,
+                  QStringLiteral("Caricamento interrotto.\n\nIl file ") + file + QStringLiteral(" non contiene righe"));
+        EXPECT_EQ(clubs(), QStringList{"999999|VECCHIA"});
+        EXPECT_EQ(rows(QStringLiteral("SELECT CodAtl FROM Atleti")), QStringList{"0000001"});
+    }
+}
+
 TEST_F(ImportCommand, HeaderOnlyOrBinaryFileIsReportedAndKeepsTheRegistry)
 {
     ASSERT_TRUE(AnsiText::writeLines(file, {QStringLiteral("header")}));

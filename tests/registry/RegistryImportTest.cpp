@@ -318,9 +318,16 @@ TEST_F(RegistryImportRun, Utf8FileWithItsMarkStoresAccentedNamesExactly)
     EXPECT_EQ(rows(QStringLiteral("SELECT Cognome, Nome FROM Atleti ORDER BY ID")),
               (QStringList{QStringLiteral("FORLÌ|Mario"), QStringLiteral("DELL'ACQUA|Niccolò")}));
 
-    // The same bytes without the mark are Windows-1252: each UTF-8 byte is a character of its own.
-    RegistryImport(meet).run(writeBytes(text.toUtf8()), nullptr);
-    EXPECT_EQ(rows(QStringLiteral("SELECT Societa FROM Societa")), QStringList{QStringLiteral("CANTÃ\u2122 NUOTO")});
+    // The same bytes without the mark, as an editor saves UTF-8, give the same names; the file in
+    // Windows-1252 too.
+    for (const QByteArray& bytes : {text.toUtf8(), AnsiText::encode(text)}) {
+        ASSERT_EQ(RegistryImport(meet).run(writeBytes(bytes), nullptr).message,
+                  QStringLiteral("Operazione completata 2"));
+        EXPECT_EQ(rows(QStringLiteral("SELECT CodSoc, Societa FROM Societa")),
+                  QStringList{QStringLiteral("000001|CANTÙ NUOTO")});
+        EXPECT_EQ(rows(QStringLiteral("SELECT Cognome, Nome FROM Atleti ORDER BY ID")),
+                  (QStringList{QStringLiteral("FORLÌ|Mario"), QStringLiteral("DELL'ACQUA|Niccolò")}));
+    }
 
     // A file marked UTF-8 whose bytes are not UTF-8 is refused.
     const QString bad = writeBytes("\xEF\xBB\xBF" + AnsiText::encode(text));
@@ -394,4 +401,16 @@ TEST_F(RegistryImportRun, CaptionNamesTheLineEvery999Lines)
         EXPECT_GE(v, 0);
         EXPECT_LE(v, 100);
     }
+}
+
+// A file whose header line is missing would lose its first athlete without a word.
+TEST_F(RegistryImportRun, FileWithoutItsHeaderIsRefusedNamingLineOne)
+{
+    const QString path = writeFile({athlete("1234", "Rossi", "12", "NUOTO ROMA"), athlete("1235", "Bianchi", "12", "NUOTO ROMA")});
+    const auto out = RegistryImport(meet).run(path, nullptr);
+    EXPECT_EQ(out.result, RegistryImport::Result::NoHeader);
+    EXPECT_EQ(out.lineNumber, 1);
+    EXPECT_EQ(out.message, QStringLiteral("Caricamento interrotto.\n\nManca la riga di intestazione: la riga  1 è una "
+                                          "riga di dati\nAtleti e società non sono stati modificati."));
+    EXPECT_TRUE(keptOldRegistry());
 }

@@ -691,3 +691,68 @@ TEST_F(ResultsImport, ASaveAfterAnotherProgramsLoadStoresNothingOfEither)
     EXPECT_EQ(again.saved, 3);
     EXPECT_EQ(rows("SELECT count(*) FROM Iscrizioni"), QStringList{"3"});
 }
+
+// A file of no row would let "Salva" replace the meet's entries and results with none.
+TEST_F(ResultsImport, FileOfNoRowAfterItsHeaderIsRefusedAndSaveStaysOff)
+{
+    addEntry({{"FlagStaffetta", "A"}, {"CodAtl", "0054321"}, {"Gara", "DO100"}, {"TempoConseguito", "00.30.00"}});
+    const QStringList before = rows("SELECT * FROM Iscrizioni");
+    const QString path = ts.file(QStringLiteral("vuoto.csv"));
+    for (const char* end : {"\r\n\x1A", "\n\x1A"}) {
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(ResultsFileLayout::headerLine().toLatin1() + end);
+        }
+        frmRisultatiDaFile& w = loaded(path);
+        EXPECT_EQ(w.lblMsgErrore->text(), stop(QStringLiteral("Il file ") + path + QStringLiteral(" non contiene righe")));
+        EXPECT_FALSE(w.cmdSalva->isEnabled());
+        dlg.answer({Answer::Yes, Answer::OK});
+        w.cmdSalva_Click();
+        EXPECT_EQ(rows("SELECT * FROM Iscrizioni"), before);
+    }
+}
+
+// The number form keeps a negative code's sign (0000-12 is written -12): it reads back padded to
+// the code the meet holds; a sign anywhere else, or alone, is no code.
+TEST_F(ResultsImport, SignedCodeReadsBackPaddedAndOtherSignsAreRefused)
+{
+    addAthlete("0000-12", "MENO", "Dodici", "M");
+    EXPECT_EQ(row({{7, "-12"}}).codAtl, "0000-12");
+    EXPECT_EQ(convert(resultLine({{7, "-12"}})).message, "");
+    EXPECT_EQ(convert(resultLine({{30, "-5"}})).message, "");
+    for (const char* bad : {"-", "1-2", "--12", "12-", "+12"})
+        EXPECT_EQ(convert(resultLine({{7, bad}})).message,
+                  stop(QStringLiteral("Campo 7 - Codice atleta [ %1 ]  non corretto alla riga  5").arg(bad)))
+            << bad;
+
+    // The meet's own export of such an athlete, and its import: the row comes back whole.
+    addEntry({{"FlagStaffetta", "A"},
+              {"CodAtl", "0000-12"},
+              {"CodSoc", "000456"},
+              {"Gara", "DO100"},
+              {"SessoGara", "M"},
+              {"CategoriaGara", "Juniores"},
+              {"TempoConseguito", "1.04.87"}});
+    frmMain::instance().trigger(QStringLiteral("mnuCSV"));
+    const QString file = ts.meetsFolder() + QStringLiteral("Risultati_TEST.csv");
+    const AnsiText::ReadResult written = AnsiText::readLines(file);
+    ASSERT_TRUE(written.ok);
+    ASSERT_EQ(written.lines.size(), 2);
+    EXPECT_EQ(written.lines[1].split(u';').value(ResultsFileLayout::CodiceAtleta - 1), "-12");
+    dlg.clear();
+    frmRisultatiDaFile& w = loaded(file);
+    EXPECT_EQ(w.lblMsgErrore->text(), "Caricamento completato");
+    EXPECT_EQ(rows("SELECT CodAtl, Cognome, TempoConseguito FROM tempIscrizioni"),
+              QStringList{"0000-12|MENO|01.04.87"});
+}
+
+// A file whose header line is missing would lose its first result without a word.
+TEST_F(ResultsImport, FileWithoutItsHeaderIsRefusedNamingLineOne)
+{
+    const QString path = ts.file(QStringLiteral("senza.csv"));
+    ASSERT_TRUE(AnsiText::writeLines(path, {resultLine(), resultLine({{7, "11111"}})}));
+    frmRisultatiDaFile& w = loaded(path);
+    EXPECT_EQ(w.lblMsgErrore->text(), stop("Manca la riga di intestazione: la riga  1 è una riga di dati"));
+    EXPECT_FALSE(w.cmdSalva->isEnabled());
+}

@@ -160,6 +160,8 @@ TEST(Settings, AFileWithCrLfOrLoneCrOrLfOrTheUtf8MarkReadsTheSame)
         {"CR", AnsiText::encode(lines.join(QStringLiteral("\r")) + QStringLiteral("\r"))},
         {"LF", AnsiText::encode(lines.join(QStringLiteral("\n")))},
         {"UTF-8", "\xEF\xBB\xBF" + (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()},
+        // As an editor saves it: UTF-8 without the mark.
+        {"UTF-8 without its mark", (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()},
     };
     ScriptedDialogs dialogs;
     for (const auto& f : files) {

@@ -389,8 +389,10 @@ protected:
             pasteInput(box, pastedForm(input));
         else
             typeInput(box, input);
+        // A paste longer than the box is refused whole, never cut to fit.
         if (paste)
-            EXPECT_EQ(box->text(), pastedForm(input).left(8)) << "the paste reached the box";
+            EXPECT_EQ(box->text(), pastedForm(input).size() > 8 ? QString() : pastedForm(input))
+                << "the paste reached the box";
         box->clearFocus(); // leaving the box runs its rule
         const QString shown = box->text();
         const bool red = FieldColours::colourOf(box) == FieldColours::kRed;
@@ -493,6 +495,50 @@ protected:
         expectOnlyTimes(where);
     }
 
+    // Cells of a spreadsheet pasted: a column or a row is refused whole with a beep; a single cell
+    // with its line end is taken without the line end.
+    void pasteCells(const Found& f)
+    {
+        SCOPED_TRACE(nameOf(f).toStdString());
+        QLineEdit* box = nullptr;
+        if (f.column < 0) {
+            ASSERT_TRUE(openRowFor(f)) << "the row does not open for changing";
+            box = static_cast<QLineEdit*>(f.box.data());
+            box->setFocus(Qt::OtherFocusReason);
+        } else {
+            ASSERT_TRUE(showGrid(f)) << "the grid shows no row to type into";
+            auto* view = static_cast<QAbstractItemView*>(f.box.data());
+            const QModelIndex at = view->model()->index(0, f.column);
+            view->setFocus(Qt::OtherFocusReason);
+            view->setCurrentIndex(at);
+            view->edit(at);
+            box = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_TRUE(box) << "the cell opens no editor";
+        }
+        for (const char* many : {"33.45\n34.12\n35.01\n", "33.45\r\n34.12\r\n", "33.45\t34.12", "3345\n34"}) {
+            box->clear();
+            const int beeps = dlg.beeps();
+            pasteInput(box, QString::fromLatin1(many));
+            EXPECT_EQ(box->text(), QString()) << "pasted " << many;
+            EXPECT_GT(dlg.beeps(), beeps) << "pasted " << many;
+        }
+        for (const char* one : {"33.45\n", "33.45\r\n"}) {
+            box->clear();
+            pasteInput(box, QString::fromLatin1(one));
+            EXPECT_EQ(box->text(), QStringLiteral("33.45")) << "pasted " << one;
+        }
+        // The single cell taken is left and saved as a time.
+        if (f.column < 0) {
+            box->clearFocus();
+            button(f, true)->click();
+            EXPECT_FALSE(button(f, true)->isVisible())
+                << "the save did not end: " << panelsOf(f)->panel(2).toStdString();
+        } else {
+            QTest::keyClick(box, Qt::Key_Tab);
+        }
+        expectOnlyTimes(nameOf(f) + QStringLiteral(" pasted cells"));
+    }
+
     shellwin::WindowOpeners m_openers;
     QString meetName;
     qint64 m_individuale = 0;
@@ -528,5 +574,8 @@ TEST_F(TimeBoxesWalk, EveryTimeBoxAndCellStoresOnlyTimesWhateverIsTypedOrPasted)
                 if (HasFatalFailure())
                     return;
             }
+        pasteCells(f);
+        if (HasFatalFailure())
+            return;
     }
 }

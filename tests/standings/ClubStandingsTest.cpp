@@ -76,6 +76,12 @@ TEST(StandingsLines, RankFieldShowsOnlyANewTotalAboveZero)
     // A name longer than 29 characters keeps 29 and one blank.
     const QString lungo = QStringLiteral("SOCIETA NATATORIA DILETTANTISTICA ROMANA");
     EXPECT_EQ(rigaClassifica(1, lungo, 1, 0), QStringLiteral("  1. ") + lungo.left(29) + u' ' + "    1");
+    // The 29 counted as letters shown: an emoji across the cut stays whole, and an invisible
+    // character stored before the text rule is no letter.
+    const QString emoji = QString(28, u'A') + QString::fromUtf16(u"\U0001F600BC");
+    EXPECT_EQ(rigaClassifica(1, emoji, 1, 0),
+              QStringLiteral("  1. ") + QString(28, u'A') + QString::fromUtf16(u"\U0001F600") + u' ' + "    1");
+    EXPECT_EQ(rigaClassifica(1, QString::fromUtf16(u"NUOTO\u200B CLUB"), 1, 0), line("  1. ", "NUOTO CLUB", "    1"));
 }
 
 TEST(StandingsLines, AllClubsAtZeroStartWithTheEmptyLineAndShowNoRank)

@@ -31,6 +31,11 @@ inline const QVector<UnicodeJunk>& unicodeJunk()
         {QString::fromUtf16(u"\u00A0ROSSI\u2029"), QStringLiteral("ROSSI"), "odd blanks at both ends"},
         {QString::fromUtf16(u"E\u0301lite"), QString::fromUtf16(u"\u00C9lite"), "decomposed capital"},
         {QString::fromUtf16(u"A\U0001F600B"), QString::fromUtf16(u"A\U0001F600B"), "emoji"},
+        // Shown as nothing though no format character: default-ignorable, judged by code point.
+        {QString::fromUtf16(u"\U000E0020ROSSI"), QStringLiteral("ROSSI"), "tag character in front (two units)"},
+        {QString::fromUtf16(u"ROS\u034FSI"), QStringLiteral("ROSSI"), "combining grapheme joiner inside"},
+        {QString::fromUtf16(u"\u3164ROSSI"), QStringLiteral("ROSSI"), "Hangul filler in front"},
+        {QString::fromUtf16(u"NUO\uFE0FTO"), QStringLiteral("NUOTO"), "variation selector"},
         {QString::fromUtf16(u"\u0663\u0662"), QString::fromUtf16(u"\u0663\u0662"), "other script's digits"},
         {QString(QChar(0xD83D)) + QStringLiteral("A"), QString(), "lone high surrogate before a letter"},
         {QStringLiteral("AB") + QChar(0xDE00), QString(), "lone low surrogate"},
@@ -49,6 +54,12 @@ inline bool inPlainForm(const QString& s)
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
         if (c.category() == QChar::Other_Format)
+            return false;
+        // The default-ignorable characters of the table above that are no format characters.
+        if (c.unicode() == 0x034F || c.unicode() == 0x3164 || (c.unicode() >= 0xFE00 && c.unicode() <= 0xFE0F))
+            return false;
+        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate() &&
+            QChar::surrogateToUcs4(c, s[i + 1]) >= 0xE0000 && QChar::surrogateToUcs4(c, s[i + 1]) <= 0xE0FFF)
             return false;
         if (c != u' ' && (c.category() == QChar::Separator_Space || c.category() == QChar::Separator_Line ||
                           c.category() == QChar::Separator_Paragraph))

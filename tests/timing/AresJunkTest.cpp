@@ -50,6 +50,11 @@ TEST_F(TimingTest, AnAresTimeOfAnotherScriptsDigitsIsRefusedWithItsLine)
     const AresFile f = readAresFile(aresFile(QStringLiteral("   ") + arabic, QStringLiteral("  1:02.3")), 6);
     EXPECT_TRUE(f.touches.isEmpty());
     EXPECT_EQ(f.refusal, QStringLiteral("Tempo [ ") + arabic + QStringLiteral(" ]  non corretto alla riga 8"));
+    // A superscript digit, which the file's own code page carries, is no digit either: not dropped.
+    const QString superscript = QString::fromUtf16(u"32.4\u00B2");
+    const AresFile sup = readAresFile(aresFile(QStringLiteral("  1:02.3"), QStringLiteral("   ") + superscript), 6);
+    EXPECT_TRUE(sup.touches.isEmpty());
+    EXPECT_EQ(sup.refusal, QStringLiteral("Tempo [ ") + superscript + QStringLiteral(" ]  non corretto alla riga 8"));
 
     openMeet();
     const QStringList before = crono();
