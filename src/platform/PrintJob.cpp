@@ -1,6 +1,7 @@
 #include "platform/PrintJob.h"
 
 #include "platform/Dialogs.h"
+#include "platform/PrintSystem.h"
 #include "platform/WholeFile.h"
 
 #include <QBuffer>
@@ -86,13 +87,32 @@ bool print(QPrinter& printer, const std::function<void(QPagedPaintDevice&)>& pai
         // A printer that makes no copies of its own gets each one drawn; a preview shows one.
         const QPaintEngine* engine = printer.paintEngine();
         const bool preview = engine && engine->type() == QPaintEngine::Picture;
+        // Qt hands the job to the print system when the drawing ends and drops its answer: the
+        // print system is asked itself, before the pages are drawn and right after.
+        const bool queue = !preview && printer.outputFormat() == QPrinter::NativeFormat &&
+                           !printer.printerName().isEmpty();
+        if (queue) {
+            const QString refusal = PrintSystem::queueRefusal(printer.printerName());
+            if (!refusal.isEmpty()) {
+                Dialogs::msgBox(refusal, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+                return false;
+            }
+        }
         paintWithCopies(printer, preview || printer.supportsMultipleCopies() ? 1 : printer.copyCount(),
                         printer.collateCopies(), paint);
-        if (printer.printerState() != QPrinter::Error)
-            return true;
-        Dialogs::msgBox(QStringLiteral("Stampa non riuscita: la stampante ha rifiutato il lavoro"),
-                        Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
-        return false;
+        if (printer.printerState() == QPrinter::Error) {
+            Dialogs::msgBox(QStringLiteral("Stampa non riuscita: la stampante ha rifiutato il lavoro"),
+                            Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+            return false;
+        }
+        if (queue) {
+            const QString refusal = PrintSystem::jobRefusal(printer.printerName());
+            if (!refusal.isEmpty()) {
+                Dialogs::msgBox(refusal, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+                return false;
+            }
+        }
+        return true;
     }
     QByteArray bytes;
     {

@@ -2,10 +2,12 @@
 // queue as the default destination, held stopped so the document each job handed over is read
 // back. Skipped where the scheduler cannot be had. The page that reaches the queue is the
 // window's (a template's, a report's own) when nobody touched the dialog's page, the operator's
-// when he chose one in the printer's page properties.
+// when he chose one in the printer's page properties; a queue that refuses the job, or is gone,
+// is told by name and nothing is told as printed.
 
 #include "platform/BandedReport.h"
 #include "platform/DocumentWindow.h"
+#include "platform/PrintJob.h"
 #include "support/CupsScheduler.h"
 #include "support/DocumentFiles.h"
 #include "support/QStringPrinter.h"
@@ -18,6 +20,7 @@
 #include <QDialog>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -190,5 +193,63 @@ TEST_F(PrintQueueTest, AReportFromItsPreviewReachesTheQueueOnItsOwnPage)
         EXPECT_NEAR(page->width(), wide ? 842 : 595, 1);
         EXPECT_NEAR(page->height(), wide ? 595 : 842, 1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A print the queue does not take is told by the printer's name and is not told as printed:
+// a queue that refuses jobs or is gone before the pages are drawn (nothing is drawn), or that
+// refuses them or goes while they are drawn. A stopped queue holds the job: it is taken.
+TEST_F(PrintQueueTest, APrintTheQueueDoesNotTakeIsToldByThePrintersName)
+{
+    enum class When { Before, WhileDrawn };
+    const struct
+    {
+        const char* name;
+        When when;
+        std::function<bool(CupsScheduler&)> act;
+        bool taken;
+        QString word;
+    } cases[] = {
+        {"held by a stopped queue", When::Before, [](CupsScheduler&) { return true; }, true, QString()},
+        {"refused before", When::Before, [](CupsScheduler& c) { return c.reject(kQueue); }, false,
+         QStringLiteral("non accetta lavori")},
+        {"gone before", When::Before, [](CupsScheduler& c) { return c.remove(kQueue); }, false,
+         QStringLiteral("non esiste")},
+        {"refused while drawn", When::WhileDrawn, [](CupsScheduler& c) { return c.reject(kQueue); }, false,
+         QStringLiteral("ha rifiutato il lavoro")},
+        {"gone while drawn", When::WhileDrawn, [](CupsScheduler& c) { return c.remove(kQueue); }, false,
+         QStringLiteral("non esiste")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg.clear();
+        cups.remove(kQueue);
+        ASSERT_TRUE(cups.addQueue(kQueue));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setPrinterName(kQueue);
+        ASSERT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
+        if (c.when == When::Before)
+            ASSERT_TRUE(c.act(cups));
+        const QStringList before = cups.jobDocuments();
+        bool drawn = false;
+        const bool printed = PrintJob::print(printer, [&](QPagedPaintDevice& device) {
+            if (c.when == When::WhileDrawn)
+                EXPECT_TRUE(c.act(cups));
+            QPainter p(&device);
+            p.drawText(QPointF(100, 100), QStringLiteral("Lista di partenza"));
+            drawn = true;
+        });
+        EXPECT_EQ(printed, c.taken);
+        QStringList fresh = cups.jobDocuments();
+        for (const QString& old : before)
+            fresh.removeAll(old);
+        EXPECT_EQ(int(fresh.size()), c.taken ? 1 : 0);
+        if (c.taken) {
+            EXPECT_TRUE(dlg.messageTexts().isEmpty()) << dlg.messageTexts().join(u'\n').toStdString();
+            continue;
+        }
+        EXPECT_EQ(drawn, c.when == When::WhileDrawn) << "nothing drawn for a queue that cannot take it";
+        EXPECT_EQ(dlg.messageTexts(),
+                  QStringList{QStringLiteral("Stampa non riuscita: la stampante \"Coda\" ") + c.word});
     }
 }
