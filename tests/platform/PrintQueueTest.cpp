@@ -8,9 +8,11 @@
 #include "platform/BandedReport.h"
 #include "platform/DocumentWindow.h"
 #include "platform/PrintJob.h"
+#include "platform/TextPrinter.h"
 #include "support/CupsScheduler.h"
 #include "support/DocumentFiles.h"
 #include "support/QStringPrinter.h"
+#include "support/SourceScan.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>
@@ -25,6 +27,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -252,4 +255,42 @@ TEST_F(PrintQueueTest, APrintTheQueueDoesNotTakeIsToldByThePrintersName)
         EXPECT_EQ(dlg.messageTexts(),
                   QStringList{QStringLiteral("Stampa non riuscita: la stampante \"Coda\" ") + c.word});
     }
+}
+
+// Plain-text lines go to the default queue the same way: taken by a stopped queue, told by the
+// printer's name by one that refuses them.
+TEST_F(PrintQueueTest, PlainTextLinesToAQueueThatRefusesThemAreToldByThePrintersName)
+{
+    QString error;
+    ASSERT_TRUE(TextPrinter::print({QStringLiteral("Iscrizioni NON salvate")}, &error)) << error.toStdString();
+    EXPECT_EQ(cups.jobDocuments().size(), 1);
+    ASSERT_TRUE(cups.reject(kQueue));
+    EXPECT_FALSE(TextPrinter::print({QStringLiteral("Iscrizioni NON salvate")}, &error));
+    EXPECT_EQ(error, QStringLiteral("La stampante \"Coda\" non accetta lavori"));
+    EXPECT_EQ(cups.jobDocuments().size(), 1);
+}
+
+// Every print the program sends to a printer asks the print system whether it was taken: each
+// source that makes a printer, or draws on a preview's, prints through the one print path or
+// asks the print system itself.
+TEST(PrintQueueScan, EveryPrintToAPrinterAsksThePrintSystem)
+{
+    static const QRegularExpression makesPrinter(
+        QStringLiteral(R"(\bQPrinter\s+\w+\s*[;({]|new\s+QPrinter\b|paintRequested)"));
+    QStringList printing, unchecked;
+    const int files = forEachSource([&](const QString& relative, const QString& text) {
+        if (!relative.endsWith(QLatin1String(".cpp")) || relative == QLatin1String("platform/PrintJob.cpp"))
+            return;
+        const QString code = codeOnly(text);
+        if (!code.contains(makesPrinter))
+            return;
+        printing << relative;
+        if (!code.contains(QLatin1String("PrintJob::print(")) && !code.contains(QLatin1String("PrintSystem::jobRefusal(")))
+            unchecked << relative;
+    });
+    ASSERT_GT(files, 0) << "the sources were not found";
+    EXPECT_TRUE(printing.contains(QStringLiteral("platform/DocumentWindow.cpp"))) << printing.join(u' ').toStdString();
+    EXPECT_TRUE(printing.contains(QStringLiteral("platform/BandedReport.cpp"))) << printing.join(u' ').toStdString();
+    EXPECT_TRUE(printing.contains(QStringLiteral("platform/TextPrinter.cpp"))) << printing.join(u' ').toStdString();
+    EXPECT_TRUE(unchecked.isEmpty()) << unchecked.join(u' ').toStdString();
 }
