@@ -16,9 +16,11 @@
 #include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPointer>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <malloc.h>
 
 namespace {
 
@@ -85,9 +87,14 @@ public:
         const BenchTime t = timeOnce([&] { pages->updatePreview(); });
         std::printf("  anteprima: %lld ms, %d pagine, picco +%.0f MB\n", t.ms, pages->pageCount(),
                     statusMb("VmHWM:") - before);
+        QPointer<QWidget> open(window);
         window->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        std::printf("  dopo la chiusura dell'anteprima: +%.0f MB\n", statusMb("VmRSS:") - before);
+        const double kept = statusMb("VmRSS:") - before;
+        // What the allocator keeps for the program's next use rather than gives back.
+        malloc_trim(0);
+        std::printf("  dopo la chiusura dell'anteprima (%s): %+.0f MB, %+.0f MB restituita la memoria libera\n",
+                    open ? "ancora aperta" : "chiusa", kept, statusMb("VmRSS:") - before);
     }
     Dialogs::Answer message(const Dialogs::Message&) override { return Dialogs::Answer::OK; }
     std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
