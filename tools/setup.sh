@@ -3,6 +3,7 @@ set -euo pipefail
 
 ORVEX_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n qt6-serialport-dev
     libsqlite3-dev libzip-dev libxlsxwriter-dev libgtest-dev libbenchmark-dev libgl-dev
+    libcups2-dev cups cups-bsd printer-driver-cups-pdf
     xvfb xauth imagemagick poppler-utils fonts-liberation2)
 
 orvex_install_missing() {

@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/PrintJob.h"
+#include "platform/Progress.h"
 #include "platform/ReadCheck.h"
 #include "platform/TextFit.h"
 
@@ -319,7 +320,7 @@ void BandedReport::paintBand(QPainter& p, const ReportBand& band, const PlacedBa
             p.drawLine(r.topLeft(), r.topRight());
             break;
         case ReportItem::Kind::Picture: {
-            const QImage img(item.picturePath);
+            const QImage& img = picture(item.picturePath);
             if (!img.isNull())
                 p.drawImage(r, img);
             break;
@@ -328,20 +329,36 @@ void BandedReport::paintBand(QPainter& p, const ReportBand& band, const PlacedBa
     }
 }
 
-void BandedReport::paint(QPagedPaintDevice& device, const ReportLayout& layout) const
+const QImage& BandedReport::picture(const QString& path) const
+{
+    auto it = m_pictures.find(path);
+    if (it == m_pictures.end()) {
+        QImage image(path);
+        // In the form the painters draw as it is: one they convert (a picture of 16 bits a
+        // channel) would be converted, and copied, at every card.
+        if (!image.isNull())
+            image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                  : QImage::Format_RGB32);
+        it = m_pictures.insert(path, image);
+    }
+    return *it;
+}
+
+void BandedReport::paint(QPagedPaintDevice& device, const ReportLayout& layout, Progress* progress) const
 {
     QPainter p;
     if (!p.begin(&device))
         return;
     const qreal scale = device.logicalDpiX() / 25.4;
     // The pages and copies the dialog chose.
-    bool first = true;
-    for (const int i : PrintJob::pageOrder(device, int(layout.pages.size()))) {
-        if (!first)
+    const QList<int> order = PrintJob::pageOrder(device, int(layout.pages.size()));
+    for (int n = 0; n < order.size(); ++n) {
+        if (n > 0)
             device.newPage();
-        first = false;
-        for (const PlacedBand& pb : layout.pages[i].bands)
+        for (const PlacedBand& pb : layout.pages[order[n]].bands)
             paintBand(p, band(pb.kind), pb, scale);
+        if (progress)
+            progress->setValue(int(qint64(n + 1) * 100 / order.size()));
     }
     p.end();
 }
@@ -362,9 +379,13 @@ void BandedReport::show(QWidget* parent) const
                                                  QMarginsF(marginMm, marginMm, marginMm, marginMm),
                                                  QPageLayout::Millimeter));
     // The same drawing makes the preview's pages and the print; a print to a file goes whole.
-    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [report](QPrinter* printer) {
-        PrintJob::print(*printer, [&report](QPagedPaintDevice& device) {
-            report->paint(device, report->layout(device.pageLayout().paintRect(QPageLayout::Millimeter).size()));
+    // A report of many pages takes a while, for the preview as for the print: the progress window
+    // shows how far it has got and keeps the program alive meanwhile.
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [report, dialog](QPrinter* printer) {
+        JobInProgress job(dialog, report->caption);
+        PrintJob::print(*printer, [&report, &job](QPagedPaintDevice& device) {
+            report->paint(device, report->layout(device.pageLayout().paintRect(QPageLayout::Millimeter).size()),
+                          &job.progress());
         });
     });
     Dialogs::choosePrinterFor(*dialog);

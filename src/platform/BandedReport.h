@@ -3,6 +3,8 @@
 #include "platform/Database.h"
 
 #include <QFont>
+#include <QHash>
+#include <QImage>
 #include <QPageLayout>
 #include <QRectF>
 #include <QString>
@@ -15,6 +17,7 @@
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
+class Progress;
 class QWidget;
 
 // One thing placed in a band, at a fixed place in millimetres from the band's top left corner.
@@ -124,8 +127,10 @@ public:
     // count is known.
     ReportLayout layout() const;
     ReportLayout layout(const QSizeF& printableMm) const;
-    // Draws a layout on a printer or a PDF (one device page per report page).
-    void paint(QPagedPaintDevice& device, const ReportLayout& layout) const;
+    // Draws a layout on a printer or a PDF (one device page per report page), telling `progress`
+    // how far it has got. Each picture is read once per report and every band paints that one
+    // image, so a PDF holds it once and a preview's pages share it.
+    void paint(QPagedPaintDevice& device, const ReportLayout& layout, Progress* progress = nullptr) const;
 
     // Lays the report out, hands it to the hook (when one is set) and shows it in a modeless
     // print preview under the caption, through the dialog service.
@@ -138,7 +143,10 @@ public:
 private:
     QString itemText(const ReportItem& item, const PlacedBand& placed, int page, int pageCount) const;
     void paintBand(QPainter& p, const ReportBand& band, const PlacedBand& placed, qreal scale) const;
+    // The picture of a file, read and decoded on its first use by this report.
+    const QImage& picture(const QString& path) const;
 
     GroupedResult m_data;
     bool m_grouped = false;
+    mutable QHash<QString, QImage> m_pictures;
 };

@@ -15,6 +15,9 @@
 #include <QPointer>
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QComboBox>
+#include <QPageLayout>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -314,8 +317,29 @@ private:
 
 bool DesktopService::choosePrinter(QPrinter& printer)
 {
+    // The page the window set (a document's template's, a report's own). Accepted as it opened,
+    // the dialog puts the queue's default paper over it; only a page the operator chose himself
+    // in the printer's page properties stands.
+    const QPageLayout windowsPage = printer.pageLayout();
     FileCheckedPrintDialog dialog(&printer, QApplication::activeWindow());
-    return dialog.exec() == QDialog::Accepted;
+    bool pageChosen = false;
+    if (auto* properties = dialog.findChild<QPushButton*>(QStringLiteral("properties"))) {
+        // Runs after the dialog's own handler, which shows the page properties modally: accepted,
+        // they stay among the dialog's children with their answer.
+        QObject::connect(properties, &QPushButton::clicked, &dialog, [&dialog, &pageChosen] {
+            for (const QDialog* d : dialog.findChildren<QDialog*>())
+                if (d->inherits("QPrintPropertiesDialog") && d->result() == QDialog::Accepted)
+                    pageChosen = true;
+        });
+    }
+    // Another printer chosen brings its own page properties, not yet looked at.
+    if (auto* printers = dialog.findChild<QComboBox*>(QStringLiteral("printers")))
+        QObject::connect(printers, &QComboBox::currentIndexChanged, &dialog, [&pageChosen] { pageChosen = false; });
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (!pageChosen && !(printer.pageLayout() == windowsPage))
+        printer.setPageLayout(windowsPage);
+    return true;
 }
 
 bool choosePrinterFor(QPrintPreviewDialog& preview)

@@ -311,10 +311,14 @@ QPageLayout Document::pageLayout() const
 {
     const Docx::Page page = m_template ? m_template->body.page : Docx::Page();
     const auto points = [](int twips) { return twips / 20.0; };
-    // A size within a point of a standard one is that one (A4 is 11906 x 16838 twips).
-    const QPageSize size(QSizeF(points(page.width), points(page.height)), QPageSize::Point, QString(),
-                         QPageSize::FuzzyMatch);
-    return QPageLayout(size, QPageLayout::Portrait,
+    // A size within a point of a standard one is that one (A4 is 11906 x 16838 twips); a page
+    // wider than high is that size turned, as its file means it (a wide A4 is A4 landscape), so
+    // a printer is given the paper it holds and the way to turn it.
+    const bool wide = page.width > page.height;
+    const QSizeF upright = wide ? QSizeF(points(page.height), points(page.width))
+                                : QSizeF(points(page.width), points(page.height));
+    const QPageSize size(upright, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+    return QPageLayout(size, wide ? QPageLayout::Landscape : QPageLayout::Portrait,
                        QMarginsF(points(page.left), points(page.top), points(page.right), points(page.bottom)),
                        QPageLayout::Point);
 }

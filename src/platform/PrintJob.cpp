@@ -1,6 +1,7 @@
 #include "platform/PrintJob.h"
 
 #include "platform/Dialogs.h"
+#include "platform/PrintSystem.h"
 #include "platform/WholeFile.h"
 
 #include <QBuffer>
@@ -86,13 +87,24 @@ bool print(QPrinter& printer, const std::function<void(QPagedPaintDevice&)>& pai
         // A printer that makes no copies of its own gets each one drawn; a preview shows one.
         const QPaintEngine* engine = printer.paintEngine();
         const bool preview = engine && engine->type() == QPaintEngine::Picture;
+        // Qt hands the job to the print system when the drawing ends and drops its answer: the
+        // print system is asked itself, before the pages are drawn and right after.
+        const auto refused = [](const QString& why) {
+            Dialogs::msgBox(QStringLiteral("Stampa non riuscita: ") + why, Dialogs::Buttons::OK,
+                            Dialogs::Icon::Exclamation);
+            return false;
+        };
+        const QString before = PrintSystem::queueRefusal(printer);
+        if (!before.isEmpty())
+            return refused(before);
         paintWithCopies(printer, preview || printer.supportsMultipleCopies() ? 1 : printer.copyCount(),
                         printer.collateCopies(), paint);
-        if (printer.printerState() != QPrinter::Error)
-            return true;
-        Dialogs::msgBox(QStringLiteral("Stampa non riuscita: la stampante ha rifiutato il lavoro"),
-                        Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
-        return false;
+        if (printer.printerState() == QPrinter::Error)
+            return refused(QStringLiteral("la stampante ha rifiutato il lavoro"));
+        const QString after = PrintSystem::jobRefusal(printer);
+        if (!after.isEmpty())
+            return refused(after);
+        return true;
     }
     QByteArray bytes;
     {

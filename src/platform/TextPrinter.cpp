@@ -1,5 +1,6 @@
 #include "platform/TextPrinter.h"
 
+#include "platform/PrintSystem.h"
 #include "platform/ReadCheck.h"
 
 #include <QFontMetrics>
@@ -67,7 +68,19 @@ bool print(const QStringList& lines, QString* error)
         return false;
     }
     QPrinter printer(info);
-    return printOn(printer, lines, error);
+    // The print system is asked whether the queue takes the job, as for every print to a queue.
+    const auto refused = [error](const QString& why) {
+        if (error)
+            *error = why.left(1).toUpper() + why.mid(1);
+        return false;
+    };
+    const QString before = PrintSystem::queueRefusal(printer);
+    if (!before.isEmpty())
+        return refused(before);
+    if (!printOn(printer, lines, error))
+        return false;
+    const QString after = PrintSystem::jobRefusal(printer);
+    return after.isEmpty() || refused(after);
 }
 
 } // namespace TextPrinter

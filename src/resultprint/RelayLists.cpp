@@ -9,6 +9,7 @@
 #include "shell/SwimTimes.h"
 
 #include <QHash>
+#include <QSet>
 #include <optional>
 
 // The relay result lists: each team on up to four lines, one per leg swimmer, with the splits
@@ -26,26 +27,35 @@ struct Swimmer
     QString fullName; // surname as written, a blank and the first name, 27 characters
 };
 
-// Every athlete by code, the first of the file for a code given twice.
-std::optional<QHash<QString, Swimmer>> readSwimmers(Connection& c, QString* error)
+// The leg swimmers of the list's teams by code, each looked up through the index on the code
+// (the first athlete of the file for a code given twice): a list reads its own swimmers, however
+// many athletes the meet holds. A leg with no code has no swimmer.
+std::optional<QHash<QString, Swimmer>> readSwimmers(Connection& c, const QVector<ResultRow>& rows, QString* error)
 {
-    Recordset rs(QString(), &c);
-    if (!rs.open(QStringLiteral("SELECT CodAtl, Cognome, Nome, Anno FROM Atleti ORDER BY ID"))) {
-        if (error)
-            *error = rs.lastError();
-        return std::nullopt;
-    }
     QHash<QString, Swimmer> swimmers;
-    for (int r = 0; r < rs.recordCount(); ++r) {
-        const QString code = rs.valueAt(r, 0).toString();
-        if (swimmers.contains(code))
-            continue;
-        const QVariant anno = rs.valueAt(r, 3);
-        const QString year = anno.isNull() || anno.toString().isEmpty() ? QStringLiteral("0") : anno.toString();
-        const QString cognome = rs.valueAt(r, 1).toString(), nome = rs.valueAt(r, 2).toString();
-        swimmers.insert(code, Swimmer{fixed(fixed(TextCase::capitals(cognome) + QLatin1Char(' ') + nome, 20), 21), year,
-                                      fixed(fixed(cognome + QLatin1Char(' ') + nome, 26), 27)});
-    }
+    QSet<QString> asked;
+    for (const ResultRow& row : rows)
+        for (const QString& code : row.codAtl) {
+            if (code.isEmpty() || asked.contains(code))
+                continue;
+            asked.insert(code);
+            const bool ok = c.query(
+                QStringLiteral("SELECT Cognome, Nome, Anno FROM Atleti WHERE CodAtl = ? ORDER BY ID LIMIT 1"), {code},
+                [&](const QueryRow& r) {
+                    const QVariant anno = r.value(2);
+                    const QString year =
+                        anno.isNull() || anno.toString().isEmpty() ? QStringLiteral("0") : anno.toString();
+                    const QString cognome = r.text(0), nome = r.text(1);
+                    swimmers.insert(code, Swimmer{fixed(fixed(TextCase::capitals(cognome) + QLatin1Char(' ') + nome, 20), 21),
+                                                  year, fixed(fixed(cognome + QLatin1Char(' ') + nome, 26), 27)});
+                    return false;
+                });
+            if (!ok) {
+                if (error)
+                    *error = c.lastError();
+                return std::nullopt;
+            }
+        }
     return swimmers;
 }
 
@@ -207,7 +217,7 @@ QString testoPosto(int n)
 bool stampaStaffette(Document& d, Connection& c, const ResultEvent&, QVector<ResultRow>& rows,
                      const ResultPrintOptions& o, const QString&, QString* error)
 {
-    const auto swimmers = readSwimmers(c, error);
+    const auto swimmers = readSwimmers(c, rows, error);
     if (!swimmers)
         return false;
     const bool on = o.passaggiStaf;
@@ -292,7 +302,7 @@ bool stampaStaffette(Document& d, Connection& c, const ResultEvent&, QVector<Res
 bool stampaStaffetteBatterie(Document& d, Connection& c, const ResultEvent&, QVector<ResultRow>& rows,
                              const ResultPrintOptions& o, const QString& heatWord, QString* error)
 {
-    const auto swimmers = readSwimmers(c, error);
+    const auto swimmers = readSwimmers(c, rows, error);
     if (!swimmers)
         return false;
     d.typeParagraph();

@@ -1,9 +1,14 @@
 #include "platform/BandedReport.h"
+#include "platform/PrintJob.h"
+#include "platform/Progress.h"
 #include "support/DocumentFiles.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -228,4 +233,90 @@ TEST_F(BandedReportTest, ALongTextIsShortenedAtAWholeLetterAndNeverRunsIntoTheNe
     EXPECT_TRUE(club.startsWith(shown)) << shown.toStdString();
     EXPECT_GE(shown.size(), 10) << shown.toStdString();
     EXPECT_LT(shown.size(), club.size());
+}
+
+namespace {
+
+class RecordedProgress : public Progress
+{
+public:
+    void setCaption(const QString& c) override { captions.append(c); }
+    void setValue(int percent) override { values.append(percent); }
+    QStringList captions;
+    QList<int> values;
+};
+
+// A card a row, each with the same picture in its corner, as the race cards are.
+BandedReport cardReport(const QString& picture, int cards)
+{
+    BandedReport r;
+    r.caption = QStringLiteral("Cartellini");
+    r.detail.height = 40;
+    r.detail.items << ReportItem::picture(picture, {0, 0, 14, 14})
+                   << ReportItem::field({QStringLiteral("Atleta")}, {20, 0, 60, 5});
+    QVector<QVector<QVariant>> rows;
+    for (int i = 0; i < cards; ++i)
+        rows.append({QStringLiteral("ATLETA%1").arg(i)});
+    r.setRows({QStringLiteral("Atleta")}, rows);
+    return r;
+}
+
+} // namespace
+
+// The picture of a report is read once and every card paints that one image: the PDF of the
+// cards holds it once, whatever the number of cards.
+TEST_F(BandedReportTest, ThePictureOfEveryCardIsOneImageInThePdf)
+{
+    const QString picture = dir.filePath(QStringLiteral("logo.png"));
+    QImage logo(60, 60, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    ASSERT_TRUE(logo.save(picture));
+    for (const int cards : {1, 40}) {
+        const BandedReport r = cardReport(picture, cards);
+        const QString pdf = dir.filePath(QStringLiteral("cartellini%1.pdf").arg(cards));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        ASSERT_TRUE(PrintJob::print(printer, [&r](QPagedPaintDevice& device) { r.paint(device, r.layout()); }));
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_EQ(bytes.count("/Subtype /Image"), 1) << cards << " cards";
+        EXPECT_GT(r.layout().pages.size(), cards > 1 ? 1 : 0);
+    }
+}
+
+// The preview's pages of a long report are made with the progress window open, named after the
+// report, up to the end.
+TEST_F(BandedReportTest, ThePreviewsPagesAreMadeWithTheProgressWindowOpen)
+{
+    RecordedProgress progress;
+    int opened = 0, closed = 0;
+    JobInProgress::setWindow(
+        [&]() -> Progress& {
+            ++opened;
+            return progress;
+        },
+        [&] { ++closed; });
+    ScriptedDialogs dialogs;
+    bool made = false;
+    dialogs.onEveryModeless([&](QWidget* w) {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(w);
+        auto* pages = preview ? preview->findChild<QPrintPreviewWidget*>() : nullptr;
+        if (!pages)
+            return;
+        pages->updatePreview();
+        made = pages->pageCount() > 1;
+    });
+    cardReport(dir.filePath(QStringLiteral("nessuna.png")), 30).show();
+    dialogs.onEveryModeless({});
+    JobInProgress::setWindow({}, {});
+    EXPECT_TRUE(made);
+    EXPECT_GE(opened, 1);
+    EXPECT_EQ(opened, closed);
+    EXPECT_TRUE(progress.captions.contains(QStringLiteral("Cartellini")));
+    ASSERT_FALSE(progress.values.isEmpty());
+    EXPECT_EQ(progress.values.last(), 100);
+    EXPECT_GT(progress.values.size(), 2) << "told page by page";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

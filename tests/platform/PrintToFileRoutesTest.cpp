@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +31,19 @@ struct DialogOutcome
     bool refusedOpen = false; // the dialog stayed open after its own accept
 };
 
+// Chooses the print dialog's own "print to a file" item, whatever printer it opened on.
+void chooseFileItem(QPrintDialog& dialog)
+{
+    const QString item = QCoreApplication::translate("QPrintDialog", "Print to File (PDF)");
+    for (auto* printers : dialog.findChildren<QComboBox*>(QStringLiteral("printers"))) {
+        const int at = printers->findText(item);
+        ASSERT_GE(at, 0) << "the print dialog has no item " << item.toStdString();
+        printers->setCurrentIndex(at);
+        return;
+    }
+    FAIL() << "the print dialog has no list of printers";
+}
+
 // The desktop's print dialog, its file box set to `name` and its own accept pressed; closed if
 // it stays open.
 DialogOutcome printDialogWith(QPrinter& printer, const QString& name)
@@ -39,6 +53,8 @@ DialogOutcome printDialogWith(QPrinter& printer, const QString& name)
         auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
+        // Beside a printer the dialog opens on it: the file item is chosen, as the operator would.
+        chooseFileItem(*dialog);
         auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
         if (box && box->isEnabled())
             box->setText(name);

@@ -2,6 +2,9 @@
 
 #include "platform/Database.h"
 #include "shell/deOrvex.h"
+#include "support/ConnectionProbe.h"
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -260,5 +263,72 @@ TEST_F(RelayListTest, PerHeatPrintsEachLegsOwnSplitBesideItsSwimmer)
             if (piece.startsWith(QLatin1String("8:")))
                 printed << piece.mid(2).trimmed();
         EXPECT_EQ(printed, c.beside);
+    }
+}
+
+namespace {
+
+// What the statements reading the athletes on their own cost while it lives: the rows they gave
+// and the rows they stepped through in full scans.
+class AthleteReads
+{
+public:
+    AthleteReads()
+    {
+        sqlite3_trace_v2(ConnectionProbe::handle(deOrvex::Manifestazione()), SQLITE_TRACE_ROW | SQLITE_TRACE_PROFILE,
+                         &AthleteReads::trace, this);
+    }
+    ~AthleteReads() { sqlite3_trace_v2(ConnectionProbe::handle(deOrvex::Manifestazione()), 0, nullptr, nullptr); }
+    AthleteReads(const AthleteReads&) = delete;
+    AthleteReads& operator=(const AthleteReads&) = delete;
+
+    int rows = 0;
+    int scanned = 0;
+
+private:
+    static int trace(unsigned kind, void* self, void* p, void*)
+    {
+        auto* me = static_cast<AthleteReads*>(self);
+        auto* stmt = static_cast<sqlite3_stmt*>(p);
+        // The entries' own query joins each entry's first athlete: only the reads of athletes alone.
+        const QString sql = QString::fromUtf8(sqlite3_sql(stmt));
+        if (!sql.contains(QLatin1String("FROM Atleti"), Qt::CaseInsensitive) ||
+            sql.contains(QLatin1String("Iscrizioni"), Qt::CaseInsensitive))
+            return 0;
+        if (kind == SQLITE_TRACE_ROW)
+            ++me->rows;
+        else
+            me->scanned += sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 1);
+        return 0;
+    }
+};
+
+} // namespace
+
+// A meet that loaded a registry holds many athletes who swim no relay: a relay list reads the
+// leg swimmers of its own teams through the index on the code, whichever list it is, and still
+// prints the first athlete of the file for a code given twice.
+TEST_F(RelayListTest, AListReadsOnlyItsOwnSwimmersWhateverTheMeetHolds)
+{
+    ASSERT_GE(deOrvex::Manifestazione().execute(
+                  QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                                 "INSERT INTO Atleti (CodAtl, Cognome, Nome, Anno, CodSoc) "
+                                 "SELECT printf('5%06d', i), 'ALTRO', 'Nome', 2000, '000009' FROM n")),
+              400);
+    addAthlete("3000002", "DOPPIO", "Nome", 1999, "000003");
+    addProgramme(1, kMI4X100, "B ");
+    addTeam(kMI4X100, "000003", "3000001", {{"TempoConseguito", "04.05.96"}, {"Batteria", 1}, {"Corsia", 3}});
+    addTeam(kMI4X100, "000001", "3999999", {{"TempoConseguito", "04.06.00"}, {"Batteria", 1}, {"Corsia", 4}});
+    for (const bool perHeat : {false, true}) {
+        doc = std::make_unique<Document>();
+        AthleteReads reads;
+        ASSERT_TRUE(print(perHeat)) << error.toStdString();
+        EXPECT_LE(reads.rows, 4) << "per heat: " << perHeat;
+        EXPECT_EQ(reads.scanned, 0) << "per heat: " << perHeat;
+        EXPECT_GE(paragraphIndex(perHeat ? b(36) + "CONTI Matteo" : b(29)), 0);
+        bool doppio = false;
+        for (const DocumentParagraph& p : doc->paragraphs())
+            doppio = doppio || p.text().contains(QLatin1String("DOPPIO"));
+        EXPECT_FALSE(doppio) << "the first athlete of a code stands";
     }
 }

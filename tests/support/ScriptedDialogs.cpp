@@ -1,6 +1,9 @@
 #include "support/ScriptedDialogs.h"
 
+#include <QApplication>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <QWidget>
 
 ScriptedDialogs::ScriptedDialogs()
@@ -83,6 +86,14 @@ std::optional<QString> ScriptedDialogs::saveFile(const QString& title, const QSt
 bool ScriptedDialogs::choosePrinter(QPrinter& printer)
 {
     m_records.append(Record{Record::Kind::Printer, {}, {}, {}});
+    if (m_desktopPrintDialog) {
+        QTimer::singleShot(0, [handler = m_desktopPrintDialog] {
+            if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()))
+                handler(*dialog);
+        });
+        Dialogs::DesktopService desktop;
+        return desktop.choosePrinter(printer);
+    }
     if (m_printers.empty())
         return false;
     auto s = m_printers.front();

@@ -8,6 +8,8 @@
 #include <functional>
 #include <utility>
 
+class QPrintDialog;
+
 // A dialog service for tests: answers boxes in the order scripted and records every box,
 // input box, beep and modal window. Installs itself on construction and restores the desktop
 // service on destruction.
@@ -62,6 +64,12 @@ public:
     // Next printer choice: a PDF file the printer writes to (nullopt cancels; with none left
     // it cancels).
     void answerPrinter(std::optional<QString> pdfPath) { m_printers.push_back(std::move(pdfPath)); }
+    // Every printer choice goes through the desktop's own print dialog, handed to `onDialog` once
+    // it is open (it accepts or rejects it); an empty one goes back to the answers above.
+    void printThroughDesktopDialog(std::function<void(QPrintDialog&)> onDialog)
+    {
+        m_desktopPrintDialog = std::move(onDialog);
+    }
 
     Dialogs::Answer message(const Dialogs::Message& m) override;
     std::optional<QString> input(const QString& prompt, const QString& title, const QString& text) override;
@@ -89,6 +97,7 @@ private:
     std::function<void(const Dialogs::Message&)> m_whenShown;
     std::function<void(QWidget*)> m_everyModal;
     std::function<void(QWidget*)> m_everyModeless;
+    std::function<void(QPrintDialog&)> m_desktopPrintDialog;
     int m_unanswered = 0;
     bool m_goAhead = false;
 };
