@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <clocale>
 
 namespace Startup {
 
@@ -68,6 +70,11 @@ void showMeetRefused(const QString& text)
     Dialogs::msgBox(text, Dialogs::Buttons::OK, Dialogs::Icon::Critical, Dialogs::programTitle());
 }
 
+void showSettingNotUsed(const QString& text)
+{
+    Dialogs::msgBox(text, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation, Dialogs::programTitle());
+}
+
 // No meet open: values blank, and the meet connections closed so nothing can write to a
 // missing or refused file.
 void leaveNoMeetOpen()
@@ -92,7 +99,7 @@ QStringList settingsLines()
 {
     QStringList lines;
     lines << prefix(1) + dirAnagrafe.toText() << prefix(2) + dirManifestazioni.toText() << prefix(3) + dirModelli
-          << prefix(4) + codiceManifestazione.toText();
+          << prefix(4) + (codiceManifestazione.toText().isEmpty() ? codiceManifestazioneNonAperta : codiceManifestazione.toText());
     const auto nums = numberLines();
     for (int i = 0; i < nums.size(); ++i) {
         const int line = i + 5;
@@ -119,7 +126,9 @@ void applySettingsLines(const QStringList& lines)
     dirAnagrafe = TextOrNumber(value(1, true));
     dirManifestazioni = TextOrNumber(value(2, true));
     dirModelli = value(3, true);
-    codiceManifestazione = TextOrNumber(value(4, false));
+    // A meet code holds no blanks at its ends (the header's code box drops them): one left by an
+    // editor would name a file that is not there. The folders are names, used as they are.
+    codiceManifestazione = TextOrNumber(value(4, false).trimmed());
     const auto nums = numberLines();
     for (int i = 0; i < nums.size(); ++i) {
         const int line = i + 5;
@@ -172,6 +181,8 @@ void blankMeetValues()
 
 void apriManifestazione(const QString& nomeFile)
 {
+    // The meet asked for now is the one the settings will name.
+    codiceManifestazioneNonAperta.clear();
     const QString folder = dirManifestazioni.toText();
     if (!Paths::existsExact(folder, nomeFile)) {
         leaveNoMeetOpen();
@@ -295,8 +306,22 @@ bool Main()
     deOrvex::conSelManif().repoint(Connection::textForFile(home + QStringLiteral("QXvuoto.mdb")));
     deOrvex::execute(QStringLiteral("SelInfGen"));
 
-    fileManifestazione = TextOrNumber(QStringLiteral("QX-") + codiceManifestazione.toText() + QStringLiteral(".mdb"));
+    const QString code = codiceManifestazione.toText();
+    fileManifestazione = TextOrNumber(QStringLiteral("QX-") + code + QStringLiteral(".mdb"));
     apriManifestazione(fileManifestazione.toText());
+    // A setting that cannot be used is told, and kept for the next start rather than written away.
+    const QString folder = dirManifestazioni.toText();
+    const bool folderThere = folder.isEmpty() || QFileInfo(folder).isDir();
+    if (!folderThere)
+        showSettingNotUsed(QStringLiteral("La cartella delle manifestazioni ") + QDir::toNativeSeparators(folder) +
+                           QStringLiteral(" non è stata trovata: controllare \"Directory di lavoro\"."));
+    if (!code.isEmpty() && !deOrvex::Manifestazione().isOpen()) {
+        codiceManifestazioneNonAperta = code;
+        if (folderThere && !Paths::existsExact(folder, fileManifestazione.toText()))
+            showSettingNotUsed(QStringLiteral("Manifestazione ") + code + QStringLiteral(" non aperta: il file ") +
+                               QDir::toNativeSeparators(folder + fileManifestazione.toText()) +
+                               QStringLiteral(" non è stato trovato."));
+    }
 
     coloreNormale = TextOrNumber(0xC0FFFF);
     coloreFocus = TextOrNumber(0xFFFF);
@@ -312,6 +337,10 @@ bool Main()
 
 int run(QApplication& app)
 {
+    // The desktop framework has set the C library's locale from the machine's: a library that
+    // writes numbers through the C library would write "9,25" under a decimal-comma locale. The
+    // program's own texts take their forms from QLocale, which reads the environment instead.
+    std::setlocale(LC_NUMERIC, "C");
     Dialogs::installItalianTranslations(app);
     // The connections close while the event loop's world still stands: left to the end of the
     // process, SQLite would close a meet after the objects a closing file reports to are gone.
