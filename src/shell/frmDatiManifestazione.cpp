@@ -273,7 +273,9 @@ void frmDatiManifestazione::cmdSalva_Click()
     const QString folder = txtWorkDirectory->text();
     dirManifestazioni = TextOrNumber(folder);
     const QString code = txtCodMan->text();
-    const QString name = MeetHeader::fileName(code);
+    // A new meet is named by its code; the open meet keeps its own file, whatever its name (a copy
+    // of another meet of the same code, a name in other letters).
+    const QString name = isNuova() ? MeetHeader::fileName(code) : fileManifestazione.toText();
     const QString path = folder + name;
 
     if (code.isEmpty())
@@ -313,7 +315,6 @@ void frmDatiManifestazione::cmdSalva_Click()
         return;
     }
 
-    fileManifestazione = TextOrNumber(name);
     Startup::apriManifestazione(name);
     Startup::salvaIni();
     hide();

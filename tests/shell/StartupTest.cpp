@@ -561,3 +561,55 @@ TEST(Settings, AFileReadRightIsSavedAsBefore)
     EXPECT_EQ(dialogs.messageTexts(), QStringList());
     EXPECT_TRUE(fileBytes(ini).contains("5   2015\r\n"));
 }
+
+// Every text value of the settings (the three folders, the meet's file) with letters of the code
+// page and outside it, written by salvaIni and read by the next start: each comes back whole. A
+// file the code page holds stays single-byte, as before; one it cannot hold, or whose single-byte
+// bytes would read as other letters in UTF-8, is UTF-8 with its mark.
+TEST(Settings, ValuesOutsideTheCodePageComeBackWholeAtTheNextStart)
+{
+    TempStartup s;
+    const QString meet = s.makeMeet(QStringLiteral("TEST"));
+    const struct
+    {
+        const char* what;
+        QString name;
+        bool utf8;
+    } cases[] = {
+        {"code page", QStringLiteral("Società – Cantù"), false},
+        {"outside the code page", QStringLiteral("Łukasz Ćwik – Ζωή"), true},
+        {"single-byte bytes that read as UTF-8", QStringLiteral("Ã¨ strano"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString meets = s.folder() + c.name + QStringLiteral("/manif/");
+        ASSERT_TRUE(QDir().mkpath(meets));
+        ASSERT_TRUE(QFile::copy(meet, meets + QStringLiteral("QX-") + c.name +
+                                                                             QStringLiteral(".mdb")));
+        resetProcessWideValues();
+        fileIni = TextOrNumber(s.file(QStringLiteral("Orvex.ini")));
+        dirAnagrafe = TextOrNumber(s.folder() + c.name + QStringLiteral("/anagrafe/"));
+        dirManifestazioni = TextOrNumber(meets);
+        dirModelli = s.folder() + c.name + QStringLiteral("/modelli/");
+        durataDefault50 = TextOrNumber(1.5);
+        percentualeAssenti = TextOrNumber(12);
+        ScriptedDialogs dialogs;
+        Startup::apriManifestazione(QStringLiteral("QX-") + c.name + QStringLiteral(".mdb"));
+        ASSERT_TRUE(meetIsOpen());
+        ASSERT_TRUE(Startup::salvaIni());
+        const QByteArray bytes = fileBytes(fileIni.toText());
+        EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), c.utf8);
+        EXPECT_FALSE(bytes.contains('?'));
+
+        resetProcessWideValues();
+        ASSERT_TRUE(Startup::Main());
+        EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(dirAnagrafe.toText(), s.folder() + c.name + QStringLiteral("/anagrafe/"));
+        EXPECT_EQ(dirManifestazioni.toText(), meets);
+        EXPECT_EQ(dirModelli, s.folder() + c.name + QStringLiteral("/modelli/"));
+        EXPECT_EQ(durataDefault50.toNumber(), 1.5);
+        EXPECT_EQ(percentualeAssenti.toNumber(), 12);
+        EXPECT_TRUE(meetIsOpen());
+        EXPECT_EQ(fileManifestazione.toText(), QStringLiteral("QX-") + c.name + QStringLiteral(".mdb"));
+    }
+}
