@@ -139,6 +139,16 @@ void DocumentWindow::fillTemplateList(QListWidget* list, const QString& folder)
         list->setCurrentRow(0);
 }
 
+bool DocumentWindow::templateFolderThere(const QString& folder)
+{
+    if (folder.isEmpty() || QFileInfo(folder).isDir())
+        return true;
+    Dialogs::msgBox(QStringLiteral("La cartella dei modelli ") + QDir::toNativeSeparators(folder) +
+                        QStringLiteral(" non è stata trovata: controllare \"Directory di lavoro\"."),
+                    Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+    return false;
+}
+
 void DocumentWindow::setSaveFolderSource(std::function<QString()> source)
 {
     saveFolderSource() = std::move(source);

@@ -31,6 +31,10 @@ public:
     // Fills a template list with the templates (.dotx, .docx) of `folder` by name, letter case
     // ignored, and selects the first one.
     static void fillTemplateList(QListWidget* list, const QString& folder);
+    // Whether a print that needs a template may go on: false, with a box naming the folder, when the
+    // template folder the settings name is not there (a print would otherwise fall back to a plain
+    // page without a word). An empty setting names no folder.
+    static bool templateFolderThere(const QString& folder);
 
     // The folder "Salva" proposes until the operator has saved somewhere: the program names it
     // when asked (the meets folder); with none named, the home folder.

@@ -12,7 +12,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <clocale>
 #include <cmath>
+#include <locale.h>
 #include <xlsxwriter.h>
 
 namespace {
@@ -67,6 +69,39 @@ uint8_t alignOf(Spreadsheet::Align a)
         return LXW_ALIGN_NONE;
     }
 }
+
+// The spreadsheet library writes its numbers (cell values, column widths) through the C library,
+// which takes the decimal mark from the numeric locale: under a decimal-comma locale the file would
+// hold "9,25", read back as 9. While it lives, this thread writes numbers with a point, whatever
+// the process's locale is or a dialog's library sets it to later.
+class PointNumbers
+{
+public:
+    PointNumbers()
+    {
+        // The thread's other categories stay as they are: only the numbers' form changes.
+        locale_t base = duplocale(uselocale(nullptr));
+        m_c = base ? newlocale(LC_NUMERIC_MASK, "C", base) : nullptr;
+        if (m_c)
+            m_before = uselocale(m_c);
+        else if (base)
+            freelocale(base);
+    }
+    ~PointNumbers()
+    {
+        if (m_c) {
+            uselocale(m_before);
+            freelocale(m_c);
+        }
+    }
+    PointNumbers(const PointNumbers&) = delete;
+    PointNumbers& operator=(const PointNumbers&) = delete;
+    bool ok() const { return m_c != nullptr; }
+
+private:
+    locale_t m_c = nullptr;
+    locale_t m_before = nullptr;
+};
 
 } // namespace
 
@@ -187,6 +222,12 @@ bool Spreadsheet::save(const QString& path, QString* error) const
     // place only once the library's close went through and the bytes are on the disk. A temporary
     // file that could not be made fails at the close, and place() refuses it anyway.
     WholeFile target(path);
+    const PointNumbers point;
+    if (!point.ok()) {
+        if (error)
+            *error = QStringLiteral("Impossibile scrivere il file ") + path;
+        return false;
+    }
     lxw_workbook* wb = workbook_new(QFile::encodeName(target.temporaryPath()).constData());
     if (!wb) {
         if (error)

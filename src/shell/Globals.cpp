@@ -11,6 +11,7 @@ TextOrNumber fileManifestazione;
 QString stringaConnessione;
 QString fileAres;
 
+QString codiceManifestazioneNonAperta;
 TextOrNumber codiceManifestazione;
 TextOrNumber nomeManifestazione;
 TextOrNumber dataManifestazione;
@@ -93,7 +94,8 @@ void resetProcessWideValues()
           &selAnagrafe,       &flagMaster,          &numeroFinalisti,    &filtroDaProgressivo, &filtroAProgressivo})
         v->clear();
     for (QString* s : {&dirModelli, &stringaConnessione, &fileAres, &intervalloPassaggi, &lunghezzaVasca,
-                       &coloreSfondo, &filtroFile, &selSesso, &selTitolo, &selSessoAtleta, &filtroTipoGara})
+                       &coloreSfondo, &filtroFile, &selSesso, &selTitolo, &selSessoAtleta, &filtroTipoGara,
+                       &codiceManifestazioneNonAperta})
         s->clear();
     numeroCorsie = 0;
     annoSdaM = annoSdaF = 0;

@@ -19,6 +19,11 @@ extern TextOrNumber fileManifestazione;
 extern QString stringaConnessione;
 extern QString fileAres;
 
+// The meet code the settings named when the start-up could not open that meet: the settings
+// keep it until another meet is opened, so a meet that was not there this time (a key not plugged
+// in, a folder renamed) opens again once it is.
+extern QString codiceManifestazioneNonAperta;
+
 // Header of the open meet; codiceManifestazione "" means no meet is open.
 extern TextOrNumber codiceManifestazione;
 extern TextOrNumber nomeManifestazione;

@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
+#include "platform/WholeFile.h"
 #include "shell/Globals.h"
 #include "shell/MeetDatabases.h"
 #include "shell/deOrvex.h"
@@ -14,6 +15,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <clocale>
 
 namespace Startup {
 
@@ -68,6 +72,11 @@ void showMeetRefused(const QString& text)
     Dialogs::msgBox(text, Dialogs::Buttons::OK, Dialogs::Icon::Critical, Dialogs::programTitle());
 }
 
+void showSettingNotUsed(const QString& text)
+{
+    Dialogs::msgBox(text, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation, Dialogs::programTitle());
+}
+
 // No meet open: values blank, and the meet connections closed so nothing can write to a
 // missing or refused file.
 void leaveNoMeetOpen()
@@ -88,11 +97,25 @@ void azzeraIni()
     annoSdaF = 0;
 }
 
+namespace {
+
+// Line 4: the open meet's file, which the next start opens (its code when no file is known); with
+// no meet open, the meet the start-up could not open, kept for the next start.
+QString meetLine()
+{
+    if (!meetIsOpen())
+        return codiceManifestazioneNonAperta;
+    const QString file = fileManifestazione.toText();
+    return file.isEmpty() ? codiceManifestazione.toText() : meetSetting(file);
+}
+
+} // namespace
+
 QStringList settingsLines()
 {
     QStringList lines;
     lines << prefix(1) + dirAnagrafe.toText() << prefix(2) + dirManifestazioni.toText() << prefix(3) + dirModelli
-          << prefix(4) + codiceManifestazione.toText();
+          << prefix(4) + meetLine();
     const auto nums = numberLines();
     for (int i = 0; i < nums.size(); ++i) {
         const int line = i + 5;
@@ -119,7 +142,9 @@ void applySettingsLines(const QStringList& lines)
     dirAnagrafe = TextOrNumber(value(1, true));
     dirManifestazioni = TextOrNumber(value(2, true));
     dirModelli = value(3, true);
-    codiceManifestazione = TextOrNumber(value(4, false));
+    // A meet code holds no blanks at its ends (the header's code box drops them): one left by an
+    // editor would name a file that is not there. The folders are names, used as they are.
+    codiceManifestazione = TextOrNumber(value(4, false).trimmed());
     const auto nums = numberLines();
     for (int i = 0; i < nums.size(); ++i) {
         const int line = i + 5;
@@ -150,7 +175,21 @@ bool salvaIni()
         return false;
     }
     QString err;
-    if (!AnsiText::writeLines(fileIni.toText(), settingsLines(), &err)) {
+    const QStringList lines = settingsLines();
+    const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    // A value the code page lacks (a folder "Łukasz" or "Ζωή") would come back as "?": then the
+    // whole file is UTF-8 with its mark, which the reader takes by the mark. So is a file whose
+    // single-byte form would itself read as UTF-8 and come back other than it was written.
+    const QByteArray ansi = AnsiText::encode(text);
+    bool utf8 = !AnsiText::encodable(text);
+    if (!utf8) {
+        QStringDecoder asUtf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString read = asUtf8.decode(ansi);
+        utf8 = !asUtf8.hasError() && read != text;
+    }
+    const bool written = utf8 ? WholeFile::writeFile(fileIni.toText(), "\xEF\xBB\xBF" + text.toUtf8(), &err)
+                              : AnsiText::writeLines(fileIni.toText(), lines, &err);
+    if (!written) {
         Dialogs::msgBox(QStringLiteral("Impossibile scrivere il file ") + fileIni.toText(), Dialogs::Buttons::OK,
                         Dialogs::Icon::Critical);
         return false;
@@ -170,8 +209,33 @@ void blankMeetValues()
     numeroCorsie = 0;
 }
 
+QString meetSetting(const QString& fileName)
+{
+    const QString prefix = QStringLiteral("QX-"), suffix = QStringLiteral(".mdb");
+    if (fileName.size() > prefix.size() + suffix.size() && fileName.startsWith(prefix) && fileName.endsWith(suffix)) {
+        const QString code = fileName.mid(prefix.size(), fileName.size() - prefix.size() - suffix.size());
+        if (!code.contains(u'.'))
+            return code;
+    }
+    return fileName;
+}
+
+QString meetFileOfSetting(const QString& setting)
+{
+    // A code holds no "."; a whole file name always does.
+    return setting.contains(u'.') ? setting : QStringLiteral("QX-") + setting + QStringLiteral(".mdb");
+}
+
+bool settingCarries(const QString& fileName)
+{
+    return meetFileOfSetting(meetSetting(fileName).trimmed()) == fileName;
+}
+
 void apriManifestazione(const QString& nomeFile)
 {
+    // The meet asked for now is the one the settings will name.
+    codiceManifestazioneNonAperta.clear();
+    fileManifestazione = TextOrNumber(nomeFile);
     const QString folder = dirManifestazioni.toText();
     if (!Paths::existsExact(folder, nomeFile)) {
         leaveNoMeetOpen();
@@ -295,8 +359,21 @@ bool Main()
     deOrvex::conSelManif().repoint(Connection::textForFile(home + QStringLiteral("QXvuoto.mdb")));
     deOrvex::execute(QStringLiteral("SelInfGen"));
 
-    fileManifestazione = TextOrNumber(QStringLiteral("QX-") + codiceManifestazione.toText() + QStringLiteral(".mdb"));
-    apriManifestazione(fileManifestazione.toText());
+    const QString code = codiceManifestazione.toText();
+    apriManifestazione(meetFileOfSetting(code));
+    // A setting that cannot be used is told, and kept for the next start rather than written away.
+    const QString folder = dirManifestazioni.toText();
+    const bool folderThere = folder.isEmpty() || QFileInfo(folder).isDir();
+    if (!folderThere)
+        showSettingNotUsed(QStringLiteral("La cartella delle manifestazioni ") + QDir::toNativeSeparators(folder) +
+                           QStringLiteral(" non è stata trovata: controllare \"Directory di lavoro\"."));
+    if (!code.isEmpty() && !deOrvex::Manifestazione().isOpen()) {
+        codiceManifestazioneNonAperta = code;
+        if (folderThere && !Paths::existsExact(folder, fileManifestazione.toText()))
+            showSettingNotUsed(QStringLiteral("Manifestazione ") + code + QStringLiteral(" non aperta: il file ") +
+                               QDir::toNativeSeparators(folder + fileManifestazione.toText()) +
+                               QStringLiteral(" non è stato trovato."));
+    }
 
     coloreNormale = TextOrNumber(0xC0FFFF);
     coloreFocus = TextOrNumber(0xFFFF);
@@ -312,6 +389,10 @@ bool Main()
 
 int run(QApplication& app)
 {
+    // The desktop framework has set the C library's locale from the machine's: a library that
+    // writes numbers through the C library would write "9,25" under a decimal-comma locale. The
+    // program's own texts take their forms from QLocale, which reads the environment instead.
+    std::setlocale(LC_NUMERIC, "C");
     Dialogs::installItalianTranslations(app);
     // The connections close while the event loop's world still stands: left to the end of the
     // process, SQLite would close a meet after the objects a closing file reports to are gone.

@@ -35,7 +35,18 @@ void applySettingsLines(const QStringList& lines);
 // whole.
 bool readSettingsFile(const QString& path, QString* error = nullptr);
 
-// Makes "QX-<code>.mdb" of the meets folder the open meet, or leaves no meet open.
+// Line 4 of the settings for the meet file of that name: what follows "QX-" before ".mdb" when the
+// name has exactly that form (the meet's code, as a meet made here is named), else the whole name;
+// the next start opens that same file, whatever the header's code and the name's letter case.
+QString meetSetting(const QString& fileName);
+// The meet file line 4 names (read without blanks at its ends).
+QString meetFileOfSetting(const QString& setting);
+// Whether line 4 carries the file's name whole: false for a name with a blank next to "QX-" or
+// ".mdb", or at either end.
+bool settingCarries(const QString& fileName);
+
+// Makes the meets folder's file of that name the open meet (and fileManifestazione that name), or
+// leaves no meet open.
 void apriManifestazione(const QString& nomeFile);
 
 // Blanks the open meet's values (no meet open).

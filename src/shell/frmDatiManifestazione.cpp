@@ -274,7 +274,9 @@ void frmDatiManifestazione::cmdSalva_Click()
     const QString folder = txtWorkDirectory->text();
     dirManifestazioni = TextOrNumber(folder);
     const QString code = txtCodMan->text();
-    const QString name = MeetHeader::fileName(code);
+    // A new meet is named by its code; the open meet keeps its own file, whatever its name (a copy
+    // of another meet of the same code, a name in other letters).
+    const QString name = isNuova() ? MeetHeader::fileName(code) : fileManifestazione.toText();
     const QString path = folder + name;
 
     if (code.isEmpty())
@@ -314,7 +316,6 @@ void frmDatiManifestazione::cmdSalva_Click()
         return;
     }
 
-    fileManifestazione = TextOrNumber(name);
     Startup::apriManifestazione(name);
     Startup::salvaIni();
     hide();

@@ -195,7 +195,23 @@ void frmSelManif::cmdSeleziona_Click()
         return;
     }
     const QString head = r.valueAt(row, QStringLiteral("codman")).toString();
-    const QString name = head + QStringLiteral(".mdb");
+    // The file as the folder names it: its extension may be in capitals, or any letters.
+    QString name = head + QStringLiteral(".mdb");
+    for (int i = 0; i < fileManif->count(); ++i) {
+        const QString listed = fileManif->item(i)->text();
+        if (listed.size() == head.size() + 4 && listed.startsWith(head)) {
+            name = listed;
+            break;
+        }
+    }
+    // The settings must open this same file at the next start.
+    if (!Startup::settingCarries(name)) {
+        Dialogs::msgBox(QStringLiteral("Il nome del file ") + name +
+                            QStringLiteral(" ha uno spazio all'inizio o alla fine, o prima di \".mdb\": le "
+                                           "impostazioni non lo possono conservare. Rinominare il file e riprovare."),
+                        Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+        return;
+    }
     if (m_nonLetti.contains(head)) {
         // Still held, the read's box says why, and the open meet stays open: nothing is opened
         // in its place.
@@ -205,8 +221,14 @@ void frmSelManif::cmdSeleziona_Click()
             return;
         m_nonLetti.removeAll(head);
     }
-    fileManifestazione = TextOrNumber(name);
+    const QString folder = dirManifestazioni.toText();
+    const bool there = Paths::existsExact(folder, name);
     Startup::apriManifestazione(name);
+    // Gone since it was listed: said, not passed over. Other refusals tell their own reason.
+    if (!there)
+        Dialogs::msgBox(QStringLiteral("Impossibile aprire la manifestazione ") + name +
+                            QStringLiteral(": il file non è più nella cartella ") + QDir::toNativeSeparators(folder),
+                        Dialogs::Buttons::OK, Dialogs::Icon::Critical);
     Startup::salvaIni();
     cmdEsci_Click();
 }

@@ -420,6 +420,23 @@ BandedReport rptClassificaSocietaAgg(const QString& titolo)
     return rapporto(QStringLiteral("DETTAGLIO PUNTEGGI CLASSIFICA AGGREGATA"), titolo);
 }
 
+std::optional<QStringList> altreManifestazioni(Connection& classifiche, const Origine& origine, QString* error)
+{
+    QStringList out;
+    const bool ok = classifiche.query(
+        QStringLiteral("SELECT DISTINCT IFNULL(NomeMan, ''), IFNULL(DataMan, '') FROM PunteggiAgg WHERE CodMan = ? "
+                       "AND (IFNULL(NomeMan, '') <> ? OR IFNULL(DataMan, '') <> ?) ORDER BY 1, 2"),
+        {origine.codice, origine.nome, origine.data}, [&out](const QueryRow& row) {
+            out << row.text(0) + QStringLiteral(" (") + row.text(1) + u')';
+            return true;
+        });
+    if (!ok) {
+        fail(error, classifiche.lastError());
+        return std::nullopt;
+    }
+    return out;
+}
+
 std::optional<int> aggiornaAggregata(Connection& meet, Connection& classifiche, const Origine& origine, const Filtri& f,
                                      Progress& progress, QString* error)
 {

@@ -98,6 +98,11 @@ struct Origine
 {
     QString codice, data, nome;
 };
+// The other meets whose points are stored under the meet's code (another name or date: two meets
+// of one code), as "name (date)", for the store to ask before it replaces them; nothing on a
+// failed read, with *error set.
+std::optional<QStringList> altreManifestazioni(Connection& classifiche, const Origine& origine,
+                                               QString* error = nullptr);
 // Replaces the stored rows of the meet by its scored entries that pass the filters, in one
 // transaction; returns how many rows were added.
 std::optional<int> aggiornaAggregata(Connection& meet, Connection& classifiche, const Origine& origine, const Filtri& f,

@@ -239,6 +239,11 @@ void frmStampaClassificaSocieta::scriviDocumento(const std::function<void(Docume
     progress.setValue(30);
     std::shared_ptr<Document> d = nuovoDocumento();
     if (!d) {
+        // No template listed because the folder is not there: a restart would not mend it.
+        if (!listTipoDocumento->currentItem() && !DocumentWindow::templateFolderThere(dirModelli)) {
+            progress.end();
+            return;
+        }
         richiestaRiavvio();
         return;
     }
@@ -384,9 +389,24 @@ void frmStampaClassificaSocieta::aggiornaAggregata()
         richiestaRiavvio();
         return;
     }
+    const Origine origine{codiceManifestazione.toText(), dataManifestazione.toText(), nomeManifestazione.toText()};
+    // The rows go by the code: the points of another meet of the same code go only when the
+    // operator says so.
+    const auto altre = ClubStandings::altreManifestazioni(*c, origine);
+    if (!altre) {
+        richiestaRiavvio();
+        return;
+    }
+    if (!altre->isEmpty() &&
+        Dialogs::msgBox(QStringLiteral("La classifica aggregata contiene già i punteggi di un'altra manifestazione "
+                                       "con il codice ") +
+                            origine.codice + QStringLiteral(":\n") + altre->join(u'\n') +
+                            QStringLiteral("\nSostituirli con i punteggi di ") + origine.nome + QStringLiteral(" (") +
+                            origine.data + QStringLiteral(")?"),
+                        Dialogs::Buttons::YesNo, Dialogs::Icon::Question, QString(), 2) != Dialogs::Answer::Yes)
+        return;
     frmElaborazioneInCorso& progress = frmElaborazioneInCorso::instance();
     progress.begin();
-    const Origine origine{codiceManifestazione.toText(), dataManifestazione.toText(), nomeManifestazione.toText()};
     const auto n = ClubStandings::aggiornaAggregata(deOrvex::Manifestazione(), *c, origine, filtri(), progress);
     if (!n) {
         richiestaRiavvio();

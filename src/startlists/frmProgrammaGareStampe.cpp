@@ -23,7 +23,7 @@ std::shared_ptr<Document> nuovoDocumento(const frmProgrammaGare& w)
 {
     const QString name = w.modelloScelto();
     if (name.isEmpty())
-        return std::make_shared<Document>();
+        return DocumentWindow::templateFolderThere(dirModelli) ? std::make_shared<Document>() : nullptr;
     const QString path = Paths::join(dirModelli, name);
     std::shared_ptr<Document> d = Document::fromTemplate(path);
     if (!d)

@@ -246,7 +246,7 @@ std::shared_ptr<Document> frmStampaIscrizioni::nuovoDocumento()
 {
     const QListWidgetItem* it = listTipoDocumento->currentItem();
     if (!it)
-        return std::make_shared<Document>();
+        return DocumentWindow::templateFolderThere(dirModelli) ? std::make_shared<Document>() : nullptr;
     const QString path = Paths::join(dirModelli, it->text());
     std::shared_ptr<Document> d = Document::fromTemplate(path);
     if (!d)

@@ -38,6 +38,21 @@ bool recordStart(Connection& c, const QString& timeStamp, const QVector<Touch>& 
     return tr.commit() || fail(c, error);
 }
 
+bool unusedTimeStamp(Connection& c, const QString& stamp, QString* result, QString* error)
+{
+    for (int n = 1;; ++n) {
+        const QString candidate = n == 1 ? stamp : stamp + QStringLiteral(" #") + QString::number(n);
+        const QVariant held =
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM Crono WHERE TimeStamp = ?"), {candidate});
+        if (held.isNull())
+            return fail(c, error);
+        if (held.toLongLong() == 0) {
+            *result = candidate;
+            return true;
+        }
+    }
+}
+
 bool addTime(Connection& c, const QString& timeStamp, const Touch& touch, QString* error)
 {
     return insertTouch(c, timeStamp, touch) || fail(c, error);

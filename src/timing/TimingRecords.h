@@ -23,6 +23,12 @@ struct Touch
 // Records a start: deletes every row of that TimeStamp, then adds the "Start" row and the
 // touches, in one transaction (recording a start again replaces it, never doubles it).
 bool recordStart(Connection& c, const QString& timeStamp, const QVector<Touch>& touches = {}, QString* error = nullptr);
+// A TimeStamp for a new start given at `stamp`: `stamp` itself when no stored record holds it,
+// else `stamp` followed by " #2", " #3", ... (the first no record holds). The clock may show a
+// second again (summer time ends, the clock is set): the later start must not be saved over the
+// earlier's records. The form still orders by its time of day, just after the plain stamp.
+// False with *error set when the records could not be read.
+bool unusedTimeStamp(Connection& c, const QString& stamp, QString* result, QString* error = nullptr);
 // Adds one "Tempo" row to a start, as the console reports it.
 bool addTime(Connection& c, const QString& timeStamp, const Touch& touch, QString* error = nullptr);
 // Adds one "Reset" row to a start.

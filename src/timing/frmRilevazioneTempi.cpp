@@ -416,6 +416,12 @@ void frmRilevazioneTempi::avviaCronometro()
     const QDateTime adesso = ora()();
     txtStart->setText(adesso.toString(QStringLiteral("HH:mm:ss")));
     m_timeStamp = adesso.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // The clock may show a second again: a start of its own, never an earlier start's records.
+    // A failed read here is met again by the save.
+    QString libero;
+    if (TimingRecords::unusedTimeStamp(deOrvex::Manifestazione(), m_timeStamp, &libero))
+        m_timeStamp = libero;
+    m_salvata = false;
     txtTempo->setText(ModuloPc::testoTempo(0));
     cmdSalva->setEnabled(false);
     cmdReset->setEnabled(false);
@@ -469,11 +475,17 @@ void frmRilevazioneTempi::cmdSalva_Click()
             tocchi.append({tempiCorsie[i][n], i, n});
     }
     QString errore;
-    if (!TimingRecords::recordStart(deOrvex::Manifestazione(), m_timeStamp, tocchi, &errore)) {
+    // Saved again, the start replaces its own records; saved first, it takes no stamp a record
+    // stored since its start holds.
+    QString stamp = m_timeStamp;
+    if ((!m_salvata && !TimingRecords::unusedTimeStamp(deOrvex::Manifestazione(), m_timeStamp, &stamp, &errore)) ||
+        !TimingRecords::recordStart(deOrvex::Manifestazione(), stamp, tocchi, &errore)) {
         Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + errore, Dialogs::Buttons::OK,
                         Dialogs::Icon::Critical);
         return;
     }
+    m_timeStamp = stamp;
+    m_salvata = true;
     cmdReset->setEnabled(true);
     cmdAnnulla->setEnabled(false);
     if (frmRisultatiPerBatteria::isLoaded()) {
@@ -503,6 +515,7 @@ void frmRilevazioneTempi::cmdReset_Click()
     txtTempo->clear();
     txtStart->clear();
     m_timeStamp.clear();
+    m_salvata = false;
     cmdSalva->setEnabled(false);
     cmdAnnulla->setEnabled(false);
     cmdStop->setEnabled(false);

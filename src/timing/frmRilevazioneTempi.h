@@ -115,5 +115,6 @@ private:
     std::array<int, kCorsie + 1> conteggio{};
     QString tempiCorsie[kCorsie + 2][kMaxTocchi + 1];
     QString m_timeStamp;
+    bool m_salvata = false; // the start's records are stored under m_timeStamp
     QColor m_colore;
 };

@@ -8,6 +8,7 @@
 #include "platform/Desktop.h"
 #include "platform/Document.h"
 #include "platform/DocumentWindow.h"
+#include "platform/Docx.h"
 #include "platform/Spreadsheet.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
@@ -19,6 +20,7 @@
 #include "timing/frmGrafica.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -26,6 +28,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <clocale>
 #include <csignal>
 #include <functional>
 #include <sys/mount.h>
@@ -288,6 +291,58 @@ QByteArray oldFileFor(const WriterCase& c)
     return QByteArray("VECCHIO FILE, INTATTO: ") + c.name + "\r\n";
 }
 
+// What a writer wrote under `folder`, by path below it, in a form two runs can be compared in:
+// a zip file part by part (its entries carry the time they were written), a PDF without its
+// dates and its random document id. The temporary folder's random name is made fixed.
+QMap<QString, QByteArray> writtenFiles(const QString& folder)
+{
+    static const QRegularExpression randomFolder(QStringLiteral("Orvex-[A-Za-z0-9]{6}"));
+    static const QRegularExpression pdfMoments(
+        QStringLiteral("\\((D:[0-9Z+\\-']+)\\)|<xmp:[A-Za-z]+Date>[^<]*<|uuid:[0-9a-f\\-]+|/ID \\[<[0-9a-fA-F]+> ?<[0-9a-fA-F]+>\\]"));
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QString name = QDir(folder).relativeFilePath(path);
+        name.replace(randomFolder, QStringLiteral("Orvex-*"));
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            out.insert(name, "<unreadable>");
+            continue;
+        }
+        const QByteArray bytes = f.readAll();
+        QVector<Docx::Entry> parts;
+        if (bytes.startsWith("PK") && Docx::readZip(bytes, parts)) {
+            static const QRegularExpression moment(QStringLiteral(">[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:]{8}Z<"));
+            for (const Docx::Entry& e : parts)
+                out.insert(name + u'!' + e.name, QString::fromUtf8(e.data).replace(moment, QStringLiteral(">*<")).toUtf8());
+        } else if (bytes.startsWith("%PDF")) {
+            out.insert(name, QString::fromLatin1(bytes).replace(pdfMoments, QStringLiteral("*")).toLatin1());
+        } else {
+            out.insert(name, bytes);
+        }
+    }
+    return out;
+}
+
+// Sets the C library's whole locale for the scope, as a desktop dialog's library may, and puts
+// back the one before.
+class CLocale
+{
+public:
+    explicit CLocale(const char* name)
+        : m_before(std::setlocale(LC_ALL, nullptr))
+    {
+        m_ok = std::setlocale(LC_ALL, name) != nullptr;
+    }
+    ~CLocale() { std::setlocale(LC_ALL, m_before.constData()); }
+    bool ok() const { return m_ok; }
+
+private:
+    QByteArray m_before;
+    bool m_ok = false;
+};
+
 class FileWriters : public OpenMeetTest
 {
 protected:
@@ -442,6 +497,42 @@ TEST_F(FileWriters, AFileTheUserMayNotWriteIsKeptAndNothingIsReportedMade)
     }
 }
 
+// Every writer writes the same file whatever the C library's locale: under a decimal-comma locale
+// (which the desktop framework takes from the machine, and a dialog's library may set again) as
+// under C. The meet and the settings carry fractional numbers, which a comma would show.
+TEST_F(FileWriters, EveryWriterWritesTheSameFileUnderADecimalCommaLocale)
+{
+    const char* const comma = "it_IT.UTF-8";
+    ASSERT_EQ(deOrvex::Manifestazione().execute(QStringLiteral("UPDATE Iscrizioni SET Punteggio = 9.25")), 3);
+    durataDefault25 = TextOrNumber(1.5);
+    percentualeAssenti = TextOrNumber(12.5);
+    {
+        CLocale probe(comma);
+        ASSERT_TRUE(probe.ok()) << comma << " is not on this machine (./test makes it)";
+    }
+    int n = 0;
+    for (const WriterCase& c : writerCases()) {
+        SCOPED_TRACE(c.name);
+        QMap<QString, QByteArray> written[2];
+        for (int i = 0; i < 2; ++i) {
+            const QString folder = ts.folder() + QStringLiteral("uscita-%1-%2").arg(++n).arg(i) + QDir::separator();
+            ASSERT_TRUE(QDir().mkpath(folder));
+            ChildOutcome o;
+            {
+                CLocale l(i == 0 ? "C" : comma);
+                o = runInChild(c, folder, dlg, RLIM_INFINITY);
+            }
+            ASSERT_TRUE(o.finished);
+            EXPECT_TRUE(o.written) << o.boxes.join(u'|').toStdString();
+            written[i] = writtenFiles(folder);
+        }
+        EXPECT_FALSE(written[0].isEmpty());
+        EXPECT_EQ(written[0].keys(), written[1].keys());
+        for (auto it = written[0].cbegin(); it != written[0].cend(); ++it)
+            EXPECT_EQ(it.value(), written[1].value(it.key())) << it.key().toStdString();
+    }
+}
+
 // The same on a small disk filled to its last byte, where the machine lets the test mount one.
 // It comes last: its export in this process leaves Qt's painting threads alive for a while, and a
 // child forked meanwhile would wait for threads it does not have.
@@ -494,3 +585,4 @@ TEST_F(FileWriters, OnAFullDiskNoWriterReportsAFileOrLosesTheOldOne)
     EXPECT_EQ(rows(QStringLiteral("SELECT DataGara, OraGara FROM Iscrizioni")),
               QStringList(3, QStringLiteral("<null>|<null>")));
 }
+

@@ -293,7 +293,78 @@ TEST(Startup, AMeetCodeInSmallLettersDoesNotFindTheFileInCapitals)
     ASSERT_TRUE(Startup::Main());
     EXPECT_FALSE(meetIsOpen());
     EXPECT_EQ(frmMain::instance().sbStato()->panel(2), QStringLiteral("QX-test.mdb"));
-    EXPECT_TRUE(dialogs.messages().isEmpty());
+    // The meet the settings name is not there: said, not passed over.
+    EXPECT_EQ(dialogs.messageTexts(),
+              QStringList{QStringLiteral("Manifestazione test non aperta: il file ") + s.meetsFolder() +
+                          QStringLiteral("QX-test.mdb non è stato trovato.")});
+}
+
+// Blanks an editor left at the ends of the meet code: the code is read without them, the meet
+// opens, and the settings are written back without them.
+TEST(Startup, BlanksAroundTheMeetCodeStillOpenTheMeet)
+{
+    TempStartup s;
+    s.makeMeet(QStringLiteral("TEST"));
+    for (const QString& line4 : {QStringLiteral("TEST "), QStringLiteral("  TEST"), QStringLiteral("TEST\t  ")}) {
+        SCOPED_TRACE(line4.toStdString());
+        writeIni(s.file(QStringLiteral("Orvex.ini")), defaultValues(s.meetsFolder(), line4));
+        ScriptedDialogs dialogs;
+        ASSERT_TRUE(Startup::Main());
+        EXPECT_TRUE(meetIsOpen());
+        EXPECT_EQ(codiceManifestazione.toText(), QStringLiteral("TEST"));
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+        ASSERT_TRUE(Startup::salvaIni());
+        EXPECT_EQ(AnsiText::readLines(fileIni.toText()).lines.value(3), QStringLiteral("4  TEST"));
+    }
+}
+
+// A setting the start-up cannot use (a meets folder that is not there, here with a blank an
+// editor left at its end; a meet file that is not in the folder) is told at once, and the
+// settings written at exit keep the folder as given and the meet code: the next start, with the
+// folder or the file back, opens the meet.
+TEST(Startup, ASettingThatCannotBeUsedIsToldAndKeptForTheNextStart)
+{
+    TempStartup s;
+    s.makeMeet(QStringLiteral("TEST"));
+    struct Case
+    {
+        const char* what;
+        QString folder;
+        QString code;
+        QString box;
+    };
+    const QString noFolder = s.meetsFolder() + QStringLiteral(" ");
+    const Case cases[] = {
+        {"folder with a blank at its end", noFolder, QStringLiteral("TEST"),
+         QStringLiteral("La cartella delle manifestazioni ") + noFolder +
+             QStringLiteral(" non è stata trovata: controllare \"Directory di lavoro\".")},
+        {"meet file not in the folder", s.meetsFolder(), QStringLiteral("ALTRA"),
+         QStringLiteral("Manifestazione ALTRA non aperta: il file ") + s.meetsFolder() +
+             QStringLiteral("QX-ALTRA.mdb non è stato trovato.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeIni(s.file(QStringLiteral("Orvex.ini")), defaultValues(c.folder, c.code));
+        ScriptedDialogs dialogs;
+        ASSERT_TRUE(Startup::Main());
+        EXPECT_FALSE(meetIsOpen());
+        EXPECT_EQ(dialogs.messageTexts(), QStringList{c.box});
+        // "Esci" writes the settings: the folder as given, the meet code kept.
+        frmMain::instance().trigger(QStringLiteral("mnuEsci"));
+        const QStringList lines = AnsiText::readLines(fileIni.toText()).lines;
+        EXPECT_EQ(lines.value(1), QStringLiteral("2  ") + c.folder);
+        EXPECT_EQ(lines.value(3), QStringLiteral("4  ") + c.code);
+    }
+
+    // Another meet opened in its place is the one the settings name from then on.
+    resetProcessWideValues();
+    writeIni(s.file(QStringLiteral("Orvex.ini")), defaultValues(s.meetsFolder(), QStringLiteral("ALTRA")));
+    ScriptedDialogs dialogs;
+    ASSERT_TRUE(Startup::Main());
+    Startup::apriManifestazione(QStringLiteral("QX-TEST.mdb"));
+    ASSERT_TRUE(meetIsOpen());
+    ASSERT_TRUE(Startup::salvaIni());
+    EXPECT_EQ(AnsiText::readLines(fileIni.toText()).lines.value(3), QStringLiteral("4  TEST"));
 }
 
 TEST(Startup, AMissingMeetLeavesNoMeetOpenEvenAfterAnotherWasOpen)
@@ -491,4 +562,56 @@ TEST(Settings, AFileReadRightIsSavedAsBefore)
     frmMain::instance().trigger(QStringLiteral("mnuEsci"));
     EXPECT_EQ(dialogs.messageTexts(), QStringList());
     EXPECT_TRUE(fileBytes(ini).contains("5   2015\r\n"));
+}
+
+// Every text value of the settings (the three folders, the meet's file) with letters of the code
+// page and outside it, written by salvaIni and read by the next start: each comes back whole. A
+// file the code page holds stays single-byte, as before; one it cannot hold, or whose single-byte
+// bytes would read as other letters in UTF-8, is UTF-8 with its mark.
+TEST(Settings, ValuesOutsideTheCodePageComeBackWholeAtTheNextStart)
+{
+    TempStartup s;
+    const QString meet = s.makeMeet(QStringLiteral("TEST"));
+    const struct
+    {
+        const char* what;
+        QString name;
+        bool utf8;
+    } cases[] = {
+        {"code page", QStringLiteral("Società – Cantù"), false},
+        {"outside the code page", QStringLiteral("Łukasz Ćwik – Ζωή"), true},
+        {"single-byte bytes that read as UTF-8", QStringLiteral("Ã¨ strano"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString meets = s.folder() + c.name + QStringLiteral("/manif/");
+        ASSERT_TRUE(QDir().mkpath(meets));
+        ASSERT_TRUE(QFile::copy(meet, meets + QStringLiteral("QX-") + c.name +
+                                                                             QStringLiteral(".mdb")));
+        resetProcessWideValues();
+        fileIni = TextOrNumber(s.file(QStringLiteral("Orvex.ini")));
+        dirAnagrafe = TextOrNumber(s.folder() + c.name + QStringLiteral("/anagrafe/"));
+        dirManifestazioni = TextOrNumber(meets);
+        dirModelli = s.folder() + c.name + QStringLiteral("/modelli/");
+        durataDefault50 = TextOrNumber(1.5);
+        percentualeAssenti = TextOrNumber(12);
+        ScriptedDialogs dialogs;
+        Startup::apriManifestazione(QStringLiteral("QX-") + c.name + QStringLiteral(".mdb"));
+        ASSERT_TRUE(meetIsOpen());
+        ASSERT_TRUE(Startup::salvaIni());
+        const QByteArray bytes = fileBytes(fileIni.toText());
+        EXPECT_EQ(bytes.startsWith("\xEF\xBB\xBF"), c.utf8);
+        EXPECT_FALSE(bytes.contains('?'));
+
+        resetProcessWideValues();
+        ASSERT_TRUE(Startup::Main());
+        EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(dirAnagrafe.toText(), s.folder() + c.name + QStringLiteral("/anagrafe/"));
+        EXPECT_EQ(dirManifestazioni.toText(), meets);
+        EXPECT_EQ(dirModelli, s.folder() + c.name + QStringLiteral("/modelli/"));
+        EXPECT_EQ(durataDefault50.toNumber(), 1.5);
+        EXPECT_EQ(percentualeAssenti.toNumber(), 12);
+        EXPECT_TRUE(meetIsOpen());
+        EXPECT_EQ(fileManifestazione.toText(), QStringLiteral("QX-") + c.name + QStringLiteral(".mdb"));
+    }
 }

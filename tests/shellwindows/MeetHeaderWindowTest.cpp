@@ -357,6 +357,36 @@ TEST(MeetHeaderWindow, EditRewritesTheOpenMeetsHeader)
     EXPECT_EQ(frmMain::instance().windowTitle(), QStringLiteral("GARA-Meeting rinominato  -  ROMA 15/03/26"));
 }
 
+// "Salva" on the open copy of a meet (its own file, the other's header code) writes the copy's
+// header and keeps the copy open: the settings name the copy, which the next start opens.
+TEST(MeetHeaderWindow, SavingACopysHeaderKeepsTheCopyOpen)
+{
+    TempStartup t;
+    ScriptedDialogs d;
+    TempStartup::Header h;
+    h.code = QStringLiteral("MOVE");
+    const QString original = t.makeMeet(h);
+    const QString copy = t.meetsFolder() + QStringLiteral("QX-MOVE2.mdb");
+    ASSERT_TRUE(QFile::copy(original, copy));
+    writeSettings(t, t.meetsFolder(), QStringLiteral("MOVE2"));
+    ASSERT_TRUE(Startup::Main());
+    ASSERT_EQ(fileManifestazione.toText(), QStringLiteral("QX-MOVE2.mdb"));
+
+    d.onModal([](QWidget* w) {
+        auto* f = static_cast<frmDatiManifestazione*>(w);
+        f->txtNomeMan->setText(QStringLiteral("Copia prima delle serie"));
+        QTest::mouseClick(f->cmdSalva, Qt::LeftButton);
+    });
+    frmMain::instance().trigger(QStringLiteral("mnuDatiMan"));
+
+    EXPECT_TRUE(d.messageTexts().isEmpty());
+    EXPECT_EQ(headerValue(copy, QStringLiteral("nomeman")).toString(), QStringLiteral("Copia prima delle serie"));
+    EXPECT_EQ(headerValue(original, QStringLiteral("nomeman")).toString(), QStringLiteral("Meeting di prova"));
+    EXPECT_EQ(fileManifestazione.toText(), QStringLiteral("QX-MOVE2.mdb"));
+    EXPECT_EQ(nomeManifestazione.toText(), QStringLiteral("Copia prima delle serie"));
+    EXPECT_EQ(settingsValue(t, 4), QStringLiteral("MOVE2"));
+}
+
 TEST(MeetHeaderWindow, MissingTemplateMakesNoMeetAndKeepsTheOpenOne)
 {
     TempStartup t;

@@ -242,6 +242,92 @@ TEST(MeetListWindow, ChoosingACurrentMeetOpensItAndWritesTheSettings)
     EXPECT_FALSE(w.isVisible());
 }
 
+// A meets folder as clubs carry it: a meet and its copy (one header code, two files), a file
+// named in small letters, one whose extension is in capitals. Each meet chosen in the list opens
+// as it is named, the settings name that file, and the next start opens that same file.
+TEST(MeetListWindow, TheMeetChosenIsTheMeetTheNextStartOpens)
+{
+    TempStartup t;
+    ScriptedDialogs d;
+    TempStartup::Header h;
+    h.code = QStringLiteral("MOVE");
+    h.name = QStringLiteral("Trofeo originale");
+    const QString original = t.makeMeet(h);
+    ASSERT_TRUE(QFile::copy(original, t.meetsFolder() + QStringLiteral("QX-MOVE2.mdb")));
+    ASSERT_TRUE(QFile::rename(t.makeMeet(QStringLiteral("LOW")), t.meetsFolder() + QStringLiteral("qx-low.mdb")));
+    ASSERT_TRUE(QFile::rename(t.makeMeet(QStringLiteral("CAPS")), t.meetsFolder() + QStringLiteral("QX-CAPS.MDB")));
+    const struct
+    {
+        const char* row;
+        const char* file;
+        const char* line4;
+        const char* code;
+    } cases[] = {
+        {"QX-MOVE2", "QX-MOVE2.mdb", "MOVE2", "MOVE"},
+        {"qx-low", "qx-low.mdb", "qx-low.mdb", "LOW"},
+        {"QX-CAPS", "QX-CAPS.MDB", "QX-CAPS.MDB", "CAPS"},
+        {"QX-MOVE", "QX-MOVE.mdb", "MOVE", "MOVE"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        writeSettings(t, t.meetsFolder(), QString());
+        ASSERT_TRUE(Startup::Main());
+        frmMain::instance().trigger(QStringLiteral("mnuApriMan"));
+        frmSelManif& w = frmSelManif::instance();
+        const int row = rowOf(w.grdManif, QString::fromUtf8(c.row));
+        ASSERT_GE(row, 0) << column(w.grdManif, 0).join(u',').toStdString();
+        w.grdManif->setCurrentIndex(w.grdManif->model()->index(row, 0));
+        w.cmdSeleziona_Click();
+        EXPECT_TRUE(d.messageTexts().isEmpty()) << d.messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(fileManifestazione.toText(), QString::fromUtf8(c.file));
+        EXPECT_EQ(codiceManifestazione.toText(), QString::fromUtf8(c.code));
+        EXPECT_EQ(settingsValue(t, 4), QString::fromUtf8(c.line4));
+
+        // The next start.
+        resetProcessWideValues();
+        ASSERT_TRUE(Startup::Main());
+        EXPECT_TRUE(d.messageTexts().isEmpty()) << d.messageTexts().join(u'|').toStdString();
+        EXPECT_EQ(fileManifestazione.toText(), QString::fromUtf8(c.file));
+        EXPECT_EQ(codiceManifestazione.toText(), QString::fromUtf8(c.code));
+        EXPECT_EQ(frmMain::instance().sbStato()->panel(2), QString::fromUtf8(c.file));
+        // "Esci" writes the same setting again.
+        ASSERT_TRUE(Startup::salvaIni());
+        EXPECT_EQ(settingsValue(t, 4), QString::fromUtf8(c.line4));
+    }
+}
+
+// A file name the settings could not carry whole is refused at the choice, with a word; a file
+// gone since the list was made is told by its name, and no meet is then open.
+TEST(MeetListWindow, AMeetTheSettingsCannotNameOrThatIsGoneIsTold)
+{
+    TempStartup t;
+    ScriptedDialogs d;
+    t.makeMeet(QStringLiteral("TEST"));
+    startWithOpenMeet(t, QStringLiteral("TEST"));
+    ASSERT_TRUE(QFile::rename(t.makeMeet(QStringLiteral("SPAZIO")), t.meetsFolder() + QStringLiteral("QX-SPAZIO .mdb")));
+    const QString gone = t.makeMeet(QStringLiteral("VIA"));
+    frmMain::instance().trigger(QStringLiteral("mnuApriMan"));
+    frmSelManif& w = frmSelManif::instance();
+
+    w.grdManif->setCurrentIndex(w.grdManif->model()->index(rowOf(w.grdManif, QStringLiteral("QX-SPAZIO ")), 0));
+    w.cmdSeleziona_Click();
+    EXPECT_EQ(d.messageTexts(),
+              QStringList{QStringLiteral("Il nome del file QX-SPAZIO .mdb ha uno spazio all'inizio o alla fine, o prima "
+                                         "di \".mdb\": le impostazioni non lo possono conservare. Rinominare il file "
+                                         "e riprovare.")});
+    EXPECT_EQ(codiceManifestazione.toText(), QStringLiteral("TEST"));
+    EXPECT_EQ(settingsValue(t, 4), QStringLiteral("TEST"));
+
+    d.clear();
+    ASSERT_TRUE(QFile::remove(gone));
+    w.grdManif->setCurrentIndex(w.grdManif->model()->index(rowOf(w.grdManif, QStringLiteral("QX-VIA")), 0));
+    w.cmdSeleziona_Click();
+    EXPECT_EQ(d.messageTexts(), QStringList{QStringLiteral("Impossibile aprire la manifestazione QX-VIA.mdb: il file "
+                                                           "non è più nella cartella ") +
+                                            t.meetsFolder()});
+    EXPECT_FALSE(meetIsOpen());
+}
+
 TEST(MeetListWindow, AnOpenedFolderBecomesTheMeetsFolderEvenWithoutAChoice)
 {
     TempStartup t;

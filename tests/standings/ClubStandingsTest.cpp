@@ -636,6 +636,68 @@ TEST_F(ClubStandingsWindow, AnotherMeetAddsToTheSameClubsInTheCumulativeStanding
     EXPECT_EQ(groups(), (QVector<QPair<QString, QString>>{{"CARPI NUOTO", "36"}}));
 }
 
+// Two meets of one code (a club's yearly trophy): storing the second asks before it replaces the
+// first one's points, No (the default) stores nothing; the same meet stored again asks nothing.
+TEST_F(ClubStandingsWindow, AStoreAsksBeforeReplacingAnotherMeetOfTheSameCode)
+{
+    frmStampaClassificaSocieta& w = open();
+    run(w.optAggiornaAggregata);
+    w.cmdEsci_Click();
+    const QStringList first = stored();
+    ASSERT_EQ(first.size(), 7);
+
+    TempStartup::Header h;
+    h.code = QStringLiteral("COPIA");
+    h.name = QStringLiteral("TROFEO B (Cantù, maggio)");
+    h.date = QStringLiteral("10/05/26");
+    ts.makeMeet(h);
+    Startup::apriManifestazione(QStringLiteral("QX-COPIA.mdb"));
+    ASSERT_EQ(deOrvex::Manifestazione().execute(QStringLiteral("UPDATE InfGenMan SET codman = 'TEST'")), 1);
+    Startup::apriManifestazione(QStringLiteral("QX-COPIA.mdb"));
+    ASSERT_EQ(codiceManifestazione.toText(), QStringLiteral("TEST"));
+    club(QStringLiteral("000003"), QStringLiteral("CARPI NUOTO"));
+    athlete(QStringLiteral("0054321"), QStringLiteral("BIANCHI"), QStringLiteral("M"));
+    entry("0054321", "000003", "SL50", "M", "Cadetti", 31);
+    frmStampaClassificaSocieta& v = open();
+    const QString question = QStringLiteral(
+        "La classifica aggregata contiene già i punteggi di un'altra manifestazione con il codice TEST:\n"
+        "Trofeo di prova (15/03/26)\nSostituirli con i punteggi di TROFEO B (Cantù, maggio) (10/05/26)?");
+    dialogs.clear();
+    dialogs.answer(Dialogs::Answer::No);
+    run(v.optAggiornaAggregata);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages().first().text, question);
+    EXPECT_EQ(dialogs.messages().first().buttons, Dialogs::Buttons::YesNo);
+    EXPECT_EQ(dialogs.messages().first().defaultButton, 2);
+    EXPECT_EQ(stored(), first);
+
+    dialogs.clear();
+    dialogs.answer(Dialogs::Answer::Yes);
+    run(v.optAggiornaAggregata);
+    EXPECT_EQ(dialogs.messageTexts(), (QStringList{question, QStringLiteral("Inseriti o aggiornati n.  1 punteggi")}));
+    EXPECT_EQ(stored(QStringLiteral("SELECT DISTINCT CodMan, DataMan, NomeMan FROM PunteggiAgg")),
+              QStringList{QStringLiteral("TEST|10/05/26|TROFEO B (Cantù, maggio)")});
+
+    dialogs.clear();
+    run(v.optAggiornaAggregata);
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("Inseriti o aggiornati n.  1 punteggi")});
+}
+
+// A template folder the settings name that is not there: the document print says so, naming the
+// folder, where it asked for a restart that could not mend it.
+TEST_F(ClubStandingsWindow, AMissingTemplateFolderIsToldByItsName)
+{
+    const QString missing = ts.folder() + QStringLiteral("modelli-spariti/");
+    dirModelli = missing;
+    frmStampaClassificaSocieta& w = open();
+    dialogs.clear();
+    run(w.optClassificaSocietaWord);
+    EXPECT_EQ(dialogs.messageTexts(),
+              QStringList{QStringLiteral("La cartella dei modelli ") + missing +
+                          QStringLiteral(" non è stata trovata: controllare \"Directory di lavoro\".")});
+    EXPECT_TRUE(documents.isEmpty());
+}
+
 TEST_F(ClubStandingsWindow, FailingStoreLeavesTheStoredRowsAsTheyWere)
 {
     frmStampaClassificaSocieta& w = open();

@@ -117,6 +117,22 @@ TEST_F(EntryPrintWindow, OpensOnTheClubListWithTheClubsOfTheEntries)
     EXPECT_TRUE(w.wordDoc->lines().contains(QStringLiteral("      2   DELFINI NUOTO")));
 }
 
+// A template folder the settings name that is not there is told by its name, not passed over
+// for a plain page.
+TEST_F(EntryPrintWindow, AMissingTemplateFolderIsToldByItsName)
+{
+    entry(QStringLiteral("SL50|F|Ragazzi||"), QStringLiteral("1000001"), QStringLiteral("000001"));
+    const QString missing = ts.folder() + QStringLiteral("modelli-spariti/");
+    dirModelli = missing;
+    frmStampaIscrizioni& w = open();
+    EXPECT_EQ(w.listTipoDocumento->count(), 0);
+    dlg.clear();
+    emit w.listTipoStampa->itemDoubleClicked(w.listTipoStampa->item(0));
+    EXPECT_EQ(dlg.messageTexts(),
+              QStringList{QStringLiteral("La cartella dei modelli ") + missing +
+                          QStringLiteral(" non è stata trovata: controllare \"Directory di lavoro\".")});
+}
+
 TEST_F(EntryPrintWindow, EventAndGroupItemsLineUpTheirColumns)
 {
     addProgramme(5, QStringLiteral("RA100|M|Juniores||Finali"), QStringLiteral("E1"),

@@ -3,6 +3,8 @@
 #include "platform/ReadCheck.h"
 
 #include <QApplication>
+#include <clocale>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +35,11 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A run asked for under a locale the machine lacks would pass in C without a word.
+    if (!qEnvironmentVariableIsEmpty("LC_ALL") && !std::setlocale(LC_ALL, "")) {
+        std::fprintf(stderr, "The locale %s is not on this machine (./test makes it).\n", qgetenv("LC_ALL").constData());
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvex"));
     Dialogs::installItalianTranslations(app);

@@ -700,6 +700,68 @@ TEST_F(HeatWindowTest, PcTimingOpensFromTheMenuAndItsSaveStandsTheStartsListOnIt
     frmRilevazioneTempi::setOra(nullptr);
 }
 
+// The clock set back an hour (summer time ends) shows the second of an earlier start again: the
+// later start is saved beside the earlier, each with its own touches, and each loads into its heat.
+TEST_F(HeatWindowTest, PcStartsGivenAtASecondTheClockShowsAgainKeepTheirOwnTouches)
+{
+    static qint64 ms = 0;
+    frmRilevazioneTempi::setLineFactory([] { return std::make_unique<FakeSerialLine>(); });
+    frmRilevazioneTempi::setOrologio([] { return ms; });
+    frmRilevazioneTempi::setOra([] { return QDateTime(QDate(2026, 10, 25), QTime(2, 30, 0)); });
+    const qint64 heat1lane2 = addEntry("1", 1, 2);
+    const qint64 heat1lane3 = addEntry("2", 1, 3);
+    const qint64 heat2lane2 = addEntry("3", 2, 2);
+    open();
+    chooseEvent(0);
+    w().mnuRilTempi->trigger();
+    QPointer<frmRilevazioneTempi> pc = frmRilevazioneTempi::aperta();
+    ASSERT_TRUE(pc);
+    pc->cmdTest->click();
+    auto touch = [&pc](int lane, qint64 at) {
+        ms = at;
+        pc->Timer1_Timer();
+        pc->cmdCorsia[lane]->click();
+    };
+    ms = 1000000;
+    pc->cmdStart->click();
+    touch(2, 1061200);
+    touch(3, 1062750);
+    pc->cmdStop->click();
+    pc->cmdSalva->click();
+    pc->cmdReset->click();
+    // An hour later by the monotonic clock, the same time of day by the wall clock.
+    ms = 4600000;
+    pc->cmdStart->click();
+    touch(2, 4665000);
+    pc->cmdStop->click();
+    pc->cmdSalva->click();
+    // Saved again, the start replaces its own records only.
+    pc->cmdSalva->click();
+    EXPECT_TRUE(dlg.messageTexts().isEmpty()) << dlg.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(crono(), (QStringList{"Start|2026-10-25 02:30:00|-|-|-|-", "Tempo|2026-10-25 02:30:00|01.01.20|2|1|-",
+                                    "Tempo|2026-10-25 02:30:00|01.02.70|3|1|-",
+                                    "Start|2026-10-25 02:30:00 #2|-|-|-|-",
+                                    "Tempo|2026-10-25 02:30:00 #2|01.05.00|2|1|-"}));
+
+    ASSERT_EQ(w().grdCrono->model()->rowCount(), 2);
+    chooseStart(0);
+    w().cmdCaricaTempi->click();
+    w().cmdBattGiu->click();
+    ASSERT_EQ(w().cboBatteria->currentText(), QStringLiteral("2"));
+    chooseStart(1);
+    w().cmdCaricaTempi->click();
+    EXPECT_EQ(entry(heat1lane2, "TempoConseguito"), QStringLiteral("01.01.20"));
+    EXPECT_EQ(entry(heat1lane3, "TempoConseguito"), QStringLiteral("01.02.70"));
+    EXPECT_EQ(entry(heat2lane2, "TempoConseguito"), QStringLiteral("01.05.00"));
+
+    pc->cmdReset->click();
+    pc->cmdEsci->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmRilevazioneTempi::setLineFactory(nullptr);
+    frmRilevazioneTempi::setOrologio(nullptr);
+    frmRilevazioneTempi::setOra(nullptr);
+}
+
 TEST_F(HeatWindowTest, GraficaShowsTheScoreboardControlWindowWithTheHeatChosen)
 {
     addEntry("1", 2, 4);

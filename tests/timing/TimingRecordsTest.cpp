@@ -101,3 +101,30 @@ TEST_F(TimingTest, StartsOfEverySourceListInTheOrderTheyWereGiven)
                            "Start/" + today + " 09:16:00", "Start/ 9:20:00", "Start/09:41:07",
                            "Start/" + today + " 12:36:28", "Start/13:05.10"}));
 }
+
+// A start given at a second a stored record already holds (the clock went back) takes the next
+// free stamp; it lists after the plain stamp and before the next second.
+TEST_F(TimingTest, AStampAlreadyHeldGivesTheNextFreeOneThatListsInItsSecond)
+{
+    Connection& c = deOrvex::Manifestazione();
+    const QString at = QStringLiteral("2026-10-25 02:30:00");
+    QString free;
+    ASSERT_TRUE(TimingRecords::unusedTimeStamp(c, at, &free));
+    EXPECT_EQ(free, at);
+    ASSERT_TRUE(TimingRecords::recordStart(c, at, {{"01.01.20", 2, 1}}));
+    ASSERT_TRUE(TimingRecords::recordStart(c, "2026-10-25 02:30:01"));
+    ASSERT_TRUE(TimingRecords::unusedTimeStamp(c, at, &free));
+    EXPECT_EQ(free, at + QStringLiteral(" #2"));
+    ASSERT_TRUE(TimingRecords::recordStart(c, free, {{"01.05.00", 3, 1}}));
+    // A touch alone (a console's, its start not stored) holds its stamp too.
+    ASSERT_TRUE(TimingRecords::addTime(c, at + QStringLiteral(" #3"), {"00.10.00", 5, 1}));
+    ASSERT_TRUE(TimingRecords::unusedTimeStamp(c, at, &free));
+    EXPECT_EQ(free, at + QStringLiteral(" #4"));
+
+    Recordset rs(QString(), &c);
+    ASSERT_TRUE(TimingRecords::openStarts(rs));
+    EXPECT_EQ(column(rs, "Tipo", "TimeStamp"), (QStringList{"Start/" + at, "Start/" + at + " #2",
+                                                           "Start/2026-10-25 02:30:01"}));
+    ASSERT_TRUE(TimingRecords::openTouches(rs, at));
+    EXPECT_EQ(column(rs, "Corsia", "Tempo"), QStringList{"2/01.01.20"});
+}
