@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -96,6 +97,12 @@ frmPunteggi::frmPunteggi()
     grdPunteggi->setItemDelegateForColumn(
         2, cella(ValueKinds::BoxKind::points(QStringLiteral("Punti Staffette")), grdPunteggi));
     m_model->attachView(grdPunteggi);
+    // The row the operator stands on is the rows' current one: a job refused by a held meet gives
+    // it back for the retry.
+    connect(grdPunteggi->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& cur) {
+        if (cur.isValid() && cur.row() < m_rs->recordCount() && m_rs->position() != cur.row())
+            m_rs->setPosition(cur.row());
+    });
     new ListRead(grdPunteggi, *m_rs, [this] { leggiPunteggi(); });
     grdPunteggi->setSelectionMode(QAbstractItemView::SingleSelection);
     grdPunteggi->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -191,6 +198,12 @@ bool frmPunteggi::piazzamentoAltrove(const QVariant& placing, int row) const
     return false;
 }
 
+void frmPunteggi::tornaA(const QModelIndex& was)
+{
+    if (was.isValid() && was.row() < m_model->rowCount())
+        grdPunteggi->setCurrentIndex(m_model->index(was.row(), was.column()));
+}
+
 void frmPunteggi::cmdAggiungi_Click()
 {
     if (!m_loaded || !m_rs->isOpen())
@@ -203,6 +216,8 @@ void frmPunteggi::cmdAggiungi_Click()
         Dialogs::beep();
         return;
     }
+    // A refused write leaves the grid on the row the operator stood on, for the retry.
+    const QModelIndex was = grdPunteggi->currentIndex();
     m_rs->addNew();
     m_rs->setValue(QStringLiteral("Piazzamento"), last + 1);
     m_rs->setValue(QStringLiteral("PuntiGaraIndividuale"), 0);
@@ -210,6 +225,7 @@ void frmPunteggi::cmdAggiungi_Click()
     if (!m_rs->update()) {
         const QString error = m_rs->lastError();
         m_rs->cancelUpdate();
+        tornaA(was);
         Dialogs::msgBox(QStringLiteral("Punteggio non salvato: ") + error, Dialogs::Buttons::OK,
                         Dialogs::Icon::Exclamation);
         return;
@@ -232,9 +248,12 @@ void frmPunteggi::cmdElimina_Click()
     if (Dialogs::msgBox(QStringLiteral("Elimino il piazzamento %1?").arg(placing), Dialogs::Buttons::YesNo,
                         Dialogs::Icon::Question, QString(), 2) != Dialogs::Answer::Yes)
         return;
+    const QModelIndex was = grdPunteggi->currentIndex();
     m_rs->setPosition(row);
     if (!m_rs->deleteCurrent()) {
-        Dialogs::msgBox(QStringLiteral("Punteggio non eliminato: ") + m_rs->lastError(), Dialogs::Buttons::OK,
+        const QString error = m_rs->lastError();
+        tornaA(was);
+        Dialogs::msgBox(QStringLiteral("Punteggio non eliminato: ") + error, Dialogs::Buttons::OK,
                         Dialogs::Icon::Exclamation);
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QModelIndex>
 #include <QWidget>
 
 class QPushButton;
@@ -43,6 +44,8 @@ private:
     void leggiPunteggi();
     // Writes a value still held by the grid; says so when the write fails.
     void salvaInSospeso();
+    // Puts the grid back on a cell after a refused job.
+    void tornaA(const QModelIndex& was);
     // Whether a row other than `row` holds the placing.
     bool piazzamentoAltrove(const QVariant& placing, int row) const;
 
