@@ -8,8 +8,47 @@
 #include "shell/Events.h"
 
 #include <QDate>
+#include <algorithm>
 
-QVector<NewProgrammeRow> programmaDaIscrizioni(Connection& c, const QString& dataSenzaData, QString* error)
+namespace {
+
+// One row per event key: every reader lists a row's entries by its key, so a second row of the
+// same key would call its swimmers twice. The first row is kept (the rows come by date, so it
+// holds the first day); the events that had rows on other days are named with their days.
+void unaRigaPerGara(QVector<NewProgrammeRow>& rows, QStringList* piuGiorni)
+{
+    QVector<NewProgrammeRow> out;
+    QVector<QStringList> days; // per row of `out`, the days its rows carried
+    for (const NewProgrammeRow& row : rows) {
+        const auto same = [&row](const NewProgrammeRow& o) {
+            // As the event index compares keys.
+            const auto eq = [](const QString& a, const QString& b) { return TextCase::compareAsIndex(a, b) == 0; };
+            return eq(o.gara, row.gara) && eq(o.sesso, row.sesso) && eq(o.categoria, row.categoria) &&
+                   eq(o.anno, row.anno) && eq(o.livello, row.livello);
+        };
+        const auto held = std::find_if(out.begin(), out.end(), same);
+        if (held == out.end()) {
+            out.append(row);
+            days.append({row.data});
+        } else if (!days[held - out.begin()].contains(row.data)) {
+            days[held - out.begin()].append(row.data);
+        }
+    }
+    if (piuGiorni) {
+        piuGiorni->clear();
+        for (int k = 0; k < out.size(); ++k)
+            if (days[k].size() > 1)
+                *piuGiorni << titoloGara(out[k].gara, out[k].sesso, out[k].categoria, out[k].anno).trimmed() +
+                                  (out[k].livello.isEmpty() ? QString() : QStringLiteral(" - ") + out[k].livello) +
+                                  QStringLiteral(": ") + days[k].join(QStringLiteral(", "));
+    }
+    rows = out;
+}
+
+} // namespace
+
+QVector<NewProgrammeRow> programmaDaIscrizioni(Connection& c, const QString& dataSenzaData, QString* error,
+                                               QStringList* piuGiorni)
 {
     QVector<NewProgrammeRow> out;
     Recordset r(QString(), &c);
@@ -38,10 +77,9 @@ QVector<NewProgrammeRow> programmaDaIscrizioni(Connection& c, const QString& dat
             *error = r.lastError();
         return out;
     }
-    int progr = 10;
-    for (int i = 0; i < r.recordCount(); ++i, progr += 10) {
+    for (int i = 0; i < r.recordCount(); ++i) {
         NewProgrammeRow row;
-        row.progressivo = progr;
+        row.progressivo = 10 * (i + 1);
         row.gara = r.valueAt(i, 0).toString();
         row.codGaraKTL = numeroDaCodiceGara(row.gara);
         row.sesso = r.valueAt(i, 2).toString();
@@ -51,6 +89,9 @@ QVector<NewProgrammeRow> programmaDaIscrizioni(Connection& c, const QString& dat
         row.data = r.valueAt(i, 6).toString();
         out.append(row);
     }
+    unaRigaPerGara(out, piuGiorni);
+    for (int k = 0; k < out.size(); ++k)
+        out[k].progressivo = 10 * (k + 1);
     return out;
 }
 
@@ -68,7 +109,7 @@ bool isPortalTime(const QString& s)
 
 } // namespace
 
-QVector<NewProgrammeRow> programmaDaFilePortale(const QStringList& lines, QString* refusal)
+QVector<NewProgrammeRow> programmaDaFilePortale(const QStringList& lines, QString* refusal, QStringList* piuGiorni)
 {
     QVector<NewProgrammeRow> out;
     refusal->clear();
@@ -105,6 +146,7 @@ QVector<NewProgrammeRow> programmaDaFilePortale(const QStringList& lines, QStrin
     // An empty file never means an empty programme.
     if (out.isEmpty())
         *refusal = stop + QStringLiteral("Il file non contiene righe di programma");
+    unaRigaPerGara(out, piuGiorni);
     return out;
 }
 
@@ -125,4 +167,31 @@ QString sostituisciProgramma(Connection& c, const QVector<NewProgrammeRow>& rows
     if (!t.commit())
         return c.lastError();
     return QString();
+}
+
+QStringList gareSenzaProgramma(Connection& c, QString* error)
+{
+    QStringList out;
+    // An entry is listed under a row whose five key fields equal its own (letter case aside), as
+    // the counts, the seeding and the lists select them.
+    Recordset r(QString(), &c);
+    if (!r.open(QStringLiteral(
+            "SELECT Gara, SessoGara, CategoriaGara, AnnoGara, LivelloGara, COUNT(*) FROM Iscrizioni i WHERE NOT EXISTS "
+            "(SELECT 1 FROM Programma p WHERE i.Gara = IFNULL(p.Gara, '') COLLATE NOCASE AND i.SessoGara = "
+            "IFNULL(p.SessoGara, '') COLLATE NOCASE AND i.CategoriaGara = IFNULL(p.CategoriaGara, '') COLLATE NOCASE "
+            "AND i.AnnoGara = IFNULL(p.AnnoGara, '') COLLATE NOCASE AND i.LivelloGara = IFNULL(p.LivelloGara, '') "
+            "COLLATE NOCASE) GROUP BY Gara COLLATE NOCASE, SessoGara COLLATE NOCASE, CategoriaGara COLLATE NOCASE, "
+            "AnnoGara COLLATE NOCASE, LivelloGara COLLATE NOCASE ORDER BY MIN(ID)"))) {
+        if (error)
+            *error = r.lastError();
+        return out;
+    }
+    for (int i = 0; i < r.recordCount(); ++i) {
+        const QString livello = r.valueAt(i, 4).toString();
+        const int n = r.valueAt(i, 5).toInt();
+        out << titoloGara(r.valueAt(i, 0), r.valueAt(i, 1), r.valueAt(i, 2), r.valueAt(i, 3).toString()).trimmed() +
+                   (livello.isEmpty() ? QString() : QStringLiteral(" - ") + livello) + QStringLiteral(": ") +
+                   (n == 1 ? QStringLiteral("1 iscrizione") : QStringLiteral("%1 iscrizioni").arg(n));
+    }
+    return out;
 }

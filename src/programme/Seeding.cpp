@@ -112,9 +112,15 @@ SeedingOutcome calcolaBatterie(Connection& c, const SeedingEvent& event, const S
     SeedingOutcome out;
     if (event.heats <= 0)
         return out;
-    const QChar method = event.tipo.isEmpty() ? QChar() : event.tipo.at(0);
+    QChar method = event.tipo.isEmpty() ? QChar() : event.tipo.at(0);
     if (method != u'E' && method != u'S' && method != u'B')
         return out;
+    // An individual final's heat 1 is "Finale A", whose swimmers are placed before heat 2's: its
+    // fastest swimmers swim there, the next in heat 2, whatever type the row was given; heats in
+    // rotation would put the fastest in the last heat and publish him below slower swimmers.
+    const bool finals = TextCase::compareAsIndex(event.key.livello, u"Finali") == 0;
+    if (method == u'B' && finals && !event.key.isRelay())
+        method = u'S';
 
     Recordset rows(QString(), &c);
     const EventKey& key = event.key;
@@ -163,8 +169,7 @@ SeedingOutcome calcolaBatterie(Connection& c, const SeedingEvent& event, const S
     const bool list = method == u'E';
     if (!list) {
         const QVector<Place> places =
-            method == u'S' ? piazzaSerie(n, options.lanes, TextCase::compareAsIndex(key.livello, u"Finali") == 0)
-                           : piazzaBatterie(n, options.lanes, options.rotation);
+            method == u'S' ? piazzaSerie(n, options.lanes, finals) : piazzaBatterie(n, options.lanes, options.rotation);
         for (int i = 0; i < n; ++i)
             entries[i].place = places[i];
         // Running order: series from the last (slowest) one, heats from the first; by lane within.

@@ -210,19 +210,29 @@ void frmCreazioneFinali::creaFinali()
     }
     Connection& db = deOrvex::Manifestazione();
     int existing = 0;
+    int results = 0;
     {
         // Not knowing whether the final exists, the job would add a second one beside it: it
         // stops (the box says why), and the window stays open for another try.
         ReadCheck reads;
         existing = iscrizioniEvento(db, target);
-        if (!reads.note(existing >= 0, db))
+        if (existing > 0)
+            results = risultatiEvento(db, target);
+        if (!reads.note(existing >= 0 && results >= 0, db))
             return;
     }
-    if (existing > 0 &&
-        Dialogs::msgBox(QStringLiteral("La finale esiste già. Cancello e creo nuovamente la finale?"),
-                        Dialogs::Buttons::YesNo, Dialogs::Icon::Question, QString(), 2) != Dialogs::Answer::Yes) {
-        chiudi();
-        return;
+    if (existing > 0) {
+        // A final already swum loses its results with it: the question says how many.
+        QString question = QStringLiteral("La finale esiste già. Cancello e creo nuovamente la finale?");
+        if (results == 1)
+            question += QStringLiteral("\n\nSì cancella anche 1 risultato già inserito.");
+        else if (results > 1)
+            question += QStringLiteral("\n\nSì cancella anche %1 risultati già inseriti.").arg(results);
+        if (Dialogs::msgBox(question, Dialogs::Buttons::YesNo, Dialogs::Icon::Question, QString(), 2) !=
+            Dialogs::Answer::Yes) {
+            chiudi();
+            return;
+        }
     }
     numeroFinalisti = TextOrNumber(cboNumFinali->currentText().toInt());
     numeroRiserve = qint16(cboNumRiserve->currentText().toInt());
@@ -231,5 +241,7 @@ void frmCreazioneFinali::creaFinali()
     if (!o.error.isEmpty())
         Dialogs::msgBox(QStringLiteral("Impossibile salvare i dati: ") + o.error, Dialogs::Buttons::OK,
                         Dialogs::Icon::Critical);
+    else if (const QString word = o.notice(); !word.isEmpty())
+        Dialogs::msgBox(word, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
     chiudi();
 }

@@ -633,10 +633,34 @@ void frmProgrammaGare::cmdSalva_Click()
     if (!controllaProgressivo())
         return;
     Recordset& rs = rsProgrammaGare();
+    if (statoEditProgramma != NUOVO && !rs.hasCurrent())
+        return;
+    // Every list selects a row's entries by its event key: a second row of the same event would
+    // call its swimmers twice, so the programme holds one row per event.
+    {
+        ReadCheck reads;
+        Recordset same(QString(), &deOrvex::Manifestazione());
+        const bool read = same.open(
+            QStringLiteral("SELECT ProgressivoGara FROM Programma WHERE IFNULL(Gara, '') = ? COLLATE NOCASE AND "
+                           "IFNULL(SessoGara, '') = ? COLLATE NOCASE AND IFNULL(CategoriaGara, '') = ? COLLATE NOCASE "
+                           "AND IFNULL(AnnoGara, '') = ? COLLATE NOCASE AND IFNULL(LivelloGara, '') = ? COLLATE NOCASE "
+                           "AND ID IS NOT ? ORDER BY ProgressivoGara LIMIT 1"),
+            {cboGara->currentText(), cboSessoGara->currentText(), cboCategoriaGara->currentText().left(12),
+             cboAnnoGara->currentText(), cboLivelloGara->currentText(),
+             statoEditProgramma == NUOVO ? QVariant() : rs.value(QStringLiteral("ID"))});
+        if (!reads.note(read, same))
+            return;
+        const QVariant other = same.recordCount() > 0 ? same.valueAt(0, 0) : QVariant();
+        if (!other.isNull()) {
+            Dialogs::msgBox(QStringLiteral("La gara è già nel programma con il progressivo %1: ogni gara ha una sola "
+                                           "riga")
+                                .arg(other.toString()),
+                            Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+            return;
+        }
+    }
     if (statoEditProgramma == NUOVO)
         rs.addNew();
-    else if (!rs.hasCurrent())
-        return;
     scriviCampi(rs);
     if (!calcolaDatiGara()) {
         // Counts of entries that could not be read would be stored as none.

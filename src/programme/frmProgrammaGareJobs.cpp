@@ -161,6 +161,13 @@ void frmProgrammaGare::ricaricaTutto()
     Form_Load();
 }
 
+namespace {
+
+const QString kPiuGiorni = QStringLiteral("Gare in più giorni: nel programma hanno una sola riga, con il primo giorno, "
+                                          "e il calcolo delle batterie porta tutte le iscrizioni a quel giorno.\n");
+
+} // namespace
+
 void frmProgrammaGare::cmdCaricaGare_Click()
 {
     if (statoEditProgramma != LEGGO)
@@ -173,13 +180,20 @@ void frmProgrammaGare::cmdCaricaGare_Click()
     Connection& db = deOrvex::Manifestazione();
     QString error;
     const QString meetDate = dataManifestazione.toText();
-    const QVector<NewProgrammeRow> rows =
-        programmaDaIscrizioni(db, meetDate.isEmpty() ? QString() : dataGaraDaManifestazione(meetDate), &error);
+    QStringList piuGiorni;
+    const QVector<NewProgrammeRow> rows = programmaDaIscrizioni(
+        db, meetDate.isEmpty() ? QString() : dataGaraDaManifestazione(meetDate), &error, &piuGiorni);
     if (error.isEmpty())
         error = sostituisciProgramma(db, rows);
     ricaricaTutto();
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         mostraErroreDb(error);
+        return;
+    }
+    // Each event is called once, on its first day: the operator learns which entries the seeding
+    // will move to it.
+    if (!piuGiorni.isEmpty())
+        Dialogs::msgBox(kPiuGiorni + piuGiorni.join(u'\n'), Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
 }
 
 void frmProgrammaGare::cmdImportProgramma_Click()
@@ -187,6 +201,7 @@ void frmProgrammaGare::cmdImportProgramma_Click()
     if (statoEditProgramma != LEGGO)
         return;
     QString error;
+    QStringList escluse, piuGiorni;
     if (Dialogs::msgBox(QStringLiteral("Confermi cancellazione attuale programma gare e caricamento programma gare da "
                                        "file CSV estratto dal portale Pescaldrin?"),
                         Dialogs::Buttons::OKCancel, Dialogs::Icon::Question, QString(), 2) == Dialogs::Answer::OK) {
@@ -204,17 +219,32 @@ void frmProgrammaGare::cmdImportProgramma_Click()
                 Dialogs::msgBox(AnsiText::notTextMessage(path), Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
             } else {
                 QString refusal;
-                const QVector<NewProgrammeRow> rows = programmaDaFilePortale(file.lines, &refusal);
+                const QVector<NewProgrammeRow> rows = programmaDaFilePortale(file.lines, &refusal, &piuGiorni);
                 if (!refusal.isEmpty())
                     Dialogs::msgBox(refusal, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
                 else
                     error = sostituisciProgramma(deOrvex::Manifestazione(), rows);
+                if (refusal.isEmpty() && error.isEmpty())
+                    escluse = gareSenzaProgramma(deOrvex::Manifestazione(), &error);
             }
         }
     }
     ricaricaTutto();
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         mostraErroreDb(error);
+        return;
+    }
+    // Entries of an event the file lacks are in no list, and an event the file gives twice has
+    // one row: the operator is told which.
+    QStringList words;
+    if (!piuGiorni.isEmpty())
+        words << kPiuGiorni + piuGiorni.join(u'\n');
+    if (!escluse.isEmpty())
+        words << QStringLiteral("Gare con iscrizioni che non sono nel programma caricato (non compaiono in nessuna "
+                                "lista):\n") +
+                     escluse.join(u'\n');
+    if (!words.isEmpty())
+        Dialogs::msgBox(words.join(QStringLiteral("\n\n")), Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
 }
 
 void frmProgrammaGare::cmdFinali_Click()

@@ -1,5 +1,7 @@
 #include "resultprint/Placings.h"
 
+#include <algorithm>
+
 namespace Placings {
 
 double puntiPiazzamento(const QVector<PointsRow>& table, int piazzamento, bool staffetta)
@@ -10,42 +12,37 @@ double puntiPiazzamento(const QVector<PointsRow>& table, int piazzamento, bool s
     return 0;
 }
 
+double puntiPosizione(const QVector<PointsRow>& table, int posizione, bool staffetta, bool salvamento)
+{
+    const double table_ = puntiPiazzamento(table, posizione, staffetta);
+    if (!salvamento)
+        return table_;
+    // Lifesaving: from the 17th (16th in a relay) every finisher takes 0.25, so a faster one
+    // never takes less, whatever placings the table holds.
+    const int lifesavingFrom = staffetta ? 16 : 17;
+    const double floor = 0.25;
+    return posizione >= lifesavingFrom ? floor : std::max(table_, floor);
+}
+
 void calcolaPiazzamenti(QVector<ResultRow>& rows, const QVector<PointsRow>& table, bool staffetta, bool salvamento)
 {
-    int n = 1;
-    int tied = 0; // rows above this one with the same time
-    QString previous = QStringLiteral("77.77.77");
-    const int lifesavingFrom = staffetta ? 16 : 17;
-    for (int i = 0; i < rows.size(); ++i) {
-        ResultRow& row = rows[i];
-        row.placingSet = row.pointsSet = true;
-        const double p = row.hasTime() ? puntiPiazzamento(table, n, staffetta) : 0;
-        if (row.tempo != previous) {
-            row.piazzamento = n;
-            tied = 0;
-            row.punteggio = p;
-        } else {
-            // The group shares the mean of what its rows hold and this placing's points, and
-            // the first row's placing, however long the group grows.
-            ++tied;
-            double sum = p;
-            for (int k = i - tied; k < i; ++k)
-                sum += rows[k].punteggio;
-            const double mean = sum / (tied + 1);
-            const int first = rows[i - tied].piazzamento;
-            for (int k = i - tied; k <= i; ++k)
-                rows[k].punteggio = mean;
-            for (int k = i - tied + 1; k <= i; ++k)
-                rows[k].piazzamento = first;
+    // Rows with the same time form one group: the first row's placing and, for every row, the
+    // mean of the points of the positions the group covers, whatever the order within it.
+    for (int i = 0; i < rows.size();) {
+        int j = i + 1;
+        while (j < rows.size() && rows[j].tempo == rows[i].tempo)
+            ++j;
+        double sum = 0;
+        for (int k = i; k < j; ++k)
+            sum += puntiPosizione(table, k + 1, staffetta, salvamento);
+        const double mean = sum / (j - i);
+        for (int k = i; k < j; ++k) {
+            ResultRow& row = rows[k];
+            row.placingSet = row.pointsSet = true;
+            row.piazzamento = row.hasTime() ? i + 1 : 0;
+            row.punteggio = row.hasTime() ? mean : 0;
         }
-        if (salvamento && i + 1 >= lifesavingFrom)
-            row.punteggio = 0.25;
-        ++n;
-        previous = row.tempo;
-        if (!row.hasTime()) {
-            row.piazzamento = 0;
-            row.punteggio = 0;
-        }
+        i = j;
     }
 }
 

@@ -11,11 +11,13 @@ namespace Placings {
 // The points of a placing: the first table row with that placing, else 0.
 double puntiPiazzamento(const QVector<PointsRow>& table, int piazzamento, bool staffetta);
 
-// Gives every row its placing and points. A new time takes the running number and that
-// placing's points; a row that ties the rows above shares the first one's placing, and the
-// whole group gets the mean of what the group held and this placing's points. Rows without a
-// time are placed 0 with 0 points. In lifesaving mode the 17th row on (16th in a relay) takes
-// 0.25 points itself.
+// The points of the n-th finisher: the table's, and in lifesaving mode 0.25 from the 17th (16th in a
+// relay) on and at least 0.25 before it.
+double puntiPosizione(const QVector<PointsRow>& table, int posizione, bool staffetta, bool salvamento);
+
+// Gives every row its placing and points. Rows with the same time are one group: each takes the
+// group's first running number as placing and the mean of the points of the positions the group
+// covers. Rows without a time are placed 0 with 0 points.
 void calcolaPiazzamenti(QVector<ResultRow>& rows, const QVector<PointsRow>& table, bool staffetta, bool salvamento);
 
 // Every row's points to 0; placings stay.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QModelIndex>
 #include <QWidget>
 
 class QPushButton;
@@ -20,8 +21,14 @@ public:
     bool isLoaded() const { return m_loaded; }
 
     void cmdEsci_Click();
+    // A new placing after the last one the table holds, with no points; the grid stands on it.
+    void cmdAggiungi_Click();
+    // Deletes the current placing row, once the operator confirms.
+    void cmdElimina_Click();
 
     QTableView* grdPunteggi = nullptr;
+    QPushButton* cmdAggiungi = nullptr;
+    QPushButton* cmdElimina = nullptr;
     QPushButton* cmdEsci = nullptr;
 
     RecordsetModel* model() const { return m_model; }
@@ -37,6 +44,10 @@ private:
     void leggiPunteggi();
     // Writes a value still held by the grid; says so when the write fails.
     void salvaInSospeso();
+    // Puts the grid back on a cell after a refused job.
+    void tornaA(const QModelIndex& was);
+    // Whether a row other than `row` holds the placing.
+    bool piazzamentoAltrove(const QVariant& placing, int row) const;
 
     RecordsetModel* m_model = nullptr;
     Recordset* m_rs = nullptr;

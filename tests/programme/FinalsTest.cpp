@@ -99,8 +99,10 @@ TEST_F(Finals, FastestAchievedTimesBecomeTheFinalWhichIsSeeded)
     dlg.answer(Dialogs::Answer::No);
     dlg.onModal([&](QWidget*) { press(w, w.cmdFinali, QStringLiteral("4")); });
     p.cmdFinali_Click();
+    // The final holds a result (A12's 00.59.00): the question says Yes deletes it.
     EXPECT_EQ(dlg.messages().last().text,
-              QStringLiteral("La finale esiste già. Cancello e creo nuovamente la finale?"));
+              QStringLiteral("La finale esiste già. Cancello e creo nuovamente la finale?\n\nSì cancella anche 1 "
+                             "risultato già inserito."));
     EXPECT_EQ(dlg.messages().last().defaultButton, 2);
     EXPECT_EQ(finalists().size(), 6);
     EXPECT_EQ(numeroFinalisti.toText(), QStringLiteral("6"));

@@ -106,12 +106,77 @@ TEST_F(ProgrammeBuild, EntriesWithoutADateJoinTheirEventsRow)
     frmProgrammaGare& w = open();
     dlg.answer(Dialogs::Answer::OK);
     w.cmdCaricaGare_Click();
+    // One row per event: DO50 on its first day, its days named.
     EXPECT_EQ(programme(), (QStringList{"10|DO50|20|M|Cadetti||04/07/2025||E1", "20|RA50|30|M|Cadetti||04/07/2025||E1",
-                                        "30|SL100|01|F|Ragazzi||05/07/2025||E1", "40|DO50|20|M|Cadetti||05/07/2025||E1",
-                                        "50|DO50|20|M|Cadetti||06/07/2025||E1"}));
+                                        "30|SL100|01|F|Ragazzi||05/07/2025||E1"}));
     EXPECT_EQ(rows(QStringLiteral("SELECT NumeroIscrizioni FROM Programma WHERE Gara = 'SL100'")), (QStringList{"4"}));
-    // The question only: no database error.
+    EXPECT_EQ(rows(QStringLiteral("SELECT NumeroIscrizioni FROM Programma WHERE Gara = 'DO50'")), (QStringList{"3"}));
+    // The question and the word on the days: no database error.
+    ASSERT_EQ(dlg.messageTexts().size(), 2);
+    EXPECT_TRUE(dlg.messageTexts().last().endsWith(QStringLiteral("Cadetti: 04/07/2025, 05/07/2025, 06/07/2025")))
+        << dlg.messageTexts().last().toStdString();
+}
+
+// An event whose entries carry two days has one row, on the first day, counting all its entries;
+// the seeding calls each entry once, on that day, and the operator is told which events moved.
+TEST_F(ProgrammeBuild, AnEventOnTwoDaysHasOneRowAndCallsEachEntryOnce)
+{
+    for (const char* day : {"14/03/2026", "15/03/2026", "14/03/2026", "15/03/2026", "14/03/2026"})
+        addEntry("SL50", "08", "M", "Ragazzi", QString::fromUtf8(day));
+    addEntry("DO50", "20", "M", "Ragazzi", "14/03/2026");
+    frmProgrammaGare& w = open();
+    dlg.answer(Dialogs::Answer::OK);
+    w.cmdCaricaGare_Click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT Gara, DataGara, NumeroIscrizioni FROM Programma ORDER BY ProgressivoGara")),
+              (QStringList{"SL50|14/03/2026|5", "DO50|14/03/2026|1"}));
+    ASSERT_EQ(dlg.messageTexts().size(), 2);
+    EXPECT_EQ(dlg.messageTexts().last(),
+              QStringLiteral("Gare in più giorni: nel programma hanno una sola riga, con il primo giorno, e il calcolo "
+                             "delle batterie porta tutte le iscrizioni a quel giorno.\n") +
+                  QStringLiteral("50 m Stile libero Maschi Ragazzi: 14/03/2026, 15/03/2026"));
+    // Seeded: each entry once, in the row's session.
+    dlg.answer(Dialogs::Answer::OK);
+    w.cmdRicalcolaBatterie_Click();
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Progr), MIN(DataGara), MAX(DataGara) FROM "
+                                  "Iscrizioni WHERE Gara = 'SL50'")),
+              (QStringList{"5|5|14/03/2026|14/03/2026"}));
+
+    // The word comes only when an event has more than one day.
+    dlg.clear();
+    deOrvex::Manifestazione().execute(QStringLiteral("UPDATE Iscrizioni SET DataGara = '14/03/2026'"));
+    dlg.answer(Dialogs::Answer::OK);
+    w.cmdCaricaGare_Click();
     EXPECT_EQ(dlg.messageTexts().size(), 1);
+}
+
+// A portal programme that leaves an event with entries out names it with its entries; an event the
+// file gives on two lines keeps its first and is named too.
+TEST_F(ProgrammeBuild, APortalProgrammeNamesTheEventsItLeavesOut)
+{
+    for (int i = 0; i < 4; ++i)
+        addEntry("DO50", "20", "M", "Ragazzi", "05/07/2025");
+    ASSERT_EQ(deOrvex::Manifestazione().execute(
+                  QStringLiteral("INSERT INTO Iscrizioni (Gara, SessoGara, CategoriaGara, AnnoGara, LivelloGara) "
+                                 "VALUES ('RA50', 'F', 'ESORDIENTI B', '2012', '')")),
+              1);
+    frmProgrammaGare& w = open();
+    const QString path = ts.file(QStringLiteral("programma.csv"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("NumGara;Sesso;Cat;Anno;a;b;c;d;Data;Ora;e;f\n30;F;EB;2012;a;b;c;d;20250705;1015;e;f\n"
+            "30;F;EB;2012;a;b;c;d;20250706;1015;e;f\n");
+    f.close();
+    dlg.answer(Dialogs::Answer::OK);
+    pick(path);
+    w.cmdImportProgramma_Click();
+    EXPECT_EQ(programme(), (QStringList{"1|RA50|30|F|Esordienti B|2012|05/07/2025|10:15|E1"}));
+    ASSERT_EQ(dlg.messageTexts().size(), 2);
+    EXPECT_EQ(dlg.messageTexts().last(),
+              QStringLiteral("Gare in più giorni: nel programma hanno una sola riga, con il primo giorno, e il calcolo "
+                             "delle batterie porta tutte le iscrizioni a quel giorno.\n"
+                             "50 m Rana Femmine Esordienti B 2012: 05/07/2025, 06/07/2025\n\n"
+                             "Gare con iscrizioni che non sono nel programma caricato (non compaiono in nessuna "
+                             "lista):\n50 m Dorso Maschi Ragazzi: 4 iscrizioni"));
 }
 
 TEST_F(ProgrammeBuild, FromThePortalFileOneRowPerLongEnoughLine)

@@ -889,3 +889,39 @@ TEST_F(ProgrammeWindow, AnEntrySavedAfterAReseedingKeepsTheHeatAndLaneTheSeeding
     EXPECT_EQ(e.statoEdit(), QStringLiteral("LEGGO"));
     frmMain::instance().closeChild(&e);
 }
+
+// A row typed with the event key another row holds is refused with a word, new or changed: a second
+// row would call its swimmers twice. The row itself, saved again, is no other row.
+TEST_F(ProgrammeWindow, ARowWithTheKeyOfAnotherRowIsRefused)
+{
+    addEvent(10, QStringLiteral("SL100"));
+    addEvent(20, QStringLiteral("SL200"));
+    frmProgrammaGare& w = open();
+    w.cmdNuovo_Click();
+    chooseItem(w.cboGara, QStringLiteral("SL100"));
+    dlg.clear();
+    w.cmdSalva_Click();
+    EXPECT_EQ(
+        dlg.messageTexts(),
+        QStringList{QStringLiteral("La gara è già nel programma con il progressivo 10: ogni gara ha una sola riga")});
+    EXPECT_EQ(w.statoEditProgramma, QStringLiteral("NUOVO"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT COUNT(*) FROM Programma")), QStringList{"2"});
+    press(Qt::Key_Escape);
+
+    w.grdProgramma->selectRow(1);
+    w.cmdModifica_Click();
+    chooseItem(w.cboGara, QStringLiteral("SL100"));
+    dlg.clear();
+    w.cmdSalva_Click();
+    EXPECT_EQ(dlg.messageTexts().size(), 1);
+    EXPECT_EQ(rows(QStringLiteral("SELECT Gara FROM Programma ORDER BY ProgressivoGara")),
+              (QStringList{"SL100", "SL200"}));
+    press(Qt::Key_Escape);
+
+    w.grdProgramma->selectRow(0);
+    w.cmdModifica_Click();
+    dlg.clear();
+    w.cmdSalva_Click();
+    EXPECT_TRUE(dlg.messageTexts().isEmpty()) << dlg.messageTexts().join(u'/').toStdString();
+    EXPECT_EQ(w.statoEditProgramma, QStringLiteral("LEGGO"));
+}

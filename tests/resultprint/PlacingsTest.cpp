@@ -96,7 +96,9 @@ TEST(Placings, TheFirstTableRowOfAPlacingCounts)
     EXPECT_DOUBLE_EQ(Placings::puntiPiazzamento(t, 3, false), 0);
 }
 
-TEST(Placings, LifesavingGivesAQuarterFromTheSeventeenthRowOrTheSixteenthTeam)
+// From the 17th row (16th team) on every finisher takes 0.25; a faster one whose placing the table
+// lacks takes 0.25 too, never less than a slower one.
+TEST(Placings, LifesavingGivesAQuarterFromTheSeventeenthRowOrTheSixteenthTeamAndNeverLessBefore)
 {
     QStringList times;
     for (int i = 0; i < 20; ++i)
@@ -105,9 +107,8 @@ TEST(Placings, LifesavingGivesAQuarterFromTheSeventeenthRowOrTheSixteenthTeam)
     for (bool relay : {false, true}) {
         auto rows = rowsWithTimes(times);
         Placings::calcolaPiazzamenti(rows, table({9, 7, 6, 5, 4, 3, 2, 1}), relay, true);
-        const int from = relay ? 16 : 17;
         for (int i = 0; i < 20; ++i) {
-            double expected = i + 1 >= from ? 0.25 : (i < 8 ? (relay ? 2.0 : 1.0) * (i == 0 ? 9 : 8 - i) : 0);
+            double expected = i < 8 ? (relay ? 2.0 : 1.0) * (i == 0 ? 9 : 8 - i) : 0.25;
             if (i == 17)
                 expected = 0;
             EXPECT_DOUBLE_EQ(rows[i].punteggio, expected) << "relay " << relay << " row " << i + 1;
@@ -115,20 +116,72 @@ TEST(Placings, LifesavingGivesAQuarterFromTheSeventeenthRowOrTheSixteenthTeam)
     }
 }
 
-TEST(Placings, LifesavingQuarterStaysOnTheTiedRowOnly)
+// The cases of a lifesaving event of 20 finishers: tied swimmers score alike, whatever the walk's
+// order within the tie.
+TEST(Placings, LifesavingTiesScoreAlike)
 {
-    QStringList times;
-    for (int i = 0; i < 16; ++i)
-        times << QStringLiteral("00.%1.00").arg(30 + i);
-    times << times.last(); // row 17 ties row 16
-    auto rows = rowsWithTimes(times);
-    QVector<PointsRow> pts;
+    QVector<PointsRow> twenty;
     for (int n = 1; n <= 20; ++n)
-        pts.append({n, double(21 - n), 0});
-    Placings::calcolaPiazzamenti(rows, pts, false, true);
-    EXPECT_DOUBLE_EQ(rows[15].punteggio, 4.5); // (5 + 4) / 2
-    EXPECT_DOUBLE_EQ(rows[16].punteggio, 0.25);
-    EXPECT_EQ(rows[16].piazzamento, 16);
+        twenty.append({n, double(21 - n), double(21 - n)});
+    const auto eight = table({9, 7, 6, 5, 4, 3, 2, 1});
+    const struct
+    {
+        const char* name;
+        bool relay;
+        int from, size; // the tie's first position and length
+        QVector<PointsRow> pts;
+        double each;
+    } cases[] = {
+        {"17-18", false, 17, 2, eight, 0.25},
+        {"16-17 table of 8", false, 16, 2, eight, 0.25},
+        {"16-17 table of 20", false, 16, 2, twenty, (5 + 0.25) / 2},
+        {"16-18", false, 16, 3, eight, 0.25},
+        {"16-18 table of 20", false, 16, 3, twenty, (5 + 0.25 + 0.25) / 3},
+        {"relay 16-17", true, 16, 2, eight, 0.25},
+        {"relay 15-16 table of 20", true, 15, 2, twenty, (6 + 0.25) / 2},
+    };
+    for (const auto& c : cases) {
+        QStringList times;
+        for (int i = 1; i <= 20; ++i)
+            times << QStringLiteral("00.%1.00").arg(30 + (i >= c.from && i < c.from + c.size ? c.from : i));
+        auto rows = rowsWithTimes(times);
+        Placings::calcolaPiazzamenti(rows, c.pts, c.relay, true);
+        for (int i = c.from - 1; i < c.from - 1 + c.size; ++i) {
+            EXPECT_DOUBLE_EQ(rows[i].punteggio, c.each) << c.name << " row " << i + 1;
+            EXPECT_EQ(rows[i].piazzamento, c.from) << c.name << " row " << i + 1;
+        }
+    }
+}
+
+// Ties of 2, 3 and 4 at every position from 14 to 19 (13 to 18 for relays), with and without
+// lifesaving, with tables of 8 and 16 placings: a tied group scores alike and the points never
+// rise as the time grows.
+TEST(Placings, TiedGroupsScoreAlikeAndPointsNeverRiseWithTheTime)
+{
+    QVector<PointsRow> sixteen;
+    for (int n = 1; n <= 16; ++n)
+        sixteen.append({n, double(17 - n) * 1.5, double(17 - n) * 3});
+    const auto eight = table({9, 7, 6, 5, 4, 3, 2, 1});
+    for (bool relay : {false, true})
+        for (bool lifesaving : {false, true})
+            for (const QVector<PointsRow>* pts : {&eight, static_cast<const QVector<PointsRow>*>(&sixteen)})
+                for (int size : {2, 3, 4})
+                    for (int from = relay ? 13 : 14; from <= (relay ? 18 : 19); ++from) {
+                        SCOPED_TRACE(testing::Message()
+                                     << "relay " << relay << " lifesaving " << lifesaving << " table " << pts->size()
+                                     << " tie of " << size << " from " << from);
+                        QStringList times;
+                        for (int i = 1; i <= 22; ++i)
+                            times << QStringLiteral("00.%1.00").arg(30 + (i >= from && i < from + size ? from : i));
+                        auto rows = rowsWithTimes(times);
+                        Placings::calcolaPiazzamenti(rows, *pts, relay, lifesaving);
+                        for (int i = from; i < from - 1 + size; ++i)
+                            EXPECT_DOUBLE_EQ(rows[i].punteggio, rows[from - 1].punteggio) << "row " << i + 1;
+                        for (int i = 1; i < rows.size(); ++i)
+                            EXPECT_LE(rows[i].punteggio, rows[i - 1].punteggio) << "row " << i + 1;
+                        if (lifesaving)
+                            EXPECT_DOUBLE_EQ(rows.last().punteggio, 0.25);
+                    }
 }
 
 TEST(Placings, ZeroingClearsPointsAndKeepsPlacings)

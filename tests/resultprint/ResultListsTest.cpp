@@ -112,7 +112,9 @@ TEST_F(ResultPrintTest, WithoutAggiornaPunteggiNothingButNormalisationIsStored)
     EXPECT_EQ(column(s, "TempoConseguito"), "99.99.99");
 }
 
-TEST_F(ResultPrintTest, LifesavingGivesAQuarterFromTheSeventeenthSwimmer)
+// The template's table holds placings 1 to 8: the 9th to 16th, placed before the 17th, take his
+// 0.25 too.
+TEST_F(ResultPrintTest, LifesavingGivesAQuarterFromTheSeventeenthSwimmerAndNeverLessBefore)
 {
     addProgramme(1, kFA50, QStringLiteral("B "));
     QList<qint64> ids;
@@ -123,7 +125,8 @@ TEST_F(ResultPrintTest, LifesavingGivesAQuarterFromTheSeventeenthSwimmer)
     options.salvamento = true;
     ASSERT_TRUE(print());
     EXPECT_DOUBLE_EQ(column(ids[0], "Punteggio").toDouble(), 9);
-    EXPECT_DOUBLE_EQ(column(ids[15], "Punteggio").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(column(ids[8], "Punteggio").toDouble(), 0.25);
+    EXPECT_DOUBLE_EQ(column(ids[15], "Punteggio").toDouble(), 0.25);
     EXPECT_DOUBLE_EQ(column(ids[16], "Punteggio").toDouble(), 0.25);
     EXPECT_DOUBLE_EQ(column(ids[17], "Punteggio").toDouble(), 0.25);
 }

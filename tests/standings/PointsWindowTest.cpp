@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -176,4 +177,66 @@ TEST_F(PointsWindow, NoMeetOpenTheItemIsRefused)
     frmMain::instance().trigger(QStringLiteral("mnuPunteggi"));
     EXPECT_FALSE(w().isVisible());
     EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("Nessuna manifestazione aperta")});
+}
+
+// A placing another row holds is refused with a word and a beep, typed or pasted: stored, the list
+// would give both rows the first one's points and the missing placing none.
+TEST_F(PointsWindow, APlacingAnotherRowHoldsIsRefusedWithAWord)
+{
+    open();
+    const QStringList before = stored();
+    ASSERT_GE(before.size(), 3);
+    for (bool paste : {false, true}) {
+        SCOPED_TRACE(paste ? "pasted" : "typed");
+        dialogs.clear();
+        type(1, 0, paste ? QString() : QStringLiteral("1"));
+        if (paste) {
+            QApplication::clipboard()->setText(QStringLiteral("1"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert, Qt::ShiftModifier);
+        }
+        enter();
+        EXPECT_EQ(dialogs.beeps(), 1);
+        EXPECT_EQ(dialogs.messageTexts(), QStringList{QStringLiteral("Il piazzamento 1 è già presente")});
+        w().grdPunteggi->setCurrentIndex(w().grdPunteggi->model()->index(2, 0));
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(grid().value(1), before.value(1));
+    }
+    // A row's own placing, and a placing no row holds, are taken.
+    dialogs.clear();
+    type(0, 0, QStringLiteral("1"));
+    enter();
+    type(1, 0, QStringLiteral("40"));
+    enter();
+    w().grdPunteggi->setCurrentIndex(w().grdPunteggi->model()->index(2, 0));
+    EXPECT_EQ(dialogs.beeps(), 0);
+    EXPECT_TRUE(dialogs.messageTexts().isEmpty());
+    EXPECT_EQ(stored().value(1).section(u'|', 0, 0), QStringLiteral("40"));
+}
+
+// "Aggiungi" adds the placing after the last one, with no points, to be typed; "Elimina" deletes
+// the current placing once the operator confirms.
+TEST_F(PointsWindow, APlacingRowIsAddedAndDeleted)
+{
+    open();
+    const QStringList before = stored();
+    const int n = int(before.size());
+    QTest::mouseClick(w().cmdAggiungi, Qt::LeftButton);
+    ASSERT_EQ(stored().size(), n + 1);
+    EXPECT_EQ(stored().last(), QStringLiteral("%1|0|0").arg(n + 1));
+    EXPECT_EQ(w().grdPunteggi->currentIndex().row(), n);
+    type(n, 1, QStringLiteral("0,5"));
+    enter();
+    w().grdPunteggi->setCurrentIndex(w().grdPunteggi->model()->index(0, 0));
+    EXPECT_EQ(stored().last(), QStringLiteral("%1|0.5|0").arg(n + 1));
+
+    w().grdPunteggi->setCurrentIndex(w().grdPunteggi->model()->index(n, 0));
+    dialogs.answer(Dialogs::Answer::No);
+    QTest::mouseClick(w().cmdElimina, Qt::LeftButton);
+    EXPECT_EQ(dialogs.messages().last().text, QStringLiteral("Elimino il piazzamento %1?").arg(n + 1));
+    EXPECT_EQ(dialogs.messages().last().defaultButton, 2);
+    EXPECT_EQ(stored().size(), n + 1);
+    dialogs.answer(Dialogs::Answer::Yes);
+    QTest::mouseClick(w().cmdElimina, Qt::LeftButton);
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(grid().size(), n);
 }
