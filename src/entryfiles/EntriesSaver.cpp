@@ -275,17 +275,9 @@ EntriesSaver::Outcome EntriesSaver::save(Connection& db, bool replaceExisting,
         out.error = db.lastError();
         return out;
     }
-    if (loaded) {
-        const WorkTable::Stamp now = WorkTable::stamp(db);
-        if (!now.valid()) {
-            out.error = db.lastError();
-            return out;
-        }
-        if (!(now == *loaded)) {
-            out.stale = true;
-            out.error = QStringLiteral("I dati caricati sono cambiati: ripetere il caricamento");
-            return out;
-        }
+    if (const auto check = WorkTable::checkLoaded(db, loaded, &out.error); check != WorkTable::Check::Same) {
+        out.stale = check == WorkTable::Check::Changed;
+        return out;
     }
     bool ok = false;
     QVector<WorkRow> rows = WorkTable::rows(db, &ok);

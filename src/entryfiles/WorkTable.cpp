@@ -152,4 +152,20 @@ Stamp stamp(Connection& db)
     return st;
 }
 
+Check checkLoaded(Connection& db, const std::optional<Stamp>& loaded, QString* error)
+{
+    if (!loaded)
+        return Check::Same;
+    const Stamp now = stamp(db);
+    if (!now.valid()) {
+        *error = db.lastError();
+        return Check::Unreadable;
+    }
+    if (!(now == *loaded)) {
+        *error = QStringLiteral("I dati caricati sono cambiati: ripetere il caricamento");
+        return Check::Changed;
+    }
+    return Check::Same;
+}
+
 } // namespace WorkTable

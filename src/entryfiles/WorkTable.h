@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 class Connection;
 
 // The import work table `tempIscrizioni`, shared by the entries and the results imports.
@@ -33,5 +35,11 @@ struct Stamp
     bool operator==(const Stamp&) const = default;
 };
 Stamp stamp(Connection& db);
+
+// What a save finds of the table it is about to read, inside its own transaction.
+enum class Check { Same, Changed, Unreadable };
+// Whether the table is still the one its operator loaded (`loaded`; none: nothing to compare).
+// On Changed, `error` holds the word the saves show; on Unreadable, the data layer's text.
+Check checkLoaded(Connection& db, const std::optional<Stamp>& loaded, QString* error);
 
 } // namespace WorkTable

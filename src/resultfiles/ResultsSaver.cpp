@@ -201,9 +201,8 @@ bool storeSplit(Connection& db, const WorkRow& r, qint64 id)
 
 QString logLine(int n, const WorkRow& r, const QString& code)
 {
-    const QString name = r.flagStaffetta == QLatin1String("A")
-                             ? PlainText::padShown(r.cognome + u' ' + r.nome, 30)
-                             : r.societa;
+    const QString name =
+        r.flagStaffetta == QLatin1String("A") ? PlainText::padShown(r.cognome + u' ' + r.nome, 30) : r.societa;
     const QString tail = code == QLatin1String("OK I")   ? QStringLiteral("   inserita")
                          : code == QLatin1String("OK A") ? QStringLiteral("   inserita doppia")
                                                          : QStringLiteral("   inserito passaggio");
@@ -341,17 +340,9 @@ ResultsSaver::Outcome ResultsSaver::save(Connection& db, bool replaceExisting,
         out.error = db.lastError();
         return out;
     }
-    if (loaded) {
-        const WorkTable::Stamp now = WorkTable::stamp(db);
-        if (!now.valid()) {
-            out.error = db.lastError();
-            return out;
-        }
-        if (!(now == *loaded)) {
-            out.stale = true;
-            out.error = QStringLiteral("I dati caricati sono cambiati: ripetere il caricamento");
-            return out;
-        }
+    if (const auto check = WorkTable::checkLoaded(db, loaded, &out.error); check != WorkTable::Check::Same) {
+        out.stale = check == WorkTable::Check::Changed;
+        return out;
     }
     bool ok = false;
     QVector<WorkRow> rows = WorkTable::rows(db, &ok);
