@@ -18,7 +18,7 @@ inline QString blanks(int n)
 // an invisible character stored before the rule existed is no letter of the column.
 inline QString fixed(const QString& s, int width)
 {
-    return PlainText::padShown(PlainText::clean(s), width);
+    return PlainText::padShown(s, width);
 }
 
 } // namespace Columns

@@ -135,7 +135,10 @@ int shownLength(const QString& text)
     if (!g_on)
         return int(text.size());
     int n = 0;
-    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+    // Counted on the text's one form: an invisible character stored before the rule existed
+    // shows no letter.
+    const QString shown = clean(text);
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, shown);
     while (letters.toNextBoundary() > 0)
         ++n;
     return n;
@@ -147,7 +150,9 @@ QString leftShown(const QString& text, int width)
         return QString();
     if (!g_on)
         return text.left(width);
-    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+    // The letters of the text's one form, as shownLength() counts them.
+    const QString shown = clean(text);
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, shown);
     int n = 0;
     qsizetype end = 0;
     while (n < width) {
@@ -157,7 +162,7 @@ QString leftShown(const QString& text, int width)
         end = next;
         ++n;
     }
-    return text.left(end);
+    return shown.left(end);
 }
 
 QString padShown(const QString& text, int width)

@@ -36,6 +36,8 @@ QString singleByteField(const QString& field);
 QString cut(const QString& text, int maxUnits);
 
 // The number of letters the text shows (a letter with its marks, a pair of surrogates, count one).
+// These three work on the text's clean() form, so a text stored before the rule (an invisible
+// character, a decomposed accent) takes the columns of the letters it shows.
 int shownLength(const QString& text);
 // The text made `width` shown letters wide: blanks added on the right, or cut at a letter.
 QString padShown(const QString& text, int width);

@@ -209,15 +209,24 @@ void frmProgrammaGare::cmdImportProgramma_Click()
         // leaves the programme as it was, as does a picker closed without a file.
         const QString path = scegliFile(QStringLiteral("*.csv"));
         if (!path.isEmpty()) {
-            AnsiText::ReadResult file = AnsiText::readLines(path);
-            if (!file.ok) {
+            // A first line that reads as a programme row (its twelve fields, an event number where
+            // the header names the column) means the header is missing: refused naming line 1
+            // rather than read without that event.
+            using Refusal = AnsiText::RowsResult::Refusal;
+            const AnsiText::RowsResult file =
+                AnsiText::readRows(path, 512ll * 1024 * 1024, AnsiText::rowByNumberField(12, 1));
+            if (file.refusal == Refusal::Unreadable) {
                 Dialogs::msgBox(QStringLiteral("Impossibile aprire il file ") + path, Dialogs::Buttons::OK,
                                 Dialogs::Icon::Critical);
-            } else if (!AnsiText::textLines(&file.lines)) {
+            } else if (file.refusal == Refusal::NotText) {
                 // NUL or other control bytes (a UTF-16 file, a binary one) would be stored as a
                 // programme's sex and category.
-                Dialogs::msgBox(AnsiText::notTextMessage(path), Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+                Dialogs::msgBox(file.error, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+            } else if (file.refusal == Refusal::NoHeader) {
+                Dialogs::msgBox(QStringLiteral("Caricamento interrotto.\r\n\r\n") + file.error, Dialogs::Buttons::OK,
+                                Dialogs::Icon::Exclamation);
             } else {
+                // An empty file, or a header alone, holds no programme line: the reader says so.
                 QString refusal;
                 const QVector<NewProgrammeRow> rows = programmaDaFilePortale(file.lines, &refusal, &piuGiorni);
                 if (!refusal.isEmpty())

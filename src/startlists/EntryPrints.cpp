@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/Document.h"
 #include "platform/Numbers.h"
+#include "platform/PlainText.h"
 #include "shell/FirstRowJoins.h"
 
 #include <QSet>
@@ -250,9 +251,10 @@ bool stampaElencoAtleti(Document& d, Connection& c, const QVector<QPair<QString,
     }
     const QVector<int> order = random.order(rs.recordCount());
     auto nameOf = [&](int r, int cut) {
-        return fixed((text(rs.valueAt(r, QStringLiteral("Cognome"))) + u' ' + text(rs.valueAt(r, QStringLiteral("Nome"))))
-                       .left(cut),
-                   30);
+        return fixed(PlainText::leftShown(text(rs.valueAt(r, QStringLiteral("Cognome"))) + u' ' +
+                                              text(rs.valueAt(r, QStringLiteral("Nome"))),
+                                          cut),
+                     30);
     };
     auto tail = [&](int r) {
         return fixed(text(rs.valueAt(r, QStringLiteral("Sesso"))), 1) + u' ' +

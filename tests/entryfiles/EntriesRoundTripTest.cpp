@@ -1,6 +1,8 @@
+#include "entryfiles/EntriesFileLayout.h"
 #include "entryfiles/EntriesFileReader.h"
 #include "entryfiles/EntriesFileWriter.h"
 #include "entryfiles/EntriesSaver.h"
+#include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/Progress.h"
 #include "shell/deOrvex.h"
@@ -223,4 +225,57 @@ TEST(EntriesRoundTrip, EveryRelayTeamComesBackOnceWithItsSwimmers)
         EXPECT_EQ(outcomes, QStringList(teams.size(), again ? "aggiornata" : "inserita"));
         EXPECT_EQ(rows(target, sql), teams);
     }
+}
+
+
+// A surname of 30 letters with "ß", stored as typed: the export writes it in capitals letter by
+// letter ("ß" stays), so its field keeps its 30 characters and the program's own import reads it
+// back whole, not cut to the field's 30 characters of a name grown by "SS".
+TEST(EntriesRoundTrip, ASurnameWithSharpSKeepsItsThirtyLettersThroughExportAndImport)
+{
+    TempStartup ts;
+    Connection source(QStringLiteral("roundtrip-sharp-s"));
+    ASSERT_TRUE(source.openFile(ts.makeMeet(QStringLiteral("SRC"))));
+    const QString typed = QStringLiteral("Weißmüller-Großkopf di Straßer");
+    const QString capitals = QStringLiteral("WEIßMÜLLER-GROßKOPF DI STRAßER");
+    ASSERT_EQ(typed.size(), 30);
+    {
+        Transaction tx(source);
+        source.execute(QStringLiteral("INSERT INTO Societa (CodSoc, Societa, Regione) VALUES ('001200', "
+                                      "'SC GROßE WELLE', '')"));
+        source.execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, Anno, DataNascita, CodSoc, "
+                                      "Categoria, CategoriaKtl) VALUES ('0004001',?,'Jürgen','M',2010,'20100101',"
+                                      "'001200','RAGAZZI','RAGAZZI')"),
+                       {typed});
+        source.execute(QStringLiteral("INSERT INTO Iscrizioni (FlagStaffetta, CodAtl, CodSoc, Gara, SessoGara, "
+                                      "CategoriaGara, TempoIscrizione, DataGara, OraGara, CodParte) VALUES "
+                                      "('A','0004001','001200','SL50','M','Assoluti','00.40.00','15/03/2026','09.30',"
+                                      "'P1')"));
+        ASSERT_TRUE(tx.commit());
+    }
+
+    const QString file = ts.file(QStringLiteral("Iscrizioni_SRC.csv"));
+    NoProgress progress;
+    const EntriesFileWriter::Outcome written = EntriesFileWriter::write(source, file, progress);
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    ASSERT_EQ(written.converted, 1);
+
+    // The file as written: the surname's field holds the 30 letters in capitals.
+    const AnsiText::ReadResult lines = AnsiText::readLines(file);
+    ASSERT_TRUE(lines.ok) << lines.error.toStdString();
+    ASSERT_GE(lines.lines.size(), 2);
+    const QStringList fields = lines.lines[1].split(u';');
+    ASSERT_GE(fields.size(), int(EntriesFileLayout::CognomeAtleta));
+    EXPECT_EQ(fields[EntriesFileLayout::CognomeAtleta - 1], capitals);
+
+    ts.connectMeet(ts.makeMeet(QStringLiteral("DST")));
+    Connection& target = deOrvex::Manifestazione();
+    const EntriesFileReader::Outcome read = EntriesFileReader::read(target, file, {});
+    ASSERT_TRUE(read.completed) << read.message.toStdString();
+    EXPECT_EQ(read.rows, 1);
+    const EntriesSaver::Outcome saved = EntriesSaver::save(target, true);
+    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+    EXPECT_EQ(rows(target, QStringLiteral("SELECT Cognome, length(Cognome) FROM Atleti")),
+              QStringList{capitals + QStringLiteral("|30")});
+    EXPECT_EQ(rows(target, QStringLiteral("SELECT Societa FROM Societa")), QStringList{"SC GROßE WELLE"});
 }

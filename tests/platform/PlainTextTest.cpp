@@ -50,8 +50,15 @@ TEST(PlainText, ColumnsCountTheLettersShown)
 {
     const QString decomposed = QString::fromUtf16(u"JOSE\u0301");
     EXPECT_EQ(PlainText::shownLength(decomposed), 4);
-    EXPECT_EQ(PlainText::padShown(decomposed, 6), decomposed + QStringLiteral("  "));
+    // A column holds the letters in their one form: the accent composed with its letter.
+    const QString composed = QString::fromUtf16(u"JOS\u00C9");
+    EXPECT_EQ(PlainText::padShown(decomposed, 6), composed + QStringLiteral("  "));
     EXPECT_EQ(PlainText::padShown(QString::fromUtf16(u"A\U0001F600BC"), 2), QString::fromUtf16(u"A\U0001F600"));
-    EXPECT_EQ(PlainText::leftShown(decomposed, 4), decomposed);
+    EXPECT_EQ(PlainText::leftShown(decomposed, 4), composed);
     EXPECT_EQ(PlainText::leftShown(decomposed, 3), QStringLiteral("JOS"));
+    // An invisible character stored before the rule takes no column, wherever it stands.
+    const QString hidden = QString::fromUtf16(u"VER\u200BDI\u2060 \uFEFFANNA");
+    EXPECT_EQ(PlainText::shownLength(hidden), 10);
+    EXPECT_EQ(PlainText::padShown(hidden, 12), QStringLiteral("VERDI ANNA  "));
+    EXPECT_EQ(PlainText::leftShown(hidden, 5), QStringLiteral("VERDI"));
 }

@@ -246,6 +246,9 @@ TEST_F(ProgrammeBuild, PortalFileIsCheckedWholeBeforeTheProgrammeIsReplaced)
          stop + QStringLiteral("Campo 10 - Ora gara [ 2460 ]  non corretta alla riga  2")},
         {{header, line(QStringLiteral("20250705"), QStringLiteral("930"))},
          stop + QStringLiteral("Campo 10 - Ora gara [ 930 ]  non corretta alla riga  1")},
+        // The header lost: line 1 is an event, never dropped without a word.
+        {{good, line(QStringLiteral("20250706"), QStringLiteral("0930"))},
+         stop + QStringLiteral("Manca la riga di intestazione: la riga  1 è una riga di dati")},
         {{header}, stop + QStringLiteral("Il file non contiene righe di programma")},
         {{header, QStringLiteral("30;F;EB;2012")}, stop + QStringLiteral("Il file non contiene righe di programma")},
         {{}, stop + QStringLiteral("Il file non contiene righe di programma")},

@@ -247,6 +247,32 @@ TEST_F(ListTest, E1ListsByEntryTimeNumberingUp)
     EXPECT_EQ(value(QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE TempoIscrizione = '99.99.99'")).toInt(), 1);
 }
 
+// A name stored with a zero-width space (before the text rule kept such characters out) shows as
+// the same letters: its line keeps its columns in a list and in a heat.
+TEST_F(ListTest, AnInvisibleCharacterStoredInANameDoesNotShiftItsLine)
+{
+    addClub(QStringLiteral("000009"), QStringLiteral("DELFINI\u200B NUOTO"));
+    addAthlete(QStringLiteral("1000009"), QStringLiteral("VER\u200BDI"), QStringLiteral("An\u200Bna"), 2011,
+               QStringLiteral("000009"));
+    addProgramme(10, kDorso, QStringLiteral("E1"));
+    addEntry(kDorso, seeded(QStringLiteral("1000009"), QStringLiteral("000009"), 0, 0, QStringLiteral("01.02.50")));
+    print(10);
+    EXPECT_EQ(doc.lines().value(2),
+              QStringLiteral("   1.  VERDI Anna                  2011  DELFINI NUOTO               1.02.50"));
+
+    Document heat;
+    const QString dorso2 = QStringLiteral("DO100|F|Ragazzi||");
+    addProgramme(20, dorso2, QStringLiteral("S "), {{"NumeroBatterie", 1}});
+    addEntry(dorso2, seeded(QStringLiteral("1000009"), QStringLiteral("000009"), 1, 4, QStringLiteral("00.38.20")));
+    Recordset rs(QString(), &deOrvex::Manifestazione());
+    ASSERT_TRUE(rs.open(QStringLiteral("SELECT * FROM Programma WHERE ProgressivoGara = 20")));
+    QString error;
+    ASSERT_TRUE(StartLists::stampaGare(heat, deOrvex::Manifestazione(), rs, false, {}, &error)) << error.toStdString();
+    EXPECT_TRUE(heat.lines().contains(
+        QStringLiteral("        4  VERDI Anna                  2011  DELFINI NUOTO                 38.20")))
+        << heat.lines().join(u'\n').toStdString();
+}
+
 TEST_F(ListTest, EqualTimesListNamesAsADictionary)
 {
     addProgramme(10, kDorso, QStringLiteral("E1"));
