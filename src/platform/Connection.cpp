@@ -6,6 +6,7 @@
 #include "platform/Paths.h"
 #include "platform/ReadCheck.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -205,8 +206,18 @@ bool Connection::open()
     // Opening is lazy: reading the schema tells a database from any other file.
     if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const int code = sqlite3_errcode(db);
+        // A file copied in the middle of a save has its journal beside it: SQLite must put the
+        // file back as it was before that save, which a medium it cannot write refuses.
+        const bool hotJournal = sqlite3_extended_errcode(db) == SQLITE_READONLY_ROLLBACK ||
+                                ((code == SQLITE_CANTOPEN || code == SQLITE_READONLY) &&
+                                 QFileInfo::exists(path + QStringLiteral("-journal")));
         m_lastError =
-            (code == SQLITE_BUSY || code == SQLITE_LOCKED) ? failureText(db)
+            hotJournal ? QStringLiteral("Impossibile aprire il file ") + given +
+                             QStringLiteral(": è stato copiato durante un salvataggio (il suo file -journal è "
+                                            "accanto) e il supporto su cui si trova non permette di concludere "
+                                            "quel salvataggio; ") +
+                             QString::fromUtf16(kHotJournalAdvice)
+            : (code == SQLITE_BUSY || code == SQLITE_LOCKED) ? failureText(db)
             // A damaged file is named so, not only as a file that cannot be opened.
             : (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)
                 ? QStringLiteral("Impossibile aprire il file ") + given + QStringLiteral(": il file è danneggiato")
@@ -391,6 +402,75 @@ void Connection::close()
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     m_nocaseOffIndex = false;
+    m_missingColumns.clear();
+}
+
+namespace {
+
+// A table's column names, in lower case (SQLite's names ignore letter case).
+QStringList tableColumns(sqlite3* db, const QString& table)
+{
+    QStringList out;
+    sqlite3_stmt* st = nullptr;
+    const QByteArray sql = "PRAGMA table_info(\"" + table.toUtf8().replace('"', "\"\"") + "\")";
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    sqlite3_finalize(st);
+    return out;
+}
+
+} // namespace
+
+QList<std::pair<QString, QString>> Connection::checkColumns(const QString& schemaScript)
+{
+    m_missingColumns.clear();
+    if (!m_db)
+        return {};
+    sqlite3* expected = nullptr;
+    if (sqlite3_open_v2(":memory:", &expected, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(expected, schemaScript.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(expected);
+        return {};
+    }
+    QStringList tables;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(expected,
+                           "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+                           "ESCAPE '\\' ORDER BY rowid",
+                           -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW)
+            tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const QString& table : std::as_const(tables)) {
+        // A table the file does not hold at all is the business of the jobs that read it.
+        const QStringList have = tableColumns(m_db, table);
+        if (have.isEmpty())
+            continue;
+        for (const QString& column : tableColumns(expected, table))
+            if (!have.contains(column, Qt::CaseInsensitive))
+                m_missingColumns.append({table, column});
+    }
+    sqlite3_close(expected);
+    return m_missingColumns;
+}
+
+QString Connection::failureNow() const
+{
+    const QString text = failureText(m_db);
+    if (m_missingColumns.isEmpty() || sqlite3_errcode(m_db) != SQLITE_ERROR)
+        return text;
+    static const QRegularExpression noColumn(QStringLiteral("^no such column: (?:.*\\.)?(\\w+)$"));
+    const auto m = noColumn.match(text);
+    if (!m.hasMatch())
+        return text;
+    for (const auto& [table, column] : m_missingColumns)
+        if (column.compare(m.captured(1), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("la tabella ") + table + QStringLiteral(" del file ") +
+                   QDir::toNativeSeparators(dataSource()) + QStringLiteral(" non ha la colonna ") + column +
+                   QStringLiteral(" (il file è stato fatto da un'altra versione del programma): "
+                                  "questo lavoro non si può eseguire");
+    return text;
 }
 
 bool Connection::repoint(const QString& connectionText)
@@ -422,7 +502,7 @@ sqlite3_stmt* Connection::prepare(const QString& sql)
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = statementText(sql).toUtf8();
     if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
-        m_lastError = failureText(m_db);
+        m_lastError = failureNow();
         // A query that cannot be prepared because the file cannot be read is a failed read.
         static const QRegularExpression query(QStringLiteral("^\\s*(SELECT|WITH)\\b"),
                                               QRegularExpression::CaseInsensitiveOption);
@@ -569,7 +649,7 @@ int Connection::step(sqlite3_stmt* stmt, bool reading)
     if (rc == SQLITE_ROW)
         return rc;
     if (rc != SQLITE_DONE) {
-        m_lastError = failureText(m_db);
+        m_lastError = failureNow();
         if (reading)
             reportFailedRead(m_db, m_lastError);
         else
@@ -658,7 +738,7 @@ int Connection::executeUncached(const QString& sql)
     const QByteArray utf8 = sql.toUtf8();
     int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr);
     if (rc != SQLITE_OK) {
-        m_lastError = failureText(m_db);
+        m_lastError = failureNow();
         reportFailedWrite(m_db, m_lastError);
     } else {
         while ((rc = step(stmt, false)) == SQLITE_ROW) {
@@ -680,7 +760,7 @@ bool Connection::executeScript(const QString& sql)
         sqlite3_stmt* stmt = nullptr;
         const char* tail = nullptr;
         if (sqlite3_prepare_v2(m_db, next, int(end - next), &stmt, &tail) != SQLITE_OK) {
-            m_lastError = failureText(m_db);
+            m_lastError = failureNow();
             sqlite3_finalize(stmt);
             return false;
         }

@@ -115,6 +115,15 @@ public:
     // Whether the gate refuses this connection's writes now.
     bool refusesWrites() const;
 
+    // The columns the schema script's tables hold that the open file's tables of the same name
+    // lack, as (table, column), compared once (a file made by another build). Remembered until the
+    // connection closes: a statement that fails on one of them says so, not in the database's words.
+    QList<std::pair<QString, QString>> checkColumns(const QString& schemaScript);
+
+    // The end of open()'s refusal of a file copied in the middle of a save onto a medium it
+    // cannot write: what the operator does about it.
+    static constexpr const char16_t* kHotJournalAdvice = u"copiare la manifestazione in una cartella scrivibile";
+
     QString lastError() const { return m_lastError; }
     // The refusal of a write to the open file, in the words failures are told with.
     QString readOnlyText() const;
@@ -179,6 +188,8 @@ private:
     // Every statement the connection runs begins here: the file of an earlier failure is forgotten.
     void statementBegins();
     static int busyWait(void* connection, int count);
+    // failureText() of the last failure, a column the file lacks (see checkColumns) named so.
+    QString failureNow() const;
 
     QString m_name;
     QString m_connectionText;
@@ -187,6 +198,7 @@ private:
     QHash<QString, sqlite3_stmt*> m_statements;
     bool m_nocaseOffIndex = false; // the file's NOCASE indexes follow no rule: lookups avoid them
     bool m_writesGuarded = false;
+    QList<std::pair<QString, QString>> m_missingColumns;
     QString m_rolledBackTo; // the savepoint a rollback has just gone back to: its RELEASE ends it
     int m_busyTimeout = 2000;
     int m_lockWaited = 0;    // waited so far for the lock SQLite is asking for now

@@ -243,9 +243,12 @@ void apriManifestazione(const QString& nomeFile)
     }
     const QString path = folder + nomeFile;
     stringaConnessione = Connection::textForFile(path);
-    // A file another program holds is named with the reason, not as a file that cannot be opened.
+    // A file another program holds is named with the reason, not as a file that cannot be opened;
+    // so is one copied in the middle of a save onto a medium it cannot write.
     auto refused = [&path](const Connection& c) {
         const QString why = c.lastError();
+        if (why.endsWith(QString::fromUtf16(Connection::kHotJournalAdvice)))
+            return why;
         return why.contains(QStringLiteral(" in uso da un altro programma"))
                    ? QStringLiteral("Impossibile aprire la manifestazione: ") + why
                    : QStringLiteral("Impossibile aprire il file ") + path;
@@ -259,6 +262,11 @@ void apriManifestazione(const QString& nomeFile)
             showMeetRefused(refused(*c));
             return;
         }
+    // A meet made by another build opens, but the columns its tables lack are told (below, once it
+    // is open), not by the database's words in the middle of a later job.
+    const QString schema = MeetDatabases::schemaSql(MeetDatabases::Schema::Meet);
+    deOrvex::ManifestazioneStampa().checkColumns(schema);
+    const auto missing = deOrvex::Manifestazione().checkColumns(schema);
     bool ok = true;
     for (const char* c : {"InfGenMan", "AtletiMan", "SocietaMan", "Iscrizioni", "tempIscrizioni", "IscrizioniStaf",
                           "ProgrammaGare", "Crono"})
@@ -313,6 +321,17 @@ void apriManifestazione(const QString& nomeFile)
                      dataManifestazione.toText());
     m.sbStato()->setPanel(1, dirManifestazioni.toText());
     m.sbStato()->setPanel(2, nomeFile);
+    if (!missing.isEmpty()) {
+        QStringList lacks;
+        for (const auto& [table, column] : missing)
+            lacks << QStringLiteral("tabella ") + table + QStringLiteral(", colonna ") + column;
+        Dialogs::msgBox(QStringLiteral("Il file ") + QDir::toNativeSeparators(path) +
+                            QStringLiteral(" è stato fatto da un'altra versione del programma e non ha le colonne:\n") +
+                            lacks.join(u'\n') +
+                            QStringLiteral("\nLa manifestazione è aperta, ma i lavori che usano queste colonne non si "
+                                           "possono eseguire."),
+                        Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+    }
     // Said now rather than at the first save: the meet still serves to look up and to print.
     if (deOrvex::Manifestazione().isReadOnly())
         Dialogs::msgBox(QStringLiteral("Il file ") + QDir::toNativeSeparators(path) +

@@ -1,5 +1,7 @@
+#include "entryfiles/EntriesFileWriter.h"
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
+#include "platform/Progress.h"
 #include "platform/StatusPanels.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -427,6 +430,99 @@ TEST(Startup, AMeetFileThatCannotBeReadIsRefusedWithItsPath)
     EXPECT_FALSE(meetIsOpen());
     EXPECT_EQ(dialogs.messageTexts(), (QStringList{QStringLiteral("Impossibile aprire il file ") + junk,
                                                    QStringLiteral("Impossibile aprire il file ") + empty}));
+}
+
+TEST(Startup, AMeetLackingAColumnIsToldAtOpeningAndTheJobNeedingItSaysWhy)
+{
+    TempStartup s;
+    dirManifestazioni = TextOrNumber(s.meetsFolder());
+    const QString meet = s.makeMeet(QStringLiteral("ALTRA"));
+    {
+        // As another build makes it: an athletes' table with no birth date.
+        Connection c(QStringLiteral("x"));
+        ASSERT_TRUE(c.openFile(meet));
+        ASSERT_GE(c.execute(QStringLiteral("ALTER TABLE Atleti DROP COLUMN DataNascita")), 0);
+        ASSERT_GE(c.execute(QStringLiteral("ALTER TABLE Crono DROP COLUMN Tempo")), 0);
+    }
+    ScriptedDialogs dialogs;
+    Startup::apriManifestazione(QStringLiteral("QX-ALTRA.mdb"));
+    EXPECT_TRUE(meetIsOpen());
+    EXPECT_EQ(codiceManifestazione.toText(), QStringLiteral("ALTRA"));
+    const auto msgs = dialogs.messages();
+    ASSERT_EQ(msgs.size(), 1);
+    EXPECT_EQ(msgs[0].text, QStringLiteral("Il file ") + QDir::toNativeSeparators(meet) +
+                                QStringLiteral(" è stato fatto da un'altra versione del programma e non ha le colonne:\n"
+                                               "tabella Atleti, colonna DataNascita\n"
+                                               "tabella Crono, colonna Tempo\n"
+                                               "La manifestazione è aperta, ma i lavori che usano queste colonne "
+                                               "non si possono eseguire."));
+    EXPECT_EQ(msgs[0].icon, Dialogs::Icon::Exclamation);
+
+    // A job that reads the column says which table lacks it, not the database's own words.
+    NoProgress progress;
+    const QString target = s.meetsFolder() + QStringLiteral("Iscrizioni_ALTRA.csv");
+    const EntriesFileWriter::Outcome out = EntriesFileWriter::write(deOrvex::Manifestazione(), target, progress);
+    EXPECT_FALSE(out.ok);
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(out.error, QStringLiteral("Errore del database: la tabella Atleti del file ") +
+                             QDir::toNativeSeparators(meet) +
+                             QStringLiteral(" non ha la colonna DataNascita (il file è stato fatto da un'altra versione "
+                                            "del programma): questo lavoro non si può eseguire"));
+    EXPECT_FALSE(out.error.contains(QStringLiteral("no such column")));
+
+    // A whole meet opened after it is told nothing, and a column it does not lack keeps the
+    // database's words for a faulty statement.
+    s.makeMeet(QStringLiteral("INTERA"));
+    Startup::apriManifestazione(QStringLiteral("QX-INTERA.mdb"));
+    EXPECT_TRUE(meetIsOpen());
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_LT(deOrvex::Manifestazione().execute(QStringLiteral("UPDATE Atleti SET Nessuna = 1")), 0);
+    EXPECT_EQ(deOrvex::Manifestazione().lastError(), QStringLiteral("no such column: Nessuna"));
+}
+
+TEST(Startup, AMeetCopiedInTheMiddleOfASaveOntoAMediumItCannotWriteIsToldWhatToDo)
+{
+    TempStartup s;
+    dirManifestazioni = TextOrNumber(s.meetsFolder());
+    const QString meet = s.makeMeet(QStringLiteral("SALVA"));
+    const QString copy = s.meetsFolder() + QStringLiteral("QX-COPIA.mdb");
+    {
+        // A save half done: pages written to the file, the journal that undoes them beside it,
+        // both copied before the save ends.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(meet.toUtf8().constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "PRAGMA cache_size = 2; BEGIN; "
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                               "INSERT INTO Atleti (CodAtl, Cognome) SELECT printf('%06d', i), "
+                               "'COGNOME LUNGO ABBASTANZA PER RIEMPIRE LE PAGINE' FROM n",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        ASSERT_TRUE(QFile::exists(meet + QStringLiteral("-journal")));
+        ASSERT_TRUE(QFile::copy(meet, copy));
+        ASSERT_TRUE(QFile::copy(meet + QStringLiteral("-journal"), copy + QStringLiteral("-journal")));
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    // The medium that cannot be written: the copy marked read-only, which the data layer opens
+    // read-only whoever runs it, so SQLite itself refuses to put the file back.
+    ASSERT_TRUE(QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ScriptedDialogs dialogs;
+    Startup::apriManifestazione(QStringLiteral("QX-COPIA.mdb"));
+    EXPECT_FALSE(meetIsOpen());
+    EXPECT_EQ(dialogs.messageTexts(),
+              QStringList{QStringLiteral("Impossibile aprire il file ") + copy +
+                          QStringLiteral(": è stato copiato durante un salvataggio (il suo file -journal è accanto) e "
+                                         "il supporto su cui si trova non permette di concludere quel salvataggio; "
+                                         "copiare la manifestazione in una cartella scrivibile")});
+    EXPECT_TRUE(QFile::exists(copy + QStringLiteral("-journal")));
+
+    // Copied where it can be written, the save is undone and the meet opens as it was before it.
+    ASSERT_TRUE(QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    Startup::apriManifestazione(QStringLiteral("QX-COPIA.mdb"));
+    EXPECT_TRUE(meetIsOpen());
+    EXPECT_EQ(dialogs.messageTexts().size(), 1);
+    EXPECT_EQ(deOrvex::Manifestazione().scalar(QStringLiteral("SELECT count(*) FROM Atleti")).toInt(), 0);
 }
 
 TEST(Startup, RunningMainAgainResetsTheFinalsDefaults)
