@@ -6,7 +6,9 @@
 #include "timing/HeatSheets.h"
 #include "timing/TimingRecords.h"
 
+#include <QHash>
 #include <QSet>
+#include <algorithm>
 
 namespace HeatQueries {
 
@@ -90,7 +92,7 @@ bool openHeatEntries(Recordset& rs, const EventKey& key, const QString& batteria
 
 bool loadStart(Connection& c, const QVector<EntryLane>& heat, const QString& timeStamp, qint64 startRowId,
                const QString& splitInterval, LoadKind kind, const QString& tipoCronometraggio, QString* error,
-               QStringList* left)
+               LoadReport* report)
 {
     // The rows a load leaves as they are: a status is the operator's word on the swim, which a touch
     // must not turn into a ranked time; a lane two rows hold gives no row its touch.
@@ -118,14 +120,6 @@ bool loadStart(Connection& c, const QVector<EntryLane>& heat, const QString& tim
             }
 
     Transaction t(c);
-    if (heat.size() >= 1 && heat.size() <= 10) {
-        const QString sql = QStringLiteral("UPDATE Iscrizioni SET ") + clearing(kind == LoadKind::Full ? 29 : 14) +
-                            QStringLiteral(" WHERE ID = ?");
-        for (const EntryLane& e : heat)
-            if (!kept.contains(e.id) && c.execute(sql, {e.id}) < 0)
-                return fail(c, error);
-    }
-
     Recordset touches(QString(), &c);
     const bool opened = kind == LoadKind::Full ? TimingRecords::openTouchesByLength(touches, timeStamp)
                                                : TimingRecords::openTouches(touches, timeStamp);
@@ -134,16 +128,53 @@ bool loadStart(Connection& c, const QVector<EntryLane>& heat, const QString& tim
             *error = touches.lastError();
         return false;
     }
+    // The results the load may take away, as stored now (not as a list read earlier shows them).
+    QHash<qint64, QString> stored;
+    for (const EntryLane& e : heat) {
+        if (kept.contains(e.id))
+            continue;
+        Recordset row(QString(), &c);
+        if (!row.open(QStringLiteral("SELECT TempoConseguito FROM Iscrizioni WHERE ID = ?"), {e.id})) {
+            if (error)
+                *error = row.lastError();
+            return false;
+        }
+        if (row.recordCount() > 0)
+            stored.insert(e.id, row.valueAt(0, QStringLiteral("TempoConseguito")).toString().trimmed());
+    }
+    const auto holdsResult = [](const QString& r) { return !r.isEmpty() && r != kNoTime; };
+    // A start without a touch (a false start recalled, records deleted since the list was read)
+    // would only empty the heat: it is not loaded over results.
+    if (touches.recordCount() == 0 && std::any_of(stored.cbegin(), stored.cend(), holdsResult)) {
+        if (report) {
+            *report = LoadReport{};
+            report->refused = true;
+        }
+        return true;
+    }
+
+    const bool clears = heat.size() >= 1 && heat.size() <= 10;
+    if (clears) {
+        const QString sql = QStringLiteral("UPDATE Iscrizioni SET ") + clearing(kind == LoadKind::Full ? 29 : 14) +
+                            QStringLiteral(" WHERE ID = ?");
+        for (const EntryLane& e : heat)
+            if (!kept.contains(e.id) && c.execute(sql, {e.id}) < 0)
+                return fail(c, error);
+    }
+
     int finish = 0;
     if (touches.recordCount() > 0) {
         touches.moveLast();
         finish = touches.value(QStringLiteral("Vasca")).toInt();
     }
+    QSet<int> touchedLanes;
+    QSet<qint64> resulted;
     for (touches.moveFirst(); !touches.eof() && !heat.isEmpty(); touches.moveNext()) {
         const int lane = touches.value(QStringLiteral("Corsia")).toInt();
         // Lane 0 is no lane: an entry without a lane (read as 0) must not take such a touch.
         if (lane < 1)
             continue;
+        touchedLanes.insert(lane);
         const EntryLane* entry = nullptr;
         for (const EntryLane& e : heat)
             if (e.corsia == lane) {
@@ -168,6 +199,7 @@ bool loadStart(Connection& c, const QVector<EntryLane>& heat, const QString& tim
         if (column == QLatin1String("TempoConseguito")) {
             column += QStringLiteral(" = ?, TempoConseguitoForm");
             values.append(HeatSheets::printedResult(tempo, tipoCronometraggio));
+            resulted.insert(entry->id);
         }
         values.append(entry->id);
         if (c.execute(QStringLiteral("UPDATE Iscrizioni SET ") + column + QStringLiteral(" = ? WHERE ID = ?"), values) <
@@ -175,13 +207,57 @@ bool loadStart(Connection& c, const QVector<EntryLane>& heat, const QString& tim
             return fail(c, error);
     }
 
+    // Every row the clearing left without a result is told: a typed result must never go unsaid.
+    QStringList emptied;
+    for (const EntryLane& e : heat) {
+        if (!clears || kept.contains(e.id) || resulted.contains(e.id))
+            continue;
+        const QString lane = QString::number(e.corsia);
+        const bool touched = e.corsia > 0 && touchedLanes.contains(e.corsia);
+        const QString why =
+            touched
+                ? QStringLiteral("la corsia %1 non ha il tocco d'arrivo (vasca %2)").arg(lane, QString::number(finish))
+            : e.corsia > 0 ? QStringLiteral("nessun tocco della corsia %1").arg(lane)
+                           : QStringLiteral("nessuna corsia");
+        const QString was = stored.value(e.id);
+        if (holdsResult(was))
+            emptied.append(QStringLiteral("%1: %2 tolto, %3").arg(e.nome, was, why));
+        else if (touched)
+            emptied.append(QStringLiteral("%1: nessun risultato, %2").arg(e.nome, why));
+    }
+
     if (!TimingRecords::markLoaded(c, startRowId, error))
         return false;
     if (!t.commit())
         return fail(c, error);
-    if (left)
-        *left = said;
+    if (report) {
+        *report = LoadReport{};
+        report->left = said;
+        report->emptied = emptied;
+    }
     return true;
+}
+
+QString loadWord(const LoadReport& report, const QString& timeStamp, TimingRecords::StartSource chosen)
+{
+    const TimingRecords::StartSource source = TimingRecords::sourceOf(timeStamp);
+    if (report.refused)
+        return QStringLiteral("La partenza %1 non ha nessun tocco: la batteria ha dei risultati, lasciati come sono, "
+                              "e la partenza non è caricata")
+            .arg(timeStamp);
+    const bool foreign = source != chosen;
+    if (!foreign && report.left.isEmpty() && report.emptied.isEmpty())
+        return {};
+    QString word =
+        foreign
+            ? QStringLiteral("Tempi caricati dalla partenza %1 (%2)").arg(timeStamp, TimingRecords::sourceName(source))
+            : QStringLiteral("Tempi caricati");
+    if (!report.left.isEmpty())
+        word += QStringLiteral(". Righe lasciate come sono:\n") + report.left.join(QLatin1Char('\n'));
+    if (!report.emptied.isEmpty())
+        word += (report.left.isEmpty() ? QStringLiteral(".\n") : QStringLiteral("\n")) +
+                report.emptied.join(QLatin1Char('\n'));
+    return word;
 }
 
 QString recordLines(const Recordset& records)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "programme/EventCounts.h"
+#include "timing/TimingRecords.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,15 +48,34 @@ enum class LoadKind {
     FinalOnly // the last record of each lane as the result, splits 15 to 29 kept
 };
 
+// What a load tells the operator: the rows it left as they are, the rows whose result it took
+// away or could not give, or that it loaded nothing at all.
+struct LoadReport
+{
+    // The start has no touch of a length and the heat holds results: nothing was cleared and the
+    // start is not marked.
+    bool refused = false;
+    // A row with a status ("Squal. V", "Non part.") or of a lane two rows share, one line each.
+    QStringList left;
+    // A row whose stored result was emptied and not replaced, with the result removed, and a row
+    // whose lane gave touches but no result (another lane's touch set the finish), one line each.
+    QStringList emptied;
+};
+
 // Copies the touches of a start into the heat: a list of 1 to 10 entries is cleared first, each
 // touch goes to the entry of its lane (a touch of lane 0 goes nowhere), and the "Start" row
 // startRowId is marked "OK"; all in one transaction. splitInterval "100" puts the k-th touch into
 // split 2k. The printed copy of every result cleared or written follows it, by the timing type.
-// A row with a status ("Squal. V", "Non part.") keeps its result as it is, and so do the rows of a
-// lane two rows share (the touch goes to neither): each such row is named in `left`, one line each.
+// A row with a status keeps its result as it is, and so do the rows of a lane two rows share (the
+// touch goes to neither). A start with no touch of a length is not loaded into a heat holding a
+// result (report->refused). Every row left, or whose result the load removes, goes to `report`.
 bool loadStart(Connection& c, const QVector<EntryLane>& heat, const QString& timeStamp, qint64 startRowId,
                const QString& splitInterval, LoadKind kind, const QString& tipoCronometraggio, QString* error = nullptr,
-               QStringList* left = nullptr);
+               LoadReport* report = nullptr);
+
+// The load's closing word ("" when there is nothing to say): the start loaded when it is not of
+// the source chosen, the rows left and the results removed.
+QString loadWord(const LoadReport& report, const QString& timeStamp, TimingRecords::StartSource chosen);
 
 // The lines of a start's records (CR LF after each), as the heat window lists them: a start's
 // heading, a reset's divider, one line per touch with the lane and length fields padded to 3 and

@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 namespace TimingRecords {
 
@@ -42,8 +43,7 @@ bool unusedTimeStamp(Connection& c, const QString& stamp, QString* result, QStri
 {
     for (int n = 1;; ++n) {
         const QString candidate = n == 1 ? stamp : stamp + QStringLiteral(" #") + QString::number(n);
-        const QVariant held =
-            c.scalar(QStringLiteral("SELECT COUNT(*) FROM Crono WHERE TimeStamp = ?"), {candidate});
+        const QVariant held = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Crono WHERE TimeStamp = ?"), {candidate});
         if (held.isNull())
             return fail(c, error);
         if (held.toLongLong() == 0) {
@@ -75,6 +75,52 @@ bool deleteAll(Connection& c, QString* error)
 bool markLoaded(Connection& c, qint64 id, QString* error)
 {
     return c.execute(QStringLiteral("UPDATE Crono SET Caricato = 'OK' WHERE ID = ?"), {id}) >= 0 || fail(c, error);
+}
+
+StartSource sourceOf(const QString& timeStamp)
+{
+    static const QRegularExpression console(QStringLiteral("^[0-9]{2}:[0-9]{2}\\.[0-9]{2}$"));
+    static const QRegularExpression pc(
+        QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}( #[0-9]+)?$"));
+    if (console.match(timeStamp).hasMatch())
+        return StartSource::Console;
+    if (pc.match(timeStamp).hasMatch())
+        return StartSource::PcModule;
+    return StartSource::Ares;
+}
+
+QString sourceName(StartSource source)
+{
+    switch (source) {
+    case StartSource::Console:
+        return QStringLiteral("console");
+    case StartSource::PcModule:
+        return QStringLiteral("PC");
+    case StartSource::Ares:
+        break;
+    }
+    return QStringLiteral("ARES");
+}
+
+qint64 newestStart(const QVector<StartRow>& starts, StartSource chosen, qint64 current)
+{
+    const StartRow* own = nullptr;
+    const StartRow* any = nullptr;
+    const StartRow* standing = nullptr;
+    for (const StartRow& s : starts) {
+        if (!any || s.id > any->id)
+            any = &s;
+        if (sourceOf(s.timeStamp) == chosen && (!own || s.id > own->id))
+            own = &s;
+        if (current != 0 && s.id == current)
+            standing = &s;
+    }
+    if (standing && chosen != StartSource::PcModule && sourceOf(standing->timeStamp) == StartSource::PcModule &&
+        (!own || (own->loaded && standing->id > own->id)))
+        return standing->id;
+    if (own)
+        return own->id;
+    return any ? any->id : 0;
 }
 
 bool openStarts(Recordset& rs)

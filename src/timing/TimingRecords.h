@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVector>
+#include <QtGlobal>
 
 class Connection;
 class Recordset;
@@ -37,6 +38,29 @@ bool addReset(Connection& c, const QString& timeStamp, QString* error = nullptr)
 bool deleteAll(Connection& c, QString* error = nullptr);
 // Marks a row (the chosen "Start" row) as loaded into a heat: Caricato "OK".
 bool markLoaded(Connection& c, qint64 id, QString* error = nullptr);
+
+// Who recorded a start, told by the form of its TimeStamp: the console's is always "hh:mm.ss"
+// (six digits), the PC module's dated "yyyy-mm-dd hh:mm:ss" (" #2" ... after a second used
+// twice), anything else came from an ARES file ("hh:mm:ss" in the files seen).
+enum class StartSource { Console, PcModule, Ares };
+StartSource sourceOf(const QString& timeStamp);
+// The source as the operator knows it: "console", "PC", "ARES".
+QString sourceName(StartSource source);
+
+// A "Start" row as the starts list holds it.
+struct StartRow
+{
+    qint64 id = 0;
+    QString timeStamp;
+    bool loaded = false; // Caricato "OK"
+};
+// The start to stand on for the timing source chosen: its start of the highest ID (every writer
+// adds a start's "Start" row anew, so the ID orders the starts as recorded, whatever the time of
+// day says after midnight or on a second day). The PC module's start the list stands on
+// (`current`) is kept when it was saved after that start and that start is loaded already (or
+// the source has none): the PC then timed a race the source missed. With no start of the source,
+// the newest start of any; 0 when the list is empty.
+qint64 newestStart(const QVector<StartRow>& starts, StartSource chosen, qint64 current = 0);
 
 // Selections, each opening the given recordset on its rows:
 // the starts ("Start" rows) in the order they were given: by date (a start without one is

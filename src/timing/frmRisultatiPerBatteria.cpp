@@ -699,15 +699,29 @@ void frmRisultatiPerBatteria::caricaStart()
         grdCrono->setCurrentIndex(m_modelCrono->index(m_rsCrono->position(), 0));
 }
 
-void frmRisultatiPerBatteria::scegliStart(const QString& timeStamp)
+void frmRisultatiPerBatteria::scegliStart(const QString& timeStamp, qint64 prima)
 {
     if (m_rsCrono->recordCount() == 0)
         return;
-    if (!m_rsCrono->findValue(QStringLiteral("TimeStamp"), timeStamp))
-        m_rsCrono->moveLast();
+    if (timeStamp.isEmpty() || !m_rsCrono->findValue(QStringLiteral("TimeStamp"), timeStamp)) {
+        // The list's order is by time of day, which goes back after midnight and on a second
+        // day: the newest start of the source chosen is told by its ID.
+        QVector<TimingRecords::StartRow> starts;
+        for (int row = 0; row < m_rsCrono->recordCount(); ++row)
+            starts.append({m_rsCrono->valueAt(row, QStringLiteral("ID")).toLongLong(),
+                           m_rsCrono->valueAt(row, QStringLiteral("TimeStamp")).toString(),
+                           m_rsCrono->valueAt(row, QStringLiteral("Caricato")).toString() == QLatin1String("OK")});
+        if (!m_rsCrono->findId(TimingRecords::newestStart(starts, fonteScelta(), prima)))
+            m_rsCrono->moveLast();
+    }
     const int row = m_rsCrono->position();
     grdCrono->setCurrentIndex(m_modelCrono->index(row, 0));
     m_rsCrono->setPosition(row);
+}
+
+TimingRecords::StartSource frmRisultatiPerBatteria::fonteScelta() const
+{
+    return fileAres.isEmpty() ? TimingRecords::StartSource::Console : TimingRecords::StartSource::Ares;
 }
 
 void frmRisultatiPerBatteria::grdCrono_RowColChange()
@@ -871,16 +885,14 @@ void frmRisultatiPerBatteria::carica(int kind)
                      m_rsIscrizioni->valueAt(row, QStringLiteral("Corsia")).toInt(),
                      m_rsIscrizioni->valueAt(row, QStringLiteral("Note")).toString(), nomeRiga(row)});
     const qint64 startId = m_rsCrono->value(QStringLiteral("ID")).toLongLong();
+    const QString timeStamp = m_rsCrono->text(QStringLiteral("TimeStamp"));
     QString error;
-    QStringList lasciate;
-    if (!HeatQueries::loadStart(deOrvex::Manifestazione(), heat, m_rsCrono->text(QStringLiteral("TimeStamp")), startId,
-                                intervalloPassaggi, HeatQueries::LoadKind(kind), tipoCronometraggio.toText(), &error,
-                                &lasciate))
+    HeatQueries::LoadReport report;
+    if (!HeatQueries::loadStart(deOrvex::Manifestazione(), heat, timeStamp, startId, intervalloPassaggi,
+                                HeatQueries::LoadKind(kind), tipoCronometraggio.toText(), &error, &report))
         segnalaErrore(error);
-    else if (!lasciate.isEmpty())
-        Dialogs::msgBox(QStringLiteral("Tempi caricati. Righe lasciate come sono:\n") +
-                            lasciate.join(QLatin1Char('\n')),
-                        Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+    else if (const QString word = HeatQueries::loadWord(report, timeStamp, fonteScelta()); !word.isEmpty())
+        Dialogs::msgBox(word, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
     // The starts list shows the mark, still standing on the start.
     const int row = m_rsCrono->position();
     ReadCheck reads;
@@ -918,8 +930,10 @@ void frmRisultatiPerBatteria::cmdAggiorna_Click()
         else
             Dialogs::msgBox(r.message, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
     }
+    // A PC start the list stands on may be a race the console missed (see newestStart).
+    const qint64 prima = m_rsCrono->hasCurrent() ? m_rsCrono->value(QStringLiteral("ID")).toLongLong() : 0;
     caricaStart();
-    scegliStart(imported);
+    scegliStart(imported, prima);
 }
 
 void frmRisultatiPerBatteria::mnuDigi_Click()

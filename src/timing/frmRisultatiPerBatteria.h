@@ -1,5 +1,7 @@
 #pragma once
 
+#include "timing/TimingRecords.h"
+
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -79,8 +81,10 @@ public:
     Recordset& iscrizioni() const { return *m_rsIscrizioni; }
     Recordset& start() const { return *m_rsCrono; }
     QString ordinamento() const { return ordinamentoIscrizioni; }
-    // Stands the starts list on the start with this TimeStamp (the last start when none has it).
-    void scegliStart(const QString& timeStamp);
+    // Stands the starts list on the start with this TimeStamp; with none given or none holding it,
+    // on the newest start of the timing source chosen, `prima` being the start's ID the list stood
+    // on before it was read again (TimingRecords::newestStart).
+    void scegliStart(const QString& timeStamp, qint64 prima = 0);
 
     QMenuBar* menuBar = nullptr;
     QAction* mnuContrGraf = nullptr;
@@ -118,6 +122,8 @@ private:
     void costruisci();
     void collega();
     void aggiornaMenuGrafica();
+    // The timing source chosen in the menu: the console, or the ARES file of `fileAres`.
+    TimingRecords::StartSource fonteScelta() const;
     void mostraFonteTempi();
     void rileggiProgramma();
     void carica(int kind);

@@ -15,11 +15,14 @@
 #include "support/DocumentFiles.h"
 #include "support/FakeSerialLine.h"
 #include "support/HeldMeet.h"
+#include "support/PseudoTerminal.h"
 #include "support/ScriptedDialogs.h"
 #include "timing/HeatQueries.h"
 #include "timing/HeatSheets.h"
+#include "timing/MasterProtocol.h"
 #include "timing/TimingRecords.h"
 #include "timing/frmControlloGrafica.h"
+#include "timing/frmDigitechMaster.h"
 #include "timing/frmRilevazioneTempi.h"
 #include "timing/frmRisultatiPerBatteria.h"
 
@@ -320,6 +323,47 @@ TEST_F(HeatWindowTest, FullLoadFinishIsTheHighestLengthOfTheStart)
     EXPECT_EQ(entry(lane4, "IFNULL(TempoConseguito, '-'), Passaggio1, Passaggio2"),
               QStringLiteral("|00.31.20|01.05.80"));
     EXPECT_EQ(entry(lane5, "TempoConseguito, Passaggio1, Passaggio2"), QStringLiteral("01.40.00|00.32.00|01.07.10"));
+    // The lane that gave touches but no result is told.
+    EXPECT_EQ(
+        dlg.messageTexts(),
+        QStringList{"Tempi caricati.\nROSSI Ugo: nessun risultato, la corsia 4 non ha il tocco d'arrivo (vasca 3)"});
+}
+
+TEST(HeatQueries, TheLoadsWordNamesAStartOfAnotherSourceTheRowsLeftAndTheResultsRemoved)
+{
+    using TimingRecords::StartSource;
+    HeatQueries::LoadReport none, left, emptied, both, refused;
+    left.left = QStringList{"ROSSI Ugo: risultato lasciato com'è (Squal. V)"};
+    emptied.emptied = QStringList{"NERI Leo: 00.35.55 tolto, nessun tocco della corsia 3"};
+    both.left = left.left;
+    both.emptied = emptied.emptied;
+    refused.refused = true;
+    struct Case
+    {
+        HeatQueries::LoadReport report;
+        const char* stamp;
+        StartSource chosen;
+        QString expected;
+    };
+    const Case cases[] = {
+        {none, "20:33.00", StartSource::Console, QString()},
+        {none, "09:41:07", StartSource::Ares, QString()},
+        {none, "2026-12-16 20:33:00", StartSource::Console, "Tempi caricati dalla partenza 2026-12-16 20:33:00 (PC)"},
+        {none, "20:33.00", StartSource::Ares, "Tempi caricati dalla partenza 20:33.00 (console)"},
+        {none, "09:41:07", StartSource::Console, "Tempi caricati dalla partenza 09:41:07 (ARES)"},
+        {left, "20:33.00", StartSource::Console,
+         "Tempi caricati. Righe lasciate come sono:\nROSSI Ugo: risultato lasciato com'è (Squal. V)"},
+        {emptied, "20:33.00", StartSource::Console,
+         "Tempi caricati.\nNERI Leo: 00.35.55 tolto, nessun tocco della corsia 3"},
+        {both, "2026-12-16 20:33:00 #2", StartSource::Console,
+         "Tempi caricati dalla partenza 2026-12-16 20:33:00 #2 (PC). Righe lasciate come sono:\n"
+         "ROSSI Ugo: risultato lasciato com'è (Squal. V)\nNERI Leo: 00.35.55 tolto, nessun tocco della corsia 3"},
+        {refused, "10:15.00", StartSource::Console,
+         "La partenza 10:15.00 non ha nessun tocco: la batteria ha dei risultati, lasciati come sono, e la partenza "
+         "non è caricata"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HeatQueries::loadWord(c.report, QString::fromLatin1(c.stamp), c.chosen), c.expected) << c.stamp;
 }
 
 TEST_F(HeatWindowTest, LoadWithNoStartChosenDoesNothing)
@@ -739,8 +783,7 @@ TEST_F(HeatWindowTest, PcStartsGivenAtASecondTheClockShowsAgainKeepTheirOwnTouch
     pc->cmdSalva->click();
     EXPECT_TRUE(dlg.messageTexts().isEmpty()) << dlg.messageTexts().join(u'|').toStdString();
     EXPECT_EQ(crono(), (QStringList{"Start|2026-10-25 02:30:00|-|-|-|-", "Tempo|2026-10-25 02:30:00|01.01.20|2|1|-",
-                                    "Tempo|2026-10-25 02:30:00|01.02.70|3|1|-",
-                                    "Start|2026-10-25 02:30:00 #2|-|-|-|-",
+                                    "Tempo|2026-10-25 02:30:00|01.02.70|3|1|-", "Start|2026-10-25 02:30:00 #2|-|-|-|-",
                                     "Tempo|2026-10-25 02:30:00 #2|01.05.00|2|1|-"}));
 
     ASSERT_EQ(w().grdCrono->model()->rowCount(), 2);
@@ -822,7 +865,9 @@ TEST_F(HeatWindowTest, SheetsPrintTheResultStoredNowAfterAStartIsLoadedAgain)
     ASSERT_EQ(shown.groups.size(), 3);
     EXPECT_EQ(shown.groups[2].mid(1), (QStringList{"3 | 2 | BIANCHI | Pio | NUOTO CLUB | -  1 - | 00.29.90",
                                                    "2 | 1 | ROSSI | Ugo | NUOTO CLUB"}));
-    EXPECT_TRUE(dlg.messageTexts().isEmpty());
+    EXPECT_EQ(dlg.messageTexts(),
+              QStringList{"Tempi caricati.\nROSSI Ugo: 00.30.17 tolto, nessun tocco della corsia 2"});
+    dlg.clear();
 
     // A copy left stale by any other writer never reaches a sheet; manual timing prints the tenth.
     db().execute(QStringLiteral("UPDATE Iscrizioni SET TempoConseguitoForm = '00.31.00' WHERE ID = ?"), {b});
@@ -1104,9 +1149,10 @@ namespace {
 // An event of the results window's own list, and two swimmers whose codes its lookups find.
 void resultsEvent()
 {
-    ASSERT_EQ(db().execute(QStringLiteral("INSERT INTO Programma (ProgressivoGara, Gara, SessoGara, CategoriaGara,"
-                                          " AnnoGara, LivelloGara, TipoGara) VALUES (3, 'SL100', 'M', '', '', '', 'B ')")),
-              1);
+    ASSERT_EQ(
+        db().execute(QStringLiteral("INSERT INTO Programma (ProgressivoGara, Gara, SessoGara, CategoriaGara,"
+                                    " AnnoGara, LivelloGara, TipoGara) VALUES (3, 'SL100', 'M', '', '', '', 'B ')")),
+        1);
     deOrvex::execute(QStringLiteral("ProgrammaGare"));
     ASSERT_EQ(db().execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, CodSoc, Anno) VALUES"
                                           " ('0000031', 'ROSSI', 'Ugo', 'M', '01', 2000),"
@@ -1214,4 +1260,291 @@ TEST_F(HeatWindowTest, ATimeTypedIntoARowTheResultsWindowDeletedIsRefusedWithAWo
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE TempoConseguito = '00.27.00'")).toInt(),
               0);
     frmMain::instance().closeChild(&r);
+}
+
+// ------------------------------------------------------------------ the console and the PC module on their lines
+
+namespace {
+
+// The heat window beside the console window on a real port ("COM1" of the start-up folder links
+// to a pseudo-terminal whose master side plays the console), and the PC timing window in its test
+// mode on a test clock, its lane buttons for the pads.
+class HeatWindowLinesTest : public HeatWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        HeatWindowTest::SetUp();
+        console = std::make_unique<PseudoTerminal>();
+        ASSERT_TRUE(console->isValid());
+        ASSERT_TRUE(console->linkAs(ts.file("COM1")));
+        frmMain::instance().trigger(QStringLiteral("mnuRS232Master"));
+        ASSERT_TRUE(frmDigitechMaster::instance().linea()->isOpen());
+        console->read(2000, 4); // the window's first poll
+        frmRilevazioneTempi::setLineFactory([] { return std::make_unique<FakeSerialLine>(); });
+        frmRilevazioneTempi::setOrologio([this] { return ms; });
+        frmRilevazioneTempi::setOra([this] { return ora; });
+        addEntry("1", 1, 2);
+        addEntry("2", 1, 3);
+        addEntry("3", 2, 2);
+        addEntry("4", 2, 3);
+    }
+    void TearDown() override
+    {
+        if (QPointer<frmRilevazioneTempi> pc = frmRilevazioneTempi::aperta()) {
+            pc->cmdReset->click();
+            pc->cmdEsci->click();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        if (frmDigitechMaster::instance().isLoaded())
+            frmDigitechMaster::instance().cmdEsci_Click();
+        frmRilevazioneTempi::setLineFactory(nullptr);
+        frmRilevazioneTempi::setOrologio(nullptr);
+        frmRilevazioneTempi::setOra(nullptr);
+        HeatWindowTest::TearDown();
+    }
+
+    // The console sends a message; the window has stored it once it answers.
+    void send(const QByteArray& message)
+    {
+        ASSERT_TRUE(console->write(message));
+        const QByteArray reply = console->read(2000, message == MasterProtocol::resetMessage() ? 8 : 4);
+        ASSERT_TRUE(reply.endsWith("+d\r\n")) << reply.toStdString();
+    }
+    // A race of one length as the console sends it: its start at hhmmss, then each lane's touch.
+    void race(const char* hhmmss, const QVector<std::pair<int, const char*>>& touches)
+    {
+        send(MasterProtocol::startMessage(QString::fromLatin1(hhmmss)));
+        for (const auto& [lane, mmsscc] : touches)
+            send(MasterProtocol::timeMessage(lane, 1, QString::fromLatin1(mmsscc)));
+    }
+    // The PC module timing a race: started by the same start when its clock shows `at`, each
+    // lane's pad pressed `after` ms from the start, then "Stop", "Salva", "Reset".
+    void pcRace(const QDateTime& at, const QVector<std::pair<int, qint64>>& pads)
+    {
+        QPointer<frmRilevazioneTempi> pc = frmRilevazioneTempi::aperta();
+        if (!pc) {
+            w().mnuRilTempi->trigger();
+            pc = frmRilevazioneTempi::aperta();
+            ASSERT_TRUE(pc);
+            pc->cmdTest->click();
+        }
+        ora = at;
+        ms += 1000000;
+        const qint64 start = ms;
+        pc->cmdStart->click();
+        for (const auto& [lane, after] : pads) {
+            ms = start + after;
+            pc->Timer1_Timer();
+            pc->cmdCorsia[lane]->click();
+        }
+        pc->cmdStop->click();
+        pc->cmdSalva->click();
+        pc->cmdReset->click();
+    }
+    static QString standing() { return w().start().text("TimeStamp"); }
+    static QString heatTimes(int heat)
+    {
+        Recordset r(QString(), &db());
+        r.open(QStringLiteral("SELECT Corsia, TempoConseguito FROM Iscrizioni WHERE Batteria = ? ORDER BY Corsia"),
+               {heat});
+        QStringList out;
+        for (r.moveFirst(); !r.eof(); r.moveNext())
+            out.append(r.text("Corsia") + u'=' + r.text("TempoConseguito"));
+        return out.join(u' ');
+    }
+    // The heat shown on the heat sheet and on the scoreboard table, its result lines.
+    QStringList sheet()
+    {
+        ShownReports shown;
+        w().cmdStampaBatteria->click();
+        return shown.groups.isEmpty() ? QStringList() : shown.groups.last().mid(1);
+    }
+    static QStringList board()
+    {
+        w().cmdGrafica->click();
+        frmControlloGrafica::instance().cmdVisualizzaGara->click();
+        Recordset r(QString(), &db());
+        r.open(QStringLiteral("SELECT cognomenome, tempo FROM Grafica WHERE tempo <> '' ORDER BY ID"));
+        QStringList out;
+        for (r.moveFirst(); !r.eof(); r.moveNext())
+            out.append(r.text("cognomenome").trimmed() + u'|' + r.text("tempo").trimmed());
+        frmMain::instance().closeChild(&frmControlloGrafica::instance());
+        return out.mid(1); // the title row first
+    }
+
+    std::unique_ptr<PseudoTerminal> console;
+    qint64 ms = 0;
+    QDateTime ora;
+};
+
+} // namespace
+
+// The console's stamp is a time of day only: after midnight and on a meet's second day the newest
+// race lists first, and "Aggiorna Crono" still stands on it, with or without the PC module
+// backing up every race.
+TEST_F(HeatWindowLinesTest, EachHeatGetsItsOwnRaceAfterMidnightAndOnASecondDay)
+{
+    struct Case
+    {
+        const char* what;
+        const char *first, *second;
+        QDateTime pcFirst, pcSecond; // invalid: no PC backup
+    };
+    const QDateTime none;
+    const Case cases[] = {
+        {"midnight", "235810", "000110", none, none},
+        {"a second day", "183000", "092000", none, none},
+        {"midnight, PC backup", "235810", "000110", QDateTime(QDate(2026, 12, 16), QTime(23, 58, 10)),
+         QDateTime(QDate(2026, 12, 17), QTime(0, 1, 10))},
+        {"a second day, PC backup", "183000", "092000", QDateTime(QDate(2026, 12, 16), QTime(18, 30, 0)),
+         QDateTime(QDate(2026, 12, 17), QTime(9, 20, 0))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute(QStringLiteral("DELETE FROM Crono"));
+        db().execute(QStringLiteral("UPDATE Iscrizioni SET TempoConseguito = '', TempoConseguitoForm = ''"));
+        open();
+        chooseEvent(0);
+        race(c.first, {{2, "002859"}, {3, "002896"}});
+        if (c.pcFirst.isValid())
+            pcRace(c.pcFirst, {{2, 28700}, {3, 29300}});
+        w().cmdAggiorna->click();
+        const QString first = QString::fromLatin1(c.first);
+        EXPECT_EQ(standing(), first.left(2) + u':' + first.mid(2, 2) + u'.' + first.mid(4));
+        w().cmdCaricaTempi->click();
+
+        race(c.second, {{2, "003010"}, {3, "003122"}});
+        if (c.pcSecond.isValid())
+            pcRace(c.pcSecond, {{2, 30200}, {3, 31300}});
+        w().cmdAggiorna->click();
+        const QString second = QString::fromLatin1(c.second);
+        EXPECT_EQ(standing(), second.left(2) + u':' + second.mid(2, 2) + u'.' + second.mid(4));
+        w().cmdBattGiu->click();
+        ASSERT_EQ(w().cboBatteria->currentText(), QStringLiteral("2"));
+        w().cmdCaricaTempi->click();
+
+        EXPECT_EQ(heatTimes(1), QStringLiteral("2=00.28.59 3=00.28.96"));
+        EXPECT_EQ(heatTimes(2), QStringLiteral("2=00.30.10 3=00.31.22"));
+        EXPECT_EQ(sheet(), (QStringList{"2 | 3 | VERDI | Ivo | NUOTO CLUB | -  1 - | 00.30.10",
+                                        "3 | 4 | NERI | Leo | NUOTO CLUB | -  2 - | 00.31.22"}));
+        EXPECT_EQ(board(), (QStringList{"2  VERDI I.|30.10", "3  NERI L.|31.22"}));
+        EXPECT_TRUE(dlg.messageTexts().isEmpty()) << dlg.messageTexts().join(u'/').toStdString();
+        frmMain::instance().closeChild(&w());
+    }
+}
+
+// The PC module backing up the console's race, its clock a second behind, in the same second or
+// a second ahead: the heat gets the console's hundredths. A race the console missed is loaded
+// from the PC, told so, and "Aggiorna Crono" leaves the list on it.
+TEST_F(HeatWindowLinesTest, TheConsolesRaceIsLoadedOverThePcsBackupAndAMissedRaceFromThePc)
+{
+    for (int offset : {-1, 0, 1}) {
+        SCOPED_TRACE(offset);
+        db().execute(QStringLiteral("DELETE FROM Crono"));
+        db().execute(QStringLiteral("UPDATE Iscrizioni SET TempoConseguito = '', TempoConseguitoForm = ''"));
+        dlg.clear();
+        open();
+        chooseEvent(0);
+        race("203300", {{2, "002859"}, {3, "002896"}});
+        const QDateTime start(QDate(2026, 12, 16), QTime(20, 33, 0));
+        pcRace(start.addSecs(offset), {{2, 28700}, {3, 29300}});
+        EXPECT_EQ(standing(), start.addSecs(offset).toString("yyyy-MM-dd HH:mm:ss")); // after the save
+        w().cmdAggiorna->click();
+        EXPECT_EQ(standing(), QStringLiteral("20:33.00"));
+        w().cmdCaricaTempi->click();
+        EXPECT_EQ(heatTimes(1), QStringLiteral("2=00.28.59 3=00.28.96"));
+        EXPECT_TRUE(dlg.messageTexts().isEmpty()) << dlg.messageTexts().join(u'/').toStdString();
+
+        // Heat 2's race never reached the console.
+        pcRace(QDateTime(QDate(2026, 12, 16), QTime(20, 36, 0)), {{2, 30200}, {3, 31300}});
+        w().cmdAggiorna->click();
+        EXPECT_EQ(standing(), QStringLiteral("2026-12-16 20:36:00"));
+        w().cmdBattGiu->click();
+        w().cmdCaricaTempi->click();
+        EXPECT_EQ(heatTimes(2), QStringLiteral("2=00.30.20 3=00.31.30"));
+        EXPECT_EQ(dlg.messageTexts(), QStringList{"Tempi caricati dalla partenza 2026-12-16 20:36:00 (PC)"});
+        w().cmdAggiorna->click();
+        EXPECT_EQ(standing(), QStringLiteral("2026-12-16 20:36:00"));
+        EXPECT_EQ(sheet(), (QStringList{"2 | 3 | VERDI | Ivo | NUOTO CLUB | -  1 - | 00.30.20",
+                                        "3 | 4 | NERI | Leo | NUOTO CLUB | -  2 - | 00.31.30"}));
+        frmMain::instance().closeChild(&w());
+    }
+}
+
+// Lane 3's pad missed, its time typed from the backup watch: a load never takes it away without
+// a word, and a start with no touch never empties the heat.
+TEST_F(HeatWindowLinesTest, ALoadNeverTakesAResultAwayWithoutSayingSo)
+{
+    db().execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, CodSoc) VALUES"
+                                " ('5', 'GIALLI', 'Ada', 'M', '01')"));
+    addEntry("5", 1, 4);
+    open();
+    chooseEvent(0);
+    race("101000", {{2, "002859"}, {4, "002901"}});
+    w().cmdAggiorna->click();
+    w().cmdCaricaTempi->click();
+    EXPECT_TRUE(dlg.messageTexts().isEmpty()) << dlg.messageTexts().join(u'/').toStdString();
+    const auto typeLane3 = [] {
+        const int row = int(column(0).indexOf(QStringLiteral("3")));
+        ASSERT_GE(row, 0);
+        typeCell(row, 23, QStringLiteral("3555"));
+        w().cmdSalva->click();
+    };
+    typeLane3();
+    ASSERT_EQ(heatTimes(1), QStringLiteral("2=00.28.59 3=00.35.55 4=00.29.01"));
+
+    // (a) The race sent again at the operator's request, then loaded again.
+    dlg.answer(Dialogs::Answer::Yes);
+    frmDigitechMaster::instance().cmdRitrasmissione->click();
+    EXPECT_TRUE(console->read(2000, 4).endsWith("+F\r\n"));
+    race("101000", {{2, "002859"}, {4, "002901"}});
+    w().cmdAggiorna->click();
+    dlg.clear();
+    w().cmdCaricaTempi->click();
+    EXPECT_EQ(dlg.messageTexts(),
+              QStringList{"Tempi caricati.\nBIANCHI Pio: 00.35.55 tolto, nessun tocco della corsia 3"});
+    EXPECT_EQ(heatTimes(1), QStringLiteral("2=00.28.59 3= 4=00.29.01"));
+    typeLane3();
+
+    // (b) A false start recalled: a start and a reset, no touch. Nothing cleared, nothing marked.
+    send(MasterProtocol::startMessage(QStringLiteral("101500")));
+    send(MasterProtocol::resetMessage());
+    w().cmdAggiorna->click();
+    ASSERT_EQ(standing(), QStringLiteral("10:15.00"));
+    dlg.clear();
+    w().cmdCaricaTempi->click();
+    const auto refused = [](const char* stamp) {
+        return QStringLiteral("La partenza %1 non ha nessun tocco: la batteria ha dei risultati, lasciati come sono, "
+                              "e la partenza non è caricata")
+            .arg(QString::fromLatin1(stamp));
+    };
+    EXPECT_EQ(dlg.messageTexts(), QStringList{refused("10:15.00")});
+    EXPECT_EQ(heatTimes(1), QStringLiteral("2=00.28.59 3=00.35.55 4=00.29.01"));
+    EXPECT_TRUE(crono().contains(QStringLiteral("Start|10:15.00|-|-|-|-")));
+    w().cmdCaricaTempiF->click();
+    EXPECT_EQ(heatTimes(1), QStringLiteral("2=00.28.59 3=00.35.55 4=00.29.01"));
+
+    // (c) The console's records deleted; the heat window still lists the race.
+    dlg.answer(Dialogs::Answer::Yes);
+    frmDigitechMaster::instance().cmdCancella->click();
+    ASSERT_TRUE(crono().isEmpty());
+    chooseStart(0);
+    ASSERT_EQ(standing(), QStringLiteral("10:10.00"));
+    dlg.clear();
+    w().cmdCaricaTempi->click();
+    EXPECT_EQ(dlg.messageTexts(), QStringList{refused("10:10.00")});
+    EXPECT_EQ(heatTimes(1), QStringLiteral("2=00.28.59 3=00.35.55 4=00.29.01"));
+
+    // A re-swim still leaves the second run only; lane 3's typed time is named as it goes.
+    race("102000", {{2, "002950"}, {4, "002990"}});
+    w().cmdAggiorna->click();
+    dlg.clear();
+    w().cmdCaricaTempi->click();
+    EXPECT_EQ(dlg.messageTexts(),
+              QStringList{"Tempi caricati.\nBIANCHI Pio: 00.35.55 tolto, nessun tocco della corsia 3"});
+    EXPECT_EQ(heatTimes(1), QStringLiteral("2=00.29.50 3= 4=00.29.90"));
+    EXPECT_EQ(sheet(), (QStringList{"2 | 1 | ROSSI | Ugo | NUOTO CLUB | -  1 - | 00.29.50",
+                                    "4 | 5 | GIALLI | Ada | NUOTO CLUB | -  2 - | 00.29.90",
+                                    "3 | 2 | BIANCHI | Pio | NUOTO CLUB"}));
 }

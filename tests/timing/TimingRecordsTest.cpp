@@ -123,8 +123,91 @@ TEST_F(TimingTest, AStampAlreadyHeldGivesTheNextFreeOneThatListsInItsSecond)
 
     Recordset rs(QString(), &c);
     ASSERT_TRUE(TimingRecords::openStarts(rs));
-    EXPECT_EQ(column(rs, "Tipo", "TimeStamp"), (QStringList{"Start/" + at, "Start/" + at + " #2",
-                                                           "Start/2026-10-25 02:30:01"}));
+    EXPECT_EQ(column(rs, "Tipo", "TimeStamp"),
+              (QStringList{"Start/" + at, "Start/" + at + " #2", "Start/2026-10-25 02:30:01"}));
     ASSERT_TRUE(TimingRecords::openTouches(rs, at));
     EXPECT_EQ(column(rs, "Corsia", "Tempo"), QStringList{"2/01.01.20"});
+}
+
+TEST(StartSources, EachWriterIsToldByTheFormOfItsTimeStamp)
+{
+    using TimingRecords::StartSource;
+    const std::pair<const char*, StartSource> cases[] = {
+        {"23:58.10", StartSource::Console},
+        {"00:00.00", StartSource::Console},
+        {"2026-12-16 20:33:00", StartSource::PcModule},
+        {"2026-10-25 02:30:00 #2", StartSource::PcModule},
+        {"09:41:07", StartSource::Ares},
+        {"9:41.07", StartSource::Ares},
+        {"23:58.1O", StartSource::Ares},
+        {"2026-12-16 20:33", StartSource::Ares},
+    };
+    for (const auto& [stamp, source] : cases)
+        EXPECT_EQ(TimingRecords::sourceOf(QString::fromLatin1(stamp)), source) << stamp;
+    EXPECT_EQ(TimingRecords::sourceName(StartSource::Console), QStringLiteral("console"));
+    EXPECT_EQ(TimingRecords::sourceName(StartSource::PcModule), QStringLiteral("PC"));
+    EXPECT_EQ(TimingRecords::sourceName(StartSource::Ares), QStringLiteral("ARES"));
+}
+
+// The start "Aggiorna Crono" stands on: a table of lists (ID, TimeStamp, loaded), the start the
+// list stood on and the start chosen.
+TEST(StartSources, TheNewestStartOfTheSourceChosenIsToldByItsId)
+{
+    using TimingRecords::StartRow;
+    using TimingRecords::StartSource;
+    struct Case
+    {
+        const char* what;
+        QVector<StartRow> starts;
+        qint64 standing;
+        StartSource chosen;
+        qint64 expected;
+    };
+    const StartSource console = StartSource::Console;
+    const Case cases[] = {
+        {"after midnight", {{1, "23:58.10", true}, {2, "00:01.10", false}}, 1, console, 2},
+        {"a second day", {{1, "18:30.00", true}, {2, "09:20.00", false}}, 0, console, 2},
+        {"a start recorded again is added anew",
+         {{3, "09:20.00", true}, {5, "08:00.00", false}, {6, "09:20.00", false}},
+         5,
+         console,
+         6},
+        {"the PC's backup saved after the console's race",
+         {{1, "20:33.00", false}, {2, "2026-12-16 20:33:00", false}},
+         2,
+         console,
+         1},
+        {"the PC's clock a second behind", {{1, "20:33.00", false}, {2, "2026-12-16 20:32:59", false}}, 2, console, 1},
+        {"a race the console missed, saved by the PC",
+         {{1, "20:33.00", true}, {2, "2026-12-16 20:33:00", false}, {3, "2026-12-16 20:36:00", false}},
+         3,
+         console,
+         3},
+        {"that PC start loaded: never back on the previous race",
+         {{1, "20:33.00", true}, {2, "2026-12-16 20:33:00", false}, {3, "2026-12-16 20:36:00", true}},
+         3,
+         console,
+         3},
+        {"the list on a PC start, the console's newest not loaded",
+         {{1, "20:33.00", true}, {2, "2026-12-16 20:36:00", false}, {3, "20:39.00", false}},
+         2,
+         console,
+         3},
+        {"the list on a PC start older than the console's newest",
+         {{1, "2026-12-16 20:30:00", false}, {2, "20:33.00", true}},
+         1,
+         console,
+         2},
+        {"the list on an older console start", {{1, "20:30.00", true}, {2, "20:33.00", true}}, 1, console, 2},
+        {"no console start yet", {{1, "09:41:07", false}, {2, "2026-12-16 08:00:00", false}}, 2, console, 2},
+        {"an ARES file chosen",
+         {{1, "09:41:07", false}, {2, "10:02.00", false}, {3, "08:15:00", false}},
+         2,
+         StartSource::Ares,
+         3},
+        {"no start of the source chosen", {{4, "09:41:07", false}, {2, "09:50:00", false}}, 0, console, 4},
+        {"no start at all", {}, 0, console, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TimingRecords::newestStart(c.starts, c.chosen, c.standing), c.expected) << c.what;
 }
