@@ -43,7 +43,8 @@ bool unusedTimeStamp(Connection& c, const QString& stamp, QString* result, QStri
 {
     for (int n = 1;; ++n) {
         const QString candidate = n == 1 ? stamp : stamp + QStringLiteral(" #") + QString::number(n);
-        const QVariant held = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Crono WHERE TimeStamp = ?"), {candidate});
+        const QVariant held =
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM Crono WHERE TimeStamp = ?"), {candidate});
         if (held.isNull())
             return fail(c, error);
         if (held.toLongLong() == 0) {

@@ -783,7 +783,8 @@ TEST_F(HeatWindowTest, PcStartsGivenAtASecondTheClockShowsAgainKeepTheirOwnTouch
     pc->cmdSalva->click();
     EXPECT_TRUE(dlg.messageTexts().isEmpty()) << dlg.messageTexts().join(u'|').toStdString();
     EXPECT_EQ(crono(), (QStringList{"Start|2026-10-25 02:30:00|-|-|-|-", "Tempo|2026-10-25 02:30:00|01.01.20|2|1|-",
-                                    "Tempo|2026-10-25 02:30:00|01.02.70|3|1|-", "Start|2026-10-25 02:30:00 #2|-|-|-|-",
+                                    "Tempo|2026-10-25 02:30:00|01.02.70|3|1|-",
+                                    "Start|2026-10-25 02:30:00 #2|-|-|-|-",
                                     "Tempo|2026-10-25 02:30:00 #2|01.05.00|2|1|-"}));
 
     ASSERT_EQ(w().grdCrono->model()->rowCount(), 2);
@@ -1149,10 +1150,9 @@ namespace {
 // An event of the results window's own list, and two swimmers whose codes its lookups find.
 void resultsEvent()
 {
-    ASSERT_EQ(
-        db().execute(QStringLiteral("INSERT INTO Programma (ProgressivoGara, Gara, SessoGara, CategoriaGara,"
-                                    " AnnoGara, LivelloGara, TipoGara) VALUES (3, 'SL100', 'M', '', '', '', 'B ')")),
-        1);
+    ASSERT_EQ(db().execute(QStringLiteral("INSERT INTO Programma (ProgressivoGara, Gara, SessoGara, CategoriaGara,"
+                                          " AnnoGara, LivelloGara, TipoGara) VALUES (3, 'SL100', 'M', '', '', '', 'B ')")),
+              1);
     deOrvex::execute(QStringLiteral("ProgrammaGare"));
     ASSERT_EQ(db().execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, CodSoc, Anno) VALUES"
                                           " ('0000031', 'ROSSI', 'Ugo', 'M', '01', 2000),"

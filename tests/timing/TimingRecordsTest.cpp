@@ -123,8 +123,8 @@ TEST_F(TimingTest, AStampAlreadyHeldGivesTheNextFreeOneThatListsInItsSecond)
 
     Recordset rs(QString(), &c);
     ASSERT_TRUE(TimingRecords::openStarts(rs));
-    EXPECT_EQ(column(rs, "Tipo", "TimeStamp"),
-              (QStringList{"Start/" + at, "Start/" + at + " #2", "Start/2026-10-25 02:30:01"}));
+    EXPECT_EQ(column(rs, "Tipo", "TimeStamp"), (QStringList{"Start/" + at, "Start/" + at + " #2",
+                                                           "Start/2026-10-25 02:30:01"}));
     ASSERT_TRUE(TimingRecords::openTouches(rs, at));
     EXPECT_EQ(column(rs, "Corsia", "Tempo"), QStringList{"2/01.01.20"});
 }
