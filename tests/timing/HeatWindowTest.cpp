@@ -1454,6 +1454,7 @@ TEST_F(HeatWindowLinesTest, TheConsolesRaceIsLoadedOverThePcsBackupAndAMissedRac
         EXPECT_EQ(standing(), QStringLiteral("20:33.00"));
         w().cmdCaricaTempi->click();
         EXPECT_EQ(heatTimes(1), QStringLiteral("2=00.28.59 3=00.28.96"));
+        EXPECT_EQ(board(), (QStringList{"2  ROSSI U.|28.59", "3  BIANCHI P.|28.96"}));
         EXPECT_TRUE(dlg.messageTexts().isEmpty()) << dlg.messageTexts().join(u'/').toStdString();
 
         // Heat 2's race never reached the console.
@@ -1468,6 +1469,7 @@ TEST_F(HeatWindowLinesTest, TheConsolesRaceIsLoadedOverThePcsBackupAndAMissedRac
         EXPECT_EQ(standing(), QStringLiteral("2026-12-16 20:36:00"));
         EXPECT_EQ(sheet(), (QStringList{"2 | 3 | VERDI | Ivo | NUOTO CLUB | -  1 - | 00.30.20",
                                         "3 | 4 | NERI | Leo | NUOTO CLUB | -  2 - | 00.31.30"}));
+        EXPECT_EQ(board(), (QStringList{"2  VERDI I.|30.20", "3  NERI L.|31.30"}));
         frmMain::instance().closeChild(&w());
     }
 }
