@@ -422,7 +422,8 @@ QStringList tableColumns(sqlite3* db, const QString& table)
 
 } // namespace
 
-QList<std::pair<QString, QString>> Connection::checkColumns(const QString& schemaScript)
+QList<std::pair<QString, QString>> Connection::checkColumns(const QString& schemaScript,
+                                                            const QList<std::pair<QString, QString>>& unnamed)
 {
     m_missingColumns.clear();
     if (!m_db)
@@ -447,9 +448,14 @@ QList<std::pair<QString, QString>> Connection::checkColumns(const QString& schem
         const QStringList have = tableColumns(m_db, table);
         if (have.isEmpty())
             continue;
-        for (const QString& column : tableColumns(expected, table))
-            if (!have.contains(column, Qt::CaseInsensitive))
+        for (const QString& column : tableColumns(expected, table)) {
+            const bool needed = std::none_of(unnamed.begin(), unnamed.end(), [&](const auto& u) {
+                return u.first.compare(table, Qt::CaseInsensitive) == 0 &&
+                       u.second.compare(column, Qt::CaseInsensitive) == 0;
+            });
+            if (needed && !have.contains(column, Qt::CaseInsensitive))
                 m_missingColumns.append({table, column});
+        }
     }
     sqlite3_close(expected);
     return m_missingColumns;
@@ -466,11 +472,20 @@ QString Connection::failureNow() const
         return text;
     for (const auto& [table, column] : m_missingColumns)
         if (column.compare(m.captured(1), Qt::CaseInsensitive) == 0)
-            return QStringLiteral("la tabella ") + table + QStringLiteral(" del file ") +
-                   QDir::toNativeSeparators(dataSource()) + QStringLiteral(" non ha la colonna ") + column +
-                   QStringLiteral(" (il file è stato fatto da un'altra versione del programma): "
-                                  "questo lavoro non si può eseguire");
+            return lacksColumnRefusal(table, dataSource(), column);
     return text;
+}
+
+QString Connection::lacksColumnText(const QString& table, const QString& file, const QString& column)
+{
+    return QStringLiteral("la tabella ") + table + QStringLiteral(" del file ") + QDir::toNativeSeparators(file) +
+           QStringLiteral(" non ha la colonna ") + column +
+           QStringLiteral(" (il file è stato fatto da un'altra versione del programma)");
+}
+
+QString Connection::lacksColumnRefusal(const QString& table, const QString& file, const QString& column)
+{
+    return lacksColumnText(table, file, column) + QStringLiteral(": questo lavoro non si può eseguire");
 }
 
 bool Connection::repoint(const QString& connectionText)

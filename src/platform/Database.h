@@ -118,7 +118,13 @@ public:
     // The columns the schema script's tables hold that the open file's tables of the same name
     // lack, as (table, column), compared once (a file made by another build). Remembered until the
     // connection closes: a statement that fails on one of them says so, not in the database's words.
-    QList<std::pair<QString, QString>> checkColumns(const QString& schemaScript);
+    // The columns `unnamed` lists, which no job reads or writes, are never reported.
+    QList<std::pair<QString, QString>> checkColumns(const QString& schemaScript,
+                                                    const QList<std::pair<QString, QString>>& unnamed = {});
+    // A column a job needs that a file's table lacks, told in the opening check's words, and the
+    // refusal of a job for it.
+    static QString lacksColumnText(const QString& table, const QString& file, const QString& column);
+    static QString lacksColumnRefusal(const QString& table, const QString& file, const QString& column);
 
     // The end of open()'s refusal of a file copied in the middle of a save onto a medium it
     // cannot write: what the operator does about it.

@@ -118,6 +118,10 @@ bool Recordset::open()
         return false;
     }
     Connection::bind(stmt, m_params);
+    // Stepped once before its columns are named: a statement kept from before the file's tables
+    // changed (another file attached under the same name) is prepared again by its first step,
+    // and "*" then stands for the columns the file holds now.
+    int rc = m_conn->step(stmt, true);
     const int n = sqlite3_column_count(stmt);
     m_fields.clear();
     m_columns.clear();
@@ -130,8 +134,7 @@ bool Recordset::open()
     if (m_hiddenRowId)
         m_columns[n - 1] = Column{m_source.trimmed().mid(1, m_source.trimmed().size() - 2), QStringLiteral("rowid")};
     auto rows = std::make_shared<QVector<Row>>();
-    int rc;
-    while ((rc = m_conn->step(stmt, true)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = m_conn->step(stmt, true)) {
         Row r(n);
         for (int i = 0; i < n; ++i)
             r[i] = Connection::columnValue(stmt, i);

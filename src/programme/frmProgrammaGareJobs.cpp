@@ -12,6 +12,7 @@
 #include "programme/frmCreazioneFinali.h"
 #include "programme/frmTempiLimite.h"
 #include "shell/Globals.h"
+#include "shell/MeetHeader.h"
 #include "shell/deOrvex.h"
 #include "shell/frmFile.h"
 
@@ -21,6 +22,21 @@
 // programme rebuilt, finals.
 
 // ------------------------------------------------------------------------------ jobs
+
+namespace {
+
+// The seeding's lane orders serve pools of 5, 6, 8 and 10 lanes: a lane count another tool left
+// would place nobody, or use a lane the pool lacks. Told by its stored value, nothing seeded.
+bool lanesToSeed()
+{
+    if (MeetHeader::isLaneCount(numeroCorsie))
+        return true;
+    Dialogs::msgBox(MeetHeader::laneCountRefusal(MeetHeader::storedLanes(deOrvex::Manifestazione())),
+                    Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+    return false;
+}
+
+} // namespace
 
 void frmProgrammaGare::cmdAggiornaOrari_Click()
 {
@@ -104,7 +120,7 @@ QString frmProgrammaGare::calcolaBatterie()
 
 void frmProgrammaGare::cmdRicalcolaBatterie_Click()
 {
-    if (statoEditProgramma != LEGGO || !elencoLetto())
+    if (statoEditProgramma != LEGGO || !elencoLetto() || !lanesToSeed())
         return;
     if (Dialogs::msgBox(QStringLiteral("Confermi ricalcolo di tutte le batterie della manifestazione?"),
                         Dialogs::Buttons::OKCancel) != Dialogs::Answer::OK)
@@ -130,7 +146,7 @@ void frmProgrammaGare::cmdRicalcolaBatterie_Click()
 
 void frmProgrammaGare::cmdRicalcolaSingolaGara_Click()
 {
-    if (statoEditProgramma != LEGGO || !elencoLetto() || !rsProgrammaGare().hasCurrent())
+    if (statoEditProgramma != LEGGO || !elencoLetto() || !rsProgrammaGare().hasCurrent() || !lanesToSeed())
         return;
     Connection& db = deOrvex::Manifestazione();
     Recordset& rs = rsProgrammaGare();
@@ -283,7 +299,7 @@ void frmProgrammaGare::cmdFinali_Click()
     QString error;
     // After a failed read in this action the seeding would be refused: it is no save the operator
     // asked for, and the final's next run seeds it.
-    if (rs.recordCount() > 0 && !ReadCheck::writesRefused()) {
+    if (rs.recordCount() > 0 && !ReadCheck::writesRefused() && lanesToSeed()) {
         rs.moveFirst();
         Connection& db = deOrvex::Manifestazione();
         Transaction t(db);

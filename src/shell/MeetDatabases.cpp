@@ -31,6 +31,11 @@ QString schemaSql(Schema s)
     return QString::fromUtf8(f.readAll());
 }
 
+QList<std::pair<QString, QString>> unnamedMeetColumns()
+{
+    return {{QStringLiteral("InfGenMan"), QStringLiteral("note1")}, {QStringLiteral("InfGenMan"), QStringLiteral("note2")}};
+}
+
 bool create(const QString& path, Schema s, QString* error)
 {
     if (QFileInfo::exists(path)) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <utility>
 
 // The database files the program makes from the schemas it carries.
 namespace MeetDatabases {
@@ -10,6 +12,10 @@ enum class Schema { Meet, MeetList, Standings, MainRegistry };
 
 // The SQL that creates a database of that kind (tables, indexes and starting rows).
 QString schemaSql(Schema s);
+
+// The meet template's further header columns, which no job reads or writes: a meet file without
+// them lacks nothing (table, column).
+QList<std::pair<QString, QString>> unnamedMeetColumns();
 
 // Creates a new database file of that kind; fails when the file already exists.
 bool create(const QString& path, Schema s, QString* error = nullptr);

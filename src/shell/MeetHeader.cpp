@@ -1,6 +1,7 @@
 #include "shell/MeetHeader.h"
 
 #include "platform/Database.h"
+#include "platform/Numbers.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -29,6 +30,32 @@ bool fileExists(const QString& folder, const QString& name)
         if (e.compare(name, Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+bool isLaneCount(int lanes)
+{
+    return lanes == 5 || lanes == 6 || lanes == 8 || lanes == 10;
+}
+
+QString storedLanes(Connection& c)
+{
+    // The row the opening reads the header from.
+    Recordset r(QString(), &c);
+    if (!r.open(QStringLiteral("SELECT numcorsieman FROM InfGenMan")) || r.recordCount() == 0)
+        return QStringLiteral("nessun valore");
+    const QVariant v = r.valueAt(0, 0);
+    if (v.isNull())
+        return QStringLiteral("nessun valore");
+    if (v.typeId() == QMetaType::QString)
+        return u'"' + v.toString() + u'"';
+    return Numbers::plainText(v.toDouble());
+}
+
+QString laneCountRefusal(const QString& stored)
+{
+    return QStringLiteral("Il numero di corsie della manifestazione è ") + stored +
+           QStringLiteral(", che il programma non prevede: le batterie non si possono calcolare finché in Dati "
+                          "Manifestazione non si sceglie 5, 6, 8 o 10.");
 }
 
 bool write(Connection& c, const MeetHeaderValues& v, QString* error)

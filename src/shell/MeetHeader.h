@@ -31,6 +31,17 @@ bool isValidCode(const QString& code);
 // Whether the folder holds a file of that name, letter case ignored (a copy would replace it).
 bool fileExists(const QString& folder, const QString& name);
 
+// The lane counts the program seeds a pool with and the header window offers: 5, 6, 8 and 10.
+bool isLaneCount(int lanes);
+
+// The open meet's lane count as its header row stores it, for a message: the number, a text in
+// quotes, or "nessun valore".
+QString storedLanes(Connection& c);
+
+// What the operator is told when the meet's lane count is not one of isLaneCount's: the seeding is
+// refused until the header holds one.
+QString laneCountRefusal(const QString& stored);
+
 // Replaces the header row of the database on the connection: every row deleted, one written;
 // columns the window does not name keep their defaults. One transaction.
 bool write(Connection& c, const MeetHeaderValues& v, QString* error = nullptr);

@@ -9,6 +9,7 @@
 #include "platform/WholeFile.h"
 #include "shell/Globals.h"
 #include "shell/MeetDatabases.h"
+#include "shell/MeetHeader.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
 
@@ -265,8 +266,10 @@ void apriManifestazione(const QString& nomeFile)
     // A meet made by another build opens, but the columns its tables lack are told (below, once it
     // is open), not by the database's words in the middle of a later job.
     const QString schema = MeetDatabases::schemaSql(MeetDatabases::Schema::Meet);
-    deOrvex::ManifestazioneStampa().checkColumns(schema);
-    const auto missing = deOrvex::Manifestazione().checkColumns(schema);
+    // Only what a job reads or writes is needed: the template's further header columns are not.
+    const auto unnamed = MeetDatabases::unnamedMeetColumns();
+    deOrvex::ManifestazioneStampa().checkColumns(schema, unnamed);
+    const auto missing = deOrvex::Manifestazione().checkColumns(schema, unnamed);
     bool ok = true;
     for (const char* c : {"InfGenMan", "AtletiMan", "SocietaMan", "Iscrizioni", "tempIscrizioni", "IscrizioniStaf",
                           "ProgrammaGare", "Crono"})
@@ -332,6 +335,11 @@ void apriManifestazione(const QString& nomeFile)
                                            "possono eseguire."),
                         Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
     }
+    // A lane count another build or tool left is told now, not by a seeding that places nobody or
+    // uses a lane the pool lacks: the seeding refuses it until the header holds one.
+    if (!MeetHeader::isLaneCount(numeroCorsie))
+        Dialogs::msgBox(MeetHeader::laneCountRefusal(MeetHeader::storedLanes(deOrvex::Manifestazione())),
+                        Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
     // Said now rather than at the first save: the meet still serves to look up and to print.
     if (deOrvex::Manifestazione().isReadOnly())
         Dialogs::msgBox(QStringLiteral("Il file ") + QDir::toNativeSeparators(path) +

@@ -226,6 +226,14 @@ void frmDatiManifestazione::impostaDaManifestazioneAperta()
     selectItemOrFirst(cboVascaMan, lunghezzaVasca);
     selectItemOrFirst(cboNumGareMan, maxGareAtleta.toText());
     selectItemOrFirst(cboNumCorsieMan, QString::number(numeroCorsie));
+    // A lane count the list does not offer is never shown as its first item, which Salva would
+    // write: the list shows none and says what the file holds until the operator chooses.
+    if (!MeetHeader::isLaneCount(numeroCorsie)) {
+        cboNumCorsieMan->setCurrentIndex(-1);
+        sbStato->setPanel(2, QStringLiteral("Il file ha come numero di corsie ") +
+                                 MeetHeader::storedLanes(deOrvex::Manifestazione()) +
+                                 QStringLiteral(": scegliere 5, 6, 8 o 10"));
+    }
     selectItemOrFirst(cboLinguaMan, intervalloPassaggi);
     const auto values = Durations::meetValues();
     for (int i = 0; i < Durations::kCount; ++i)
@@ -296,6 +304,8 @@ void frmDatiManifestazione::cmdSalva_Click()
         return rifiuta(cboVascaMan, QStringLiteral("Inserire tipo vasca"));
     if (cboCronoMan->currentIndex() < 0)
         return rifiuta(cboCronoMan, QStringLiteral("Inserire tipo cronometraggio"));
+    if (cboNumCorsieMan->currentIndex() < 0)
+        return rifiuta(cboNumCorsieMan, QStringLiteral("Inserire numero corsie"));
     sbStato->setPanel(2, QString());
     if (!isNuova() && !requireOpenMeet())
         return;

@@ -78,6 +78,18 @@ bool MeetImport::fail(Connection& c)
     return false;
 }
 
+bool MeetImport::compareColumns()
+{
+    using Lacks = SharedColumns::SourceLacks;
+    const bool ok =
+        m_shared.compare(QStringLiteral("Societa"), kImportedClubColumns, Lacks::LeaveOut, m_log.ko) &&
+        m_shared.compare(QStringLiteral("Atleti"), kImportedAthleteColumns, Lacks::LeaveOut, m_log.ko) &&
+        m_shared.compare(QStringLiteral("Iscrizioni"), importedEntryColumns().all(), Lacks::LeaveOut, m_log.ko);
+    if (!ok)
+        m_error = m_shared.error();
+    return ok;
+}
+
 bool MeetImport::copiaSocieta()
 {
     Recordset clubs(QString(), &m_other);
@@ -98,7 +110,8 @@ bool MeetImport::copiaSocieta()
                             QStringLiteral("  già presente "));
             continue;
         }
-        if (!TransferKeys::insertRow(m_open, QStringLiteral("Societa"), kImportedClubColumns, clubs))
+        if (!TransferKeys::insertRow(m_open, QStringLiteral("Societa"),
+                                     m_shared.held(QStringLiteral("Societa"), kImportedClubColumns), clubs))
             return fail(m_open);
         m_log.ok.append(start + Columns::fixed(clubs.text(QStringLiteral("Societa")), 20) +
                         QStringLiteral(" inserita"));
@@ -123,7 +136,8 @@ bool MeetImport::copiaAtleti()
             m_log.ko.append(line + QStringLiteral(" già presente"));
             continue;
         }
-        if (!TransferKeys::insertRow(m_open, QStringLiteral("Atleti"), kImportedAthleteColumns, athletes))
+        if (!TransferKeys::insertRow(m_open, QStringLiteral("Atleti"),
+                                     m_shared.held(QStringLiteral("Atleti"), kImportedAthleteColumns), athletes))
             return fail(m_open);
         m_log.ok.append(line + QStringLiteral("  inserito"));
     }
@@ -151,7 +165,8 @@ bool MeetImport::copiaRisultati()
             continue;
         }
         const std::optional<qint64> added =
-            TransferKeys::insertRow(m_open, QStringLiteral("Iscrizioni"), importedEntryColumns().of(entries), entries);
+            TransferKeys::insertRow(m_open, QStringLiteral("Iscrizioni"),
+                                    m_shared.held(QStringLiteral("Iscrizioni"), importedEntryColumns().of(entries)), entries);
         if (!added)
             return fail(m_open);
         here.take(*added);
@@ -169,7 +184,8 @@ ImportOutcome runImport(Connection& open, Connection& other)
         return out;
     }
     MeetImport job(open, other);
-    bool ok = job.copiaSocieta();
+    // A column the import carries that either file lacks is settled before anything is written.
+    bool ok = job.compareColumns() && job.copiaSocieta();
     if (ok) {
         job.rigaVuota();
         ok = job.copiaAtleti();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "transfer/MeetTransfer.h"
+#include "transfer/SharedColumns.h"
 
 class Connection;
 
@@ -10,7 +11,14 @@ class Connection;
 class MeetImport
 {
 public:
-    MeetImport(Connection& open, Connection& other) : m_open(open), m_other(other) {}
+    MeetImport(Connection& open, Connection& other)
+        : m_open(open), m_other(other), m_shared(other, QStringLiteral("main"), open, QStringLiteral("main"))
+    {
+    }
+
+    // Compares the columns the import carries with those both meets hold, before it writes
+    // anything (see SharedColumns); false refuses the import and error() says why.
+    bool compareColumns();
 
     bool copiaSocieta();
     bool copiaAtleti();
@@ -31,6 +39,7 @@ private:
 
     Connection& m_open;
     Connection& m_other;
+    SharedColumns m_shared;
     TransferLog m_log;
     QString m_error;
 };

@@ -37,6 +37,8 @@ const QString kCopiedProgrammeColumns[] = {QStringLiteral("ProgressivoGara"), QS
                                            QStringLiteral("LivelloGara"),     QStringLiteral("TipoGara"),
                                            QStringLiteral("DurataGara")};
 
+const QString kCopiedClubColumns[] = {QStringLiteral("CodSoc"), QStringLiteral("Societa"), QStringLiteral("Regione")};
+
 const QString kCopiedAthleteColumns[] = {QStringLiteral("CodAtl"), QStringLiteral("Cognome"), QStringLiteral("Nome"),
                                          QStringLiteral("Sesso"),  QStringLiteral("Anno"),    QStringLiteral("CodSoc")};
 
@@ -120,10 +122,8 @@ MeetTransfer::Club MeetTransfer::copiaSocieta(const QString& tempCodSoc)
                         QStringLiteral("          già presente "));
         return Club::Copied;
     }
-    if (m_c.execute(QStringLiteral("INSERT INTO ") + in(QStringLiteral("Societa")) +
-                        QStringLiteral(" (CodSoc, Societa, Regione) VALUES (?, ?, ?)"),
-                    {club.value(QStringLiteral("CodSoc")), club.value(QStringLiteral("Societa")),
-                     club.value(QStringLiteral("Regione"))}) != 1) {
+    if (!TransferKeys::insertRow(m_c, in(QStringLiteral("Societa")),
+                                 m_shared.held(QStringLiteral("Societa"), kCopiedClubColumns), club)) {
         fail();
         return Club::Failed;
     }
@@ -151,7 +151,8 @@ bool MeetTransfer::copiaAtleti(const QString& tempCodSoc)
             m_log.ko.append(field + QStringLiteral(" già presente"));
             continue;
         }
-        if (!TransferKeys::insertRow(m_c, in(QStringLiteral("Atleti")), kCopiedAthleteColumns, athletes))
+        if (!TransferKeys::insertRow(m_c, in(QStringLiteral("Atleti")),
+                                     m_shared.held(QStringLiteral("Atleti"), kCopiedAthleteColumns), athletes))
             return fail();
         m_log.ok.append(field + QStringLiteral("  inserito"));
     }
@@ -184,7 +185,7 @@ bool MeetTransfer::copiaIscrizioni(bool tempSpostamento, const QString& tempCodS
         if (!there)
             return fail();
         const bool update = *there > 0;
-        const std::span<const QString> columns = copiedEntryColumns().of(entries);
+        const QVector<QString> columns = m_shared.held(QStringLiteral("Iscrizioni"), copiedEntryColumns().of(entries));
         if (update) {
             if (!TransferKeys::updateRow(m_c, target, columns, entries, *there))
                 return fail();
@@ -208,6 +209,25 @@ bool MeetTransfer::copiaIscrizioni(bool tempSpostamento, const QString& tempCodS
             return fail();
     }
     return true;
+}
+
+bool MeetTransfer::compareColumns(TransferLists::Target kind)
+{
+    using TransferLists::Target;
+    using Lacks = SharedColumns::SourceLacks;
+    auto compare = [this](const QString& table, std::span<const QString> carried, Lacks lacks) {
+        if (m_shared.compare(table, carried, lacks, m_log.ko))
+            return true;
+        m_error = m_shared.error();
+        return false;
+    };
+    // The programme is replaced whole: a column the open meet lacks would be emptied there.
+    if (kind == Target::Programma)
+        return compare(QStringLiteral("Programma"), kCopiedProgrammeColumns, Lacks::Refuse);
+    return compare(QStringLiteral("Societa"), kCopiedClubColumns, Lacks::LeaveOut) &&
+           (kind == Target::Societa || compare(QStringLiteral("Atleti"), kCopiedAthleteColumns, Lacks::LeaveOut)) &&
+           (kind != Target::Iscrizioni ||
+            compare(QStringLiteral("Iscrizioni"), copiedEntryColumns().all(), Lacks::LeaveOut));
 }
 
 bool MeetTransfer::copiaProgrammaGare()
@@ -301,6 +321,11 @@ TransferOutcome runTransfer(Connection& open, Connection& other, const TransferR
 
     const QString mainSchema = QStringLiteral("main");
     MeetTransfer job(c, move ? mainSchema : attachedSchema, move ? attachedSchema : mainSchema);
+    // A column the job carries that either file lacks is settled before anything is written.
+    if (!job.compareColumns(request.kind)) {
+        out.error = job.error();
+        return out;
+    }
     bool ok = true;
     if (request.kind == Target::Programma) {
         ok = job.copiaProgrammaGare();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "transfer/SharedColumns.h"
 #include "transfer/TransferKeys.h"
 #include "transfer/TransferLists.h"
 
@@ -28,9 +29,13 @@ class MeetTransfer
 {
 public:
     MeetTransfer(Connection& c, const QString& from, const QString& to)
-        : m_c(c), m_from(from), m_to(to), m_entries(c, in(QStringLiteral("Iscrizioni")))
+        : m_c(c), m_from(from), m_to(to), m_entries(c, in(QStringLiteral("Iscrizioni"))), m_shared(c, from, c, to)
     {
     }
+
+    // Compares the columns a job of that kind carries with those both meets hold, before it
+    // writes anything (see SharedColumns); false refuses the job and error() says why.
+    bool compareColumns(TransferLists::Target kind);
 
     enum class Club { Copied, Missing, Failed };
     // Adds the club to the other meet unless it holds its code already. Missing: the open meet no
@@ -67,6 +72,7 @@ private:
     QString m_from;
     QString m_to;
     TransferKeys::EntryMatcher m_entries;
+    SharedColumns m_shared;
     QSet<qint64> m_written; // the open meet's entries this job has written
     TransferLog m_log;
     QString m_error;

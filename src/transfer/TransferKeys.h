@@ -70,6 +70,8 @@ public:
     explicit EntryColumns(std::span<const QString> columns);
     // The columns of the current row of `entry`.
     std::span<const QString> of(const Recordset& entry) const;
+    // Every column any entry carries.
+    std::span<const QString> all() const { return m_team; }
 
 private:
     std::span<const QString> m_individual;

@@ -708,3 +708,37 @@ TEST(Connection, LentValuesAreStoredAsGivenAndLetGoBeforeTheCallReturns)
         EXPECT_EQ(found, 1);
     }
 }
+
+// One query text kept across two files attached under one name, the second without a column the
+// first holds: "*" names the columns of the file attached now, each value under its own name.
+TEST(RecordsetColumns, AStarQueryKeptAcrossAnotherFileNamesItsColumns)
+{
+    TempStartup s;
+    const QString whole = s.file(QStringLiteral("whole.db"));
+    const QString older = s.file(QStringLiteral("older.db"));
+    for (const auto& [path, create] :
+         {std::pair{whole, "CREATE TABLE t (ID INTEGER PRIMARY KEY, a TEXT, b TEXT, c TEXT); "
+                           "INSERT INTO t (a, b, c) VALUES ('a1', 'b1', 'c1');"},
+          std::pair{older, "CREATE TABLE t (ID INTEGER PRIMARY KEY, a TEXT, c TEXT); "
+                           "INSERT INTO t (a, c) VALUES ('a2', 'c2');"}})
+        ASSERT_TRUE(Connection::createFile(path, QString::fromUtf8(create), nullptr));
+    ASSERT_TRUE(Connection::createFile(s.file(QStringLiteral("main.db")), QStringLiteral("CREATE TABLE x (y);"), nullptr));
+    Connection c(QStringLiteral("attaching"));
+    ASSERT_TRUE(c.openFile(s.file(QStringLiteral("main.db"))));
+    const struct
+    {
+        QString path;
+        const char* c;
+        bool hasB;
+    } files[] = {{whole, "c1", true}, {older, "c2", false}, {whole, "c1", true}};
+    for (const auto& f : files) {
+        ASSERT_GE(c.execute(QStringLiteral("ATTACH DATABASE ? AS other"), {f.path}), 0) << c.lastError().toStdString();
+        Recordset r(QString(), &c);
+        ASSERT_TRUE(r.open(QStringLiteral("SELECT * FROM other.t ORDER BY ID")));
+        ASSERT_EQ(r.recordCount(), 1);
+        r.moveFirst();
+        EXPECT_EQ(r.text(QStringLiteral("c")), QString::fromLatin1(f.c));
+        EXPECT_EQ(r.fieldCount(), f.hasB ? 4 : 3);
+        ASSERT_GE(c.execute(QStringLiteral("DETACH DATABASE other")), 0);
+    }
+}

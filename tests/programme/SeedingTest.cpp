@@ -5,6 +5,8 @@
 #include "programme/Seeding.h"
 #include "programme/frmProgrammaGare.h"
 #include "shell/Globals.h"
+#include "shell/MeetHeader.h"
+#include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "support/CodesHeldTwice.h"
 
@@ -328,5 +330,54 @@ TEST_F(SeedingWindow, EqualTimesGoInDictionaryOrder)
                        {QString::fromLatin1(c.gara)}),
                   c.order)
             << c.gara;
+    }
+}
+
+// A lane count another build or tool left (a text, none, a number the pool sizes lack) is told at
+// opening and refuses the seeding, naming the stored value, with nothing written; each pool size
+// the program offers seeds within its own lanes.
+TEST_F(SeedingWindow, ALaneCountOutsideFiveSixEightAndTenIsToldAndNotSeeded)
+{
+    addRankedEvent(10, QStringLiteral("SL50"), QStringLiteral("S "), 9);
+    Connection& db = deOrvex::Manifestazione();
+    const QString file = QStringLiteral("QX-TEST.mdb");
+    const struct
+    {
+        QVariant stored;
+        const char* told; // empty: seeded
+    } cases[] = {
+        {QStringLiteral("otto"), "\"otto\""}, {QVariant(), "nessun valore"}, {0, "0"}, {7, "7"}, {9, "9"}, {12, "12"},
+        {5, ""}, {6, ""}, {8, ""}, {10, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        ASSERT_GE(db.execute(QStringLiteral("UPDATE Iscrizioni SET Batteria = NULL, Corsia = NULL, Progr = NULL")), 0);
+        ASSERT_GE(db.execute(QStringLiteral("UPDATE InfGenMan SET numcorsieman = ?"), {c.stored}), 0);
+        dlg.clear();
+        Startup::apriManifestazione(file);
+        ASSERT_TRUE(meetIsOpen());
+        const QString told = QString::fromUtf8(c.told);
+        const QString refusal = told.isEmpty() ? QString() : MeetHeader::laneCountRefusal(told);
+        EXPECT_EQ(dlg.messageTexts(), told.isEmpty() ? QStringList{} : QStringList{refusal});
+        frmProgrammaGare& w = open();
+        dlg.clear();
+        dlg.answer(Dialogs::Answer::OK);
+        w.cmdRicalcolaBatterie_Click();
+        if (!told.isEmpty()) {
+            EXPECT_EQ(dlg.messageTexts(), QStringList{refusal});
+            EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE Batteria IS NOT NULL OR Corsia IS NOT "
+                                          "NULL")),
+                      QStringList{QStringLiteral("0")});
+            dlg.clear();
+            w.cmdRicalcolaSingolaGara_Click();
+            EXPECT_EQ(dlg.messageTexts(), QStringList{refusal});
+        } else {
+            const int lanes = c.stored.toInt();
+            EXPECT_EQ(rows(QStringLiteral("SELECT count(*), min(Corsia) >= 1, max(Corsia) <= ? FROM Iscrizioni "
+                                          "WHERE Batteria >= 1"),
+                           {lanes}),
+                      QStringList{QStringLiteral("9|1|1")});
+        }
+        closeWindow();
     }
 }

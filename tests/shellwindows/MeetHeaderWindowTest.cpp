@@ -453,3 +453,44 @@ TEST(MeetHeaderWindow, EditWithNoMeetOpenRefusesAndWritesNothing)
     EXPECT_EQ(headerValue(path, QStringLiteral("nomeman")).toString(), QStringLiteral("Meeting di prova"));
     w.hide();
 }
+
+// A lane count the list does not offer (another tool's text, none, another number) is told at
+// opening; the window shows no item and says what the file holds, and Salva writes nothing until
+// the operator chooses one.
+TEST(MeetHeaderWindow, AStoredLaneCountTheListLacksIsShownAsNoneAndNeverWrittenOver)
+{
+    for (const QVariant& stored : {QVariant(QStringLiteral("otto")), QVariant(), QVariant(7)}) {
+        SCOPED_TRACE(stored.toString().toStdString());
+        TempStartup t;
+        ScriptedDialogs d;
+        const QString path = t.makeMeet(QStringLiteral("GARA"));
+        {
+            Connection c(QStringLiteral("x"));
+            ASSERT_TRUE(c.openFile(path));
+            ASSERT_EQ(c.execute(QStringLiteral("UPDATE InfGenMan SET numcorsieman = ?"), {stored}), 1);
+        }
+        writeSettings(t, t.meetsFolder(), QStringLiteral("GARA"));
+        ASSERT_TRUE(Startup::Main());
+        const QString told = stored.isNull()                          ? QStringLiteral("nessun valore")
+                             : stored.typeId() == QMetaType::QString ? QStringLiteral("\"otto\"")
+                                                                     : QStringLiteral("7");
+        EXPECT_EQ(d.messageTexts(), QStringList{MeetHeader::laneCountRefusal(told)});
+
+        d.clear();
+        d.onModal([&told](QWidget* w) {
+            auto* f = static_cast<frmDatiManifestazione*>(w);
+            EXPECT_EQ(f->cboNumCorsieMan->currentIndex(), -1);
+            EXPECT_EQ(f->sbStato->panel(2),
+                      QStringLiteral("Il file ha come numero di corsie ") + told + QStringLiteral(": scegliere 5, 6, 8 o 10"));
+            QTest::mouseClick(f->cmdSalva, Qt::LeftButton);
+            EXPECT_TRUE(f->isVisible());
+            EXPECT_EQ(f->sbStato->panel(2), QStringLiteral("Inserire numero corsie"));
+            f->cboNumCorsieMan->setCurrentText(QStringLiteral("8"));
+            QTest::mouseClick(f->cmdSalva, Qt::LeftButton);
+        });
+        frmMain::instance().trigger(QStringLiteral("mnuDatiMan"));
+        EXPECT_TRUE(d.messageTexts().isEmpty());
+        EXPECT_EQ(headerValue(path, QStringLiteral("numcorsieman")).toInt(), 8);
+        EXPECT_EQ(numeroCorsie, 8);
+    }
+}
