@@ -106,7 +106,10 @@ bool formAt(const QString& line, qsizetype at)
 {
     if (at < 0 || at + 3 > line.size() || kindOfCode(QStringView(line).mid(at, 3)) == Kind::Other)
         return false;
-    return at == 0 || (at + 3 < line.size() && line.at(at + 3) == u' ');
+    if (at + 3 < line.size() && line.at(at + 3) == u' ')
+        return true;
+    // Only positions 1-3 are read: a message at the line's beginning needs no blank when it reads.
+    return at == 0 && parse(line).kind != Kind::Other;
 }
 
 QVector<Piece> readLine(const QString& line)
@@ -150,7 +153,7 @@ QVector<Piece> readLine(const QString& line)
                 ++next;
         }
         p.text = line.mid(at, next - at);
-        const Kind byCode = kindOfCode(QStringView(p.text).left(3));
+        const Kind byCode = kindOfCode(QStringView(line).mid(at, 3));
         const bool whole = p.text.size() >= kMinimumLength;
         if (startOrTime(byCode)) {
             p.what = whole && p.message.kind != Kind::Other ? Piece::What::Message : Piece::What::Unreadable;

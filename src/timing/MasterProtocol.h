@@ -34,7 +34,8 @@ struct Message
 Message parse(const QString& body);
 
 // Whether the code at `at` opens a message's form: a start, reset or time code followed by a
-// blank; at the line's first character the code alone does, as only positions 1-3 are read.
+// blank; at the line's first character a code without its blank does when the message reads, as
+// only positions 1-3 are read.
 bool formAt(const QString& line, qsizetype at);
 
 // One piece of a line, in the line's order.

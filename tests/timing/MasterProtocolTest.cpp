@@ -122,6 +122,8 @@ TEST(MasterProtocol, ALineIsCutWhereEachMessagesFormBegins)
         {"another code, short", "105 00000", {"S:105 00000"}},
         {"a short reset", "013", {"S:013"}},
         {"a short line of no form", "~~~~", {"S:~~~~"}},
+        {"a code without its blank that reads", "104x00000 091530         ", {"M:104x00000 091530         "}},
+        {"a code without its blank that does not read", "0" + reset, {"N:0", "M:" + reset}},
         {"an empty line", "", {"S:"}},
     };
     for (const Case& c : cases)
