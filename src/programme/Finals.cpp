@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "shell/FirstRowJoins.h"
+#include "shell/Globals.h"
 #include "shell/ResultRule.h"
 
 #include <QHash>
@@ -111,11 +112,13 @@ FinalsOutcome creaFinale(Connection& c, const EventKey& source, const EventKey& 
                             u')';
 
     const int admitted = std::min<int>(count, int(athletes.size()));
-    // Exactly `count` go (equal times in the order of entry); a tie across the cut is told.
+    // Exactly `count` go (equal times in the order of entry); a tie across the cut is told. Two
+    // times the result list prints alike (under manual timing, to the tenth) are a tie.
     if (admitted > 0 && admitted < athletes.size()) {
+        const bool manuale = ResultRule::isManualTiming(tipoCronometraggio.toText());
         QStringList times;
         for (int i : athletes)
-            times << src.valueAt(i, QStringLiteral("TempoConseguito")).toString();
+            times << ResultRule::comparedTime(src.valueAt(i, QStringLiteral("TempoConseguito")).toString(), manuale);
         const bool tie = times.at(admitted) == times.at(admitted - 1);
         for (int pos = 0; tie && pos < times.size(); ++pos)
             if (times.at(pos) == times.at(admitted))

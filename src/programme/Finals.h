@@ -23,8 +23,9 @@ struct FinalsOutcome
     // Athletes with more than one source row that has a result: "SURNAME Name (time, time)", the
     // best time first; each took one place.
     QStringList repeated;
-    // Swimmers whose time equals the last admitted one, in the order they were weighed, when one of
-    // them was left out: "SURNAME Name", with whether each was admitted.
+    // Swimmers whose time equals the last admitted one as the result list compares it (under manual
+    // timing to the tenth, the time told so), in the order they were weighed, when one of them was
+    // left out: "SURNAME Name", with whether each was admitted.
     QString tieTime;
     QStringList tiedIn, tiedOut;
 

@@ -1,5 +1,7 @@
 #include "resultprint/Placings.h"
 
+#include "shell/ResultRule.h"
+
 #include <algorithm>
 
 namespace Placings {
@@ -24,13 +26,16 @@ double puntiPosizione(const QVector<PointsRow>& table, int posizione, bool staff
     return posizione >= lifesavingFrom ? floor : std::max(table_, floor);
 }
 
-void calcolaPiazzamenti(QVector<ResultRow>& rows, const QVector<PointsRow>& table, bool staffetta, bool salvamento)
+void calcolaPiazzamenti(QVector<ResultRow>& rows, const QVector<PointsRow>& table, bool staffetta, bool salvamento,
+                        bool cronometraggioManuale)
 {
     // Rows with the same time form one group: the first row's placing and, for every row, the
-    // mean of the points of the positions the group covers, whatever the order within it.
+    // mean of the points of the positions the group covers, whatever the order within it. The
+    // time is the one the list prints, so the list never places apart two times it prints alike.
     for (int i = 0; i < rows.size();) {
+        const QString tempo = ResultRule::comparedTime(rows[i].tempo, cronometraggioManuale);
         int j = i + 1;
-        while (j < rows.size() && rows[j].tempo == rows[i].tempo)
+        while (j < rows.size() && ResultRule::comparedTime(rows[j].tempo, cronometraggioManuale) == tempo)
             ++j;
         double sum = 0;
         for (int k = i; k < j; ++k)

@@ -230,14 +230,12 @@ bool stampaStaffette(Document& d, Connection& c, const ResultEvent&, QVector<Res
     int n = 1;
     QString previous = QStringLiteral("77.77.77");
     for (ResultRow& row : rows) {
-        QString campo = row.hasTime() ? formattaTempo(row.tempo) : QStringLiteral("  ") + row.note;
+        const QString campo = ResultLists::campoTempo(row, o);
         std::array<Swimmer, 4> legs;
         for (int l = 0; l < 4; ++l)
             legs[l] = swimmerOf(*swimmers, row.codAtl[l]);
         const QString placing = row.hasTime() && campo != previous ? testoPosto(n) : blanks(5);
         previous = campo;
-        if (o.cronometraggioManuale && row.hasTime())
-            campo = campo.left(7) + QLatin1Char('0');
 
         d.typeText(9, placing + fixed(row.societa, 23) + QLatin1Char(' '));
         d.typeText(7, legs[0].year + QLatin1Char(' '));
@@ -310,7 +308,7 @@ bool stampaStaffetteBatterie(Document& d, Connection& c, const ResultEvent&, QVe
     QString previous = QStringLiteral("77.77.77");
     int heat = 0; // teams never seeded stand first, with no heading
     for (const ResultRow& row : rows) {
-        QString campo = row.hasTime() ? formattaTempo(row.tempo) : QStringLiteral("  ") + row.note;
+        const QString campo = ResultLists::campoTempo(row, o);
         std::array<QString, 4> names;
         std::array<QString, 4> legSlots;
         legSlots.fill(blanks(8));
@@ -334,8 +332,6 @@ bool stampaStaffetteBatterie(Document& d, Connection& c, const ResultEvent&, QVe
         }
         const QString position = row.hasTime() && campo != previous ? testoPosto(n) : blanks(5);
         previous = campo;
-        if (o.cronometraggioManuale && row.hasTime())
-            campo = campo.left(7) + QLatin1Char('0');
         d.typeText(9,
              position + (firstOfHeat ? QStringLiteral("corsia") : blanks(6)) + QLatin1Char(' ') +
                  QString::number(row.corsia) + QLatin1Char(' ') + fixed(row.societa, 20) + QLatin1Char(' ') + names[0]);

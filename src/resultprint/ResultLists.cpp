@@ -46,18 +46,6 @@ bool fail(QString* error, const QString& reason)
     return false;
 }
 
-// The printed time, or two blanks and the note for a row without one.
-QString campoTempo(const ResultRow& row)
-{
-    return row.hasTime() ? formattaTempo(row.tempo) : QStringLiteral("  ") + row.note;
-}
-
-// Manual timing prints tenths: the hundredths digit becomes 0.
-QString tagliaManuale(const QString& campo, const ResultRow& row, const ResultPrintOptions& o)
-{
-    return o.cronometraggioManuale && row.hasTime() ? campo.left(7) + QLatin1Char('0') : campo;
-}
-
 // The distances whose part types the club, the points and the disqualified time itself.
 bool lungaDistanza(const QString& gara)
 {
@@ -164,7 +152,7 @@ std::optional<QVector<ResultRow>> placedRows(Connection& c, const ResultEvent& e
         const auto table = ResultRows::pointsTable(c, error);
         if (!table)
             return std::nullopt;
-        Placings::calcolaPiazzamenti(*rows, *table, relay, o.salvamento);
+        Placings::calcolaPiazzamenti(*rows, *table, relay, o.salvamento, o.cronometraggioManuale);
     }
     if (o.azzeraPunteggi)
         Placings::azzeraPunteggi(*rows);
@@ -229,7 +217,7 @@ void typeHeatDistancePart(Document& d, const ResultRow& row, const QString& camp
 
 void ResultPrintOptions::fromOpenMeet()
 {
-    cronometraggioManuale = tipoCronometraggio.toText() == QLatin1String("M");
+    cronometraggioManuale = ResultRule::isManualTiming(tipoCronometraggio.toText());
     dataManifestazione = ::dataManifestazione.toText();
 }
 
@@ -264,6 +252,12 @@ void setRelayLists(RelayList perEvent, RelayList perHeat)
 {
     relayPerEvent() = std::move(perEvent);
     relayPerHeat() = std::move(perHeat);
+}
+
+QString campoTempo(const ResultRow& row, const ResultPrintOptions& o)
+{
+    return row.hasTime() ? formattaTempo(ResultRule::comparedTime(row.tempo, o.cronometraggioManuale))
+                         : QStringLiteral("  ") + row.note;
 }
 
 QString testoPunti(double punteggio)
@@ -383,10 +377,9 @@ bool stampaOrdineArrivo(Document& d, Connection& c, const ResultEvent& e, const 
     int n = 1;
     QString previous = kNoPrevious;
     for (const ResultRow& row : *rows) {
-        IndividualLine line{row, o, campoTempo(row), fixed(row.societa, 28), {}};
+        IndividualLine line{row, o, campoTempo(row, o), fixed(row.societa, 28), {}};
         const QString placing = line.campoTempo != previous && row.hasTime() ? testoPiazzamento(n) : blanks(5);
         previous = line.campoTempo;
-        line.campoTempo = tagliaManuale(line.campoTempo, row, o);
 
         d.typeText(9, placing);
         d.typeText(fixed(row.cognome + QLatin1Char(' ') + row.nome, 23) + QLatin1Char(' '));
@@ -426,7 +419,7 @@ bool stampaOrdineArrivoBatterie(Document& d, Connection& c, const ResultEvent& e
     QString previous = kNoPrevious;
     int heat = 999;
     for (const ResultRow& row : *rows) {
-        QString campo = campoTempo(row);
+        const QString campo = campoTempo(row, o);
         const bool firstOfHeat = row.batteria != heat;
         if (firstOfHeat) {
             if (row.batteria > 1)
@@ -456,10 +449,8 @@ bool stampaOrdineArrivoBatterie(Document& d, Connection& c, const ResultEvent& e
                 : blanks(5);
         d.typeText(9, position);
         previous = campo;
-        campo = tagliaManuale(campo, row, o);
-        d.typeText(7,
-             (firstOfHeat ? QStringLiteral("corsia") : blanks(6)) + Numbers::leadingBlankForm(row.corsia) +
-                 QLatin1Char(' '));
+        d.typeText(7, (firstOfHeat ? QStringLiteral("corsia") : blanks(6)) + Numbers::leadingBlankForm(row.corsia) +
+                          QLatin1Char(' '));
         heat = row.batteria;
         d.typeText(9, fixed(row.cognome + QLatin1Char(' ') + row.nome, 23) + QLatin1Char(' '));
         d.typeText(7, yearText(row.anno, 5, true) + blanks(2));

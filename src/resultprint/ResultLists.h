@@ -67,6 +67,11 @@ DistancePart distancePart(const QString& key);
 // The relay lists per event and per heat; until installed a relay event types nothing.
 void setRelayLists(RelayList perEvent, RelayList perHeat);
 
+// The time field a list prints and its tie test compares: the time (under manual timing cut to
+// tenths, as ResultRule::comparedTime gives it) formatted, or two blanks and the note for a row
+// without one.
+QString campoTempo(const ResultRow& row, const ResultPrintOptions& o);
+
 // Printed points: rounded to hundredths, halves to even, after a blank and the number's own
 // leading blank ("  9", "  5.75", "  .33").
 QString testoPunti(double punteggio);

@@ -73,6 +73,20 @@ QString rankedTime(const QVariant& tempo, const QVariant& note)
     return isTimed(tempo, note) ? tempo.toString() : kNoTime;
 }
 
+bool isManualTiming(const QString& tipoCronometraggio)
+{
+    return tipoCronometraggio == QLatin1String("M");
+}
+
+QString comparedTime(const QString& tempo, bool manualTiming)
+{
+    if (isNoResult(tempo))
+        return tempo;
+    // A time kept without its leading zero prints as the same time with it.
+    const QString t = tempo.size() == 7 ? QLatin1Char('0') + tempo : tempo;
+    return manualTiming ? t.left(7) + QLatin1Char('0') : t;
+}
+
 QString sqlIsDisqualification(const QString& noteColumn)
 {
     return QStringLiteral("(upper(substr(PlainForm(coalesce(%1, '')), 1, 2)) = 'SQ')").arg(noteColumn);

@@ -40,6 +40,14 @@ QString timeOnStatusMessage(const QVariant& note);
 // The result read for ranking: the stored time when the row is timed, else "99.99.99".
 QString rankedTime(const QVariant& tempo, const QVariant& note);
 
+// Whether the meet's timing type is manual ("M"): its lists print tenths.
+bool isManualTiming(const QString& tipoCronometraggio);
+// The time every ranking compares, the one a list prints: under manual timing a result cut to its
+// tenths (the hundredths digit "0"), so two times printed alike are one tie; under automatic timing
+// the hundredths as stored (a time kept without its leading zero takes it, as it prints); no result
+// as it is. Every tie test, placing and arrival position goes through it.
+QString comparedTime(const QString& tempo, bool manualTiming);
+
 // The same rules as SQL conditions over the given columns (fixed names of the program's own, never
 // outside text), for the statements that select rows by their result. They use PlainForm(), the
 // text rule every connection registers.

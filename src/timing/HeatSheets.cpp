@@ -31,12 +31,10 @@ void addBoxedLabel(ReportBand& band, const QString& caption, const QString& name
 
 QString printedResult(const QString& tempo, const QString& crono)
 {
-    if (crono == QLatin1String("M") && !tempo.isEmpty() && tempo < HeatQueries::kNoTime)
-        return tempo.left(7) + QLatin1Char('0');
-    return tempo;
+    return ResultRule::isManualTiming(crono) ? ResultRule::comparedTime(tempo, true) : tempo;
 }
 
-QStringList arrivalNotes(const QStringList& results, const QStringList& notes)
+QStringList arrivalNotes(const QStringList& results, const QStringList& notes, bool manualTiming)
 {
     QStringList out;
     QString previous;
@@ -52,11 +50,11 @@ QStringList arrivalNotes(const QStringList& results, const QStringList& notes)
         ++position;
         if (!note.isEmpty())
             out.append(note);
-        else if (results[i] != previous)
+        else if (ResultRule::comparedTime(results[i], manualTiming) != previous)
             out.append(QStringLiteral("- ") + QLatin1Char(' ') + QString::number(position) + QStringLiteral(" -"));
         else
             out.append(QStringLiteral("-    -"));
-        previous = results[i];
+        previous = ResultRule::comparedTime(results[i], manualTiming);
     }
     return out;
 }
@@ -124,7 +122,7 @@ GroupedResult sheetData(Connection& c, const Request& r)
             results.append(g.detail[row][tempo].toString());
             notes.append(g.detail[row][note].toString());
         }
-        const QStringList printed = arrivalNotes(results, notes);
+        const QStringList printed = arrivalNotes(results, notes, ResultRule::isManualTiming(r.crono));
         for (int i = 0; i < group.rows.size(); ++i)
             g.detail[group.rows[i]][note] = printed[i];
     }

@@ -24,10 +24,11 @@ struct Request
 QString printedResult(const QString& tempoConseguito, const QString& tipoCronometraggio);
 
 // The arrival position notes of a heat in result order: "- " n " -", "-    -" for a result equal
-// to the one before; an entry that has a note keeps it and still takes its place. The positions
-// run over the entries ranked as timed only: one without a result (empty or "99.99.99") or with a
-// status keeps its note, if any, and gets neither a position nor the tie mark.
-QStringList arrivalNotes(const QStringList& results, const QStringList& notes);
+// to the one before as the sheet prints it (under manual timing to the tenth); an entry that has a
+// note keeps it and still takes its place. The positions run over the entries ranked as timed only:
+// one without a result (empty or "99.99.99") or with a status keeps its note, if any, and gets
+// neither a position nor the tie mark.
+QStringList arrivalNotes(const QStringList& results, const QStringList& notes, bool manualTiming);
 
 // Stores the printed result of every entry of the heat (emptied where it has none), in one
 // transaction.

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVector>
 
 // The Digitech MASTER console's serial protocol. The console sends lines of ASCII text ended by
 // CR (normally followed by LF); fields sit at fixed positions counted from 1:
@@ -12,11 +13,9 @@
 // The PC sends two-character commands, each followed by CR LF.
 namespace MasterProtocol {
 
-// Messages shorter than this (before their CR) are line noise and are ignored.
+// The console's messages are 25 characters (blanks after the read positions). Fewer from where a
+// message's form begins is a message with a byte missing.
 constexpr int kMinimumLength = 25;
-// The console's messages are 25 characters; a line longer than this from where a message's form
-// begins is no message of the console and is dropped whole.
-constexpr int kMaximumLength = 32;
 
 enum class Kind { Start, Reset, Time, Other };
 
@@ -29,15 +28,37 @@ struct Message
     int vasca = 0;     // Time
 };
 
-// Reads one message given without its CR and LF. A start or a time whose time positions are
-// not six digits is Other, and so is a time whose number gives a lane beyond an int.
+// Reads one message from its read positions; what stands after them is not read. A start or a
+// time is Other when a read position is not a digit (the number's positions 5-9 may also hold
+// blanks, which are skipped; no digit at all reads 0) or lies past the text's end.
 Message parse(const QString& body);
 
-// Where a start, reset or time message begins in a line given without its CR: the first place
-// from which kMinimumLength to kMaximumLength characters up to the line's end read as one, its
-// code followed by a blank; -1 when there is none. What stands before it is line noise glued
-// onto the message.
-qsizetype formStart(const QString& line);
+// Whether the code at `at` opens a message's form: a start, reset or time code followed by a
+// blank; at the line's first character a code without its blank does when the message reads, as
+// only positions 1-3 are read.
+bool formAt(const QString& line, qsizetype at);
+
+// One piece of a line, in the line's order.
+struct Piece
+{
+    enum class What {
+        Noise,      // before the first message's form: shown in the monitor only
+        Message,    // a whole message (kMinimumLength characters or more): a start, reset or time as
+                    // read, or a line of another code (Other)
+        Short,      // a reset, or a line of another code, of fewer characters: shown only
+        Unreadable, // a start's or a time's form that is short or does not read: told, nothing stored
+    };
+    What what = What::Noise;
+    QString text;
+    Message message; // what a Message reads as; for an Unreadable piece, the kind its code names
+};
+
+// Cuts a line given without its CR into its pieces. A message runs from where its form begins to
+// where the next one's begins after its read positions (or to the line's end): two messages run
+// together are two, and characters after the read positions belong to the message before them. A
+// start or time that is short or does not read is Unreadable up to the next form that reads. A
+// line without any form is one piece of another code.
+QVector<Piece> readLine(const QString& line);
 
 // The PC's commands, with their line end.
 inline QByteArray command(const char* twoChars)

@@ -43,6 +43,14 @@ frmDigitechMaster::LineFactory& lineFactory()
     return f;
 }
 
+// The events log's word on touches stored under "00:00.00", and on a link found again.
+const QString kTempiSenzaStart =
+    QStringLiteral("Tempi senza partenza dall'apertura della finestra: registrati con la partenza 00:00.00, che nessun "
+                   "elenco mostra; chiedere la ritrasmissione completa");
+const QString kCollegamentoRipreso =
+    QStringLiteral("Collegamento con il MASTER interrotto e ripristinato: i dati inviati nel frattempo arrivano solo "
+                   "con la ritrasmissione completa");
+
 // A lane or length as the events log writes it: a blank and the number, two blanks for none.
 QString numero(int n)
 {
@@ -202,6 +210,8 @@ void frmDigitechMaster::Form_Load()
     m_riconnetti = false;
     m_bloccoDetto = false;
     m_startNonRegistrato = false;
+    m_startVisto = false;
+    m_senzaStartDetto = false;
 
     statoEdit = QStringLiteral("LOADING");
     cboPorta->setCurrentText(QStringLiteral("COM1"));
@@ -292,6 +302,9 @@ void frmDigitechMaster::Timer1_Timer()
     if (!m_line->isOpen() && m_riconnetti) {
         apriPorta(false);
         aggiornaSpie();
+        // What the console sent while the link was down never arrived.
+        if (m_line->isOpen())
+            scriviEventi(kCollegamentoRipreso + kCrLf);
     }
     // Messages held back while another action's transaction was open.
     elaboraBuffer();
@@ -419,12 +432,17 @@ void frmDigitechMaster::elaboraBuffer()
         else if (bufferRicezione.front() == u'\n')
             bufferRicezione.remove(0, 1);
         // Noise glued in front of a message would hide its code: the message starts where its own
-        // form does, and the noise only shows in the monitor.
-        if (const qsizetype inizio = MasterProtocol::formStart(messaggio); inizio > 0) {
-            scriviMonitor(messaggio.left(inizio) + kCrLf);
-            messaggio.remove(0, inizio);
+        // form does, and the noise only shows in the monitor. Messages run together are handled
+        // one by one.
+        const QVector<MasterProtocol::Piece> pezzi = MasterProtocol::readLine(messaggio);
+        for (const MasterProtocol::Piece& pezzo : pezzi) {
+            if (pezzo.what == MasterProtocol::Piece::What::Noise) {
+                scriviMonitor(pezzo.text + kCrLf);
+                continue;
+            }
+            messaggio = pezzo.text;
+            elaboraMessaggio(pezzo);
         }
-        elaboraMessaggio();
     }
     if (lettura && !lettura->commit()) {
         lettura->rollback();
@@ -448,17 +466,35 @@ void frmDigitechMaster::elaboraBuffer()
     mostraLog();
 }
 
-void frmDigitechMaster::elaboraMessaggio()
+void frmDigitechMaster::elaboraMessaggio(const MasterProtocol::Piece& pezzo)
 {
-    // Too short, or longer than any message of the console: shown, nothing stored or sent.
-    if (messaggio.size() < MasterProtocol::kMinimumLength || messaggio.size() > MasterProtocol::kMaximumLength) {
+    using What = MasterProtocol::Piece::What;
+    // A reset, or a line of another code, too short to be a whole message: shown, nothing stored or
+    // sent. A start or a time that short is told below, so no touch is lost without a word.
+    if (pezzo.what == What::Short) {
         chiudiMessaggio();
         return;
     }
     if (m_eventi->size() > kMaxEventi)
         m_eventi->clear();
+    if (pezzo.what == What::Unreadable) {
+        scriviEventi(QStringLiteral("Dato non leggibile: ") + messaggio +
+                     QStringLiteral(", chiedere la ritrasmissione") + kCrLf);
+        if (pezzo.message.kind == MasterProtocol::Kind::Start) {
+            // The race's start is unknown: its touches go to no earlier start.
+            m_startNonRegistrato = true;
+            m_startInLettura = false;
+            m_startVisto = true;
+            startInCorso = true;
+        }
+        const bool intero = messaggio.size() >= MasterProtocol::kMinimumLength;
+        chiudiMessaggio();
+        if (intero)
+            inviaPolling();
+        return;
+    }
     Connection& meet = deOrvex::Manifestazione();
-    const MasterProtocol::Message m = MasterProtocol::parse(messaggio);
+    const MasterProtocol::Message& m = pezzo.message;
     QString error;
     auto registrato = [this] {
         m_registrati.append(messaggio);
@@ -468,6 +504,8 @@ void frmDigitechMaster::elaboraMessaggio()
     switch (m.kind) {
     case MasterProtocol::Kind::Start:
         timeStampCorrente = m.timeStamp;
+        m_startVisto = true;
+        m_senzaStartDetto = false;
         m_startNonRegistrato = !TimingRecords::recordStart(meet, m.timeStamp, {}, &error);
         m_startInLettura = !m_startNonRegistrato;
         if (!m_startNonRegistrato && registrato())
@@ -491,11 +529,18 @@ void frmDigitechMaster::elaboraMessaggio()
         return;
     case MasterProtocol::Kind::Time: {
         const TimingRecords::Touch t{m.tempo, m.corsia, m.vasca};
-        if (!m_startNonRegistrato && TimingRecords::addTime(meet, timeStampCorrente, t, &error) && registrato())
+        if (!m_startNonRegistrato && TimingRecords::addTime(meet, timeStampCorrente, t, &error) && registrato()) {
+            // Touches of a race whose start came before the window opened: stored under no start
+            // any list shows.
+            if (!m_startVisto && !m_senzaStartDetto) {
+                scriviEventi(kTempiSenzaStart + kCrLf);
+                m_senzaStartDetto = true;
+            }
             scriviEventi(QStringLiteral("  ") + numero(t.corsia) + QString(9, u' ') + numero(t.vasca) +
                          QString(14, u' ') + (t.tempo.isEmpty() ? QString(8, u' ') : t.tempo) + kCrLf);
-        else
+        } else {
             nonRegistrato();
+        }
         break;
     }
     case MasterProtocol::Kind::Other:

@@ -15,6 +15,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class SerialLine;
+namespace MasterProtocol {
+struct Piece;
+}
 
 // The serial link with the Digitech MASTER timing console: polls it, stores the starts, resets
 // and touch times it reports as timing records of the open meet, and shows the raw dialogue
@@ -83,7 +86,7 @@ private:
     void inviaPolling();
     void inviaComandoC();
     void elaboraBuffer();
-    void elaboraMessaggio();
+    void elaboraMessaggio(const MasterProtocol::Piece& pezzo);
     void chiudiMessaggio();
     void aggiornaSpie();
     void linkLost();
@@ -111,6 +114,9 @@ private:
     // of it sits where no window shows it, and a full retransmission brings it back whole.
     bool m_startNonRegistrato = false;
     bool m_startInLettura = false; // the read's transaction holds the current race's start
+    // A start has come since the window opened; touches before it were told once.
+    bool m_startVisto = false;
+    bool m_senzaStartDetto = false;
     // Messages whose record the read's transaction holds, in case it cannot be committed.
     QStringList m_registrati;
 };

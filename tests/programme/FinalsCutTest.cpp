@@ -107,7 +107,7 @@ protected:
         const double points[] = {9, 7, 6, 5, 4, 3, 2, 1};
         for (int p = 1; p <= 8; ++p)
             table.append({p, points[p - 1], points[p - 1] * 2});
-        Placings::calcolaPiazzamenti(*listed, table, false, false);
+        Placings::calcolaPiazzamenti(*listed, table, false, false, false);
         QStringList out;
         for (const ResultRow& r : *listed)
             out << QStringLiteral("%1 h%2 p%3").arg(r.tempo).arg(r.batteria).arg(r.piazzamento);
@@ -373,4 +373,34 @@ TEST_F(FinalsCut, AFinalGivenBByCambiaTutteSeedsTheFastestInFinaleA)
     EXPECT_EQ(rows(QStringLiteral("SELECT Batteria, COUNT(*), MIN(CodAtl), MAX(CodAtl) FROM Iscrizioni WHERE "
                                   "LivelloGara = 'Finali' GROUP BY Batteria")),
               (QStringList{"1|8|F01|F08", "2|8|F09|F16"}));
+}
+
+// Under manual timing the lists print tenths: two swimmers either side of the cut whose times print
+// alike are a tie, told with the time as printed; under automatic timing the hundredths part them.
+TEST_F(FinalsCut, UnderManualTimingATieAtTheCutIsOfTheTimesAsPrinted)
+{
+    addProgramme(QStringLiteral("S "));
+    QVector<HeatRow> heatRows = field();
+    heatRows.resize(12); // 00.30.01 to 00.30.12: nine in the first tenth
+    addHeatRows(heatRows);
+    EventKey target = kHeats;
+    target.livello = QStringLiteral("Finali");
+    const TextOrNumber saved = tipoCronometraggio;
+    for (const char* crono : {"A", "M"}) {
+        SCOPED_TRACE(crono);
+        tipoCronometraggio = TextOrNumber(QString::fromLatin1(crono));
+        const FinalsOutcome o = creaFinale(db(), kHeats, target, 8, true);
+        ASSERT_TRUE(o.error.isEmpty()) << o.error.toStdString();
+        EXPECT_EQ(finalists(), expected(heatRows, 8));
+        if (QLatin1String(crono) == QLatin1String("A")) {
+            EXPECT_EQ(o.notice(), QString());
+            continue;
+        }
+        EXPECT_EQ(o.tieTime, QStringLiteral("00.30.00"));
+        EXPECT_EQ(o.tiedIn.size(), 8);
+        EXPECT_EQ(o.tiedOut, QStringList{"COGNOMEF09 Nome"});
+        EXPECT_TRUE(o.notice().startsWith(QStringLiteral("Parità per l'ultimo posto con il tempo 00.30.00")))
+            << o.notice().toStdString();
+    }
+    tipoCronometraggio = saved;
 }

@@ -57,7 +57,7 @@ TEST(Placings, TiesShareTheFirstPlacingAndTheMeanOfTheirPlacingsPoints)
     };
     for (const Case& c : cases) {
         auto rows = rowsWithTimes(c.times);
-        Placings::calcolaPiazzamenti(rows, pts, false, false);
+        Placings::calcolaPiazzamenti(rows, pts, false, false, false);
         for (int i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i].piazzamento, c.placings[i]) << c.name << " row " << i;
             EXPECT_DOUBLE_EQ(rows[i].punteggio, c.points[i]) << c.name << " row " << i;
@@ -72,7 +72,7 @@ TEST(Placings, GroupsOfFiveOrMoreKeepAveragingOverTheWholeGroup)
     // placing 8 share (1+0+0)/3.
     auto rows = rowsWithTimes({"00.31.10", "00.31.50", "00.31.50", "00.31.50", "00.31.50", "00.31.50", "00.32.40",
                                "00.32.90", "00.32.90", "00.32.90", "99.99.99"});
-    Placings::calcolaPiazzamenti(rows, table({9, 7, 6, 5, 4, 3, 2, 1}), false, false);
+    Placings::calcolaPiazzamenti(rows, table({9, 7, 6, 5, 4, 3, 2, 1}), false, false, false);
     const int placings[] = {1, 2, 2, 2, 2, 2, 7, 8, 8, 8, 0};
     const double points[] = {9, 5, 5, 5, 5, 5, 2, 1.0 / 3, 1.0 / 3, 1.0 / 3, 0};
     for (int i = 0; i < rows.size(); ++i) {
@@ -84,7 +84,7 @@ TEST(Placings, GroupsOfFiveOrMoreKeepAveragingOverTheWholeGroup)
 TEST(Placings, RelaysTakeTheRelayPointsOfTheTable)
 {
     auto rows = rowsWithTimes({"02.00.00", "02.01.00"});
-    Placings::calcolaPiazzamenti(rows, table({10, 8}), true, false);
+    Placings::calcolaPiazzamenti(rows, table({10, 8}), true, false, false);
     EXPECT_DOUBLE_EQ(rows[0].punteggio, 20);
     EXPECT_DOUBLE_EQ(rows[1].punteggio, 16);
 }
@@ -106,7 +106,7 @@ TEST(Placings, LifesavingGivesAQuarterFromTheSeventeenthRowOrTheSixteenthTeamAnd
     times[17] = QStringLiteral("99.99.99"); // the 18th row has no time
     for (bool relay : {false, true}) {
         auto rows = rowsWithTimes(times);
-        Placings::calcolaPiazzamenti(rows, table({9, 7, 6, 5, 4, 3, 2, 1}), relay, true);
+        Placings::calcolaPiazzamenti(rows, table({9, 7, 6, 5, 4, 3, 2, 1}), relay, true, false);
         for (int i = 0; i < 20; ++i) {
             double expected = i < 8 ? (relay ? 2.0 : 1.0) * (i == 0 ? 9 : 8 - i) : 0.25;
             if (i == 17)
@@ -145,7 +145,7 @@ TEST(Placings, LifesavingTiesScoreAlike)
         for (int i = 1; i <= 20; ++i)
             times << QStringLiteral("00.%1.00").arg(30 + (i >= c.from && i < c.from + c.size ? c.from : i));
         auto rows = rowsWithTimes(times);
-        Placings::calcolaPiazzamenti(rows, c.pts, c.relay, true);
+        Placings::calcolaPiazzamenti(rows, c.pts, c.relay, true, false);
         for (int i = c.from - 1; i < c.from - 1 + c.size; ++i) {
             EXPECT_DOUBLE_EQ(rows[i].punteggio, c.each) << c.name << " row " << i + 1;
             EXPECT_EQ(rows[i].piazzamento, c.from) << c.name << " row " << i + 1;
@@ -174,7 +174,7 @@ TEST(Placings, TiedGroupsScoreAlikeAndPointsNeverRiseWithTheTime)
                         for (int i = 1; i <= 22; ++i)
                             times << QStringLiteral("00.%1.00").arg(30 + (i >= from && i < from + size ? from : i));
                         auto rows = rowsWithTimes(times);
-                        Placings::calcolaPiazzamenti(rows, *pts, relay, lifesaving);
+                        Placings::calcolaPiazzamenti(rows, *pts, relay, lifesaving, false);
                         for (int i = from; i < from - 1 + size; ++i)
                             EXPECT_DOUBLE_EQ(rows[i].punteggio, rows[from - 1].punteggio) << "row " << i + 1;
                         for (int i = 1; i < rows.size(); ++i)

@@ -345,7 +345,7 @@ TEST_F(ResultPrintTest, PerHeatHeadingWordsFollowTypeAndLevel)
     EXPECT_EQ(headings, expected);
 }
 
-TEST_F(ResultPrintTest, PerHeatManualTimingCutsAfterTheTieTest)
+TEST_F(ResultPrintTest, PerHeatManualTimingTiesTheTimesItPrintsAlike)
 {
     tipoCronometraggio = TextOrNumber(QStringLiteral("M"));
     options.fromOpenMeet();
@@ -357,7 +357,8 @@ TEST_F(ResultPrintTest, PerHeatManualTimingCutsAfterTheTieTest)
     const QStringList lines = doc->typedLines();
     const int a = lines.indexOf(QRegularExpression("^  1\\. corsia 0 ALFA.*   58\\.70$"));
     ASSERT_GE(a, 0) << lines.join("\n").toStdString();
-    EXPECT_TRUE(QRegularExpression("^  2\\. +0 BETA.*   58\\.70$").match(lines.value(a + 1)).hasMatch());
+    EXPECT_TRUE(QRegularExpression("^      +0 BETA.*   58\\.70$").match(lines.value(a + 1)).hasMatch())
+        << lines.value(a + 1).toStdString();
     EXPECT_EQ(value("SELECT COUNT(*) FROM Iscrizioni WHERE TempoConseguito IN ('00.58.71', '00.58.79')"), 2);
 }
 

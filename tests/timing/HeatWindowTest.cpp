@@ -548,7 +548,7 @@ TEST(HeatSheets, ArrivalNotesCountTheRowsWithAResultAndShareEqualResults)
          {},
          {"-  1 -", "-  2 -", "-  3 -", "-  4 -", "-  5 -", "-  6 -", "-  7 -", "-  8 -", "-  9 -", "-  10 -"}}};
     for (const Case& c : cases)
-        EXPECT_EQ(HeatSheets::arrivalNotes(c.results, c.notes), c.expected);
+        EXPECT_EQ(HeatSheets::arrivalNotes(c.results, c.notes, false), c.expected);
 }
 
 TEST(HeatSheets, ManualTimingPrintsTheTenth)

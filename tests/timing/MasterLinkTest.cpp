@@ -134,10 +134,35 @@ TEST_F(MasterLinkTest, LineNoiseNeverHidesAMessageNorMovesATouchToAnotherStart)
     for (const QString& line : eventLines())
         EXPECT_FALSE(line.contains(u'~')) << line.toStdString();
 
-    // A line longer than any message of the console is dropped whole: nothing stored or answered.
-    const QByteArray tooLong = startMessage("094000").left(25) + QByteArray(10, '~') + "\r\n";
-    EXPECT_EQ(say(tooLong, 1, 300), "");
+    // Characters after a message's read positions are no reason to drop it.
+    const QByteArray longer = startMessage("094000").left(25) + QByteArray(10, '~') + "\r\n";
+    EXPECT_EQ(say(longer, 4), "+d\r\n");
+    expected.append("Start|09:40.00|-|-|-|-");
     EXPECT_EQ(crono(), expected);
+}
+
+// The console's race on the wire with a damaged digit, a NUL for a digit, two times whose CR LF was
+// lost (the first of them cut too, or both whole) and noise before a CR: every touch is stored or
+// its characters are told in the events log.
+TEST_F(MasterLinkTest, EveryDamagedTouchOnTheWireIsStoredOrTold)
+{
+    openWindow();
+    console->read(2000, 4);
+    QByteArray nul = timeMessage(2, 1, "003120");
+    nul[15] = '\0';
+    const QByteArray wire = startMessage("203300") + timeMessage(1, 1, "002859") + "002 00513 0002O896       \r\n" +
+                            nul + timeMessage(4, 1, "003010").left(16) + timeMessage(5, 1, "003050").left(25) +
+                            timeMessage(6, 1, "003100").left(25) + "%&/()=?^\r\n" + resetMessage();
+    // Polls: the start, the touch, the damaged touch, the two whole ones, the reset (with its "+C").
+    const QByteArray answers = console->write(wire) ? console->read(3000, 4 * 6 + 4) : QByteArray();
+    EXPECT_EQ(answers.count("+d\r\n"), 6);
+    EXPECT_EQ(crono(),
+              (QStringList{"Start|20:33.00|-|-|-|-", "Tempo|20:33.00|00.28.59|1|1|-", "Tempo|20:33.00|00.30.50|5|1|-",
+                           "Tempo|20:33.00|00.31.00|6|1|-", "Reset|20:33.00|-|-|-|-"}));
+    EXPECT_EQ(eventLines().filter(QStringLiteral("Dato non leggibile")),
+              (QStringList{"Dato non leggibile: 002 00513 0002O896       , chiedere la ritrasmissione",
+                           "Dato non leggibile: 002 00513 0000320       , chiedere la ritrasmissione",
+                           "Dato non leggibile: 002 01025 000030, chiedere la ritrasmissione"}));
 }
 
 TEST_F(MasterLinkTest, AConsoleThatGoesAwayLeavesTheWindowUpAndComesBackAtATick)

@@ -181,12 +181,15 @@ TEST_F(MasterWindowTest, ShortMessagesAndUnknownCodesStoreNothing)
     EXPECT_EQ(sent(), kPoll);
     fake->feed("002 00773 0001234x       \r\n");
     EXPECT_EQ(sent(), kPoll);
-    // A number whose lane no integer holds is noise too: no row with a lane made up of it.
+    // A number with a letter among its digits: no row with a lane made up of it.
     fake->feed("002 01e794 00003702      \r\n");
     EXPECT_EQ(sent(), kPoll);
     EXPECT_TRUE(w().testoMonitor().contains("002 01e794 00003702      \r\n"));
     EXPECT_TRUE(crono().isEmpty());
-    EXPECT_TRUE(eventLines().isEmpty());
+    // The start and the times that do not read are told; the unknown code is not.
+    EXPECT_EQ(eventLines(), (QStringList{"Dato non leggibile: 104 00000 091530        , chiedere la ritrasmissione",
+                                         "Dato non leggibile: 002 00773 0001234x       , chiedere la ritrasmissione",
+                                         "Dato non leggibile: 002 01e794 00003702      , chiedere la ritrasmissione"}));
     // 25 characters: handled.
     fake->feed(kStart);
     EXPECT_EQ(crono().size(), 1);
@@ -667,4 +670,111 @@ TEST_F(MasterWindowTest, TheTouchesOfARaceWhoseStartWasRefusedAreNotStoredUntilT
         w().cmdEsci_Click();
         dialogs.clear();
     }
+}
+
+namespace {
+
+QString unreadable(const QString& text)
+{
+    return QStringLiteral("Dato non leggibile: ") + text + QStringLiteral(", chiedere la ritrasmissione");
+}
+
+} // namespace
+
+// Each line the line damaged after a start, as the window reads it: the touch stored, or its
+// characters told in the events log; a line of another code stays in the monitor.
+TEST_F(MasterWindowTest, EveryDamagedLineIsStoredOrToldInTheEventsLog)
+{
+    const QByteArray time = timeMessage(3, 5, "012345"), time2 = timeMessage(4, 1, "002317", "001");
+    QByteArray nulDigit = time, nulBlank = time, withBell = time;
+    nulDigit[14] = '\0';
+    nulBlank[20] = '\0';
+    withBell.insert(10, '\x07');
+    const QString row = kTimeRow, row2 = QStringLiteral("Tempo|09:15.30|00.23.17|4|1|-");
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        QStringList rows, told;
+        QByteArray polls;
+    } cases[] = {
+        {"clean", time, {row}, {}, kPoll},
+        {"damaged digit", "002 00773 0001234O       \r\n", {}, {unreadable("002 00773 0001234O       ")}, kPoll},
+        {"NUL for a digit", nulDigit, {}, {unreadable("002 00773 0001345       ")}, ""},
+        {"NUL for a blank", nulBlank, {}, {unreadable("002 00773 00012345      ")}, ""},
+        {"two run together", time.left(25) + time2, {row, row2}, {}, kPoll + kPoll},
+        {"the first cut, then a whole one", time.left(16) + time2, {row2}, {unreadable("002 00773 000123")}, kPoll},
+        {"noise before the CR", time.left(25) + "%&/()=?^\r\n", {row}, {}, kPoll},
+        {"noise in front", "~~~" + time, {row}, {}, kPoll},
+        {"a junk byte inside", withBell, {row}, {}, kPoll},
+        {"another code", "105 00000 091530         \r\n", {}, {}, kPoll},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        useFake();
+        openWindow();
+        deOrvex::Manifestazione().execute(QStringLiteral("DELETE FROM Crono"));
+        fake->feed(kStart);
+        const qsizetype logged = eventLines().size();
+        sent();
+        fake->feed(c.bytes);
+        EXPECT_EQ(crono(), QStringList{kStartRow} + c.rows);
+        EXPECT_EQ(eventLines().mid(logged).filter(QStringLiteral("Dato non")), c.told);
+        EXPECT_EQ(eventLines().mid(logged).size(), c.rows.size() + c.told.size());
+        EXPECT_EQ(sent(), c.polls);
+        w().cmdEsci_Click();
+    }
+}
+
+// A start that cannot be read is told, and the touches and the reset after it are logged as not
+// stored instead of joining the start before it; the next start that reads is stored with its touches.
+TEST_F(MasterWindowTest, TouchesAfterAnUnreadableStartJoinNoEarlierStart)
+{
+    useFake();
+    openWindow();
+    fake->feed(kStart);
+    fake->feed(kTime);
+    sent();
+    fake->feed("104 00000 09O530         \r\n");
+    fake->feed(kTime2);
+    fake->feed(kReset);
+    EXPECT_EQ(crono(), (QStringList{kStartRow, kTimeRow}));
+    EXPECT_EQ(eventLines().mid(eventLines().size() - 3),
+              (QStringList{unreadable("104 00000 09O530         "), notStored(kTime2), notStored(kReset)}));
+    // Its reset still ends the race at the console.
+    EXPECT_EQ(sent(), "+d\r\n+d\r\n+C\r\n+d\r\n");
+    fake->feed(kStart2);
+    fake->feed(kTime3);
+    EXPECT_EQ(crono().mid(2), (QStringList{"Start|09:30.00|-|-|-|-", "Tempo|09:30.00|00.31.00|2|1|-"}));
+}
+
+// Touches stored under no start since the window opened, which no list of starts shows, and a link
+// lost and found again, are both told in the events log.
+TEST_F(MasterWindowTest, TouchesWithoutAStartAndALinkFoundAgainAreToldInTheEventsLog)
+{
+    const QString noStart = QStringLiteral("Tempi senza partenza dall'apertura della finestra: registrati con la "
+                                           "partenza 00:00.00, che nessun elenco mostra; chiedere la ritrasmissione "
+                                           "completa");
+    useFake();
+    openWindow();
+    fake->feed(kTime);
+    fake->feed(kTime2);
+    EXPECT_EQ(crono(), (QStringList{"Tempo|00:00.00|01.23.45|3|5|-", "Tempo|00:00.00|00.30.00|1|1|-"}));
+    EXPECT_EQ(eventLines(),
+              (QStringList{noStart, "   3          5              01.23.45", "   1          1              00.30.00"}));
+    fake->feed(kStart);
+    fake->feed(kTime);
+    EXPECT_EQ(eventLines().filter(noStart).size(), 1);
+
+    fake->unplug();
+    EXPECT_EQ(eventLines().size(), 9);
+    w().Timer1_Timer();
+    EXPECT_EQ(eventLines().last(),
+              QStringLiteral("Collegamento con il MASTER interrotto e ripristinato: i dati "
+                             "inviati nel frattempo arrivano solo con la ritrasmissione completa"));
+    EXPECT_EQ(eventLines().size(), 10);
+    // A tick on a link that stayed up says nothing.
+    w().Timer1_Timer();
+    EXPECT_EQ(eventLines().size(), 10);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
 }
