@@ -5,7 +5,7 @@
 
 namespace {
 
-std::function<Progress&()> g_open;
+std::function<Progress&(QWidget*)> g_open;
 std::function<void()> g_close;
 
 } // namespace
@@ -17,7 +17,7 @@ JobInProgress::JobInProgress(QWidget* window, const QString& caption) : m_window
         m_wasEnabled = m_window->isEnabled();
         m_window->setEnabled(false);
     }
-    m_progress = g_open ? &g_open() : &m_none;
+    m_progress = g_open ? &g_open(m_window) : &m_none;
     m_progress->setCaption(caption);
     m_progress->setValue(0);
 }
@@ -31,7 +31,7 @@ JobInProgress::~JobInProgress()
     QApplication::restoreOverrideCursor();
 }
 
-void JobInProgress::setWindow(std::function<Progress&()> open, std::function<void()> close)
+void JobInProgress::setWindow(std::function<Progress&(QWidget*)> open, std::function<void()> close)
 {
     g_open = std::move(open);
     g_close = std::move(close);

@@ -38,8 +38,9 @@ public:
     JobInProgress& operator=(const JobInProgress&) = delete;
     Progress& progress() { return *m_progress; }
 
-    // `open` shows the window afresh and gives it; `close` closes it.
-    static void setWindow(std::function<Progress&()> open, std::function<void()> close);
+    // `open` shows the window afresh in front of the window that started the job (its argument,
+    // none for a job of the program's own windows) and gives it; `close` closes it.
+    static void setWindow(std::function<Progress&(QWidget* startedIn)> open, std::function<void()> close);
 
 private:
     QWidget* m_window = nullptr;

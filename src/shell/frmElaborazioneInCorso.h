@@ -2,6 +2,7 @@
 
 #include "platform/Progress.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -15,8 +16,10 @@ class frmElaborazioneInCorso : public QWidget, public Progress
 public:
     static frmElaborazioneInCorso& instance();
 
-    // Opens the window afresh: empty caption, bar at 0.
-    void begin();
+    // Opens the window afresh: empty caption, bar at 0. A job started in a window of its own,
+    // outside the main window (a document's window, a report's preview), shows it in front of
+    // that window, as a tool window of it; any other job in the main window's work area.
+    void begin(QWidget* startedIn = nullptr);
     void setCaption(const QString& caption) override;
     void setValue(int percent) override;
     // Closes the window at the end of the job.
@@ -30,5 +33,12 @@ protected:
 
 private:
     frmElaborazioneInCorso();
+    void showInWorkArea();
+    void showInFrontOf(QWidget* window);
     void yieldToEvents();
+
+    // The window of its own the job runs in, given back the front at the end.
+    QPointer<QWidget> m_over;
+    // Where the window stands in the work area.
+    QPoint m_place;
 };

@@ -6,6 +6,7 @@
 #include "shell/Globals.h"
 #include "shell/Startup.h"
 #include "shell/Wiring.h"
+#include "shell/WorkArea.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -55,6 +56,7 @@ frmMain::frmMain()
     m_mdi->setObjectName(QStringLiteral("mdiArea"));
     m_mdi->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(m_mdi);
+    WorkArea::attach(m_mdi);
     m_sbStato = new StatusPanels(2, this);
     m_sbStato->setObjectName(QStringLiteral("sbStato"));
     setStatusBar(m_sbStato);
@@ -230,9 +232,13 @@ void frmMain::showChild(QWidget* w)
         sub = m_mdi->addSubWindow(w);
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
     }
+    const bool opening = !sub->isVisible();
     ControlPlaces::keep(w);
     sub->show();
     w->show();
+    // A window opens inside the work area; one already open stays where the operator put it.
+    if (opening)
+        WorkArea::place(sub);
     m_mdi->setActiveSubWindow(sub);
     sub->raise();
 }
@@ -250,8 +256,7 @@ void frmMain::fixFrame(QWidget* w, Qt::WindowFlags boxes, std::optional<QPoint> 
         return;
     sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | boxes);
     sub->adjustSize();
-    if (place)
-        sub->move(*place);
+    WorkArea::place(sub, place);
     sub->show();
 }
 

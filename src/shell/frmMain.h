@@ -41,8 +41,9 @@ public:
     // The same for a window with a fixed border and only a close box (fixFrame).
     void showFixedChild(QWidget* w, std::optional<QPoint> place = std::nullopt);
     // Gives the frame of child window `w` a fixed border and only the title-bar `boxes`, fits it
-    // to the window and moves it to `place` (client coordinates) - once: a frame already fixed
-    // stays where the operator put it. Nothing for a window that is not a child.
+    // to the window and moves it to `place` (client coordinates), or less far where the window
+    // would reach past the work area (WorkArea::place) - once: a frame already fixed stays where
+    // the operator put it. Nothing for a window that is not a child.
     static void fixFrame(QWidget* w, Qt::WindowFlags boxes, std::optional<QPoint> place = std::nullopt);
     // Closes a child window together with its frame (a closed child leaves no empty frame);
     // false when the child refused to close.

@@ -12,6 +12,7 @@
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "shell/frmElaborazioneInCorso.h"
+#include "shell/WorkArea.h"
 #include "shell/frmMain.h"
 
 #include <QCloseEvent>
@@ -116,7 +117,7 @@ void frmSelManif::mostra()
         // Fixed size, close box only.
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         if (!wasOpen)
-            sub->move(67, 67); // 1000 twips from the left and the top of the work area
+            WorkArea::place(sub, QPoint(67, 67)); // 1000 twips from the left and the top of the work area
         sub->show();
     }
 }

@@ -43,8 +43,8 @@ void wireStartListMenus(frmMain& m)
     DocumentWindow::setSaveFolderSource([] { return dirManifestazioni.toText(); });
     // A document's own window prints and saves long documents under the program's progress window.
     JobInProgress::setWindow(
-        []() -> Progress& {
-            frmElaborazioneInCorso::instance().begin();
+        [](QWidget* startedIn) -> Progress& {
+            frmElaborazioneInCorso::instance().begin(startedIn);
             return frmElaborazioneInCorso::instance();
         },
         [] { frmElaborazioneInCorso::instance().end(); });

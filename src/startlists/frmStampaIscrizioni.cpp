@@ -10,6 +10,7 @@
 #include "shell/Globals.h"
 #include "shell/deOrvex.h"
 #include "startlists/StartListQueries.h"
+#include "shell/WorkArea.h"
 #include "shell/frmMain.h"
 #include "startlists/EntryPrints.h"
 
@@ -81,7 +82,7 @@ void frmStampaIscrizioni::mostra()
     frmMain::instance().showChild(&w);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w.parentWidget())) {
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        sub->move(kPlace);
+        WorkArea::place(sub, kPlace);
         sub->show();
     }
 }

@@ -10,6 +10,7 @@
 #include "shell/ResultRule.h"
 #include "shell/SwimTimes.h"
 #include "shell/deOrvex.h"
+#include "shell/WorkArea.h"
 #include "shell/frmMain.h"
 #include "timing/frmGrafica.h"
 
@@ -97,7 +98,7 @@ void frmControlloGrafica::mostra()
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         sub->adjustSize();
         sub->setFixedSize(sub->size());
-        sub->move(px(400), px(8700));
+        WorkArea::place(sub, QPoint(px(400), px(8700)));
         sub->show();
     }
     w.activateWindow();

@@ -9,6 +9,7 @@
 #include "shell/Globals.h"
 #include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
+#include "shell/WorkArea.h"
 #include "shell/frmMain.h"
 #include "timing/ModuloPc.h"
 #include "timing/TimingRecords.h"
@@ -126,7 +127,7 @@ void frmRilevazioneTempi::mostra()
         sub->setAttribute(Qt::WA_DeleteOnClose, true);
         sub->adjustSize();
         sub->setFixedSize(sub->size());
-        sub->move(sub->x(), 8000 / 15);
+        WorkArea::place(sub, QPoint(sub->x(), 8000 / 15));
         sub->show();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "shell/deOrvex.h"
+#include "shell/WorkArea.h"
 #include "shell/frmMain.h"
 
 #include <QMdiSubWindow>
@@ -14,7 +15,7 @@ void showChild(QWidget* w, bool wasOpen, QPoint place)
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
         if (!wasOpen)
-            sub->move(place);
+            WorkArea::place(sub, place);
         sub->show();
     }
 }

@@ -293,7 +293,7 @@ TEST_F(BandedReportTest, ThePreviewsPagesAreMadeWithTheProgressWindowOpen)
     RecordedProgress progress;
     int opened = 0, closed = 0;
     JobInProgress::setWindow(
-        [&]() -> Progress& {
+        [&](QWidget*) -> Progress& {
             ++opened;
             return progress;
         },
