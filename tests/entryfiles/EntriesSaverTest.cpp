@@ -3,7 +3,9 @@
 #include "entryfiles/EntriesFileReader.h"
 #include "entryfiles/EntriesSaver.h"
 #include "entryfiles/WorkTable.h"
+#include "platform/AnsiText.h"
 #include "platform/Database.h"
+#include "registry/RegistryImport.h"
 #include "shell/ResultRule.h"
 #include "shell/deOrvex.h"
 #include "support/TempStartup.h"
@@ -269,6 +271,37 @@ TEST_F(Saver, FileCodeFindsTheAthleteHeldWithOtherZeros)
         EXPECT_EQ(text("SELECT group_concat(CodAtl, ' ') FROM Iscrizioni"),
                   QString::fromUtf8(c.held) + u' ' + QString::fromUtf8(c.held));
         EXPECT_EQ(text("SELECT CodAtl FROM Atleti WHERE Cognome = 'ROSSI'"), QString::fromUtf8(c.held));
+    }
+}
+
+// A registry issue, an entries file naming the swimmers, the next issue, for codes of four to
+// seven digits: one athlete row per swimmer throughout, and every entry keeps its athlete.
+TEST_F(Saver, RegistryThenFileThenRegistryGiveOneAthletePerSwimmer)
+{
+    const QStringList codes{"1234", "12345", "123456", "1234567"};
+    QStringList registry{QStringLiteral("CODICE;COGNOME;NOME;SESSO;ANNO;;;CAT;SOC;NOMESOC;;;SOC2;NOMESOC2;;;")};
+    QStringList file;
+    for (const QString& code : codes) {
+        registry << code + QStringLiteral(";ROSSI;mario;M;2012;;;R;1234;NUOTO CLUB;;;;;;;");
+        file << line(with(individual(), {{7, code}}));
+    }
+    const QString path = startup.file(QStringLiteral("anagrafe.lsq"));
+    ASSERT_TRUE(AnsiText::writeLines(path, registry));
+    for (int issue = 0; issue < 2; ++issue) {
+        const auto imported = RegistryImport(db()).run(path, nullptr);
+        ASSERT_TRUE(imported.changed()) << imported.message.toStdString();
+        EXPECT_EQ(imported.message, QStringLiteral("Operazione completata 4"));
+        if (issue == 0) {
+            load(file);
+            const auto o = EntriesSaver::save(db(), false);
+            ASSERT_TRUE(o.ok) << o.error.toStdString();
+            EXPECT_EQ(o.saved, 4);
+        }
+        EXPECT_EQ(count("SELECT count(*) FROM Atleti"), 4);
+        EXPECT_EQ(text("SELECT group_concat(CodAtl, ' ') FROM (SELECT CodAtl FROM Atleti ORDER BY CodAtl)"),
+                  "001234 012345 123456 1234567");
+        EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni WHERE CodAtl NOT IN (SELECT CodAtl FROM Atleti)"), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 4);
     }
 }
 
