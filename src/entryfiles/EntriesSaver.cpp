@@ -4,6 +4,8 @@
 #include "platform/Database.h"
 #include "platform/Numbers.h"
 #include "platform/PlainText.h"
+#include "registry/AthleteQueries.h"
+#include "shell/ResultRule.h"
 
 #include <QSet>
 #include <QVariantList>
@@ -45,22 +47,40 @@ class Writer
 public:
     explicit Writer(Connection& db) : m_db(db) {}
 
-    // Writes one row; false on a database error. inserted says whether the entry was added.
-    bool saveRow(const WorkRow& r, bool* inserted);
+    struct RowOutcome
+    {
+        bool inserted = false;   // the entry was added
+        bool resultKept = false; // the updated entry holds a result, which stays
+        QString notHeld;         // why the row was not saved (an athlete code the meet holds twice)
+    };
+
+    // Writes one row; false on a database error.
+    bool saveRow(const WorkRow& r, RowOutcome* out);
 
 private:
+    bool asHeld(QString* code, QString* notHeld);
+    bool holdsResult(qint64 id, bool* ok);
     bool club(const WorkRow& r);
     bool athlete(const QString& code, const QString& cognome, const QString& nome, const QString& sesso,
                  const QString& anno, const QString& codSoc, const QString& categoria, const QString& dataNascita);
     qint64 findEntry(const WorkRow& r, bool* ok);
     qint64 findUnnumberedTeam(const WorkRow& r, bool* ok);
-    bool writeEntry(const WorkRow& r, qint64 id);
+    bool writeEntry(const WorkRow& r, qint64 id, bool keepResult);
     // The lowest ID the query finds, 0 for none; false in *ok on a database error.
     qint64 lookup(const QString& sql, const QVariantList& params, bool* ok);
 
     Connection& m_db;
     QSet<qint64> m_teamsWritten; // relay teams this save has added or updated
 };
+
+// The columns naming a team's swimmers: a team holding a result keeps them.
+const QStringList& swimmerColumns()
+{
+    static const QStringList columns{QStringLiteral("CodAtl"), QStringLiteral("CodAtl1"), QStringLiteral("CodAtl2"),
+                                     QStringLiteral("CodAtl3"), QStringLiteral("Staff1"),  QStringLiteral("Staff2"),
+                                     QStringLiteral("Staff3"),  QStringLiteral("Staff4")};
+    return columns;
+}
 
 // A team's swimmers as a set: the codes it names, in any order of legs.
 QStringList swimmerSet(QStringList codes)
@@ -168,7 +188,7 @@ qint64 Writer::findUnnumberedTeam(const WorkRow& r, bool* ok)
     return withoutSwimmers;
 }
 
-bool Writer::writeEntry(const WorkRow& r, qint64 id)
+bool Writer::writeEntry(const WorkRow& r, qint64 id, bool keepResult)
 {
     QString time = r.tempoIscrizione.value_or(QString());
     QString shown;
@@ -214,19 +234,71 @@ bool Writer::writeEntry(const WorkRow& r, qint64 id)
         sql = QStringLiteral("INSERT INTO Iscrizioni (") + columns +
               QStringLiteral(", TempoConseguito, temposqual) VALUES (") + marks + QStringLiteral("'', '')");
     } else {
-        // An updated entry keeps its heat, lane, order, note, placing, points and splits, but
-        // its old result no longer belongs to the new entry time.
+        // An updated entry keeps its heat, lane, order, note, placing, points and splits. A file
+        // carries entry data, never a result: a result it holds stays, with its disqualification
+        // time, and a team keeps the four who swam it whatever the line names. An entry without
+        // one leaves no leftover of a past one.
         sql = QStringLiteral("UPDATE Iscrizioni SET ");
         for (int i = 0; i < names.size(); ++i)
-            sql += names[i] + QStringLiteral(" = ?%1, ").arg(i + 1);
-        sql += QStringLiteral("TempoConseguito = '', temposqual = '' WHERE ID = ?%1").arg(names.size() + 1);
+            if (!keepResult || !swimmerColumns().contains(names[i]))
+                sql += names[i] + QStringLiteral(" = ?%1, ").arg(i + 1);
+        if (!keepResult)
+            sql += QStringLiteral("TempoConseguito = '', temposqual = '', ");
+        sql.chop(2);
+        sql += QStringLiteral(" WHERE ID = ?%1").arg(names.size() + 1);
         v << id;
     }
     return m_db.execute(sql, v) == 1;
 }
 
-bool Writer::saveRow(const WorkRow& r, bool* inserted)
+// An athlete code of the file as the meet holds it, leading zeros aside: the registry import
+// stores six digits where the file writes seven, and one swimmer is one athlete row. A number
+// the meet holds in two forms is not guessed: the row is not saved and the log says why.
+bool Writer::asHeld(QString* code, QString* notHeld)
 {
+    if (code->isEmpty())
+        return true;
+    const AthleteQueries::HeldCode held = AthleteQueries::codeAsHeld(m_db, *code);
+    switch (held.verdict) {
+    case AthleteQueries::HeldCode::Verdict::Held:
+        *code = held.code;
+        return true;
+    case AthleteQueries::HeldCode::Verdict::None:
+        return true;
+    case AthleteQueries::HeldCode::Verdict::Ambiguous:
+        if (notHeld->isEmpty())
+            *notHeld = QStringLiteral("più atleti hanno il codice ") + *code + QStringLiteral(" con altri zeri davanti");
+        return true;
+    case AthleteQueries::HeldCode::Verdict::Unreadable:
+        break;
+    }
+    if (m_db.lastError().isEmpty())
+        m_db.setError(QStringLiteral("impossibile leggere gli atleti"));
+    return false;
+}
+
+// Whether the entry holds a result, read by the one rule of results.
+bool Writer::holdsResult(qint64 id, bool* ok)
+{
+    Recordset row(QString(), &m_db);
+    *ok = row.open(QStringLiteral("SELECT TempoConseguito, Note FROM Iscrizioni WHERE ID = ?1"), {id});
+    if (!*ok) {
+        m_db.setError(row.lastError());
+        return false;
+    }
+    return row.recordCount() > 0 && ResultRule::holdsResult(row.valueAt(0, 0), row.valueAt(0, 1));
+}
+
+bool Writer::saveRow(const WorkRow& line, RowOutcome* out)
+{
+    WorkRow r = line;
+    if (!asHeld(&r.codAtl, &out->notHeld))
+        return false;
+    for (auto& m : r.members)
+        if (!asHeld(&m.codAtl, &out->notHeld))
+            return false;
+    if (!out->notHeld.isEmpty())
+        return true;
     if (!club(r))
         return false;
     if (!r.relay()) {
@@ -242,8 +314,9 @@ bool Writer::saveRow(const WorkRow& r, bool* inserted)
     const qint64 id = findEntry(r, &ok);
     if (!ok)
         return false;
-    *inserted = id == 0;
-    if (!writeEntry(r, id))
+    out->inserted = id == 0;
+    out->resultKept = id != 0 && holdsResult(id, &ok);
+    if (!ok || !writeEntry(r, id, out->resultKept))
         return false;
     if (r.relay())
         m_teamsWritten.insert(id != 0 ? id : m_db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong());
@@ -252,11 +325,19 @@ bool Writer::saveRow(const WorkRow& r, bool* inserted)
 
 } // namespace
 
-QString EntriesSaver::logLine(int rowNumber, const QString& cognome, const QString& nome, bool inserted)
+QString EntriesSaver::logLine(int rowNumber, const QString& cognome, const QString& nome, bool inserted,
+                              bool resultKept)
+{
+    return outcomeLine(rowNumber, cognome, nome,
+                       inserted     ? QStringLiteral("inserita")
+                       : resultKept ? QStringLiteral("aggiornata, risultato mantenuto")
+                                    : QStringLiteral("aggiornata"));
+}
+
+QString EntriesSaver::outcomeLine(int rowNumber, const QString& cognome, const QString& nome, const QString& outcome)
 {
     const QString name = PlainText::padShown(cognome + u' ' + nome, 30);
-    return QStringLiteral("%1").arg(rowNumber, 6) + u' ' + name + QStringLiteral("  ") +
-           (inserted ? QStringLiteral("   inserita") : QStringLiteral("   aggiornata"));
+    return QStringLiteral("%1").arg(rowNumber, 6) + u' ' + name + QStringLiteral("     ") + outcome;
 }
 
 QString EntriesSaver::countCaption(int saved)
@@ -302,6 +383,7 @@ EntriesSaver::Outcome EntriesSaver::save(Connection& db, const QVector<WorkRow>&
         out.error = db.lastError();
         out.saved = 0;
         out.logLines.clear();
+        out.notSaved.clear();
         return out;
     };
     Transaction tx(db);
@@ -313,11 +395,16 @@ EntriesSaver::Outcome EntriesSaver::save(Connection& db, const QVector<WorkRow>&
     out.logLines.reserve(rows.size());
     int rowNumber = 1;
     for (const WorkRow& r : rows) {
-        bool inserted = false;
-        if (!w.saveRow(r, &inserted))
+        Writer::RowOutcome row;
+        if (!w.saveRow(r, &row))
             return failed();
-        ++out.saved;
-        out.logLines.append(logLine(rowNumber, r.cognome, r.nome, inserted));
+        if (!row.notHeld.isEmpty()) {
+            out.notSaved.append(
+                outcomeLine(rowNumber, r.cognome, r.nome, QStringLiteral("non salvata: ") + row.notHeld));
+        } else {
+            ++out.saved;
+            out.logLines.append(logLine(rowNumber, r.cognome, r.nome, row.inserted, row.resultKept));
+        }
         ++rowNumber;
     }
     if (!tx.commit())

@@ -21,8 +21,9 @@ public:
         bool ok = false;
         QString error;        // why the save failed; nothing was written then
         bool stale = false;   // the work table is no longer the one its operator loaded
-        int saved = 0;        // entries added or updated
-        QStringList logLines; // one line per row, as the import log lists them
+        int saved = 0;        // entries added or updated (a row whose athlete code is held twice is not)
+        QStringList logLines; // one line per saved row, as the import log lists them
+        QStringList notSaved; // one line per row not saved, with why
     };
 
     // Saves the work table's rows in line order; replaceExisting first deletes every entry. With
@@ -34,8 +35,11 @@ public:
     static Outcome save(Connection& db, const QVector<WorkRow>& rows, bool replaceExisting);
 
     // The log line of a saved row: its number right-aligned in six, the name cut and padded to
-    // thirty, and whether the entry was added or updated.
-    static QString logLine(int rowNumber, const QString& cognome, const QString& nome, bool inserted);
+    // thirty, and whether the entry was added or updated (and then whether its result stayed).
+    static QString logLine(int rowNumber, const QString& cognome, const QString& nome, bool inserted,
+                           bool resultKept = false);
+    // The log line of a row with the given outcome text.
+    static QString outcomeLine(int rowNumber, const QString& cognome, const QString& nome, const QString& outcome);
     // "Inserite n. " with the count in its leading-blank form and " iscrizioni".
     static QString countCaption(int saved);
 };

@@ -291,7 +291,7 @@ void frmIscrizioniDaFile::cmdSalva_Click()
 
     frmLogIscrizioni& log = frmLogIscrizioni::instance();
     frmLogIscrizioni::impostaRighe(log.txtLogOK, outcome.logLines);
-    log.txtLogKO->clear();
+    frmLogIscrizioni::impostaRighe(log.txtLogKO, outcome.notSaved);
     log.lblLog1->setText(EntriesSaver::countCaption(outcome.saved));
     log.mostra();
 }

@@ -85,43 +85,74 @@ QVector<Athlete> athletesOfClub(Connection& c, const QString& codSoc, const QStr
 // The widest code a window or a file gives: seven characters.
 constexpr qsizetype kCodeWidthMax = 7;
 
+QString codeNumber(const QString& code)
+{
+    qsizetype zeros = 0;
+    while (zeros < code.size() && code[zeros] == u'0')
+        ++zeros;
+    return zeros == code.size() ? QStringLiteral("0") : code.mid(zeros);
+}
+
+HeldCode codeAmong(const QString& typed, const QStringList& formsHeld)
+{
+    HeldCode h;
+    if (typed.isEmpty() || formsHeld.isEmpty())
+        return h;
+    // The exact code first; otherwise the one code of the same number, never one of two.
+    if (formsHeld.contains(typed) || formsHeld.size() == 1 ||
+        std::all_of(formsHeld.begin(), formsHeld.end(), [&](const QString& f) { return f == formsHeld.first(); })) {
+        h.verdict = HeldCode::Verdict::Held;
+        h.code = formsHeld.contains(typed) ? typed : formsHeld.first();
+        return h;
+    }
+    h.verdict = HeldCode::Verdict::Ambiguous;
+    return h;
+}
+
+namespace {
+
+// The forms a code's number takes with leading zeros, the code itself first, up to the seven
+// characters of a code (longer when the code was typed longer): asked by value, so the index on
+// the code answers instead of a scan of every athlete for each code looked up.
+QVariantList numberForms(const QString& code)
+{
+    QVariantList forms{code};
+    const qsizetype widest = std::max<qsizetype>(kCodeWidthMax, code.size());
+    for (QString form = codeNumber(code); form.size() <= widest; form.prepend(u'0'))
+        if (form != code)
+            forms.append(form);
+    return forms;
+}
+
+// "?1, ?2, ..." for the forms.
+QString marksFor(const QVariantList& forms, int first = 1)
+{
+    QString marks;
+    for (qsizetype i = 0; i < forms.size(); ++i)
+        marks += (i ? QStringLiteral(", ?") : QStringLiteral("?")) + QString::number(first + i);
+    return marks;
+}
+
+} // namespace
+
 HeldCode codeAsHeld(Connection& c, const QString& typed)
 {
     HeldCode h;
     if (typed.isEmpty())
         return h;
-    QString number = typed;
-    while (number.startsWith(u'0'))
-        number.remove(0, 1);
-    // The forms the same number takes with leading zeros, up to the seven characters of a code
-    // (longer when the code was typed longer): asked by value, so the index on the code answers
-    // instead of a scan of every athlete for each code looked up.
-    QVariantList forms{typed};
-    const qsizetype widest = std::max<qsizetype>(kCodeWidthMax, typed.size());
-    for (QString form = number.isEmpty() ? QStringLiteral("0") : number; form.size() <= widest;
-         form.prepend(u'0'))
-        if (form != typed)
-            forms.append(form);
-    QString marks = QStringLiteral("?1");
-    for (qsizetype i = 2; i <= forms.size(); ++i)
-        marks += QStringLiteral(", ?") + QString::number(i);
+    const QVariantList forms = numberForms(typed);
     Recordset r(QString(), &c);
-    // The exact code sorts first; otherwise every distinct code of the same number.
-    if (!r.open(QStringLiteral("SELECT DISTINCT CodAtl, CodAtl = ?1 AS Exact FROM Atleti WHERE CodAtl IN (") + marks +
-                    QStringLiteral(") ORDER BY Exact DESC, CodAtl"),
+    if (!r.open(QStringLiteral("SELECT DISTINCT CodAtl FROM Atleti WHERE CodAtl IN (") + marksFor(forms) +
+                    QStringLiteral(")"),
                 forms)) {
         h.verdict = HeldCode::Verdict::Unreadable;
         return h;
     }
-    if (r.recordCount() == 0)
-        return h;
-    if (r.valueAt(0, 1).toInt() == 1 || r.recordCount() == 1) {
-        h.verdict = HeldCode::Verdict::Held;
-        h.code = r.valueAt(0, 0).toString();
-        return h;
-    }
-    h.verdict = HeldCode::Verdict::Ambiguous;
-    return h;
+    QStringList held;
+    for (int row = 0; row < r.recordCount(); ++row)
+        held.append(r.valueAt(row, 0).toString());
+    held.sort();
+    return codeAmong(typed, held);
 }
 
 QString notHeldMessage(const HeldCode& h, const QString& what, const QString& typed)
@@ -146,8 +177,13 @@ bool codeExists(Connection& c, const QString& codAtl)
 
 std::optional<bool> codeTaken(Connection& c, const QString& codAtl, qint64 exceptId)
 {
-    const QVariant n =
-        c.scalar(QStringLiteral("SELECT count(*) FROM Atleti WHERE CodAtl = ? AND ID <> ?"), {codAtl, exceptId});
+    // The same number with other leading zeros is the same swimmer: taken as well.
+    QVariantList params{exceptId};
+    const QVariantList forms = numberForms(codAtl);
+    params += forms;
+    const QVariant n = c.scalar(QStringLiteral("SELECT count(*) FROM Atleti WHERE ID <> ?1 AND CodAtl IN (") +
+                                    marksFor(forms, 2) + u')',
+                                params);
     if (n.isNull())
         return std::nullopt;
     return n.toInt() > 0;
@@ -155,6 +191,21 @@ std::optional<bool> codeTaken(Connection& c, const QString& codAtl, qint64 excep
 
 qint64 addAthlete(Connection& c, const NewAthlete& a)
 {
+    // One swimmer, one row: a number the meet already holds with other leading zeros is never
+    // added again (every window that adds an athlete goes through here).
+    if (!a.codAtl.isEmpty()) {
+        const HeldCode held = codeAsHeld(c, a.codAtl);
+        if (held.verdict == HeldCode::Verdict::Unreadable)
+            return 0;
+        if ((held.verdict == HeldCode::Verdict::Held && held.code != a.codAtl) ||
+            held.verdict == HeldCode::Verdict::Ambiguous) {
+            c.setError(held.verdict == HeldCode::Verdict::Held
+                           ? QStringLiteral("l'atleta ") + a.codAtl + QStringLiteral(" è già presente con il codice ") +
+                                 held.code
+                           : notHeldMessage(held, QStringLiteral("Atleta ") + a.codAtl, a.codAtl));
+            return 0;
+        }
+    }
     const int n = c.execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, Anno, CodSoc, "
                                            "DataNascita, Categoria, CategoriaKtl) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                             {a.codAtl, a.cognome, a.nome, a.sesso, a.anno, a.codSoc, a.dataNascita, a.categoria,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <QtGlobal>
@@ -66,17 +67,24 @@ struct HeldCode
     QString code; // Held: the code as the meet holds it
 };
 HeldCode codeAsHeld(Connection& c, const QString& typed);
+// The same rule over the codes the caller has read (every form of the typed code's number it
+// holds), for a job that looks up many codes at once.
+HeldCode codeAmong(const QString& typed, const QStringList& formsHeld);
+// A code's number: the code without its leading zeros ("0" for a code of zeros only).
+QString codeNumber(const QString& code);
 // The operator's word for a code that is not held (None, Ambiguous, Unreadable), naming `what`.
 QString notHeldMessage(const HeldCode& h, const QString& what, const QString& typed);
 
 // Whether any athlete row holds exactly this code (a failed read counts as yes).
 bool codeExists(Connection& c, const QString& codAtl);
 
-// Whether an athlete other than the row `exceptId` (0: none) holds the code, in the whole table;
-// nothing when the table could not be read, which tells neither way.
+// Whether an athlete other than the row `exceptId` (0: none) holds the code, or the same number
+// with other leading zeros, in the whole table; nothing when the table could not be read, which
+// tells neither way.
 std::optional<bool> codeTaken(Connection& c, const QString& codAtl, qint64 exceptId = 0);
 
-// Adds an athlete; returns the new row's ID, or 0 on error (Connection::lastError() says why).
+// Adds an athlete; returns the new row's ID, or 0 on error (Connection::lastError() says why). A code
+// whose number the meet holds with other leading zeros is refused: one swimmer is one row.
 qint64 addAthlete(Connection& c, const NewAthlete& a);
 
 // Gives the athlete's individual entries the club code; -1 on error. A relay team whose first

@@ -6,9 +6,11 @@
 #include "platform/PlainText.h"
 #include "platform/Progress.h"
 #include "platform/TextCase.h"
+#include "registry/AthleteQueries.h"
 #include "registry/RegistryRules.h"
 #include "shell/Categories.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QVector>
@@ -38,6 +40,46 @@ QVariant yearValue(const QString& anno)
 QVariant asText(const QString& s)
 {
     return QVariant(s.isNull() ? QStringLiteral("") : s);
+}
+
+// The columns of a kept row, written back as they were (its ID too).
+const QString kAthleteColumns = QStringLiteral(
+    "ID, CodAtl, Cognome, Nome, Sesso, Anno, DataNascita, CodSoc, Categoria, CategoriaKtl, AnnoTesseramento");
+const QString kClubColumns = QStringLiteral("ID, CodSoc, Societa, Regione");
+
+// The codes every entry names: an individual entry's athlete, a team's four swimmers.
+const QString kEnteredCodes = QStringLiteral("SELECT CodAtl FROM Iscrizioni UNION SELECT CodAtl1 FROM Iscrizioni UNION "
+                                             "SELECT CodAtl2 FROM Iscrizioni UNION SELECT CodAtl3 FROM Iscrizioni");
+
+// How many and which, as the closing box names them: the first twenty, then how many more.
+QString keptList(const QString& caption, const QStringList& which)
+{
+    constexpr int kNamed = 20;
+    QString text = caption + Numbers::leadingBlankForm(int(which.size())) + QStringLiteral(" \u2014 ") +
+                   which.mid(0, kNamed).join(QStringLiteral(", "));
+    if (which.size() > kNamed)
+        text += QStringLiteral(" e altri") + Numbers::leadingBlankForm(int(which.size()) - kNamed);
+    return text;
+}
+
+// Rows read before the tables are emptied, written back after the file's rows.
+bool writeBack(Connection& db, const QString& table, const QString& columns, const Recordset& rows,
+               const QVector<int>& which)
+{
+    const QStringList names = columns.split(QStringLiteral(", "));
+    QString marks;
+    for (int i = 1; i <= names.size(); ++i)
+        marks += (i > 1 ? QStringLiteral(", ?") : QStringLiteral("?")) + QString::number(i);
+    const QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns +
+                        QStringLiteral(") VALUES (") + marks + u')';
+    for (int row : which) {
+        QVariantList v;
+        for (int col = 0; col < names.size(); ++col)
+            v.append(rows.valueAt(row, col));
+        if (db.execute(sql, v) != 1)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -163,6 +205,79 @@ RegistryImport::Outcome RegistryImport::run(const QString& path, Progress* progr
     Transaction tx(m_meet);
     if (!tx.isActive())
         return failed();
+
+    // One swimmer, one code: a line's code is stored as the meet's entries hold it, leading zeros
+    // aside (an entries file stores seven digits where this file gives six), so every entry keeps
+    // its athlete; an athlete no entry names is replaced whole and takes the file's form. A number
+    // entered in two forms is not guessed: the line keeps the file's form and the box names it.
+    QHash<QString, QStringList> heldForms;
+    {
+        Recordset held(QString(), &m_meet);
+        if (!held.open(kEnteredCodes))
+            return failed();
+        for (int row = 0; row < held.recordCount(); ++row) {
+            const QString code = held.valueAt(row, 0).toString();
+            if (!code.isEmpty())
+                heldForms[AthleteQueries::codeNumber(code)].append(code);
+        }
+    }
+    QStringList twice;
+    QSet<QString> fileCodes;
+    QSet<QString> fileClubs;
+    for (Line& l : lines) {
+        const auto h = AthleteQueries::codeAmong(l.codAtl, heldForms.value(AthleteQueries::codeNumber(l.codAtl)));
+        if (h.verdict == AthleteQueries::HeldCode::Verdict::Held)
+            l.codAtl = h.code;
+        else if (h.verdict == AthleteQueries::HeldCode::Verdict::Ambiguous && !twice.contains(l.codAtl))
+            twice.append(l.codAtl);
+        fileCodes.insert(l.codAtl);
+        fileClubs.insert(l.club1Code);
+        if (!l.club2Code.isEmpty())
+            fileClubs.insert(l.club2Code);
+    }
+
+    // An athlete an entry names stays when the file lacks him (another code this issue, a guest
+    // club's swimmer, one added at the entry window), and so does a club an entry or a kept
+    // athlete names: an entry never loses its swimmer or club to a registry.
+    Recordset keptAthletes(QString(), &m_meet);
+    if (!keptAthletes.open(QStringLiteral("SELECT ") + kAthleteColumns +
+                           QStringLiteral(" FROM Atleti WHERE CodAtl IN (") + kEnteredCodes +
+                           QStringLiteral(") ORDER BY ID")))
+        return failed();
+    QSet<QString> keptClubCodes;
+    {
+        Recordset entryClubs(QString(), &m_meet);
+        if (!entryClubs.open(QStringLiteral("SELECT DISTINCT CodSoc FROM Iscrizioni")))
+            return failed();
+        for (int row = 0; row < entryClubs.recordCount(); ++row)
+            keptClubCodes.insert(entryClubs.valueAt(row, 0).toString());
+    }
+    QVector<int> keptAthleteRows;
+    QStringList keptAthleteNames;
+    for (int row = 0; row < keptAthletes.recordCount(); ++row) {
+        const QString code = keptAthletes.valueAt(row, QStringLiteral("CodAtl")).toString();
+        if (fileCodes.contains(code))
+            continue;
+        keptAthleteRows.append(row);
+        keptClubCodes.insert(keptAthletes.valueAt(row, QStringLiteral("CodSoc")).toString());
+        keptAthleteNames.append(code + u' ' + keptAthletes.valueAt(row, QStringLiteral("Cognome")).toString() + u' ' +
+                                keptAthletes.valueAt(row, QStringLiteral("Nome")).toString());
+    }
+    Recordset keptClubs(QString(), &m_meet);
+    if (!keptClubs.open(QStringLiteral("SELECT ") + kClubColumns + QStringLiteral(" FROM Societa ORDER BY ID")))
+        return failed();
+    QVector<int> keptClubRows;
+    QStringList keptClubNames;
+    for (int row = 0; row < keptClubs.recordCount(); ++row) {
+        const QString code = keptClubs.valueAt(row, QStringLiteral("CodSoc")).toString();
+        // A club code held twice is written back once, as a lookup finds it: its first row.
+        if (code.isEmpty() || !keptClubCodes.contains(code) || fileClubs.contains(code))
+            continue;
+        keptClubCodes.remove(code);
+        keptClubRows.append(row);
+        keptClubNames.append(code + u' ' + keptClubs.valueAt(row, QStringLiteral("Societa")).toString());
+    }
+
     if (m_meet.execute(QStringLiteral("DELETE FROM Atleti")) < 0 ||
         m_meet.execute(QStringLiteral("DELETE FROM Societa")) < 0)
         return failed();
@@ -206,9 +321,25 @@ RegistryImport::Outcome RegistryImport::run(const QString& path, Progress* progr
             shown = percent;
         }
     }
+    if (!writeBack(m_meet, QStringLiteral("Atleti"), kAthleteColumns, keptAthletes, keptAthleteRows) ||
+        !writeBack(m_meet, QStringLiteral("Societa"), kClubColumns, keptClubs, keptClubRows))
+        return failed();
     if (!tx.commit())
         return failed();
     out.result = Result::Completed;
+    out.athletesKept = int(keptAthleteRows.size());
+    out.clubsKept = int(keptClubRows.size());
     out.message = completedText(out.athletesAdded);
+    if (!keptAthleteNames.isEmpty())
+        out.message += QStringLiteral("\n\n") +
+                       keptList(QStringLiteral("Atleti iscritti non presenti nel file, mantenuti:"), keptAthleteNames);
+    if (!keptClubNames.isEmpty())
+        out.message += QStringLiteral("\n\n") +
+                       keptList(QStringLiteral("Società delle iscrizioni non presenti nel file, mantenute:"),
+                                keptClubNames);
+    if (!twice.isEmpty())
+        out.message += QStringLiteral("\n\n") +
+                       keptList(QStringLiteral("Codici che la manifestazione ha in più forme, caricati come nel file:"),
+                                twice);
     return out;
 }

@@ -10,7 +10,8 @@ class Progress;
 // lines, the first a header, every other line one athlete with one or two clubs. The whole file
 // is read and checked before anything changes (a file with no athlete line, or with control
 // bytes, is refused); then the tables are emptied and loaded in one transaction, so the meet is
-// never left without its registry.
+// never left without its registry. An athlete an entry names and the file lacks stays, with his
+// club and every club an entry names; a code entered with other leading zeros keeps its form.
 class RegistryImport
 {
 public:
@@ -30,6 +31,8 @@ public:
         Result result = Result::Unreadable;
         int athletesAdded = 0;
         int clubsAdded = 0;
+        int athletesKept = 0; // entered athletes the file lacks, kept
+        int clubsKept = 0;    // clubs of entries or kept athletes the file lacks, kept
         int lineNumber = 0; // the short or refused line (the line after the header is 1)
         QString message;    // what the closing box says
         bool changed() const { return result == Result::Completed; }

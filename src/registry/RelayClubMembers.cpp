@@ -254,8 +254,11 @@ void RelayClubMembers::cercaAtleta(int leg)
         }
         QComboBox* box = m_boxes.codAtl[k];
         {
+            // A swimmer the meet holds under the same number with other zeros keeps the meet's code.
+            const QString picked = selCodAtl.toText();
+            const AthleteQueries::HeldCode held = AthleteQueries::codeAsHeld(deOrvex::Manifestazione(), picked);
             const QSignalBlocker block(box);
-            box->setEditText(selCodAtl.toText());
+            box->setEditText(held.verdict == AthleteQueries::HeldCode::Verdict::Held ? held.code : picked);
         }
         // A pick from the main registry brings a name: the athlete joins the meet unless some
         // row already has his code, with the sex the picker gave (never the relay's "X").

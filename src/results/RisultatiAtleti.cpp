@@ -344,6 +344,13 @@ void frmRisultatiPerCodice::txtCodAtl_Validate(bool& Cancel)
         codice = codice.rightJustified(6, u'0');
         txtCodAtl->setText(codice);
     }
+    // The athlete as the meet holds him, leading zeros aside: a seven-digit code typed as its number
+    // names him, and no row is ever written under a second form of his code.
+    if (const auto held = AthleteQueries::codeAsHeld(deOrvex::Manifestazione(), codice);
+        held.verdict == AthleteQueries::HeldCode::Verdict::Held && held.code != codice) {
+        codice = held.code;
+        txtCodAtl->setText(codice);
+    }
     const bool nuovo = m_statoEdit == NUOVO;
     // While adding, an athlete who already has a row in the event gets that row, its fields filled.
     const auto cercaRiga = [this, &codice]() {

@@ -281,6 +281,31 @@ TEST_F(RelayTab, LegButtonWalksTheRemainingLegsAndAddsAnAthleteFromTheMainRegist
     EXPECT_EQ(names(), (QStringList{"ROSSI Leo", "VERDI Gino", "", ""}));
 }
 
+// The main registry holds a swimmer under six digits the meet holds under seven: the leg takes the
+// meet's code and no second row is added for him.
+TEST_F(RelayTab, MainRegistryPickOfANumberHeldWithOtherZerosTakesTheMeetsCode)
+{
+    ASSERT_NO_FATAL_FAILURE(ts.makeMainRegistry(QStringLiteral("Anagrafe.mdb"),
+                                                QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, "
+                                                               "Anno, CodSoc) VALUES "
+                                                               "('000009', 'ALTRO', 'Bo', 'M', 2009, '000020')")));
+    frmIscrizioneAtleti& w = openRelays();
+    w.cmdNuovo_Click();
+    typeInto(w.cboCodSocStaf, QStringLiteral("000020"));
+    choose(w.cboSessoStaf, QStringLiteral("X"));
+    dlg.onModal([](QWidget* win) {
+        auto& p = static_cast<frmSelezionaAtleta&>(*win);
+        p.optAnagrafePrincipale->click();
+        p.grdSelezionaAtleta_DblClick(0);
+    });
+    dlg.onModal([](QWidget* win) { static_cast<frmSelezionaAtleta&>(*win).cmdAnnulla_Click(); });
+    dlg.onModal([](QWidget* win) { static_cast<frmSelezionaAtleta&>(*win).cmdAnnulla_Click(); });
+    QTest::mouseClick(w.cmdTrovaAtletaStaf1, Qt::LeftButton);
+    EXPECT_EQ(w.cboCodAtlStaf1->currentText(), QStringLiteral("0000009"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodAtl FROM Atleti WHERE Cognome = 'ALTRO'")), QStringList{"0000009"});
+    EXPECT_TRUE(dlg.messageTexts().isEmpty());
+}
+
 TEST_F(RelayTab, MeetRegistryPickAddsNobody)
 {
     frmIscrizioneAtleti& w = openRelays();

@@ -3,7 +3,10 @@
 #include "entryfiles/EntriesFileReader.h"
 #include "entryfiles/EntriesSaver.h"
 #include "entryfiles/WorkTable.h"
+#include "platform/AnsiText.h"
 #include "platform/Database.h"
+#include "registry/RegistryImport.h"
+#include "shell/ResultRule.h"
 #include "shell/deOrvex.h"
 #include "support/TempStartup.h"
 
@@ -108,7 +111,7 @@ TEST_F(Saver, LogLineHasTheRowNumberTheNameAndTheOutcome)
     EXPECT_EQ(EntriesSaver::logLine(3, "", "", true), "     3 " + QString(30, u' ') + "     inserita");
 }
 
-TEST_F(Saver, UpdatedEntryKeepsItsSeedingAndLosesItsResult)
+TEST_F(Saver, UpdatedEntryKeepsItsSeedingAndItsResult)
 {
     const qint64 id = addEntry(
         "CodAtl, Gara, FlagStaffetta, LivelloGara, CategoriaGara, Batteria, Corsia, BatteriaForm, Progr, Note, "
@@ -118,7 +121,7 @@ TEST_F(Saver, UpdatedEntryKeepsItsSeedingAndLosesItsResult)
     load({line(with(individual(), {{24, "J"}}))});
     const auto o = EntriesSaver::save(db(), false);
     ASSERT_TRUE(o.ok);
-    EXPECT_TRUE(o.logLines[0].endsWith("aggiornata"));
+    EXPECT_TRUE(o.logLines[0].endsWith("   aggiornata, risultato mantenuto"));
     EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 1);
     EXPECT_EQ(
         text("SELECT Batteria || '|' || Corsia || '|' || BatteriaForm || '|' || Progr || '|' || Note || '|' || "
@@ -129,7 +132,200 @@ TEST_F(Saver, UpdatedEntryKeepsItsSeedingAndLosesItsResult)
         text("SELECT TempoConseguito || '|' || temposqual || '|' || LivelloGara || '|' || CategoriaGara || '|' || "
              "TempoIscrizione || '|' || DataGara || '|' || numerocartellino FROM Iscrizioni WHERE ID = ?",
              {id}),
-        "|||Juniores|01.34.56|15/03/2026|778899");
+        "01.01.00|01.02.00||Juniores|01.34.56|15/03/2026|778899");
+}
+
+// A club's file read again after a session is swum: every entry it names takes the file's entry
+// data; a swum one keeps its result (a time or a status, with its disqualification time, printed
+// copy, placing, points and splits) and the log names it; a team holding a result keeps the four
+// who swam it whatever the line names; an entry not yet swum takes the new entry time; a late
+// entry is added.
+TEST_F(Saver, FileReadAgainKeepsEverySwumResultAndNamesIt)
+{
+    const auto rossi = with(individual(), {{7, "1001"}});
+    const auto bianchi = with(individual(), {{7, "1002"}, {8, "BIANCHI"}});
+    const auto verdi = with(individual(), {{7, "1003"}, {8, "VERDI"}});
+    load({line(rossi), line(bianchi), line(verdi), line(relay())});
+    ASSERT_TRUE(EntriesSaver::save(db(), false).ok);
+    // Day 1 swum: ROSSI timed, placed and scored; BIANCHI disqualified beside his time; the team timed.
+    db().execute(QStringLiteral("UPDATE Iscrizioni SET TempoConseguito = '00.30.12', TempoConseguitoForm = "
+                                "'00.30.12', Piazzamento = 1, Punteggio = 9, Passaggio1 = '00.15.01' WHERE CodAtl = "
+                                "'0001001'"));
+    db().execute(QStringLiteral("UPDATE Iscrizioni SET Note = 'Squal. V', temposqual = '00.31.40', TempoConseguito "
+                                "= '' WHERE CodAtl = '0001002'"));
+    db().execute(QStringLiteral("UPDATE Iscrizioni SET TempoConseguito = '04.01.00', TempoConseguitoForm = "
+                                "'04.01.00', Piazzamento = 2, Punteggio = 7 WHERE FlagStaffetta = 'S'"));
+
+    // The file again, new entry times, the team's line naming other swimmers, one late entry.
+    const QMap<int, QString> later{{15, "012000"}};
+    load({line(with(rossi, later)), line(with(bianchi, later)), line(with(verdi, later)),
+          line(with(relay(), {{15, "035000"}, {35, "66666"}, {36, "ALTRI"}, {41, "77777"}, {42, "ANCORA"}})),
+          line(with(verdi, {{4, "02"}}))});
+    const auto o = EntriesSaver::save(db(), false);
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    EXPECT_EQ(o.saved, 5);
+    QStringList outcomes;
+    for (const QString& l : o.logLines)
+        outcomes << l.mid(42);
+    EXPECT_EQ(outcomes, (QStringList{"aggiornata, risultato mantenuto", "aggiornata, risultato mantenuto",
+                                     "aggiornata", "aggiornata, risultato mantenuto", "inserita"}));
+    EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 5);
+
+    const QString row = QStringLiteral(
+        "SELECT TempoIscrizione || '|' || coalesce(TempoConseguito, '-') || '|' || coalesce(TempoConseguitoForm, "
+        "'-') || '|' || coalesce(temposqual, '-') || '|' || coalesce(Note, '-') || '|' || coalesce(Piazzamento, '-') "
+        "|| '|' || coalesce(Punteggio, '-') || '|' || coalesce(Passaggio1, '-') FROM Iscrizioni WHERE ");
+    EXPECT_EQ(text(row + "CodAtl = '0001001' AND Gara = 'SL100'"), "01.20.00|00.30.12|00.30.12||-|1|9.0|00.15.01");
+    EXPECT_EQ(text(row + "CodAtl = '0001002'"), "01.20.00||-|00.31.40|Squal. V|-|-|-");
+    EXPECT_EQ(text(row + "CodAtl = '0001003' AND Gara = 'SL100'"), "01.20.00||-||-|-|-|-");
+    EXPECT_EQ(text(row + "CodAtl = '0001003' AND Gara = 'SL200'"), "01.34.56||-||-|-|-|-");
+    EXPECT_EQ(text(row + "FlagStaffetta = 'S'"), "03.50.00|04.01.00|04.01.00||-|2|7.0|-");
+    EXPECT_EQ(text("SELECT CodAtl || '|' || CodAtl1 || '|' || Staff1 || '|' || Staff2 FROM Iscrizioni WHERE "
+                   "FlagStaffetta = 'S'"),
+              "0055555|0022222|GIALLI Mario|BIANCHI Luca");
+    // Results read by the rule every list and standing reads them by.
+    EXPECT_EQ(count(("SELECT count(*) FROM Iscrizioni WHERE " +
+                     ResultRule::sqlIsTimed(QStringLiteral("TempoConseguito"), QStringLiteral("Note")))
+                        .toUtf8()
+                        .constData()),
+              2);
+}
+
+// An entry without a result is written as before: a leftover disqualification time or a
+// "99.99.99" goes with the new entry data, a team takes the swimmers its line names.
+TEST_F(Saver, EntryWithoutAResultTakesTheLineWhole)
+{
+    const qint64 entry = addEntry("CodAtl, Gara, FlagStaffetta, TempoConseguito, temposqual, Note",
+                                  {"0012345", "SL100", "A", "99.99.99", "00.59.00", "- 1 -"});
+    const qint64 team = addEntry("CodSoc, Gara, SessoGara, CategoriaGara, ProgrStaf, FlagStaffetta, CodAtl, "
+                                 "TempoConseguito",
+                                 {"001234", "SL4X100", "M", "Ragazzi", "1", "S", "0099999", ""});
+    load({line(individual()), line(relay())});
+    const auto o = EntriesSaver::save(db(), false);
+    ASSERT_TRUE(o.ok);
+    EXPECT_TRUE(o.logLines[0].endsWith("   aggiornata"));
+    EXPECT_TRUE(o.logLines[1].endsWith("   aggiornata"));
+    EXPECT_EQ(text("SELECT TempoConseguito || '|' || temposqual || '|' || Note FROM Iscrizioni WHERE ID = ?", {entry}),
+              "||- 1 -");
+    EXPECT_EQ(text("SELECT CodAtl FROM Iscrizioni WHERE ID = ?", {team}), "0055555");
+}
+
+// Two clubs' files merged in every order and twice, then one sent again after a session is swum:
+// every entry once, as typed, and every swum result as stored.
+TEST_F(Saver, MergedFilesInAnyOrderGiveEveryEntryOnceAndKeepTheResults)
+{
+    const QStringList first{line(individual()), line(with(individual(), {{4, "02"}, {15, "030000"}})),
+                            line(relay())};
+    const QStringList second{
+        line(with(individual(), {{7, "2001"}, {8, "NERI"}, {11, "5678"}, {12, "ALTRO CLUB"}})),
+        line(with(relay(), {{11, "5678"}, {12, "ALTRO CLUB"}, {35, "2001"}, {41, "2002"}, {47, "2003"}, {53, "2004"}}))};
+    const QString entries = QStringLiteral(
+        "SELECT group_concat(x, ' ') FROM (SELECT CodAtl || '/' || Gara || '/' || CodSoc || '/' || TempoIscrizione || "
+        "'/' || coalesce(TempoConseguito, '') AS x FROM Iscrizioni ORDER BY 1)");
+    QStringList seen;
+    for (const auto& order : {QList<QStringList>{first, second, first, second},
+                              QList<QStringList>{second, first, second, first}}) {
+        db().execute(QStringLiteral("DELETE FROM Iscrizioni"));
+        for (const QStringList& file : order) {
+            load(file);
+            ASSERT_TRUE(EntriesSaver::save(db(), false).ok);
+        }
+        EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 5);
+        seen << text(entries);
+        // A session swum, then the first club's file again.
+        db().execute(QStringLiteral("UPDATE Iscrizioni SET TempoConseguito = '00.59.00' WHERE Gara = 'SL100'"));
+        const QString swum = text(entries);
+        load(first);
+        ASSERT_TRUE(EntriesSaver::save(db(), false).ok);
+        EXPECT_EQ(text(entries), swum);
+        EXPECT_EQ(count("SELECT count(*) FROM Atleti"), 9);
+    }
+    EXPECT_EQ(seen[0], seen[1]);
+}
+
+// The file writes a code of seven digits where the registry import stores six (and the athlete
+// window seven): the save finds the athlete the meet holds under the same number, updates him and
+// enters him under his code, for codes of four to seven digits.
+TEST_F(Saver, FileCodeFindsTheAthleteHeldWithOtherZeros)
+{
+    struct Case
+    {
+        const char* held;
+        const char* inFile;
+    };
+    for (const Case c : {Case{"001234", "1234"}, Case{"012345", "12345"}, Case{"123456", "123456"},
+                         Case{"1234567", "1234567"}, Case{"0012345", "12345"}}) {
+        SCOPED_TRACE(c.held);
+        db().execute(QStringLiteral("DELETE FROM Iscrizioni"));
+        db().execute(QStringLiteral("DELETE FROM Atleti"));
+        db().execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome) VALUES (?, 'ROSSO')"), {c.held});
+        addEntry("CodAtl, Gara, FlagStaffetta", {c.held, "SL100", "A"});
+        load({line(with(individual(), {{7, c.inFile}})),
+              line(with(relay(), {{35, c.inFile}, {36, "ROSSI"}, {37, "Mario"}}))});
+        const auto o = EntriesSaver::save(db(), false);
+        ASSERT_TRUE(o.ok) << o.error.toStdString();
+        EXPECT_TRUE(o.logLines[0].endsWith("   aggiornata"));
+        EXPECT_EQ(count("SELECT count(*) FROM Atleti WHERE Cognome = 'ROSSI'"), 1);
+        EXPECT_EQ(count("SELECT count(*) FROM Atleti WHERE Cognome = 'ROSSO'"), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 2);
+        EXPECT_EQ(text("SELECT group_concat(CodAtl, ' ') FROM Iscrizioni"),
+                  QString::fromUtf8(c.held) + u' ' + QString::fromUtf8(c.held));
+        EXPECT_EQ(text("SELECT CodAtl FROM Atleti WHERE Cognome = 'ROSSI'"), QString::fromUtf8(c.held));
+    }
+}
+
+// A registry issue, an entries file naming the swimmers, the next issue, for codes of four to
+// seven digits: one athlete row per swimmer throughout, and every entry keeps its athlete.
+TEST_F(Saver, RegistryThenFileThenRegistryGiveOneAthletePerSwimmer)
+{
+    const QStringList codes{"1234", "12345", "123456", "1234567"};
+    QStringList registry{QStringLiteral("CODICE;COGNOME;NOME;SESSO;ANNO;;;CAT;SOC;NOMESOC;;;SOC2;NOMESOC2;;;")};
+    QStringList file;
+    for (const QString& code : codes) {
+        registry << code + QStringLiteral(";ROSSI;mario;M;2012;;;R;1234;NUOTO CLUB;;;;;;;");
+        file << line(with(individual(), {{7, code}}));
+    }
+    const QString path = startup.file(QStringLiteral("anagrafe.lsq"));
+    ASSERT_TRUE(AnsiText::writeLines(path, registry));
+    for (int issue = 0; issue < 2; ++issue) {
+        const auto imported = RegistryImport(db()).run(path, nullptr);
+        ASSERT_TRUE(imported.changed()) << imported.message.toStdString();
+        EXPECT_EQ(imported.message, QStringLiteral("Operazione completata 4"));
+        if (issue == 0) {
+            load(file);
+            const auto o = EntriesSaver::save(db(), false);
+            ASSERT_TRUE(o.ok) << o.error.toStdString();
+            EXPECT_EQ(o.saved, 4);
+        }
+        EXPECT_EQ(count("SELECT count(*) FROM Atleti"), 4);
+        EXPECT_EQ(text("SELECT group_concat(CodAtl, ' ') FROM (SELECT CodAtl FROM Atleti ORDER BY CodAtl)"),
+                  "001234 012345 123456 1234567");
+        EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni WHERE CodAtl NOT IN (SELECT CodAtl FROM Atleti)"), 0);
+        EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 4);
+    }
+}
+
+// A number the meet holds in two forms, neither the file's, is never guessed: the row is not
+// saved and the log lists it with why among the rows not saved; the other rows are saved.
+TEST_F(Saver, CodeHeldInTwoFormsIsNamedInTheLogNotGuessed)
+{
+    db().execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome) VALUES ('012345', 'ROSSO'), ('12345', 'ROSSO')"));
+    load({line(individual()), line(with(individual(), {{7, "2001"}, {8, "NERI"}})),
+          line(with(relay(), {{41, "12345"}}))});
+    const auto o = EntriesSaver::save(db(), false);
+    ASSERT_TRUE(o.ok) << o.error.toStdString();
+    EXPECT_EQ(o.saved, 1);
+    ASSERT_EQ(o.logLines.size(), 1);
+    EXPECT_TRUE(o.logLines[0].startsWith("     2 NERI Mario"));
+    EXPECT_TRUE(o.logLines[0].endsWith("   inserita"));
+    ASSERT_EQ(o.notSaved.size(), 2);
+    EXPECT_EQ(o.notSaved[0], EntriesSaver::outcomeLine(1, "ROSSI", "Mario",
+                                                       "non salvata: più atleti hanno il codice 0012345 con altri "
+                                                       "zeri davanti"));
+    EXPECT_TRUE(o.notSaved[1].startsWith("     3 "));
+    EXPECT_TRUE(o.notSaved[1].endsWith("non salvata: più atleti hanno il codice 0012345 con altri zeri davanti"));
+    EXPECT_EQ(count("SELECT count(*) FROM Atleti WHERE CodAtl LIKE '%12345'"), 2);
+    EXPECT_EQ(text("SELECT group_concat(CodAtl) FROM Iscrizioni"), "0002001");
 }
 
 TEST_F(Saver, EventKeyMatchesWhateverTheLetterCase)

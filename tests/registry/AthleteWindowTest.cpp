@@ -315,6 +315,22 @@ TEST_F(AthleteWindow, TakenCodeRefusedWhateverTheLetterFilterShows)
     EXPECT_EQ(athletes(), QStringList{"0000077|ROSSI|Mario|M|2010|20100101|000001||"});
 }
 
+// The registry import stores six digits where this window pads to seven: the same number with
+// other zeros is the same swimmer, so the window adds no second row for him.
+TEST_F(AthleteWindow, NumberHeldWithOtherZerosIsATakenCode)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    addAthlete(QStringLiteral("012345"), QStringLiteral("ROSSI"), QStringLiteral("Mario"), QStringLiteral("M"),
+               QStringLiteral("000001"));
+    frmAtletiMan& w = open();
+    w.cmdNuovo_Click();
+    fillValid(w, QStringLiteral("12345"));
+    w.txtCognome->setFocus();
+    w.cmdSalva_Click();
+    EXPECT_EQ(panel(2), QStringLiteral("Codice già in archivio"));
+    EXPECT_EQ(athletes().size(), 1);
+}
+
 TEST_F(AthleteWindow, AnotherClubMovesTheAthletesIndividualEntriesTogetherWithTheSaveAndNoRelayTeam)
 {
     addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));

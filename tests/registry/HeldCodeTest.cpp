@@ -71,6 +71,39 @@ TEST_F(HeldCode, AnswersTheExactCodeFirstElseTheOneOfTheSameNumber)
     }
 }
 
+// Every window that adds an athlete adds him through one insert: a number the meet holds with
+// other leading zeros is refused there with a word naming the code held, never added as a second
+// row; the athlete window's check of a code counts it as taken.
+TEST_F(HeldCode, NoSecondRowForANumberHeldWithOtherZeros)
+{
+    const struct
+    {
+        const char* code;
+        const char* refusal; // empty: added
+    } cases[] = {
+        {"0012345", "l'atleta 0012345 è già presente con il codice 012345"},
+        {"1234", "l'atleta 1234 è già presente con il codice 0001234"},
+        {"5", "Atleta 5: più atleti hanno il codice 5 con altri zeri davanti, scriverlo per intero"},
+        {"0099999", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const int before = db().scalar(QStringLiteral("SELECT count(*) FROM Atleti")).toInt();
+        AthleteQueries::NewAthlete a;
+        a.codAtl = QString::fromUtf8(c.code);
+        a.cognome = QStringLiteral("ROSSI");
+        const qint64 id = AthleteQueries::addAthlete(db(), a);
+        EXPECT_EQ(id == 0, *c.refusal != 0);
+        if (*c.refusal)
+            EXPECT_EQ(db().lastError(), QString::fromUtf8(c.refusal));
+        EXPECT_EQ(db().scalar(QStringLiteral("SELECT count(*) FROM Atleti")).toInt(), before + (id ? 1 : 0));
+    }
+    const qint64 held = db().scalar(QStringLiteral("SELECT ID FROM Atleti WHERE CodAtl = '012345'")).toLongLong();
+    EXPECT_EQ(AthleteQueries::codeTaken(db(), QStringLiteral("0012345")), std::optional<bool>(true));
+    EXPECT_EQ(AthleteQueries::codeTaken(db(), QStringLiteral("0012345"), held), std::optional<bool>(false));
+    EXPECT_EQ(AthleteQueries::codeTaken(db(), QStringLiteral("0054321")), std::optional<bool>(false));
+}
+
 TEST_F(HeldCode, EveryStatementOfTheLookupUsesTheCodesIndex)
 {
     QStringList statements;

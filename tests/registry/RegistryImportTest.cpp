@@ -60,7 +60,8 @@ protected:
         meet.execute(QStringLiteral("INSERT INTO Societa (CodSoc, Societa) VALUES ('999999', 'VECCHIA')"));
         meet.execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, CodSoc) VALUES ('0000001', 'VECCHIO', "
                                     "'999999')"));
-        meet.execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, Gara) VALUES ('0000001', 'SL50')"));
+        // An entry whose athlete the meet no longer holds: nothing of the registry keeps it.
+        meet.execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, Gara) VALUES ('0000009', 'SL50')"));
     }
 
     QString writeFile(const QStringList& lines)
@@ -413,4 +414,127 @@ TEST_F(RegistryImportRun, FileWithoutItsHeaderIsRefusedNamingLineOne)
     EXPECT_EQ(out.message, QStringLiteral("Caricamento interrotto.\n\nManca la riga di intestazione: la riga  1 è una "
                                           "riga di dati\nAtleti e società non sono stati modificati."));
     EXPECT_TRUE(keptOldRegistry());
+}
+
+namespace {
+
+// A club, an athlete and an entry as the meet holds them before an import.
+void addClub(Connection& c, const char* code, const char* name)
+{
+    c.execute(QStringLiteral("INSERT INTO Societa (CodSoc, Societa) VALUES (?, ?)"),
+              {QString::fromUtf8(code), QString::fromUtf8(name)});
+}
+void addAthlete(Connection& c, const char* code, const char* surname, const char* name, const char* club)
+{
+    c.execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, Anno, CodSoc) VALUES (?, ?, ?, 'M', "
+                             "2010, ?)"),
+              {QString::fromUtf8(code), QString::fromUtf8(surname), QString::fromUtf8(name), QString::fromUtf8(club)});
+}
+void enter(Connection& c, const char* code, const char* club)
+{
+    c.execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, Gara, FlagStaffetta, CodSoc) VALUES (?, 'SL50', 'A', ?)"),
+              {QString::fromUtf8(code), QString::fromUtf8(club)});
+}
+
+} // namespace
+
+// A new issue lacks three entered swimmers: ROSSI under a new code, a guest club's swimmer on a
+// relay leg (in no registry), one added at the entry window. All stay with their clubs, and the
+// closing box names them; the entries keep their athletes.
+TEST_F(RegistryImportRun, EnteredAthletesTheFileLacksStayWithTheirClubsAndAreNamed)
+{
+    addClub(meet, "100001", "PRIMA");
+    addClub(meet, "999001", "OSPITI NUOTO");
+    addClub(meet, "777777", "FINESTRA NUOTO");
+    addAthlete(meet, "1000007", "ROSSI", "Ugo", "100001");
+    addAthlete(meet, "1000008", "BIANCHI", "Ivo", "100001");
+    addAthlete(meet, "9990001", "OSPITE", "Gino", "999001");
+    addAthlete(meet, "0000042", "FINESTRA", "Lia", "777777");
+    enter(meet, "1000007", "100001");
+    enter(meet, "1000008", "100001");
+    enter(meet, "0000042", "777777");
+    meet.execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, CodAtl1, Gara, FlagStaffetta, CodSoc, ProgrStaf) "
+                                "VALUES ('0000099', '9990001', 'SL4X50', 'S', '999001', '1')"));
+    const QString path = writeFile({kHeader, athlete("1000008", "BIANCHI", "100001", "PRIMA"),
+                                    athlete("6000007", "ROSSI", "100001", "PRIMA"),
+                                    athlete("1000009", "VERDI", "100002", "SECONDA")});
+    const auto out = RegistryImport(meet).run(path, nullptr);
+    ASSERT_EQ(out.result, RegistryImport::Result::Completed) << out.message.toStdString();
+    EXPECT_EQ(out.athletesAdded, 3);
+    EXPECT_EQ(out.athletesKept, 3);
+    EXPECT_EQ(out.clubsKept, 2);
+    EXPECT_EQ(out.message, QStringLiteral("Operazione completata 3\n\nAtleti iscritti non presenti nel file, mantenuti: "
+                                          "3 \u2014 1000007 ROSSI Ugo, 9990001 OSPITE Gino, 0000042 FINESTRA Lia\n\n"
+                                          "Società delle iscrizioni non presenti nel file, mantenute: 2 \u2014 999001 "
+                                          "OSPITI NUOTO, 777777 FINESTRA NUOTO"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodAtl, Cognome, Nome, Sesso, Anno, CodSoc FROM Atleti ORDER BY CodAtl")),
+              (QStringList{"0000042|FINESTRA|Lia|M|2010|777777", "1000007|ROSSI|Ugo|M|2010|100001",
+                           "1000008|BIANCHI|Mario|M|2010|100001", "1000009|VERDI|Mario|M|2010|100002",
+                           "6000007|ROSSI|Mario|M|2010|100001", "9990001|OSPITE|Gino|M|2010|999001"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodSoc, Societa FROM Societa ORDER BY CodSoc")),
+              (QStringList{"100001|PRIMA", "100002|SECONDA", "777777|FINESTRA NUOTO", "999001|OSPITI NUOTO"}));
+    // Every code an entry names (but the one the meet had lost before) has its athlete.
+    EXPECT_EQ(rows(QStringLiteral("SELECT c FROM (SELECT CodAtl AS c FROM Iscrizioni UNION SELECT CodAtl1 FROM "
+                                  "Iscrizioni) WHERE c IS NOT NULL AND c NOT IN (SELECT CodAtl FROM Atleti) ORDER BY c")),
+              (QStringList{"0000009", "0000099"}));
+
+    // The next issue holding every entered swimmer reports as before and keeps nothing more.
+    const auto again = RegistryImport(meet).run(
+        writeFile({kHeader, athlete("1000007", "ROSSI", "100001", "PRIMA"), athlete("1000008", "BIANCHI", "100001", "PRIMA"),
+                   athlete("9990001", "OSPITE", "999001", "OSPITI NUOTO"),
+                   athlete("42", "FINESTRA", "777777", "FINESTRA NUOTO")}),
+        nullptr);
+    EXPECT_EQ(again.message, QStringLiteral("Operazione completata 4"));
+    EXPECT_EQ(again.athletesKept, 0);
+    EXPECT_EQ(again.clubsKept, 0);
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodAtl FROM Atleti ORDER BY CodAtl")),
+              (QStringList{"0000042", "1000007", "1000008", "9990001"}));
+    EXPECT_EQ(count("Societa"), 3);
+}
+
+// A swimmer entered under a code of other leading zeros (an entries file writes seven digits,
+// this file gives six) stays one athlete under the entries' code, issue after issue, for codes of
+// four to seven digits; an athlete no entry names is replaced by the file's row, in its form.
+TEST_F(RegistryImportRun, CodeEnteredWithOtherZerosKeepsItsForm)
+{
+    struct Case
+    {
+        const char* held;
+        const char* inFile;
+        bool entered;
+        const char* stored;
+    };
+    for (const Case c : {Case{"0001234", "1234", true, "0001234"}, Case{"0012345", "12345", true, "0012345"},
+                         Case{"0123456", "123456", true, "0123456"}, Case{"1234567", "1234567", true, "1234567"},
+                         Case{"0012345", "12345", false, "012345"}}) {
+        SCOPED_TRACE(c.held);
+        meet.execute(QStringLiteral("DELETE FROM Iscrizioni"));
+        meet.execute(QStringLiteral("DELETE FROM Atleti"));
+        addAthlete(meet, c.held, "ROSSO", "Ugo", "000001");
+        if (c.entered)
+            enter(meet, c.held, "000001");
+        for (int issue = 0; issue < 2; ++issue) {
+            const auto out =
+                RegistryImport(meet).run(writeFile({kHeader, athlete(c.inFile, "ROSSI", "1", "S1")}), nullptr);
+            EXPECT_EQ(out.message, QStringLiteral("Operazione completata 1"));
+            EXPECT_EQ(rows(QStringLiteral("SELECT CodAtl, Cognome FROM Atleti")),
+                      QStringList{QString::fromUtf8(c.stored) + QStringLiteral("|ROSSI")});
+        }
+    }
+}
+
+// A number the meet holds in two forms, neither the file's, is not guessed: the line is loaded
+// as the file gives it, both entered forms stay, and the box names the number.
+TEST_F(RegistryImportRun, NumberHeldInTwoFormsIsNamedNotGuessed)
+{
+    addAthlete(meet, "12345", "ROSSO", "Ugo", "000001");
+    addAthlete(meet, "0012345", "ROSSO", "Ugo", "000001");
+    enter(meet, "12345", "000001");
+    enter(meet, "0012345", "000001");
+    const auto out = RegistryImport(meet).run(writeFile({kHeader, athlete("12345", "ROSSI", "1", "S1")}), nullptr);
+    EXPECT_EQ(out.message, QStringLiteral("Operazione completata 1\n\nAtleti iscritti non presenti nel file, mantenuti: "
+                                          "2 \u2014 12345 ROSSO Ugo, 0012345 ROSSO Ugo\n\nCodici che la "
+                                          "manifestazione ha in più forme, caricati come nel file: 1 \u2014 012345"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodAtl FROM Atleti ORDER BY CodAtl")),
+              (QStringList{"0012345", "012345", "12345"}));
 }

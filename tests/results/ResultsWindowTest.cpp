@@ -284,6 +284,26 @@ TEST_F(ResultsWindow, NewResultAddsTheRowAndWarnsOfTheCategory)
     EXPECT_EQ(panel(1), QStringLiteral("Iscrizione 1 di 1"));
 }
 
+// A swimmer held under seven digits (the athlete window's, an entries file's) typed as his number
+// is found, and his row is written under the code the meet holds.
+TEST_F(ResultsWindow, CodeTypedWithOtherZerosFindsTheAthleteHeld)
+{
+    addClub(QStringLiteral("000001"), QStringLiteral("NUOTO CLUB"));
+    addAthlete(QStringLiteral("0004711"), QStringLiteral("VERDI"), QStringLiteral("Marco"), QStringLiteral("M"), 2006,
+               QStringLiteral("000001"), QStringLiteral("JUNIORES"));
+    open();
+    chooseEvent(QStringLiteral("SL100"), QStringLiteral("M"), QStringLiteral("Juniores"));
+    w().cmdNuovo->click();
+    codeAndLeave(QStringLiteral("4711"));
+    EXPECT_EQ(w().txtCodAtl->text(), QStringLiteral("0004711"));
+    EXPECT_EQ(w().lblCognome->text(), QStringLiteral("VERDI"));
+    type(QStringLiteral("022345"));
+    w().cmdSalva->click();
+    EXPECT_EQ(read(QStringLiteral("SELECT CodAtl, TempoConseguito FROM Iscrizioni")),
+              QStringList{QStringLiteral("0004711|02.23.45")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Atleti")), 1);
+}
+
 TEST_F(ResultsWindow, UnknownCodeIsRefusedAndNothingWritten)
 {
     open();
