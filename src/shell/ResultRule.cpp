@@ -57,6 +57,11 @@ bool isTimed(const QVariant& tempo, const QVariant& note)
     return of(tempo, note) == Kind::Time;
 }
 
+bool hasResult(const QVariant& tempo, const QVariant& note)
+{
+    return of(tempo, note) != Kind::None;
+}
+
 QString statusText(const QVariant& note)
 {
     return PlainText::form(noteText(note)).trimmed();
