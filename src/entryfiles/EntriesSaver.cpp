@@ -286,7 +286,7 @@ bool Writer::holdsResult(qint64 id, bool* ok)
         m_db.setError(row.lastError());
         return false;
     }
-    return row.recordCount() > 0 && ResultRule::holdsResult(row.valueAt(0, 0), row.valueAt(0, 1));
+    return row.recordCount() > 0 && ResultRule::hasResult(row.valueAt(0, 0), row.valueAt(0, 1));
 }
 
 bool Writer::saveRow(const WorkRow& line, RowOutcome* out)

@@ -366,8 +366,10 @@ void BandedReport::paint(QPagedPaintDevice& device, const ReportLayout& layout, 
 void BandedReport::show(QWidget* parent) const
 {
     // A report built in an action whose reads failed holds part of the meet at most.
-    if (ReadCheck::actionFailed())
+    if (ReadCheck::actionFailed()) {
+        ReadCheck::tellActionFailure();
         return;
+    }
     if (hook())
         hook()(*this, layout());
     auto report = std::make_shared<BandedReport>(*this);

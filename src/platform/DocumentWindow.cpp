@@ -91,8 +91,10 @@ DocumentWindow::DocumentWindow(std::shared_ptr<Document> document) : QWidget(nul
 DocumentWindow* DocumentWindow::present(const std::shared_ptr<Document>& document, bool minimised)
 {
     // A document typed in an action whose reads failed holds part of the meet at most.
-    if (ReadCheck::actionFailed())
+    if (ReadCheck::actionFailed()) {
+        ReadCheck::tellActionFailure();
         return windowOf(*document);
+    }
     QPointer<DocumentWindow>& w = windows()[document.get()];
     const bool fresh = !w;
     if (fresh) {

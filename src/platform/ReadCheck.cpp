@@ -26,6 +26,7 @@ struct ReadCheck::ActionState
     bool failed = false;
     bool told = false;
     QString reason; // the action's first failure, as the database gave it
+    bool writeFirst = false; // that failure was a write the file refused
     int failedAt = 0;
     quint64 id = 0;  // tells one action from another
     QString pending; // a failure met while a transaction was open, told once none is
@@ -296,6 +297,8 @@ void ReadCheck::setFailedReadHook(std::function<void()> hook)
 
 void ReadCheck::failedWrite(const QString& error)
 {
+    if (!g.failed)
+        g.writeFirst = true;
     noteActionFailed(error.isEmpty() ? QStringLiteral("errore sconosciuto") : error);
 }
 
@@ -322,6 +325,27 @@ bool ReadCheck::actionFailed()
 QString ReadCheck::actionFailure()
 {
     return g.failed ? g.reason : QString();
+}
+
+bool ReadCheck::actionFailureTold()
+{
+    return g.told || g.refusal == Refusal::Told;
+}
+
+void ReadCheck::tellActionFailure()
+{
+    if (!g.failed || actionFailureTold())
+        return;
+    if (g.refusal == Refusal::Pending) {
+        tellRefusal();
+        return;
+    }
+    if (!g.writeFirst) {
+        tellOnce(g.reason);
+        return;
+    }
+    // The box gives the reason, which records the failure as told.
+    Dialogs::msgBox(refusalText(g.reason), Dialogs::Buttons::OK, Dialogs::Icon::Critical);
 }
 
 void ReadCheck::newAction()

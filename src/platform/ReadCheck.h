@@ -62,6 +62,13 @@ public:
     static bool actionFailed();
     // The reason of the action's first failure ("" when none).
     static QString actionFailure();
+    // Whether the action's failure has been told: recorded here when a box of the data layer, or
+    // any box giving its reason, tells it; never inferred from the action having failed.
+    static bool actionFailureTold();
+    // What a window that stops an action on a failure calls: the failure is told once, with its
+    // reason, unless it has been: a failed read as a read, a write the file refused (a lock, the
+    // write gate) as nothing saved.
+    static void tellActionFailure();
     // The dialog service, before a box that only informs: false when the box repeats the
     // action's failure already told; a box that tells it first counts as its telling.
     static bool tellsFailure(const QString& text);

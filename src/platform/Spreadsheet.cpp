@@ -298,8 +298,10 @@ bool Spreadsheet::save(const QString& path, QString* error) const
 Spreadsheet::Shown Spreadsheet::show(const QString& fileName, QString* path) const
 {
     // A sheet filled in an action whose reads failed holds part of the meet at most.
-    if (ReadCheck::actionFailed())
+    if (ReadCheck::actionFailed()) {
+        ReadCheck::tellActionFailure();
         return Shown::NotRead;
+    }
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/Orvex-XXXXXX"));
     *path = dir.isValid() ? dir.filePath(fileName) : QDir::temp().filePath(fileName);
     if (!dir.isValid() || !save(*path))

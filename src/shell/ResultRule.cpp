@@ -57,7 +57,7 @@ bool isTimed(const QVariant& tempo, const QVariant& note)
     return of(tempo, note) == Kind::Time;
 }
 
-bool holdsResult(const QVariant& tempo, const QVariant& note)
+bool hasResult(const QVariant& tempo, const QVariant& note)
 {
     return of(tempo, note) != Kind::None;
 }

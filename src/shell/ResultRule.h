@@ -32,8 +32,8 @@ bool isNoResult(const QVariant& tempo);
 Kind of(const QVariant& tempo, const QVariant& note);
 // Whether the row ranks as timed: a time and no status.
 bool isTimed(const QVariant& tempo, const QVariant& note);
-// Whether the row holds a result (a time or a status): a job that writes entry data keeps it.
-bool holdsResult(const QVariant& tempo, const QVariant& note);
+// Whether the row holds a result at all: a time or a status (a remark alone is none).
+bool hasResult(const QVariant& tempo, const QVariant& note);
 
 // The status as the operator reads it (the note in the one text form, blanks round it dropped).
 QString statusText(const QVariant& note);

@@ -18,6 +18,8 @@
 #include "shell/frmMain.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -310,6 +312,8 @@ void frmDatiManifestazione::cmdSalva_Click()
     if (!isNuova() && !requireOpenMeet())
         return;
 
+    // The file the header goes into: the new meet's, or the open meet's own wherever it lies.
+    const QString written = isNuova() ? path : deOrvex::Manifestazione().dataSource();
     // The meet list reconnects when it next lists.
     deOrvex::conSelManif().close();
     const MeetHeaderValues values = leggiCampi();
@@ -328,7 +332,28 @@ void frmDatiManifestazione::cmdSalva_Click()
 
     Startup::apriManifestazione(name);
     Startup::salvaIni();
+    diciMeetAperto(written);
     hide();
+}
+
+void frmDatiManifestazione::diciMeetAperto(const QString& written)
+{
+    // After a change of meets folder the meet opened is the new folder's file of that name, if
+    // any: the operator is told which file holds what he saved and which is open now.
+    Connection& c = deOrvex::Manifestazione();
+    const QString now = c.isOpen() ? c.dataSource() : QString();
+    const auto same = [](const QString& a, const QString& b) {
+        const QString ca = QFileInfo(a).canonicalFilePath();
+        return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+    };
+    if (!now.isEmpty() && same(now, written))
+        return;
+    const QString text = QStringLiteral("Dati della manifestazione salvati nel file ") +
+                         QDir::toNativeSeparators(written) + u'\n' +
+                         (now.isEmpty() ? QStringLiteral("Nessuna manifestazione è aperta.")
+                                        : QStringLiteral("Ora è aperta la manifestazione del file ") +
+                                              QDir::toNativeSeparators(now) + u'.');
+    Dialogs::msgBox(text, Dialogs::Buttons::OK, Dialogs::Icon::Information);
 }
 
 void frmDatiManifestazione::cmdEsci_Click()

@@ -60,5 +60,7 @@ private:
     bool tasto(QKeyEvent* e);
     // A failed check: the field red with the focus, a beep, the message in panel 2.
     void rifiuta(QWidget* field, const QString& message);
+    // Tells when the meet open after a save is not the file `written`, or none is.
+    void diciMeetAperto(const QString& written);
     MeetHeaderValues leggiCampi() const;
 };

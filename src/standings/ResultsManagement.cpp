@@ -447,7 +447,7 @@ Outcome eliminaCategoria(Connection& c, const QString& category, bool confirmed)
 Outcome spostaTempo(Connection& c, Scope scope, const EventKey& selected, Progress& progress)
 {
     QVariantList params;
-    QString sql = QStringLiteral("SELECT ID, TempoConseguito, FlagStaffetta FROM Iscrizioni");
+    QString sql = QStringLiteral("SELECT ID, TempoConseguito, Note, FlagStaffetta FROM Iscrizioni");
     if (scope == Scope::SelectedEvent)
         sql += QStringLiteral(" WHERE ") + keyConditions(kAllKeyFields, selected, params);
     sql += QStringLiteral(" ORDER BY ID");
@@ -467,7 +467,11 @@ Outcome spostaTempo(Connection& c, Scope scope, const EventKey& selected, Progre
     const int total = chosen.recordCount();
     int done = 0;
     for (chosen.moveFirst(); !chosen.eof(); chosen.moveNext()) {
-        const QVariant achieved = chosen.value(QStringLiteral("TempoConseguito"));
+        // A time kept beside a status is no result: the row gets the entry time of a row without
+        // one, so a trim by entry time never admits a disqualified or absent swimmer.
+        const QVariant achieved = ResultRule::isStatus(chosen.value(QStringLiteral("Note")))
+                                      ? QVariant(QString())
+                                      : chosen.value(QStringLiteral("TempoConseguito"));
         const QVariant display =
             !achieved.isNull() && !achieved.toString().isEmpty() ? achieved : QVariant(kNoTimeDisplay);
         const bool isRelay = chosen.text(QStringLiteral("FlagStaffetta")) == QLatin1String("S");

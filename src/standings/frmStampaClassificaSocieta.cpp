@@ -217,9 +217,12 @@ Connection* frmStampaClassificaSocieta::classifiche()
 void frmStampaClassificaSocieta::richiestaRiavvio()
 {
     frmElaborazioneInCorso::instance().end();
-    // An action stopped by a read that failed: that failure has been told, and no restart mends it.
-    if (ReadCheck::actionFailed())
+    // An action stopped by a file that could not be read or written: no restart mends it; the
+    // failure is told, unless it has been.
+    if (ReadCheck::actionFailed()) {
+        ReadCheck::tellActionFailure();
         return;
+    }
     Dialogs::msgBox(QStringLiteral("Per effettuare questa stampa occorre chiudere e riaprire Orvex"),
                     Dialogs::Buttons::OK, Dialogs::Icon::None, QStringLiteral("Richiesta riavvio applicazione"));
 }

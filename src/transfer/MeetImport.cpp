@@ -42,7 +42,23 @@ const QString kImportedEntryColumns[] = {QStringLiteral("CodAtl"),
                                          QStringLiteral("Passaggio11"),
                                          QStringLiteral("Passaggio12"),
                                          QStringLiteral("Passaggio13"),
-                                         QStringLiteral("Passaggio14")};
+                                         QStringLiteral("Passaggio14"),
+                                         QStringLiteral("Passaggio15"),
+                                         QStringLiteral("Passaggio16"),
+                                         QStringLiteral("Passaggio17"),
+                                         QStringLiteral("Passaggio18"),
+                                         QStringLiteral("Passaggio19"),
+                                         QStringLiteral("Passaggio20"),
+                                         QStringLiteral("Passaggio21"),
+                                         QStringLiteral("Passaggio22"),
+                                         QStringLiteral("Passaggio23"),
+                                         QStringLiteral("Passaggio24"),
+                                         QStringLiteral("Passaggio25"),
+                                         QStringLiteral("Passaggio26"),
+                                         QStringLiteral("Passaggio27"),
+                                         QStringLiteral("Passaggio28"),
+                                         QStringLiteral("Passaggio29"),
+                                         QStringLiteral("passaggio30")};
 
 const TransferKeys::EntryColumns& importedEntryColumns()
 {
@@ -170,7 +186,7 @@ bool MeetImport::copiaRisultati()
         if (!added)
             return fail(m_open);
         here.take(*added);
-        m_log.ok.append(text + QStringLiteral("  inserita"));
+        m_log.ok.append(text + here.insertedWord());
     }
     return true;
 }

@@ -50,11 +50,11 @@ void writeAt(QString& field, int column, const QString& text, int width = -1)
         field[column - 1 + i] = t[i];
 }
 
-// An entry keeps a result when it has a time or a note (did not start, disqualified).
+// An entry keeps a result when it has a time or a status, read as every reader of results reads
+// them: a remark alone is no result.
 bool hasResult(const Recordset& r)
 {
-    return !ResultRule::isNoResult(r.value(QStringLiteral("TempoConseguito"))) ||
-           !r.text(QStringLiteral("Note")).trimmed().isEmpty();
+    return ResultRule::hasResult(r.value(QStringLiteral("TempoConseguito")), r.value(QStringLiteral("Note")));
 }
 
 } // namespace
@@ -185,8 +185,22 @@ bool MeetTransfer::copiaIscrizioni(bool tempSpostamento, const QString& tempCodS
         if (!there)
             return fail();
         const bool update = *there > 0;
-        const QVector<QString> columns = m_shared.held(QStringLiteral("Iscrizioni"), copiedEntryColumns().of(entries));
+        QVector<QString> columns = m_shared.held(QStringLiteral("Iscrizioni"), copiedEntryColumns().of(entries));
+        QString word = update ? QStringLiteral(" aggiornata") : m_entries.insertedWord();
+        bool swumThere = false;
+        QVector<QString> kept;
         if (update) {
+            const std::optional<bool> other = othersSwamThere(entries, *there, columns, kept);
+            if (!other)
+                return fail();
+            if (*other) {
+                // The result there stays with who swam it: everything else is carried.
+                swumThere = true;
+                columns = kept;
+                word += entries.text(QStringLiteral("FlagStaffetta")) == QLatin1String("A")
+                            ? QStringLiteral(", società non cambiata: ha un risultato")
+                            : QStringLiteral(", frazionisti non cambiati: ha un risultato");
+            }
             if (!TransferKeys::updateRow(m_c, target, columns, entries, *there))
                 return fail();
         } else {
@@ -195,12 +209,17 @@ bool MeetTransfer::copiaIscrizioni(bool tempSpostamento, const QString& tempCodS
                 return fail();
             m_entries.take(*added);
         }
-        m_log.ok.append(field + (update ? QStringLiteral(" aggiornata") : QStringLiteral("  inserita")));
+        m_log.ok.append(field + word);
         if (!tempSpostamento)
             continue;
         // Moving never takes a result away from the meet where it was swum.
         if (hasResult(entries)) {
             m_log.ko.append(field + QStringLiteral(" non spostata: ha un risultato"));
+            continue;
+        }
+        // Nor the swimmers or club of the entry here, which the other meet's result did not take.
+        if (swumThere) {
+            m_log.ko.append(field + QStringLiteral(" non spostata: ha un risultato nell'altra manifestazione"));
             continue;
         }
         if (m_c.execute(QStringLiteral("DELETE FROM ") + of(QStringLiteral("Iscrizioni")) +
@@ -228,6 +247,31 @@ bool MeetTransfer::compareColumns(TransferLists::Target kind)
            (kind == Target::Societa || compare(QStringLiteral("Atleti"), kCopiedAthleteColumns, Lacks::LeaveOut)) &&
            (kind != Target::Iscrizioni ||
             compare(QStringLiteral("Iscrizioni"), copiedEntryColumns().all(), Lacks::LeaveOut));
+}
+
+std::optional<bool> MeetTransfer::othersSwamThere(const Recordset& entry, qint64 id,
+                                                  std::span<const QString> columns, QVector<QString>& kept)
+{
+    // Every column, so that a column the other file lacks is never named here.
+    Recordset row(QString(), &m_c);
+    if (!row.open(QStringLiteral("SELECT * FROM ") + in(QStringLiteral("Iscrizioni")) +
+                      QStringLiteral(" WHERE ID = ?"),
+                  {id}) ||
+        row.recordCount() != 1)
+        return std::nullopt;
+    row.moveFirst();
+    kept.clear();
+    if (!hasResult(row))
+        return false;
+    bool others = false;
+    for (const QString& col : columns) {
+        if (!TransferKeys::namesWhoSwam(col)) {
+            kept << col;
+            continue;
+        }
+        others = others || row.text(col) != entry.text(col);
+    }
+    return others;
 }
 
 bool MeetTransfer::copiaProgrammaGare()

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <optional>
+#include <span>
 
 class Connection;
 
@@ -46,7 +48,9 @@ public:
     bool copiaAtleti(const QString& tempCodSoc);
     // Adds or updates the club's entries (of one gathering code when `concentramento` is not
     // empty) in the other meet; moving also deletes them from the open meet, except entries that
-    // hold a result, which stay. An entry updates only the row that holds the same entry, never one
+    // hold a result, which stay. A row there holding a result keeps who swam it (the athlete's
+    // club, a team's legs); an entry here naming others stays here when moved. An entry updates
+    // only the row that holds the same entry, never one
     // another entry of the same job has found or written (see TransferKeys::EntryMatcher), and an
     // entry this job has written already is not written again.
     bool copiaIscrizioni(bool tempSpostamento, const QString& tempCodSoc, const QString& concentramento);
@@ -64,6 +68,11 @@ public:
 
 private:
     bool fail();
+    // Whether the other meet's row `id` holds a result of other swimmers or of another club than
+    // `entry` names (see TransferKeys::namesWhoSwam); `kept` gets the columns of `columns` that may
+    // still be carried over it. Nothing on error.
+    std::optional<bool> othersSwamThere(const Recordset& entry, qint64 id, std::span<const QString> columns,
+                                        QVector<QString>& kept);
     // A table of the open meet, and one of the other meet.
     QString of(const QString& table) const { return m_from + u'.' + table; }
     QString in(const QString& table) const { return m_to + u'.' + table; }

@@ -38,8 +38,7 @@ void fill(QComboBox* combo, QListWidget* files)
     const QString openPath = open.isOpen() ? open.dataSource() : QString();
     const QSignalBlocker quiet(combo);
     combo->clear();
-    for (const TransferLists::OtherMeet& m :
-         TransferLists::otherMeets(folder, codiceManifestazione.toText(), openPath)) {
+    for (const TransferLists::OtherMeet& m : TransferLists::otherMeets(folder, openPath)) {
         combo->addItem(m.text, m.path);
         combo->setItemData(combo->count() - 1, m.head, kHeadRole);
     }
@@ -63,10 +62,12 @@ bool openChosen(Connection& other, const QString& path, const std::function<bool
     if (opened && reads())
         return true;
     other.close();
-    // The file's refusal has had its box, with the file and the reason: a second one here
-    // would only repeat it, without either.
-    if (ReadCheck::actionFailed())
+    // The file's refusal is told once, with the file and the reason: a second box here would
+    // only repeat it, without either.
+    if (ReadCheck::actionFailed()) {
+        ReadCheck::tellActionFailure();
         return false;
+    }
     const QString notOpened = QStringLiteral("Impossibile aprire il file ") + path;
     Dialogs::msgBox(why.startsWith(notOpened) ? why : notOpened, Dialogs::Buttons::OK, Dialogs::Icon::Critical);
     return false;

@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/PlainText.h"
 #include "platform/TextCase.h"
+#include "shell/ResultRule.h"
 
 #include <QStringList>
 
@@ -11,6 +12,25 @@ namespace TransferKeys {
 namespace {
 
 const char* const kLegs[] = {"CodAtl", "CodAtl1", "CodAtl2", "CodAtl3"};
+
+// The four swimmers of row `row` of `r`, leg order aside.
+QStringList swimmersOf(const Recordset& r, int row)
+{
+    QStringList out;
+    for (const char* leg : kLegs)
+        out << r.valueAt(row, QString::fromLatin1(leg)).toString();
+    out.sort();
+    return out;
+}
+
+QStringList swimmersOf(const Recordset& entry)
+{
+    QStringList out;
+    for (const char* leg : kLegs)
+        out << entry.text(QString::fromLatin1(leg));
+    out.sort();
+    return out;
+}
 
 } // namespace
 
@@ -93,8 +113,11 @@ std::optional<qint64> EntryMatcher::find(const Recordset& entry)
         const QString name = QString::fromLatin1(col.name);
         where += QStringLiteral(" AND ") + equal(col.indexed ? name : u'+' + name, entry.text(name), params, true);
     }
+    m_passedSwumTeam = false;
     Recordset r(QString(), &m_c);
-    if (!r.open(QStringLiteral("SELECT ID, CodAtl, CodAtl1, CodAtl2, CodAtl3, Concentramento FROM ") + m_table +
+    if (!r.open(QStringLiteral("SELECT ID, CodAtl, CodAtl1, CodAtl2, CodAtl3, Concentramento, TempoConseguito, Note "
+                               "FROM ") +
+                    m_table +
                     QStringLiteral(" WHERE ") + where + QStringLiteral(" ORDER BY ID"),
                 params))
         return std::nullopt;
@@ -107,8 +130,11 @@ std::optional<qint64> EntryMatcher::find(const Recordset& entry)
     // twin moved earlier keeps its row when the other is copied after it.
     // A numbered team is the same team whatever its swimmers: a copy after a change of swimmer
     // updates it. Only among a club's teams without a number do the swimmers tell which is which,
-    // and then only as a preference: a team whose swimmers changed still finds its row.
+    // and then only as a preference: a team whose swimmers changed still finds its row, unless
+    // that row holds a result, which is the swimmers' who swam it: another team of the club is
+    // added beside it rather than written over it.
     const bool compareLegs = !individual && entry.text(QStringLiteral("ProgrStaf")).isEmpty();
+    const QStringList swimmers = compareLegs ? swimmersOf(entry) : QStringList();
     const QString gathering = entry.text(QStringLiteral("Concentramento"));
     qint64 found = 0;
     int foundRank = 4; // lower is better: other swimmers count 2, another spelling of the code 1
@@ -120,10 +146,19 @@ std::optional<qint64> EntryMatcher::find(const Recordset& entry)
         if (!sameGatheringCode(code, gathering))
             continue;
         bool sameTeam = true;
-        if (compareLegs)
+        if (compareLegs) {
             for (const char* leg : kLegs)
                 sameTeam = sameTeam &&
                            r.valueAt(row, QString::fromLatin1(leg)).toString() == entry.text(QString::fromLatin1(leg));
+            if (ResultRule::hasResult(r.valueAt(row, QStringLiteral("TempoConseguito")),
+                                      r.valueAt(row, QStringLiteral("Note")))) {
+                if (swimmersOf(r, row) != swimmers) {
+                    m_passedSwumTeam = true;
+                    continue;
+                }
+                sameTeam = true;
+            }
+        }
         const int rank = (sameTeam ? 0 : 2) + (code == gathering ? 0 : 1);
         if (rank < foundRank) {
             found = id;
@@ -133,6 +168,23 @@ std::optional<qint64> EntryMatcher::find(const Recordset& entry)
     if (found > 0)
         m_taken.insert(found);
     return found;
+}
+
+QString EntryMatcher::insertedWord() const
+{
+    return m_passedSwumTeam ? QStringLiteral("  inserita: la squadra della società con un risultato resta")
+                            : QStringLiteral("  inserita");
+}
+
+bool namesWhoSwam(const QString& column)
+{
+    static const QString kWho[] = {QStringLiteral("CodSoc"), QStringLiteral("CodAtl"),  QStringLiteral("CodAtl1"),
+                                   QStringLiteral("CodAtl2"), QStringLiteral("CodAtl3"), QStringLiteral("Staff1"),
+                                   QStringLiteral("Staff2"), QStringLiteral("Staff3"),  QStringLiteral("Staff4")};
+    for (const QString& who : kWho)
+        if (column.compare(who, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 EntryColumns::EntryColumns(std::span<const QString> columns)

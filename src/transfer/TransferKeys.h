@@ -39,7 +39,9 @@ int count(Connection& c, const QString& table, const QString& column, const QStr
 // individual entry ("A") the athlete, for any other the club and team number, and the event key
 // without regard to letter case; the gathering code, by the gathering-code rule (no code matches
 // only no code). A numbered relay team is its row whatever its swimmers; of a club's teams without a
-// number, the one of the same four swimmers is preferred. A row of another gathering code is another
+// number, the one of the same four swimmers is preferred, and a row holding a result is the team's
+// only when it holds the same four swimmers (leg order aside): a result never passes to other
+// swimmers of the club. A row of another gathering code is another
 // entry's, even when nothing else tells the two apart, so a twin moved in an earlier job keeps its
 // row. A row that an entry of this job has found or written is never found again, so two entries
 // with one key keep a row each and no row receives two entries of one job.
@@ -54,12 +56,23 @@ public:
     std::optional<qint64> find(const Recordset& entry);
     // A row the job has just written: no later entry of the job finds it.
     void take(qint64 id) { m_taken.insert(id); }
+    // Whether the last find() passed over a team of the club without a number that holds a
+    // result of other swimmers: the entry is added beside it, and the log says it stays.
+    bool passedSwumTeam() const { return m_passedSwumTeam; }
+    // The log word of an entry added after the last find(): "  inserita", and that team stays
+    // when one was passed over.
+    QString insertedWord() const;
 
 private:
     Connection& m_c;
     QString m_table;
     QSet<qint64> m_taken;
+    bool m_passedSwumTeam = false;
 };
+
+// Who swam a result: the athlete's club, and a team's four legs (codes and names). A job that
+// updates a row holding a result never rewrites these, so a result stays with who swam it.
+bool namesWhoSwam(const QString& column);
 
 // The columns an entry carries to another meet: an individual entry ("A") its own columns; a relay
 // team its legs' names too, so a leg whose swimmer the other meet lacks is printed there as it was

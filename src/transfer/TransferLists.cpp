@@ -47,7 +47,7 @@ QString meetItemText(const QString& head, const QString& name, const QString& da
     return head.leftJustified(kHeadWidth) + QStringLiteral(" - ") + name + u' ' + date + u' ' + place;
 }
 
-QVector<OtherMeet> otherMeets(const QString& folder, const QString& openCode, const QString& openPath)
+QVector<OtherMeet> otherMeets(const QString& folder, const QString& openPath)
 {
     const QString open = canonical(openPath);
     QVector<OtherMeet> out;
@@ -57,8 +57,6 @@ QVector<OtherMeet> otherMeets(const QString& folder, const QString& openCode, co
             continue;
         const QString path = Paths::join(folder, file);
         if (!open.isEmpty() && canonical(path) == open)
-            continue;
-        if (!openCode.isEmpty() && head.trimmed().mid(3).compare(openCode, Qt::CaseInsensitive) == 0)
             continue;
         const MeetList::Entry e = MeetList::readHeader(path, head);
         if (!e.readable || !e.currentLayout)

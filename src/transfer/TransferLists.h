@@ -20,10 +20,11 @@ struct OtherMeet
     QString path;
 };
 
-// The meet files of the folder other than the open one (`openPath` by its canonical path, `openCode`
-// by its code without regard to letter case), each read through a short-lived connection of its own;
-// files that are no meet database of this version are left out. In text order.
-QVector<OtherMeet> otherMeets(const QString& folder, const QString& openCode, const QString& openPath);
+// The meet files of the folder other than the open one (`openPath`, by its canonical path: a copy
+// of the open meet, or the meet a copy is open of, is another file and is listed whatever code
+// its name holds), each read through a short-lived connection of its own; files that are no meet
+// database of this version are left out. In text order.
+QVector<OtherMeet> otherMeets(const QString& folder, const QString& openPath);
 
 // The item of the other-meet list for a head and its header values.
 QString meetItemText(const QString& head, const QString& name, const QString& date, const QString& place);

@@ -494,3 +494,38 @@ TEST(MeetHeaderWindow, AStoredLaneCountTheListLacksIsShownAsNoneAndNeverWrittenO
         EXPECT_EQ(numeroCorsie, 8);
     }
 }
+
+// "Salva" after the meets folder is changed writes the open meet's own file, then opens the file of
+// that name in the new folder, or none: a box says which file holds the header and which is open.
+TEST(MeetHeaderWindow, SalvaAfterAChangeOfFolderSaysWhichFileItWroteAndWhichIsOpen)
+{
+    for (const bool olderCopyThere : {false, true}) {
+        SCOPED_TRACE(olderCopyThere ? "an older copy in the new folder" : "no such file in the new folder");
+        TempStartup t;
+        ScriptedDialogs d;
+        TempStartup::Header h;
+        h.code = QStringLiteral("GARA");
+        const QString path = t.makeMeet(h);
+        const QString folder = t.folder() + QStringLiteral("altra/");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        if (olderCopyThere)
+            ASSERT_TRUE(QFile::copy(path, folder + QStringLiteral("QX-GARA.mdb")));
+        writeSettings(t, t.meetsFolder(), QStringLiteral("GARA"));
+        ASSERT_TRUE(Startup::Main());
+        d.onModal([&folder](QWidget* w) {
+            auto* f = static_cast<frmDatiManifestazione*>(w);
+            f->txtNomeMan->setText(QStringLiteral("Meeting rinominato"));
+            f->txtWorkDirectory->setText(folder);
+            QTest::mouseClick(f->cmdSalva, Qt::LeftButton);
+        });
+        frmMain::instance().trigger(QStringLiteral("mnuDatiMan"));
+        EXPECT_EQ(headerValue(path, QStringLiteral("nomeman")).toString(), QStringLiteral("Meeting rinominato"));
+        const QString now = olderCopyThere ? QStringLiteral("Ora è aperta la manifestazione del file ") +
+                                                 QDir::toNativeSeparators(folder + QStringLiteral("QX-GARA.mdb")) +
+                                                 u'.'
+                                           : QStringLiteral("Nessuna manifestazione è aperta.");
+        EXPECT_EQ(d.messageTexts(), QStringList{QStringLiteral("Dati della manifestazione salvati nel file ") +
+                                                QDir::toNativeSeparators(path) + u'\n' + now});
+        EXPECT_EQ(meetIsOpen(), olderCopyThere);
+    }
+}

@@ -6,6 +6,7 @@
 #include "platform/Document.h"
 #include "platform/DocumentWindow.h"
 #include "platform/Progress.h"
+#include "platform/ReadCheck.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
@@ -15,6 +16,7 @@
 #include "standings/frmStampaClassificaSocieta.h"
 #include "support/CodesHeldTwice.h"
 #include "support/DocumentFiles.h"
+#include "support/HeldMeet.h"
 #include "support/MainWindow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/XlsxFiles.h"
@@ -830,3 +832,38 @@ TEST_F(ClubStandingsWindow, DocumentWithoutAReadableTemplateAsksForARestart)
 }
 
 } // namespace
+
+// Another program writing the standings file lets the store and the clear read it but not write
+// it: nothing changes, and each tells so with the reason, once.
+TEST_F(ClubStandingsWindow, AStandingsFileAnotherProgramHoldsIsToldAtTheStoreAndTheClear)
+{
+    frmStampaClassificaSocieta& w = open();
+    run(w.optAggiornaAggregata);
+    const QStringList before = stored();
+    ASSERT_EQ(before.size(), 7);
+    const QString path = deOrvex::Classifiche().dataSource();
+    deOrvex::Classifiche().setBusyTimeout(50);
+    Connection other(QStringLiteral("otherProgram"));
+    ASSERT_TRUE(other.openFile(path));
+    ASSERT_TRUE(other.executeScript(QStringLiteral("BEGIN IMMEDIATE")));
+    const QString refused = HeldMeet::saveRefused(path);
+
+    entry("0054321", "000001", "DO100", "M", "Cadetti", 2);
+    dialogs.clear();
+    ReadCheck::newAction();
+    run(w.optAggiornaAggregata);
+    EXPECT_EQ(dialogs.messageTexts(), QStringList{refused});
+    EXPECT_EQ(stored(), before);
+    EXPECT_FALSE(frmElaborazioneInCorsoVisible());
+
+    dialogs.clear();
+    ReadCheck::newAction();
+    dialogs.answer(Dialogs::Answer::Yes);
+    run(w.optCancellaAgg);
+    EXPECT_EQ(dialogs.messageTexts(),
+              (QStringList{QStringLiteral("Confermi cancellazione di tutta la classifica aggregata?"), refused}));
+    EXPECT_EQ(stored(), before);
+    ASSERT_TRUE(other.executeScript(QStringLiteral("ROLLBACK")));
+    other.close();
+    ReadCheck::newAction();
+}

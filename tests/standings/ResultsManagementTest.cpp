@@ -582,3 +582,41 @@ TEST_F(TrimTest, ByAchievedTimeASwimmerWithAStatusIsNotAdmittedWhateverTimeHeKee
     EXPECT_EQ(read(QStringLiteral("SELECT TempoConseguito FROM Iscrizioni ORDER BY ID")),
               (QStringList{"00.31.00", "00.32.00"}));
 }
+
+// A kept time beside a status is no result: moved, it gives no entry time, so the trim by entry
+// time drops the swimmer and admits the valid swims. Every status form the result rule knows, with
+// and without a kept time; a remark leaves the time a result.
+TEST_F(TrimTest, AMovedStatusGivesNoEntryTimeAndTheTrimAdmitsTheValidSwims)
+{
+    struct Row
+    {
+        const char* achieved;
+        const char* note;
+    };
+    const Row rows[] = {{"00.30.00", ""},
+                        {"00.29.50", "SQ falsa partenza"},
+                        {"00.30.50", "Non part."},
+                        {"00.29.00", "Squal. V"},
+                        {"00.29.10", "non PART."},
+                        {"", "SQ"},
+                        {"00.31.00", ""},
+                        {"00.32.00", "tassa da versare"}};
+    for (const Row& r : rows) {
+        const qint64 id = addEntry(timed("SL50", "M", "Ragazzi", "00.40.00", QString::fromLatin1(r.achieved)));
+        ASSERT_EQ(db().execute(QStringLiteral("UPDATE Iscrizioni SET Note = ? WHERE ID = ?"),
+                               {QString::fromLatin1(r.note), id}),
+                  1);
+    }
+    ASSERT_TRUE(ricaricaTempGare(db()).ok);
+    ASSERT_TRUE(spostaTempo(db(), Scope::AllEvents, EventKey(), quiet).ok);
+    // The note stays; a status row's entry time is that of a row without a result.
+    EXPECT_EQ(read(QStringLiteral("SELECT TempoIscrizione, TempoIscrizioneForm, TempoConseguito, Note FROM Iscrizioni "
+                                  "ORDER BY ID")),
+              (QStringList{"00.30.00|00.30.00||", "|  ---  ||SQ falsa partenza", "|  ---  ||Non part.",
+                           "|  ---  ||Squal. V", "|  ---  ||non PART.", "|  ---  ||SQ", "00.31.00|00.31.00||",
+                           "00.32.00|00.32.00||tassa da versare"}));
+    ASSERT_TRUE(
+        eliminaNonAmmessi(db(), Scope::SelectedEvent, TrimBy::EntryTime, key("SL50", "M", "Ragazzi"), 2, quiet).ok);
+    EXPECT_EQ(read(QStringLiteral("SELECT TempoIscrizione FROM Iscrizioni ORDER BY ID")),
+              (QStringList{"00.30.00", "00.31.00"}));
+}

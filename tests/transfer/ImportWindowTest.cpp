@@ -49,8 +49,10 @@ protected:
                          {QStringLiteral("Punteggio"), 9.0},
                          {QStringLiteral("DataGara"), QStringLiteral("12/04/2026")},
                          {QStringLiteral("CodGaraKTL"), QStringLiteral("08")}};
-        for (int k = 1; k <= 16; ++k)
+        // An 800 m split every 25 m: every split column the meet file has is filled.
+        for (int k = 1; k <= 29; ++k)
             swim.insert(QStringLiteral("Passaggio%1").arg(k), QStringLiteral("00.%1.00").arg(30 + k));
+        swim.insert(QStringLiteral("passaggio30"), QStringLiteral("01.00.00"));
         addEntry(gara2(), swim);
         addEntry(gara2(), {{QStringLiteral("CodAtl"), QStringLiteral("0012345")},
                            {QStringLiteral("CodAtl1"), QStringLiteral("0012346")},
@@ -136,7 +138,7 @@ TEST_F(ImportWindow, SalvaWaitsForAMeetAndTheGridsShowItsRows)
     EXPECT_FALSE(deOrvex::trasfManif().isOpen());
 }
 
-TEST_F(ImportWindow, MissingRowsArriveOnceWithResultsAndFourteenSplits)
+TEST_F(ImportWindow, MissingRowsArriveOnceWithResultsAndEverySplit)
 {
     frmImportORVEX& w = open();
     choose(w);
@@ -163,10 +165,11 @@ TEST_F(ImportWindow, MissingRowsArriveOnceWithResultsAndFourteenSplits)
               (QStringList{QStringLiteral("0012345|ROSSI|Mario|M|2010|000789|<null>|<null>"),
                            QStringLiteral("0012346|BIANCHI|Luca|M|2010|000789|<null>|<null>")}));
     EXPECT_EQ(rows(gara1(), QStringLiteral("SELECT Gara, TempoConseguito, Batteria, Corsia, Passaggio1, Passaggio14, "
-                                           "Passaggio15, Passaggio16, Piazzamento, Punteggio, TempoConseguitoForm, "
-                                           "DataGara, CodGaraKTL FROM Iscrizioni WHERE Gara = 'SL800'")),
-              QStringList{QStringLiteral("SL800|09.35.12|2|4|00.31.00|00.44.00|<null>|<null>|<null>|<null>|<null>|"
-                                         "<null>|<null>")});
+                                           "Passaggio15, Passaggio29, passaggio30, Piazzamento, Punteggio, "
+                                           "TempoConseguitoForm, DataGara, CodGaraKTL FROM Iscrizioni WHERE Gara = "
+                                           "'SL800'")),
+              QStringList{QStringLiteral("SL800|09.35.12|2|4|00.31.00|00.44.00|00.45.00|00.59.00|01.00.00|<null>|"
+                                         "<null>|<null>|<null>|<null>")});
     EXPECT_EQ(rows(gara1(), QStringLiteral("SELECT CodAtl, CodAtl1, CodAtl2, CodAtl3, ProgrStaf, Note, Staff1, fraz1, "
                                            "temposqual FROM Iscrizioni WHERE Gara = 'SL4X50'")),
               QStringList{QStringLiteral("0012345|0012346|0012347|0012348|1|Squal. B|ROSSI Mario|<null>|<null>")});

@@ -1037,3 +1037,150 @@ TEST_F(TransferJobs, ACopiedOrMovedRelayTeamKeepsItsLegsNames)
     EXPECT_EQ(rows(gara1(), sql), teamsHere) << "imported";
     EXPECT_EQ(rows(gara1(), individual), QStringList{QStringLiteral("<null>")});
 }
+
+// A result stays with who swam it: a copy or a move over a row of the other meet that holds a
+// result (a time or a status, with or without a kept time) carries everything but the athlete's
+// club and a team's four legs and their names, says so, and a move leaves the entry here. A row
+// holding no result (none, "99.99.99", a remark) takes everything.
+TEST_F(TransferJobs, ACopyOrMoveNeverPutsOtherSwimmersOrAnotherClubUnderAResultThere)
+{
+    addClub(gara1(), QStringLiteral("000456"), QStringLiteral("AQUA ROMA"));
+    struct Case
+    {
+        const char* what;
+        const char* time; // the other meet's result
+        const char* note;
+        bool kept;
+    };
+    const Case cases[] = {{"a time", "02.05.00", "", true},
+                          {"a status", "", "Non part.", true},
+                          {"a status beside a kept time", "02.05.00", "SQ falsa partenza", true},
+                          {"no result", "", "", false},
+                          {"99.99.99", "99.99.99", "", false},
+                          {"a remark", "", "tassa da versare", false}};
+    const QString relayRow = QStringLiteral("SELECT CodAtl, CodAtl1, CodAtl2, CodAtl3, Staff1, Staff4, TempoIscrizione, "
+                                            "TempoConseguito, Passaggio3, Piazzamento, Punteggio FROM Iscrizioni "
+                                            "WHERE FlagStaffetta = 'S'");
+    const QString athleteRow = QStringLiteral("SELECT CodAtl, CodSoc, TempoIscrizione, TempoConseguito, Piazzamento, "
+                                              "Punteggio FROM Iscrizioni WHERE FlagStaffetta = 'A'");
+    for (const Case& c : cases) {
+        for (const bool move : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (move ? ", moved" : ", copied"));
+            exec(gara1(), QStringLiteral("DELETE FROM Iscrizioni"));
+            exec(gara2(), QStringLiteral("DELETE FROM Iscrizioni"));
+            addEntry(gara1(), with(team(QStringLiteral("1"), QStringLiteral("001234"), QStringLiteral("02.10.00")),
+                                   {{"Staff1", QStringLiteral("ROSSI Primo")}, {"Staff4", QStringLiteral("NERI Ultimo")}}));
+            addEntry(gara1(), entry(QStringLiteral("0012341"), QStringLiteral("SL50")));
+            ASSERT_TRUE(run(Target::Iscrizioni, {QStringLiteral("000789")}).ok);
+            // Swum there: the team and the athlete.
+            exec(gara2(), QStringLiteral("UPDATE Iscrizioni SET TempoConseguito = ?, Note = ?, Passaggio3 = "
+                                         "'01.33.00', Piazzamento = 1, Punteggio = (CASE FlagStaffetta WHEN 'S' "
+                                         "THEN 18 ELSE 9 END)"),
+                 {QString::fromLatin1(c.time), QString::fromLatin1(c.note)});
+            const QStringList swum = rows(gara2(), relayRow);
+            // Here the team gets other swimmers and the athlete another club.
+            exec(gara1(), QStringLiteral("UPDATE Iscrizioni SET CodAtl = '0012345', CodAtl1 = '0012346', CodAtl2 = "
+                                         "'0012347', CodAtl3 = '0012348', Staff1 = 'VERDI Nuovo', Staff4 = NULL, "
+                                         "TempoIscrizione = '02.08.00' WHERE FlagStaffetta = 'S'"));
+            exec(gara1(), QStringLiteral("UPDATE Iscrizioni SET CodSoc = '000456', TempoIscrizione = '00.31.00' "
+                                         "WHERE FlagStaffetta = 'A'"));
+            const QStringList changedTeam = rows(gara1(), relayRow);
+            const TransferOutcome teamOut = run(Target::Iscrizioni, {QStringLiteral("000789")}, move);
+            ASSERT_TRUE(teamOut.ok) << teamOut.error.toStdString();
+            const TransferOutcome athleteOut = run(Target::Iscrizioni, {QStringLiteral("000456")}, move);
+            ASSERT_TRUE(athleteOut.ok) << athleteOut.error.toStdString();
+            const QString teamField = MeetTransfer::campoIscrizione(QStringLiteral("0012345"), QStringLiteral("SL4X50"));
+            const QString athleteField =
+                MeetTransfer::campoIscrizione(QStringLiteral("0012341"), QStringLiteral("SL50"));
+            if (c.kept) {
+                EXPECT_EQ(words(teamOut.log),
+                          QStringList{QStringLiteral(" aggiornata, frazionisti non cambiati: ha un risultato")});
+                EXPECT_EQ(words(athleteOut.log),
+                          QStringList{QStringLiteral(" aggiornata, società non cambiata: ha un risultato")});
+                // The legs and their names stay; the entry time is the open meet's.
+                QStringList expected = swum;
+                expected[0].replace(QStringLiteral("|02.10.00|"), QStringLiteral("|02.08.00|"));
+                EXPECT_EQ(rows(gara2(), relayRow), expected);
+                EXPECT_EQ(rows(gara2(), athleteRow).value(0).section(u'|', 0, 2),
+                          QStringLiteral("0012341|000789|00.31.00"));
+                // Moved, both stay here too: their swimmers and club are nowhere else.
+                EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 2);
+                if (move)
+                    EXPECT_EQ(teamOut.log.ko.filter(QStringLiteral("Iscrizione")),
+                              QStringList{teamField +
+                                          QStringLiteral(" non spostata: ha un risultato nell'altra manifestazione")});
+            } else {
+                EXPECT_EQ(words(teamOut.log), QStringList{QStringLiteral(" aggiornata")});
+                EXPECT_EQ(words(athleteOut.log), QStringList{QStringLiteral(" aggiornata")});
+                EXPECT_EQ(rows(gara2(), relayRow).value(0).section(u'|', 0, 6), changedTeam.value(0).section(u'|', 0, 6));
+                EXPECT_EQ(rows(gara2(), athleteRow).value(0).section(u'|', 0, 2),
+                          QStringLiteral("0012341|000456|00.31.00"));
+                EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), move ? 0 : 2);
+                EXPECT_TRUE(athleteOut.log.ko.filter(athleteField).isEmpty());
+            }
+            EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 2);
+        }
+    }
+}
+
+// A team without a number takes a row of the club holding a result only when it holds the same
+// four swimmers, leg order aside; another team of the club is added beside it and the log says the
+// swum team stays. The import of results shares the rule.
+TEST_F(TransferJobs, ATeamWithoutANumberIsNeverWrittenOverASwumTeamOfItsClub)
+{
+    const QString beside = QStringLiteral("  inserita: la squadra della società con un risultato resta");
+    for (const bool move : {false, true}) {
+        SCOPED_TRACE(move ? "moved" : "copied");
+        exec(gara1(), QStringLiteral("DELETE FROM Iscrizioni"));
+        exec(gara2(), QStringLiteral("DELETE FROM Iscrizioni"));
+        addEntry(gara1(), team(QVariant(), QStringLiteral("A"), QStringLiteral("02.01.00")));
+        ASSERT_TRUE(run(Target::Iscrizioni, {QStringLiteral("000789")}).ok);
+        exec(gara2(), QStringLiteral("UPDATE Iscrizioni SET TempoConseguito = '02.05.00', Piazzamento = 1, "
+                                     "Punteggio = 18"));
+        // Team A as it was, team B of other swimmers, and team A's swimmers in another order.
+        exec(gara1(), QStringLiteral("DELETE FROM Iscrizioni"));
+        addEntry(gara1(), team(QVariant(), QStringLiteral("B"), QStringLiteral("02.02.00")));
+        const TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")}, move);
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        EXPECT_EQ(words(out.log), QStringList{beside});
+        EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT CodAtl, TempoIscrizione, IFNULL(TempoConseguito, ''), "
+                                               "IFNULL(Piazzamento, '') FROM Iscrizioni ORDER BY ID")),
+                  (QStringList{QStringLiteral("A|02.01.00|02.05.00|1"), QStringLiteral("B|02.02.00||")}));
+        EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), move ? 0 : 1);
+    }
+
+    // The same four swimmers in another order are the swum team: it is updated, its legs kept.
+    exec(gara1(), QStringLiteral("DELETE FROM Iscrizioni"));
+    addEntry(gara1(), with(team(QVariant(), QStringLiteral("A"), QStringLiteral("01.59.00")),
+                           {{"CodAtl", QStringLiteral("A3")}, {"CodAtl3", QStringLiteral("A")}}));
+    TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")});
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(words(out.log), QStringList{QStringLiteral(" aggiornata, frazionisti non cambiati: ha un risultato")});
+    EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT CodAtl, CodAtl3, TempoIscrizione, TempoConseguito FROM Iscrizioni "
+                                           "ORDER BY ID")),
+              (QStringList{QStringLiteral("A|A3|01.59.00|02.05.00"), QStringLiteral("B|B3|02.02.00|<null>")}));
+
+    // Imported back into a meet whose team of the club swam with other swimmers: added beside it.
+    exec(gara1(), QStringLiteral("DELETE FROM Iscrizioni"));
+    addEntry(gara1(), with(team(QVariant(), QStringLiteral("C"), QStringLiteral("02.03.00")),
+                           {{"TempoConseguito", QStringLiteral("02.04.00")}}));
+    exec(gara2(), QStringLiteral("DELETE FROM Iscrizioni WHERE CodAtl = 'B'"));
+    const ImportOutcome in = runImport(gara1(), gara2());
+    ASSERT_TRUE(in.ok) << in.error.toStdString();
+    EXPECT_EQ(in.log.ok.filter(QStringLiteral("SL4X50")).value(0).right(beside.size()), beside);
+    EXPECT_EQ(rows(gara1(), QStringLiteral("SELECT CodAtl, TempoConseguito FROM Iscrizioni ORDER BY ID")),
+              (QStringList{QStringLiteral("C|02.04.00"), QStringLiteral("A|02.05.00")}));
+}
+
+// A remark is no result: an entry holding only one moves.
+TEST_F(TransferJobs, AnEntryWithOnlyARemarkMoves)
+{
+    addEntry(gara1(), with(entry(QStringLiteral("0012345"), QStringLiteral("SL100")),
+                           {{"Note", QStringLiteral("tassa da versare")}}));
+    const TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")}, true);
+    ASSERT_TRUE(out.ok) << out.error.toStdString();
+    EXPECT_EQ(words(out.log), QStringList{QStringLiteral("  inserita")});
+    EXPECT_TRUE(out.log.ko.filter(QStringLiteral("Iscrizione")).isEmpty());
+    EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
+    EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 1);
+}

@@ -115,14 +115,28 @@ struct Entry
 // entry to the program, so a meet never holds two.
 using Meet = std::map<QString, Entry>;
 
+// Whether a row there holds a result of other swimmers than the entry names: its swimmers stay.
+bool othersSwamThere(const Entry& from, const Entry* there)
+{
+    if (!there || !there->hasResult() || from.flag != QLatin1String("S"))
+        return false;
+    return there->codAtl != from.codAtl || there->legs[0] != from.legs[0] || there->legs[1] != from.legs[1] ||
+           there->legs[2] != from.legs[2];
+}
+
 // What a copy or a move writes over a row there: the entry's own columns; the row's result,
-// note and splits stay.
+// note and splits stay, and so do the swimmers of a result.
 Entry carried(const Entry& from, const Entry* there)
 {
     Entry e = from;
     e.tempoConseguito = there ? there->tempoConseguito : QString();
     e.note = there ? there->note : QString();
     e.passaggio1 = there ? there->passaggio1 : QString();
+    if (othersSwamThere(from, there)) {
+        e.codAtl = there->codAtl;
+        for (int l = 0; l < 3; ++l)
+            e.legs[l] = there->legs[l];
+    }
     return e;
 }
 
@@ -288,7 +302,16 @@ bool TransferModel::sequence(unsigned seed)
                             there.legs[l] = none ? QString() : athlete(club, 3 - l);
                     }
                 }
-                if (chance(60)) {
+                // A team without a number whose swimmers differ in the two meets is two teams once
+                // either holds a result, which the model's one entry per key cannot hold: the
+                // matcher's tests show that case.
+                const bool twoTeams = relay && base.progrStaf.isEmpty() && where < 8 &&
+                                      (there.codAtl != e.codAtl || there.legs[0] != e.legs[0]);
+                if (twoTeams) {
+                    openModel[e.identity()].tempoConseguito.clear();
+                    openModel[e.identity()].note.clear();
+                    open.last() = openModel[e.identity()];
+                } else if (chance(60)) {
                     there.tempoConseguito = tag("00.%1.%2");
                     there.passaggio1 = tag("00.%1.%2");
                 }
@@ -364,6 +387,7 @@ bool TransferModel::sequence(unsigned seed)
         const bool move = job.kind == Job::Move;
         int inserted = 0;
         int updated = 0;
+        int keptSwimmers = 0;
         QStringList leaving;
         for (const auto& [id, e] : openModel) {
             if (!job.clubs.contains(e.codSoc) ||
@@ -371,10 +395,12 @@ bool TransferModel::sequence(unsigned seed)
                 continue;
             const auto there = otherModel.find(id);
             const bool found = there != otherModel.end();
+            const bool keeps = othersSwamThere(e, found ? &there->second : nullptr);
             otherModel[id] = carried(e, found ? &there->second : nullptr);
-            ++(found ? updated : inserted);
-            // A moved entry with a result stays where it was swum as well.
-            if (move && !e.hasResult())
+            ++(keeps ? keptSwimmers : found ? updated : inserted);
+            // A moved entry with a result stays where it was swum as well, and one whose swimmers
+            // the result there did not take.
+            if (move && !e.hasResult() && !keeps)
                 leaving << id;
         }
         for (const QString& id : leaving)
@@ -397,6 +423,7 @@ bool TransferModel::sequence(unsigned seed)
             };
             EXPECT_EQ(entryLines("  inserita"), again ? 0 : inserted);
             EXPECT_EQ(entryLines(" aggiornata"), again ? inserted + updated : updated);
+            EXPECT_EQ(entryLines(" aggiornata, frazionisti non cambiati: ha un risultato"), keptSwimmers);
             if (!check(again ? "the same copy again" : move ? "a move" : "a copy"))
                 return false;
         }
