@@ -1,5 +1,6 @@
 #include "entryfiles/EntriesSaver.h"
 
+#include "entryfiles/RelayLegs.h"
 #include "entryfiles/WorkTable.h"
 #include "platform/Database.h"
 #include "platform/Numbers.h"
@@ -47,6 +48,9 @@ public:
 
     // Writes one row; false on a database error. inserted says whether the entry was added.
     bool saveRow(const WorkRow& r, bool* inserted);
+    // What the log adds to the outcome of the row saveRow() wrote last: the legs a team kept, or
+    // the teams a team was added beside.
+    const QString& note() const { return m_note; }
 
 private:
     bool club(const WorkRow& r);
@@ -60,6 +64,7 @@ private:
 
     Connection& m_db;
     QSet<qint64> m_teamsWritten; // relay teams this save has added or updated
+    QString m_note;
 };
 
 // A team's swimmers as a set: the codes it names, in any order of legs.
@@ -141,7 +146,7 @@ qint64 Writer::findEntry(const WorkRow& r, bool* ok)
 qint64 Writer::findUnnumberedTeam(const WorkRow& r, bool* ok)
 {
     Recordset teams(QString(), &m_db);
-    *ok = teams.open(QStringLiteral("SELECT ID, CodAtl, CodAtl1, CodAtl2, CodAtl3 FROM Iscrizioni WHERE "
+    *ok = teams.open(QStringLiteral("SELECT ID, CodAtl, CodAtl1, CodAtl2, CodAtl3, ProgrStaf FROM Iscrizioni WHERE "
                                     "Gara = ?1 COLLATE NOCASE AND SessoGara = ?2 COLLATE NOCASE AND "
                                     "CategoriaGara = ?3 COLLATE NOCASE AND CodSoc = ?4 ORDER BY ID"),
                      {text(r.gara), text(r.sessoGara), text(r.categoriaGara), text(r.codSoc)});
@@ -152,6 +157,7 @@ qint64 Writer::findUnnumberedTeam(const WorkRow& r, bool* ok)
     const QStringList line =
         swimmerSet({r.members[0].codAtl, r.members[1].codAtl, r.members[2].codAtl, r.members[3].codAtl});
     qint64 withoutSwimmers = 0;
+    QStringList beside; // the teams of other swimmers a team added here stands beside
     for (int row = 0; row < teams.recordCount(); ++row) {
         const qint64 id = teams.valueAt(row, 0).toLongLong();
         if (m_teamsWritten.contains(id))
@@ -164,7 +170,18 @@ qint64 Writer::findUnnumberedTeam(const WorkRow& r, bool* ok)
             return id;
         if (stored.isEmpty() && withoutSwimmers == 0)
             withoutSwimmers = id;
+        if (!stored.isEmpty()) {
+            const QString number = teams.valueAt(row, 5).toString();
+            codes.removeAll(QString());
+            beside << (number.isEmpty() ? QString() : QStringLiteral("n. ") + number + u' ') + QStringLiteral("di ") +
+                          codes.join(QStringLiteral(", "));
+        }
     }
+    // The operator learns of a second team where he may have meant the one he had: he deletes
+    // the one that does not swim.
+    if (withoutSwimmers == 0 && !beside.isEmpty())
+        m_note = QStringLiteral(", accanto alla staffetta ") + r.codSoc + u' ' + r.gara + u' ' + r.sessoGara + u' ' +
+                 r.categoriaGara + u' ' + beside.join(QStringLiteral("; "));
     return withoutSwimmers;
 }
 
@@ -238,13 +255,26 @@ bool Writer::saveRow(const WorkRow& r, bool* inserted)
                                                 m.categoria, m.dataNascita))
                 return false;
     }
+    m_note.clear();
     bool ok = false;
     const qint64 id = findEntry(r, &ok);
     if (!ok)
         return false;
     *inserted = id == 0;
+    // A line names no swimmer for a leg when the file was made before the swimmers were known:
+    // the team it updates keeps the swimmer it has there.
+    RelayLegs stored;
+    if (r.relay() && id != 0 && !RelayLegs::read(m_db, id, &stored))
+        return false;
     if (!writeEntry(r, id))
         return false;
+    if (r.relay() && id != 0) {
+        QList<int> kept, empty;
+        if (!RelayLegs::keepUnnamed(m_db, id, stored, &kept, &empty))
+            return false;
+        if (!kept.isEmpty())
+            m_note = QStringLiteral(", atleti mantenuti in frazione ") + RelayLegs::listed(kept);
+    }
     if (r.relay())
         m_teamsWritten.insert(id != 0 ? id : m_db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong());
     return true;
@@ -317,7 +347,7 @@ EntriesSaver::Outcome EntriesSaver::save(Connection& db, const QVector<WorkRow>&
         if (!w.saveRow(r, &inserted))
             return failed();
         ++out.saved;
-        out.logLines.append(logLine(rowNumber, r.cognome, r.nome, inserted));
+        out.logLines.append(logLine(rowNumber, r.cognome, r.nome, inserted) + w.note());
         ++rowNumber;
     }
     if (!tx.commit())
