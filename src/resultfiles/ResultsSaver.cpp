@@ -258,14 +258,16 @@ bool teamsBefore(Connection& db, QHash<QString, QVector<StoredTeam>>* teams)
     return true;
 }
 
-// The one team of the meet before the save that a team added by the save is: the only team of
-// its key or, of a key that names several teams, the only one whose stored result is the time the
-// file gives. None when the key names none, when the time tells none apart, or when that team has
-// already gone to another row of this save: two teams never take one team's swimmers.
-const StoredTeam* sameTeam(const QVector<StoredTeam>& candidates, const QString& tempo, const QSet<qint64>& taken)
+// The one team of the meet before the save that a team added by the save is: the team of its key
+// when the meet held one and the file gives that key once; otherwise (a number typed twice, in the
+// meet or in the file) the only team of the key whose stored result is the time the file gives.
+// None when the time tells none apart, or when that team has gone to another row of this save
+// already: two teams never take one team's swimmers.
+const StoredTeam* sameTeam(const QVector<StoredTeam>& candidates, int rowsOfKey, const QString& tempo,
+                           const QSet<qint64>& taken)
 {
     const StoredTeam* found = nullptr;
-    if (candidates.size() == 1) {
+    if (candidates.size() == 1 && rowsOfKey == 1) {
         found = &candidates.front();
     } else {
         for (const StoredTeam& t : candidates) {
@@ -283,8 +285,8 @@ const StoredTeam* sameTeam(const QVector<StoredTeam>& candidates, const QString&
 // or stopped before its last change, comes without some. A leg the file leaves without a swimmer
 // keeps the swimmer of the same team as the meet held it before the save; a leg that still has
 // none is named in `ko`, so no swimmer is lost without a word. False on a database error.
-bool completeLegs(Connection& db, qint64 id, const QHash<QString, QVector<StoredTeam>>& before, QSet<qint64>* taken,
-                  const QString& named, QStringList* ko)
+bool completeLegs(Connection& db, qint64 id, const QHash<QString, QVector<StoredTeam>>& before,
+                  const QHash<QString, int>& rowsOfKey, QSet<qint64>* taken, const QString& named, QStringList* ko)
 {
     Recordset rs(QString(), &db);
     if (!rs.open(QStringLiteral("SELECT ") + kTeamColumns + QStringLiteral(" FROM Iscrizioni WHERE ID = ?1"), {id}) ||
@@ -293,11 +295,12 @@ bool completeLegs(Connection& db, qint64 id, const QHash<QString, QVector<Stored
         return false;
     }
     const QString number = rs.valueAt(0, 5).toString();
-    const auto key = hasTeam(number)
-                         ? before.constFind(teamKey(rs.valueAt(0, 1).toString(), rs.valueAt(0, 2).toString(),
-                                                    rs.valueAt(0, 3).toString(), rs.valueAt(0, 4).toString(), number))
-                         : before.constEnd();
-    const StoredTeam* same = key != before.constEnd() ? sameTeam(*key, rs.valueAt(0, 6).toString(), *taken) : nullptr;
+    const QString key = teamKey(rs.valueAt(0, 1).toString(), rs.valueAt(0, 2).toString(), rs.valueAt(0, 3).toString(),
+                                rs.valueAt(0, 4).toString(), number);
+    const auto stored = hasTeam(number) ? before.constFind(key) : before.constEnd();
+    const StoredTeam* same = stored != before.constEnd()
+                                 ? sameTeam(*stored, rowsOfKey.value(key), rs.valueAt(0, 6).toString(), *taken)
+                                 : nullptr;
     if (same)
         taken->insert(same->id);
     QList<int> kept, missing;
@@ -390,6 +393,7 @@ ResultsSaver::Outcome ResultsSaver::save(Connection& db, const QVector<WorkRow>&
     Links links;
     // The relay teams this save adds, with the start of their log lines, checked once all their rows are in.
     QVector<std::pair<qint64, QString>> teams;
+    QHash<QString, int> rowsOfKey; // how many of those teams the file gives each numbered team's key
     const auto koStart = [&n](const QString& who) {
         return Numbers::leadingBlankForm(n).rightJustified(5, u' ') + QStringLiteral("   ") + who +
                QStringLiteral("    ");
@@ -401,11 +405,14 @@ ResultsSaver::Outcome ResultsSaver::save(Connection& db, const QVector<WorkRow>&
         if (code.startsWith(QLatin1String("OK"))) {
             ++out.saved;
             out.logLines << logLine(n, r, code);
-            if (r.flagStaffetta != QLatin1String("A") && r.tipoRisultato == QLatin1String("R"))
+            if (r.flagStaffetta != QLatin1String("A") && r.tipoRisultato == QLatin1String("R")) {
+                if (hasTeam(r.progrStaf))
+                    ++rowsOfKey[teamKey(r.gara, r.sessoGara, r.categoriaGara, r.codSoc, r.progrStaf)];
                 teams.append(
                     {links.value(linkKey(r)),
                      koStart(r.societa + u' ' + r.gara +
                              (hasTeam(r.progrStaf) ? QStringLiteral(" staffetta ") + r.progrStaf : QString()))});
+            }
         } else {
             out.koLines << koStart(r.codAtl) + code;
         }
@@ -413,7 +420,7 @@ ResultsSaver::Outcome ResultsSaver::save(Connection& db, const QVector<WorkRow>&
     }
     QSet<qint64> taken;
     for (const auto& [id, named] : teams)
-        if (!completeLegs(db, id, before, &taken, named, &out.koLines))
+        if (!completeLegs(db, id, before, rowsOfKey, &taken, named, &out.koLines))
             return failed();
     if (!tx.commit())
         return failed();

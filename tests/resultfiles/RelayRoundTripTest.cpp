@@ -134,8 +134,9 @@ TEST(RelayResultsRoundTrip, ExportImportExportGivesTheSameFileAndNamesWhatItCann
 // meet in place of its entries: each team comes back with its own swimmers, whatever their
 // numbers. A number typed twice makes one key of two teams: it supplies the swimmers of the one
 // team whose stored result is the file's time, and of no team when the time tells none apart
-// (its legs are then named). Each case: the teams ("number:first code:time", "+" for a team with
-// every split and so its swimmers in the file), the KO lines and the teams afterwards.
+// (its legs are then named); so does a key the file gives twice. Each case: the teams ("number:first
+// code:time", "+" for a team with every split and so its swimmers in the file), the KO lines and
+// the teams afterwards.
 TEST(RelayResultsRoundTrip, TeamsOfOneNumberKeepEachItsOwnSwimmers)
 {
     struct Case
@@ -144,6 +145,7 @@ TEST(RelayResultsRoundTrip, TeamsOfOneNumberKeepEachItsOwnSwimmers)
         QStringList teams;
         QStringList ko;
         QStringList after; // "number|time|legs" by time
+        int stays = 0;     // 1 or 2: the meet holds only that team when the file is read back
     };
     const QString own1 = "0000101|0000102|0000103|0000104", own2 = "0000105|0000106|0000107|0000108";
     const QString none = "|||";
@@ -170,6 +172,16 @@ TEST(RelayResultsRoundTrip, TeamsOfOneNumberKeepEachItsOwnSwimmers)
          {"1:101:04.00.00", "1:105:04.00.00"},
          {ko.arg(" staffetta 1"), ko.arg(" staffetta 1")},
          {"1|04.00.00|" + none, "1|04.00.00|" + none}},
+        {"both numbered 1 into a meet that holds only the first",
+         {"1:101:04.00.00", "1:105:04.05.00"},
+         {ko.arg(" staffetta 1")},
+         {"1|04.00.00|" + own1, "1|04.05.00|" + none},
+         1},
+        {"both numbered 1 into a meet that holds only the second",
+         {"1:101:04.00.00", "1:105:04.05.00"},
+         {ko.arg(" staffetta 1")},
+         {"1|04.00.00|" + none, "1|04.05.00|" + own2},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,6 +224,10 @@ TEST(RelayResultsRoundTrip, TeamsOfOneNumberKeepEachItsOwnSwimmers)
         }
         const QString file = ts.file(QStringLiteral("risultati.csv"));
         exported(db, file);
+        if (c.stays != 0)
+            ASSERT_EQ(db.execute(c.stays == 1 ? "DELETE FROM Iscrizioni WHERE ID > (SELECT min(ID) FROM Iscrizioni)"
+                                              : "DELETE FROM Iscrizioni WHERE ID = (SELECT min(ID) FROM Iscrizioni)"),
+                      1);
         EXPECT_EQ(named(imported(db, file, true)), c.ko);
         EXPECT_EQ(rows(db, "SELECT IFNULL(ProgrStaf, '') || '|' || TempoConseguito || '|' || IFNULL(CodAtl, '') || "
                            "'|' || IFNULL(CodAtl1, '') || '|' || IFNULL(CodAtl2, '') || '|' || IFNULL(CodAtl3, '') "
