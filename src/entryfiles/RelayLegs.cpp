@@ -13,14 +13,6 @@ const char* const kCodes[4] = {"CodAtl", "CodAtl1", "CodAtl2", "CodAtl3"};
 
 } // namespace
 
-bool RelayLegs::hasSwimmers() const
-{
-    for (const QString& c : code)
-        if (!c.isEmpty())
-            return true;
-    return false;
-}
-
 bool RelayLegs::read(Connection& db, qint64 id, RelayLegs* out)
 {
     Recordset rs(QString(), &db);

@@ -11,8 +11,6 @@ struct RelayLegs
 {
     QString code[4], name[4];
 
-    bool hasSwimmers() const;
-
     // The legs of the entry `id`; false on a database error or when there is no such entry.
     static bool read(Connection& db, qint64 id, RelayLegs* out);
 
