@@ -39,8 +39,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ResultsSaver::Outcome saved = ResultsSaver::save(meet, replace);
     if (!saved.ok)
         FuzzMeet::failSave(saved.error, before, FuzzMeet::tableDump(QStringLiteral("Iscrizioni")));
-    if (saved.logLines.size() + saved.koLines.size() != toApply || saved.saved != saved.logLines.size())
+    // Each applied row is told once, as done or refused; beside them, one line names each relay
+    // team the save added with a leg still without a swimmer (the meet held no team before it).
+    qsizetype refused = 0;
+    for (const QString& line : saved.koLines)
+        refused += line.endsWith(QLatin1String("KO iscrizione non trovata"));
+    const qsizetype teamLines = saved.koLines.size() - refused;
+    if (saved.logLines.size() + refused != toApply || saved.saved != saved.logLines.size())
         FuzzMeet::fail("log lines and rows differ");
+    const qsizetype teamsWithoutASwimmer =
+        meet.scalar(QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE FlagStaffetta = 'S' AND "
+                                   "(IFNULL(CodAtl, '') = '' OR IFNULL(CodAtl1, '') = '' OR "
+                                   "IFNULL(CodAtl2, '') = '' OR IFNULL(CodAtl3, '') = '')"))
+            .toLongLong();
+    if (teamLines != teamsWithoutASwimmer)
+        FuzzMeet::fail("relay teams left without a swimmer and their log lines differ");
     // The meet grows with every save: start the next input from no entries.
     meet.execute(QStringLiteral("DELETE FROM Iscrizioni"));
     return 0;

@@ -1,5 +1,6 @@
 #include "entryfiles/EntriesSaver.h"
 
+#include "entryfiles/RelayLegs.h"
 #include "entryfiles/WorkTable.h"
 #include "platform/Database.h"
 #include "platform/Numbers.h"
@@ -56,6 +57,9 @@ public:
 
     // Writes one row; false on a database error.
     bool saveRow(const WorkRow& r, RowOutcome* out);
+    // What the log adds to the outcome of the row saveRow() wrote last: the legs a team kept, or
+    // the teams a team was added beside.
+    const QString& note() const { return m_note; }
 
 private:
     bool asHeld(QString* code, QString* notHeld);
@@ -71,6 +75,7 @@ private:
 
     Connection& m_db;
     QSet<qint64> m_teamsWritten; // relay teams this save has added or updated
+    QString m_note;
 };
 
 // The columns naming a team's swimmers: a team holding a result keeps them.
@@ -161,7 +166,7 @@ qint64 Writer::findEntry(const WorkRow& r, bool* ok)
 qint64 Writer::findUnnumberedTeam(const WorkRow& r, bool* ok)
 {
     Recordset teams(QString(), &m_db);
-    *ok = teams.open(QStringLiteral("SELECT ID, CodAtl, CodAtl1, CodAtl2, CodAtl3 FROM Iscrizioni WHERE "
+    *ok = teams.open(QStringLiteral("SELECT ID, CodAtl, CodAtl1, CodAtl2, CodAtl3, ProgrStaf FROM Iscrizioni WHERE "
                                     "Gara = ?1 COLLATE NOCASE AND SessoGara = ?2 COLLATE NOCASE AND "
                                     "CategoriaGara = ?3 COLLATE NOCASE AND CodSoc = ?4 ORDER BY ID"),
                      {text(r.gara), text(r.sessoGara), text(r.categoriaGara), text(r.codSoc)});
@@ -172,6 +177,7 @@ qint64 Writer::findUnnumberedTeam(const WorkRow& r, bool* ok)
     const QStringList line =
         swimmerSet({r.members[0].codAtl, r.members[1].codAtl, r.members[2].codAtl, r.members[3].codAtl});
     qint64 withoutSwimmers = 0;
+    QStringList beside; // the teams of other swimmers a team added here stands beside
     for (int row = 0; row < teams.recordCount(); ++row) {
         const qint64 id = teams.valueAt(row, 0).toLongLong();
         if (m_teamsWritten.contains(id))
@@ -184,7 +190,18 @@ qint64 Writer::findUnnumberedTeam(const WorkRow& r, bool* ok)
             return id;
         if (stored.isEmpty() && withoutSwimmers == 0)
             withoutSwimmers = id;
+        if (!stored.isEmpty()) {
+            const QString number = teams.valueAt(row, 5).toString();
+            codes.removeAll(QString());
+            beside << (number.isEmpty() ? QString() : QStringLiteral("n. ") + number + u' ') + QStringLiteral("di ") +
+                          codes.join(QStringLiteral(", "));
+        }
     }
+    // The operator learns of a second team where he may have meant the one he had: he deletes
+    // the one that does not swim.
+    if (withoutSwimmers == 0 && !beside.isEmpty())
+        m_note = QStringLiteral(", accanto alla staffetta ") + r.codSoc + u' ' + r.gara + u' ' + r.sessoGara + u' ' +
+                 r.categoriaGara + u' ' + beside.join(QStringLiteral("; "));
     return withoutSwimmers;
 }
 
@@ -291,6 +308,7 @@ bool Writer::holdsResult(qint64 id, bool* ok)
 
 bool Writer::saveRow(const WorkRow& line, RowOutcome* out)
 {
+    m_note.clear();
     WorkRow r = line;
     if (!asHeld(&r.codAtl, &out->notHeld))
         return false;
@@ -316,8 +334,23 @@ bool Writer::saveRow(const WorkRow& line, RowOutcome* out)
         return false;
     out->inserted = id == 0;
     out->resultKept = id != 0 && holdsResult(id, &ok);
-    if (!ok || !writeEntry(r, id, out->resultKept))
+    if (!ok)
         return false;
+    // A line names no swimmer for a leg when the file was made before the swimmers were known:
+    // the team it updates keeps the swimmer it has there. A team holding a result keeps all four.
+    const bool legsFromLine = r.relay() && id != 0 && !out->resultKept;
+    RelayLegs stored;
+    if (legsFromLine && !RelayLegs::read(m_db, id, &stored))
+        return false;
+    if (!writeEntry(r, id, out->resultKept))
+        return false;
+    if (legsFromLine) {
+        QList<int> kept, empty;
+        if (!RelayLegs::keepUnnamed(m_db, id, stored, &kept, &empty))
+            return false;
+        if (!kept.isEmpty())
+            m_note = QStringLiteral(", atleti mantenuti in frazione ") + RelayLegs::listed(kept);
+    }
     if (r.relay())
         m_teamsWritten.insert(id != 0 ? id : m_db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong());
     return true;
@@ -403,7 +436,7 @@ EntriesSaver::Outcome EntriesSaver::save(Connection& db, const QVector<WorkRow>&
                 outcomeLine(rowNumber, r.cognome, r.nome, QStringLiteral("non salvata: ") + row.notHeld));
         } else {
             ++out.saved;
-            out.logLines.append(logLine(rowNumber, r.cognome, r.nome, row.inserted, row.resultKept));
+            out.logLines.append(logLine(rowNumber, r.cognome, r.nome, row.inserted, row.resultKept) + w.note());
         }
         ++rowNumber;
     }

@@ -1,9 +1,12 @@
 #include "resultfiles/ResultsSaver.h"
 
+#include "entryfiles/RelayLegs.h"
 #include "entryfiles/WorkTable.h"
 #include "platform/Database.h"
 #include "platform/Numbers.h"
 #include "platform/PlainText.h"
+
+#include <QSet>
 
 namespace {
 
@@ -209,12 +212,12 @@ QString logLine(int n, const WorkRow& r, const QString& code)
     return Numbers::leadingBlankForm(n).rightJustified(6, u' ') + u' ' + name + QStringLiteral("  ") + r.gara + tail;
 }
 
-const char* const kLegCodes[4] = {"CodAtl", "CodAtl1", "CodAtl2", "CodAtl3"};
-
-// A relay team's swimmers: the code and the printed name of each leg.
-struct TeamLegs
+// A relay team of the meet as it was before the save: its entry, its result and its swimmers.
+struct StoredTeam
 {
-    QString code[4], name[4];
+    qint64 id = 0;
+    QString tempo;
+    RelayLegs legs;
 };
 
 // The key that makes two numbered relay teams one team: event, sex, category, club and number.
@@ -224,26 +227,16 @@ QString teamKey(const QString& gara, const QString& sesso, const QString& catego
     return gara.toUpper() + u'|' + sesso.toUpper() + u'|' + categoria.toUpper() + u'|' + codSoc + u'|' + progrStaf;
 }
 
-const QString kTeamColumns = QStringLiteral("ID, Gara, SessoGara, CategoriaGara, CodSoc, ProgrStaf, CodAtl, CodAtl1, "
-                                            "CodAtl2, CodAtl3, Staff1, Staff2, Staff3, Staff4");
+const QString kTeamColumns = QStringLiteral("ID, Gara, SessoGara, CategoriaGara, CodSoc, ProgrStaf, TempoConseguito");
 
-TeamLegs legsAt(const Recordset& rs, int row)
-{
-    TeamLegs t;
-    for (int l = 0; l < 4; ++l) {
-        t.code[l] = rs.valueAt(row, 6 + l).toString();
-        t.name[l] = rs.valueAt(row, 10 + l).toString();
-    }
-    return t;
-}
-
-// The swimmers of every numbered relay team the meet holds before the save, by team; the first
-// team of a key given twice. False on a database error.
-bool teamsBefore(Connection& db, QHash<QString, TeamLegs>* teams)
+// Every numbered relay team the meet holds before the save, by key. A number typed twice gives a
+// key of two teams. False on a database error.
+bool teamsBefore(Connection& db, QHash<QString, QVector<StoredTeam>>* teams)
 {
     Recordset rs(QString(), &db);
     if (!rs.open(QStringLiteral("SELECT ") + kTeamColumns +
-                 QStringLiteral(" FROM Iscrizioni WHERE FlagStaffetta = 'S' ORDER BY ID"))) {
+                 QStringLiteral(", CodAtl, CodAtl1, CodAtl2, CodAtl3, Staff1, Staff2, Staff3, Staff4 FROM Iscrizioni "
+                                "WHERE FlagStaffetta = 'S' ORDER BY ID"))) {
         db.setError(rs.lastError());
         return false;
     }
@@ -251,20 +244,49 @@ bool teamsBefore(Connection& db, QHash<QString, TeamLegs>* teams)
         const QString number = rs.valueAt(row, 5).toString();
         if (!hasTeam(number))
             continue;
-        const QString key = teamKey(rs.valueAt(row, 1).toString(), rs.valueAt(row, 2).toString(),
-                                    rs.valueAt(row, 3).toString(), rs.valueAt(row, 4).toString(), number);
-        if (!teams->contains(key))
-            teams->insert(key, legsAt(rs, row));
+        StoredTeam t;
+        t.id = rs.valueAt(row, 0).toLongLong();
+        t.tempo = rs.valueAt(row, 6).toString();
+        for (int l = 0; l < 4; ++l) {
+            t.legs.code[l] = rs.valueAt(row, 7 + l).toString();
+            t.legs.name[l] = rs.valueAt(row, 11 + l).toString();
+        }
+        (*teams)[teamKey(rs.valueAt(row, 1).toString(), rs.valueAt(row, 2).toString(), rs.valueAt(row, 3).toString(),
+                         rs.valueAt(row, 4).toString(), number)]
+            .append(t);
     }
     return true;
+}
+
+// The one team of the meet before the save that a team added by the save is: the team of its key
+// when the meet held one and the file gives that key once; otherwise (a number typed twice, in the
+// meet or in the file) the only team of the key whose stored result is the time the file gives.
+// None when the time tells none apart, or when that team has gone to another row of this save
+// already: two teams never take one team's swimmers.
+const StoredTeam* sameTeam(const QVector<StoredTeam>& candidates, int rowsOfKey, const QString& tempo,
+                           const QSet<qint64>& taken)
+{
+    const StoredTeam* found = nullptr;
+    if (candidates.size() == 1 && rowsOfKey == 1) {
+        found = &candidates.front();
+    } else {
+        for (const StoredTeam& t : candidates) {
+            if (t.tempo != tempo)
+                continue;
+            if (found)
+                return nullptr;
+            found = &t;
+        }
+    }
+    return found && !taken.contains(found->id) ? found : nullptr;
 }
 
 // The results file carries a leg's swimmer only on a split row of that leg: a team timed by hand,
 // or stopped before its last change, comes without some. A leg the file leaves without a swimmer
 // keeps the swimmer of the same team as the meet held it before the save; a leg that still has
 // none is named in `ko`, so no swimmer is lost without a word. False on a database error.
-bool completeLegs(Connection& db, qint64 id, const QHash<QString, TeamLegs>& before, const QString& named,
-                  QStringList* ko)
+bool completeLegs(Connection& db, qint64 id, const QHash<QString, QVector<StoredTeam>>& before,
+                  const QHash<QString, int>& rowsOfKey, QSet<qint64>* taken, const QString& named, QStringList* ko)
 {
     Recordset rs(QString(), &db);
     if (!rs.open(QStringLiteral("SELECT ") + kTeamColumns + QStringLiteral(" FROM Iscrizioni WHERE ID = ?1"), {id}) ||
@@ -272,28 +294,20 @@ bool completeLegs(Connection& db, qint64 id, const QHash<QString, TeamLegs>& bef
         db.setError(rs.lastError());
         return false;
     }
-    const TeamLegs now = legsAt(rs, 0);
     const QString number = rs.valueAt(0, 5).toString();
-    const auto same = hasTeam(number)
-                          ? before.constFind(teamKey(rs.valueAt(0, 1).toString(), rs.valueAt(0, 2).toString(),
-                                                     rs.valueAt(0, 3).toString(), rs.valueAt(0, 4).toString(), number))
-                          : before.constEnd();
-    QStringList missing;
-    for (int l = 0; l < 4; ++l) {
-        if (!now.code[l].isEmpty())
-            continue;
-        if (same != before.constEnd() && !same->code[l].isEmpty()) {
-            if (db.execute(QStringLiteral("UPDATE Iscrizioni SET %1 = ?1, Staff%2 = ?2 WHERE ID = ?3")
-                               .arg(QString::fromLatin1(kLegCodes[l]))
-                               .arg(l + 1),
-                           {same->code[l], same->name[l], id}) != 1)
-                return false;
-            continue;
-        }
-        missing << QString::number(l + 1);
-    }
+    const QString key = teamKey(rs.valueAt(0, 1).toString(), rs.valueAt(0, 2).toString(), rs.valueAt(0, 3).toString(),
+                                rs.valueAt(0, 4).toString(), number);
+    const auto stored = hasTeam(number) ? before.constFind(key) : before.constEnd();
+    const StoredTeam* same = stored != before.constEnd()
+                                 ? sameTeam(*stored, rowsOfKey.value(key), rs.valueAt(0, 6).toString(), *taken)
+                                 : nullptr;
+    if (same)
+        taken->insert(same->id);
+    QList<int> kept, missing;
+    if (!RelayLegs::keepUnnamed(db, id, same ? same->legs : RelayLegs(), &kept, &missing))
+        return false;
     if (!missing.isEmpty())
-        ko->append(named + QStringLiteral("KO senza atleta in frazione ") + missing.join(QStringLiteral(", ")));
+        ko->append(named + QStringLiteral("KO senza atleta in frazione ") + RelayLegs::listed(missing));
     return true;
 }
 
@@ -370,7 +384,7 @@ ResultsSaver::Outcome ResultsSaver::save(Connection& db, const QVector<WorkRow>&
     Transaction tx(db);
     if (!tx.isActive())
         return failed();
-    QHash<QString, TeamLegs> before;
+    QHash<QString, QVector<StoredTeam>> before;
     if (!teamsBefore(db, &before))
         return failed();
     if (replaceExisting && db.execute(QStringLiteral("DELETE FROM Iscrizioni")) < 0)
@@ -379,6 +393,7 @@ ResultsSaver::Outcome ResultsSaver::save(Connection& db, const QVector<WorkRow>&
     Links links;
     // The relay teams this save adds, with the start of their log lines, checked once all their rows are in.
     QVector<std::pair<qint64, QString>> teams;
+    QHash<QString, int> rowsOfKey; // how many of those teams the file gives each numbered team's key
     const auto koStart = [&n](const QString& who) {
         return Numbers::leadingBlankForm(n).rightJustified(5, u' ') + QStringLiteral("   ") + who +
                QStringLiteral("    ");
@@ -390,18 +405,22 @@ ResultsSaver::Outcome ResultsSaver::save(Connection& db, const QVector<WorkRow>&
         if (code.startsWith(QLatin1String("OK"))) {
             ++out.saved;
             out.logLines << logLine(n, r, code);
-            if (r.flagStaffetta != QLatin1String("A") && r.tipoRisultato == QLatin1String("R"))
+            if (r.flagStaffetta != QLatin1String("A") && r.tipoRisultato == QLatin1String("R")) {
+                if (hasTeam(r.progrStaf))
+                    ++rowsOfKey[teamKey(r.gara, r.sessoGara, r.categoriaGara, r.codSoc, r.progrStaf)];
                 teams.append(
                     {links.value(linkKey(r)),
                      koStart(r.societa + u' ' + r.gara +
                              (hasTeam(r.progrStaf) ? QStringLiteral(" staffetta ") + r.progrStaf : QString()))});
+            }
         } else {
             out.koLines << koStart(r.codAtl) + code;
         }
         ++n;
     }
+    QSet<qint64> taken;
     for (const auto& [id, named] : teams)
-        if (!completeLegs(db, id, before, named, &out.koLines))
+        if (!completeLegs(db, id, before, rowsOfKey, &taken, named, &out.koLines))
             return failed();
     if (!tx.commit())
         return failed();

@@ -377,9 +377,11 @@ TEST_F(Saver, RelayTeamNumberDecidesTheMatchOnlyWhenGiven)
 }
 
 // A line without a team number updates a team of the club only when it is surely that team: not
-// one the same save wrote, not one of other swimmers. Each case: the teams the meet holds (number
-// and first swimmer's code, "" for a team without swimmers), the lines without a number (their
-// first swimmer's code), the log's outcomes of the second save and the teams afterwards.
+// one the same save wrote, not one of other swimmers. A team it adds beside a team the meet held
+// with other swimmers is said as one, naming the team that stays. Each case: the teams the meet
+// holds (number and first swimmer's code, "" for a team without swimmers), the lines without a
+// number (their first swimmer's code), the log's outcomes of the second save and the teams
+// afterwards.
 TEST_F(Saver, TeamsWithoutANumberAreNeverMadeOneTeam)
 {
     // Four swimmers of one team, told apart by their first code; "-" for a team without swimmers.
@@ -419,8 +421,19 @@ TEST_F(Saver, TeamsWithoutANumberAreNeverMadeOneTeam)
         {"a team of other swimmers stays",
          {":4009"},
          {"4001"},
-         {"inserita"},
+         {"inserita, accanto alla staffetta 001234 SL4X100 M Ragazzi di 0040091, 0040092, 0040093, 0040094"},
          {":0040091|0040092|0040093|0040094", ":0040011|0040012|0040013|0040014"}},
+        {"one swimmer changed: the team is added beside the one that stays",
+         {":4001"},
+         {"4001*"},
+         {"inserita, accanto alla staffetta 001234 SL4X100 M Ragazzi di 0040011, 0040012, 0040013, 0040014"},
+         {":0040011|0040012|0040013|0040014", ":0040011|0040012|0040093|0040014"}},
+        {"every team of other swimmers is named, numbered or not",
+         {"2:4009", ":4005"},
+         {"4001"},
+         {"inserita, accanto alla staffetta 001234 SL4X100 M Ragazzi n. 2 di 0040091, 0040092, 0040093, 0040094; "
+          "di 0040051, 0040052, 0040053, 0040054"},
+         {"2:0040091|0040092|0040093|0040094", ":0040051|0040052|0040053|0040054", ":0040011|0040012|0040013|0040014"}},
         {"the numbered team of the same swimmers is updated",
          {"1:4009", "2:4001"},
          {"4001"},
@@ -434,7 +447,7 @@ TEST_F(Saver, TeamsWithoutANumberAreNeverMadeOneTeam)
         {"a line without swimmers leaves a team of swimmers",
          {":4001"},
          {"-"},
-         {"inserita"},
+         {"inserita, accanto alla staffetta 001234 SL4X100 M Ragazzi di 0040011, 0040012, 0040013, 0040014"},
          {":0040011|0040012|0040013|0040014", ":|||"}},
     };
     for (const Case& c : cases) {
@@ -449,14 +462,20 @@ TEST_F(Saver, TeamsWithoutANumberAreNeverMadeOneTeam)
                       none ? "" : "00" + first + "2", none ? "" : "00" + first + "3", none ? "" : "00" + first + "4"});
         }
         QStringList lines;
-        for (const QString& first : c.lines)
-            lines << line(with(with(relay(), legs(first)), {{59, ""}}));
+        for (const QString& first : c.lines) {
+            // A "*" after the code: that team with its third swimmer changed.
+            const bool changed = first.endsWith(u'*');
+            QMap<int, QString> fields = legs(changed ? first.chopped(1) : first);
+            if (changed)
+                fields[47] = "40093";
+            lines << line(with(with(relay(), fields), {{59, ""}}));
+        }
         load(lines);
         const auto o = EntriesSaver::save(db(), false);
         ASSERT_TRUE(o.ok) << o.error.toStdString();
         QStringList outcomes;
         for (const QString& l : o.logLines)
-            outcomes << l.section(u' ', -1);
+            outcomes << l.mid(39).trimmed();
         EXPECT_EQ(outcomes, c.outcomes);
         Recordset r(QString(), &db());
         ASSERT_TRUE(r.open(QStringLiteral("SELECT IFNULL(ProgrStaf, '') || ':' || IFNULL(CodAtl, '') || '|' || "
@@ -466,6 +485,110 @@ TEST_F(Saver, TeamsWithoutANumberAreNeverMadeOneTeam)
         for (int row = 0; row < r.recordCount(); ++row)
             after << r.valueAt(row, 0).toString();
         EXPECT_EQ(after, c.after);
+    }
+}
+
+// A relay line that names no swimmer for a leg (a file made before the swimmers were known, or
+// another meet's export) keeps that leg's swimmer of the team it updates, and the log says so; a
+// line naming other swimmers gives the team those swimmers. The meet holds team 1 of club 001234
+// in SL4X100 M Ragazzi with swimmers 0012301-0012304. Each case: the line's team number and
+// swimmers ("" for a leg without one), whether the entries are replaced, the log's outcome and the
+// teams afterwards ("number:legs", by ID).
+TEST_F(Saver, ALegTheLineNamesNoSwimmerForKeepsItsSwimmer)
+{
+    struct Case
+    {
+        const char* what;
+        QString number;
+        QStringList legs;
+        bool replace;
+        QString outcome;
+        QStringList after;
+        QString names;
+    };
+    const QString stored = "0012301|0012302|0012303|0012304";
+    const Case cases[] = {
+        {"numbered, no swimmer",
+         "1",
+         {"", "", "", ""},
+         false,
+         "aggiornata, atleti mantenuti in frazione 1, 2, 3, 4",
+         {"1:" + stored},
+         "S|S|S|S"},
+        {"numbered, no third swimmer",
+         "1",
+         {"12301", "12302", "", "12304"},
+         false,
+         "aggiornata, atleti mantenuti in frazione 3",
+         {"1:" + stored},
+         "L|L|S|L"},
+        {"numbered, other swimmers",
+         "1",
+         {"55555", "22222", "33333", "44444"},
+         false,
+         "aggiornata",
+         {"1:0055555|0022222|0033333|0044444"},
+         "L|L|L|L"},
+        {"numbered, the third swimmer moved to the first leg",
+         "1",
+         {"12303", "", "", ""},
+         false,
+         "aggiornata, atleti mantenuti in frazione 2, 4",
+         {"1:0012303|0012302||0012304"},
+         "L|S||S"},
+        {"numbered, no swimmer, replacing the entries", "1", {"", "", "", ""}, true, "inserita", {"1:|||"}, "|||"},
+        {"no number, no swimmer: a team added beside the one that stays",
+         "",
+         {"", "", "", ""},
+         false,
+         "inserita, accanto alla staffetta 001234 SL4X100 M Ragazzi n. 1 di 0012301, 0012302, 0012303, 0012304",
+         {"1:" + stored, ":|||"},
+         "S|S|S|S"},
+        {"no number, the same swimmers",
+         "",
+         {"12301", "12302", "12303", "12304"},
+         false,
+         "aggiornata",
+         {":" + stored},
+         "L|L|L|L"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute(QStringLiteral("DELETE FROM Iscrizioni"));
+        addEntry("CodSoc, Gara, SessoGara, CategoriaGara, ProgrStaf, FlagStaffetta, CodAtl, CodAtl1, CodAtl2, CodAtl3, "
+                 "Staff1, Staff2, Staff3, Staff4",
+                 {"001234", "SL4X100", "M", "Ragazzi", "1", "S", "0012301", "0012302", "0012303", "0012304",
+                  "STORED 0012301", "STORED 0012302", "STORED 0012303", "STORED 0012304"});
+        QMap<int, QString> fields{{59, c.number}};
+        for (int leg = 0; leg < 4; ++leg) {
+            fields.insert(35 + 6 * leg, c.legs[leg]);
+            if (c.legs[leg].isEmpty())
+                for (int f = 36 + 6 * leg; f < 41 + 6 * leg; ++f)
+                    fields.insert(f, QString());
+        }
+        load({line(with(relay(), fields))});
+        const auto o = EntriesSaver::save(db(), c.replace);
+        ASSERT_TRUE(o.ok) << o.error.toStdString();
+        ASSERT_EQ(o.logLines.size(), 1);
+        EXPECT_EQ(o.logLines[0].mid(39).trimmed(), c.outcome);
+        Recordset r(QString(), &db());
+        ASSERT_TRUE(r.open(QStringLiteral("SELECT IFNULL(ProgrStaf, '') || ':' || IFNULL(CodAtl, '') || '|' || "
+                                          "IFNULL(CodAtl1, '') || '|' || IFNULL(CodAtl2, '') || '|' || "
+                                          "IFNULL(CodAtl3, '') FROM Iscrizioni ORDER BY ID")));
+        QStringList after;
+        for (int row = 0; row < r.recordCount(); ++row)
+            after << r.valueAt(row, 0).toString();
+        EXPECT_EQ(after, c.after);
+        // The printed names of the first team: "S" a stored swimmer's own, "L" the line's, "" none.
+        Recordset names(QString(), &db());
+        ASSERT_TRUE(names.open(QStringLiteral("SELECT CodAtl, Staff1, CodAtl1, Staff2, CodAtl2, Staff3, CodAtl3, "
+                                              "Staff4 FROM Iscrizioni ORDER BY ID LIMIT 1")));
+        QStringList shown;
+        for (int leg = 0; leg < 4; ++leg) {
+            const QString code = names.valueAt(0, 2 * leg).toString(), name = names.valueAt(0, 2 * leg + 1).toString();
+            shown << (name.trimmed().isEmpty() ? "" : name == "STORED " + code ? "S" : "L");
+        }
+        EXPECT_EQ(shown.join(u'|'), c.names);
     }
 }
 
@@ -554,8 +677,8 @@ TEST_F(Saver, HeaderOnlyFileIsRefusedBeforeItCouldReplaceTheEntries)
     const QString path = EntriesFiles::write(startup.file(QStringLiteral("iscrizioni.csv")), {});
     const auto o = EntriesFileReader::read(db(), path, {});
     EXPECT_FALSE(o.completed);
-    EXPECT_EQ(o.message, QStringLiteral("Caricamento interrotto.\r\n\r\nIl file ") + path +
-                             QStringLiteral(" non contiene righe"));
+    EXPECT_EQ(o.message,
+              QStringLiteral("Caricamento interrotto.\r\n\r\nIl file ") + path + QStringLiteral(" non contiene righe"));
     EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 1);
     EXPECT_EQ(EntriesSaver::countCaption(0), "Inserite n.  0 iscrizioni");
 }

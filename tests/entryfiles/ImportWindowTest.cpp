@@ -389,6 +389,32 @@ TEST_F(ImportWindow, AnsweringNoAddsToTheExistingEntries)
     EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 2);
 }
 
+// A portal file made before the swimmers were known names team 1 without swimmers: kept entries,
+// the team keeps its four swimmers and the log says so.
+TEST_F(ImportWindow, ATeamNamedWithoutSwimmersKeepsItsOwnAndTheLogSaysSo)
+{
+    db().execute(QStringLiteral("INSERT INTO Iscrizioni (CodSoc, Gara, SessoGara, CategoriaGara, ProgrStaf, "
+                                "FlagStaffetta, CodAtl, CodAtl1, CodAtl2, CodAtl3, Staff1, Staff2, Staff3, Staff4) "
+                                "VALUES ('001234', 'SL4X100', 'M', 'Ragazzi', '1', 'S', '0012301', '0012302', "
+                                "'0012303', '0012304', 'A Uno', 'B Due', 'C Tre', 'D Quattro')"));
+    QMap<int, QString> noSwimmers;
+    for (int f = 35; f <= 58; ++f)
+        noSwimmers.insert(f, QString());
+    frmIscrizioniDaFile& w = loaded({line(with(relay(), noSwimmers))});
+    dialogs.clear();
+    dialogs.answer({Answer::No, Answer::OK});
+    LogSeen log;
+    expectLog(&log);
+    QTest::mouseClick(w.cmdSalva, Qt::LeftButton);
+    ASSERT_TRUE(log.shown);
+    EXPECT_EQ(log.ok,
+              QStringList{"     1 " + QString(30, u' ') + "     aggiornata, atleti mantenuti in frazione 1, 2, 3, 4"});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT CodAtl || CodAtl1 || CodAtl2 || CodAtl3 || Staff1 || Staff2 || "
+                                         "Staff3 || Staff4 FROM Iscrizioni"))
+                  .toString(),
+              "0012301001230200123030012304A UnoB DueC TreD Quattro");
+}
+
 TEST_F(ImportWindow, CancelInEitherConfirmationChangesNothing)
 {
     db().execute(QStringLiteral("INSERT INTO Iscrizioni (CodAtl, Gara, FlagStaffetta) VALUES ('1', 'DO50', 'A')"));

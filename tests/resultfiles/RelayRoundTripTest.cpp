@@ -129,3 +129,114 @@ TEST(RelayResultsRoundTrip, ExportImportExportGivesTheSameFileAndNamesWhatItCann
     EXPECT_EQ(back, expected);
     EXPECT_EQ(exported(deOrvex::Manifestazione(), ts.file(QStringLiteral("terzo.csv"))), first);
 }
+
+// Two teams of one club in one event, written to the results file and read back into the same
+// meet in place of its entries: each team comes back with its own swimmers, whatever their
+// numbers. A number typed twice makes one key of two teams: it supplies the swimmers of the one
+// team whose stored result is the file's time, and of no team when the time tells none apart
+// (its legs are then named); so does a key the file gives twice. Each case: the teams ("number:first
+// code:time", "+" for a team with every split and so its swimmers in the file), the KO lines and
+// the teams afterwards.
+TEST(RelayResultsRoundTrip, TeamsOfOneNumberKeepEachItsOwnSwimmers)
+{
+    struct Case
+    {
+        const char* what;
+        QStringList teams;
+        QStringList ko;
+        QStringList after; // "number|time|legs" by time
+        int stays = 0;     // 1 or 2: the meet holds only that team when the file is read back
+    };
+    const QString own1 = "0000101|0000102|0000103|0000104", own2 = "0000105|0000106|0000107|0000108";
+    const QString none = "|||";
+    const QString ko = "NUOTO UNO SL4X100%1    KO senza atleta in frazione 1, 2, 3, 4";
+    const Case cases[] = {
+        {"both numbered 1, timed by hand",
+         {"1:101:04.00.00", "1:105:04.05.00"},
+         {},
+         {"1|04.00.00|" + own1, "1|04.05.00|" + own2}},
+        {"numbered 1 and 2", {"1:101:04.00.00", "2:105:04.05.00"}, {}, {"1|04.00.00|" + own1, "2|04.05.00|" + own2}},
+        {"one numbered, one not",
+         {"1:101:04.00.00", ":105:04.05.00"},
+         {ko.arg("")},
+         {"1|04.00.00|" + own1, "|04.05.00|" + none}},
+        {"both numbered 1, the first with every split",
+         {"1:101:04.00.00+", "1:105:04.05.00"},
+         {},
+         {"1|04.00.00|" + own1, "1|04.05.00|" + own2}},
+        {"both numbered 1, the second with every split",
+         {"1:101:04.00.00", "1:105:04.05.00+"},
+         {},
+         {"1|04.00.00|" + own1, "1|04.05.00|" + own2}},
+        {"both numbered 1 with one time: neither is told apart",
+         {"1:101:04.00.00", "1:105:04.00.00"},
+         {ko.arg(" staffetta 1"), ko.arg(" staffetta 1")},
+         {"1|04.00.00|" + none, "1|04.00.00|" + none}},
+        {"both numbered 1 into a meet that holds only the first",
+         {"1:101:04.00.00", "1:105:04.05.00"},
+         {ko.arg(" staffetta 1")},
+         {"1|04.00.00|" + own1, "1|04.05.00|" + none},
+         1},
+        {"both numbered 1 into a meet that holds only the second",
+         {"1:101:04.00.00", "1:105:04.05.00"},
+         {ko.arg(" staffetta 1")},
+         {"1|04.00.00|" + none, "1|04.05.00|" + own2},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempStartup ts;
+        ts.connectMeet(ts.makeMeet(QStringLiteral("TWO")));
+        Connection& db = deOrvex::Manifestazione();
+        ASSERT_EQ(insertRow(db, "Societa", {{"CodSoc", "000001"}, {"Societa", "NUOTO UNO"}, {"Regione", ""}}), 1);
+        for (int a = 101; a <= 108; ++a)
+            ASSERT_EQ(insertRow(db, "Atleti",
+                                {{"CodAtl", QStringLiteral("0000%1").arg(a)},
+                                 {"Cognome", QStringLiteral("NUOTATORE %1").arg(a)},
+                                 {"Nome", "Leg"},
+                                 {"Sesso", "M"},
+                                 {"Anno", 2008},
+                                 {"DataNascita", "20080101"},
+                                 {"CodSoc", "000001"},
+                                 {"Categoria", "JUNIORES"},
+                                 {"CategoriaKtl", "JUNIORES"}}),
+                      1);
+        for (const QString& t : c.teams) {
+            const int first = t.section(u':', 1, 1).toInt();
+            QVariantMap v{{"FlagStaffetta", "S"},
+                          {"Gara", "SL4X100"},
+                          {"SessoGara", "M"},
+                          {"CategoriaGara", "Assoluti"},
+                          {"CodSoc", "000001"},
+                          {"ProgrStaf", t.section(u':', 0, 0)},
+                          {"TempoIscrizione", "04.30.00"},
+                          {"DataGara", "20/04/2024"},
+                          {"TempoConseguito", t.section(u':', 2).remove(u'+')}};
+            const char* const legs[] = {"CodAtl", "CodAtl1", "CodAtl2", "CodAtl3"};
+            for (int l = 0; l < 4; ++l) {
+                v.insert(QString::fromLatin1(legs[l]), QStringLiteral("0000%1").arg(first + l));
+                v.insert(QStringLiteral("Staff%1").arg(l + 1), QStringLiteral("NUOTATORE %1 Leg").arg(first + l));
+            }
+            if (t.endsWith(u'+'))
+                for (int k = 1; k <= 7; ++k)
+                    v.insert(QStringLiteral("Passaggio%1").arg(k), RelayTeams::splitTime(k));
+            ASSERT_EQ(insertRow(db, "Iscrizioni", v), 1);
+        }
+        const QString file = ts.file(QStringLiteral("risultati.csv"));
+        exported(db, file);
+        if (c.stays != 0)
+            ASSERT_EQ(db.execute(c.stays == 1 ? "DELETE FROM Iscrizioni WHERE ID > (SELECT min(ID) FROM Iscrizioni)"
+                                              : "DELETE FROM Iscrizioni WHERE ID = (SELECT min(ID) FROM Iscrizioni)"),
+                      1);
+        EXPECT_EQ(named(imported(db, file, true)), c.ko);
+        EXPECT_EQ(rows(db, "SELECT IFNULL(ProgrStaf, '') || '|' || TempoConseguito || '|' || IFNULL(CodAtl, '') || "
+                           "'|' || IFNULL(CodAtl1, '') || '|' || IFNULL(CodAtl2, '') || '|' || IFNULL(CodAtl3, '') "
+                           "FROM Iscrizioni ORDER BY TempoConseguito, ID"),
+                  c.after);
+        // A team's printed names go with its swimmers.
+        EXPECT_EQ(rows(db, "SELECT count(*) FROM Iscrizioni WHERE IFNULL(CodAtl, '') <> '' AND (Staff1 <> "
+                           "'NUOTATORE ' || substr(CodAtl, 5) || ' Leg' OR Staff4 <> 'NUOTATORE ' || "
+                           "substr(CodAtl3, 5) || ' Leg')"),
+                  QStringList{"0"});
+    }
+}

@@ -1,6 +1,10 @@
 #include "ResultPrintFixture.h"
 
 #include "platform/Database.h"
+#include "platform/Progress.h"
+#include "resultfiles/ResultsFileReader.h"
+#include "resultfiles/ResultsFileWriter.h"
+#include "resultfiles/ResultsSaver.h"
 #include "shell/deOrvex.h"
 #include "support/ConnectionProbe.h"
 
@@ -330,5 +334,49 @@ TEST_F(RelayListTest, AListReadsOnlyItsOwnSwimmersWhateverTheMeetHolds)
         for (const DocumentParagraph& p : doc->paragraphs())
             doppio = doppio || p.text().contains(QLatin1String("DOPPIO"));
         EXPECT_FALSE(doppio) << "the first athlete of a code stands";
+    }
+}
+
+// Two teams of one club typed with the same number, timed by hand, exported to the results file
+// and read back in place of the meet's entries: the relay list prints each time with its own
+// team's swimmers, never the first team's under both.
+TEST_F(RelayListTest, TeamsOfOneNumberComeBackFromTheResultsFileWithTheirOwnSwimmers)
+{
+    const QString event = QStringLiteral("SL4X100|M|Assoluti||");
+    addProgramme(1, event, "B ");
+    const char* const surnames[] = {"ALFA", "BETA", "GAMMA", "DELTA", "EPSILON", "ZETA", "ETA", "THETA"};
+    for (int a = 0; a < 8; ++a)
+        addAthlete(QStringLiteral("00001%1").arg(a + 1, 2, 10, QLatin1Char('0')), surnames[a], "Leo", 2008, "000001");
+    for (const auto& [first, tempo] : {std::pair{1, "04.00.00"}, std::pair{5, "04.05.00"}}) {
+        QVariantMap v{
+            {"FlagStaffetta", "S"},          {"CodSoc", "000001"},      {"ProgrStaf", "1"}, {"TempoConseguito", tempo},
+            {"TempoIscrizione", "04.30.00"}, {"DataGara", "03/11/2024"}};
+        const char* const legs[] = {"CodAtl", "CodAtl1", "CodAtl2", "CodAtl3"};
+        for (int l = 0; l < 4; ++l) {
+            v.insert(QString::fromLatin1(legs[l]), QStringLiteral("00001%1").arg(first + l, 2, 10, QLatin1Char('0')));
+            v.insert(QStringLiteral("Staff%1").arg(l + 1), QString::fromLatin1(surnames[first + l - 1]) + " Leo");
+        }
+        addEntry(event, v);
+    }
+
+    const QString file = ts.file(QStringLiteral("risultati.csv"));
+    NoProgress progress;
+    const ResultsFileWriter::Outcome written =
+        ResultsFileWriter::write(deOrvex::Manifestazione(), file, {"PROVA", "03/11/24", "TORINO", "25", "A"}, progress);
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    const ResultsFileReader::Outcome read = ResultsFileReader::read(deOrvex::Manifestazione(), file, progress);
+    ASSERT_TRUE(read.completed) << read.message.toStdString();
+    const ResultsSaver::Outcome saved = ResultsSaver::save(deOrvex::Manifestazione(), true);
+    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+    EXPECT_EQ(saved.koLines, QStringList());
+
+    ASSERT_TRUE(print()) << error.toStdString();
+    for (const auto& [place, tempo, first] : {std::tuple{"  1. ", "4.00.00", 0}, std::tuple{"  2. ", "4.05.00", 4}}) {
+        const int at = paragraphIndex(QString::fromLatin1(place) + "RARI NANTES TORINO");
+        ASSERT_GE(at, 0) << place;
+        EXPECT_TRUE(doc->paragraphs()[at].text().contains(QString::fromLatin1(tempo))) << place;
+        for (int l = 0; l < 4; ++l)
+            EXPECT_TRUE(doc->paragraphs()[at + l].text().contains(QString::fromLatin1(surnames[first + l]) + " Leo"))
+                << place << " leg " << l + 1 << ": " << doc->paragraphs()[at + l].text().toStdString();
     }
 }
