@@ -57,6 +57,11 @@ bool isTimed(const QVariant& tempo, const QVariant& note)
     return of(tempo, note) == Kind::Time;
 }
 
+bool holdsResult(const QVariant& tempo, const QVariant& note)
+{
+    return of(tempo, note) != Kind::None;
+}
+
 QString statusText(const QVariant& note)
 {
     return PlainText::form(noteText(note)).trimmed();
@@ -93,6 +98,11 @@ QString sqlIsNoResult(const QString& timeColumn)
 QString sqlIsTimed(const QString& timeColumn, const QString& noteColumn)
 {
     return QStringLiteral("(NOT %1 AND NOT %2)").arg(sqlIsNoResult(timeColumn), sqlIsStatus(noteColumn));
+}
+
+QString sqlHoldsResult(const QString& timeColumn, const QString& noteColumn)
+{
+    return QStringLiteral("(NOT %1 OR %2)").arg(sqlIsNoResult(timeColumn), sqlIsStatus(noteColumn));
 }
 
 QString sqlRankedTime(const QString& timeColumn, const QString& noteColumn)

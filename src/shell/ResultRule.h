@@ -32,6 +32,8 @@ bool isNoResult(const QVariant& tempo);
 Kind of(const QVariant& tempo, const QVariant& note);
 // Whether the row ranks as timed: a time and no status.
 bool isTimed(const QVariant& tempo, const QVariant& note);
+// Whether the row holds a result at all (a time or a status): a swimmer who has swum.
+bool holdsResult(const QVariant& tempo, const QVariant& note);
 
 // The status as the operator reads it (the note in the one text form, blanks round it dropped).
 QString statusText(const QVariant& note);
@@ -47,6 +49,7 @@ QString sqlIsStatus(const QString& noteColumn);
 QString sqlIsDisqualification(const QString& noteColumn);
 QString sqlIsNoResult(const QString& timeColumn);
 QString sqlIsTimed(const QString& timeColumn, const QString& noteColumn);
+QString sqlHoldsResult(const QString& timeColumn, const QString& noteColumn);
 // The result read for ranking and ordering: the time when timed, else '99.99.99'.
 QString sqlRankedTime(const QString& timeColumn, const QString& noteColumn);
 
