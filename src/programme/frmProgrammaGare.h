@@ -224,12 +224,12 @@ private:
     // Blanks the running-number bounds and runs the opening sequence again.
     void ricaricaTutto();
     // The question's lines on the entries that hold results in the current row's event, or in
-    // every listed one (`tutte`); none when they cannot be counted.
-    void risultatiMantenuti(bool tutte, QStringList& lines);
+    // every listed one (`tutte`); false, after the box that says why, when they cannot be counted.
+    bool risultatiMantenuti(bool tutte, QStringList& lines);
     // After a seeding: names the entries it left without a heat, and forgets them.
     void mostraSenzaBatteria();
     // Question before a programme rebuild, with what it says of the results held; false when the
-    // operator does not confirm or the results cannot be counted.
+    // operator does not confirm or the results cannot be counted (the box says why).
     bool confermaCaricamento(const QString& question);
     void chiudiFinestra();
     bool inModifica() const;

@@ -114,13 +114,11 @@ QString frmProgrammaGare::calcolaBatterie()
     return QString();
 }
 
-void frmProgrammaGare::risultatiMantenuti(bool tutte, QStringList& lines)
+bool frmProgrammaGare::risultatiMantenuti(bool tutte, QStringList& lines)
 {
     Recordset& rs = rsProgrammaGare();
     Connection& db = deOrvex::Manifestazione();
     const int pos = rs.position();
-    // A count that cannot be read only leaves the question unsaid: the seeding keeps every result
-    // where it stands all the same, and tells why when it cannot read the entries either.
     ReadCheck reads;
     bool ok = true;
     if (tutte)
@@ -129,18 +127,21 @@ void frmProgrammaGare::risultatiMantenuti(bool tutte, QStringList& lines)
         const SeedingEvent e = eventoDellaRiga(rs);
         if (seedsEvent(e)) {
             const int n = risultatiEvento(db, e.key);
-            ok = n >= 0;
+            ok = reads.note(n >= 0, db);
             if (n > 0)
                 lines << keptResultsLine(e.key, n);
         }
         if (!tutte)
             break;
     }
-    if (!ok) {
-        reads.dismiss();
-        lines.clear();
-    }
+    // A count that cannot be read stops the job as a failed seeding does: the list is read again
+    // (left unread while the file is held) before the box tells why.
+    if (!ok)
+        rs.requery();
     rs.setPosition(pos);
+    if (!ok)
+        aggiornaCampi();
+    return ok;
 }
 
 void frmProgrammaGare::mostraSenzaBatteria()
@@ -157,7 +158,8 @@ void frmProgrammaGare::cmdRicalcolaBatterie_Click()
         return;
     // A swum heat stays as it was swum: the question says which events hold results.
     QStringList kept;
-    risultatiMantenuti(true, kept);
+    if (!risultatiMantenuti(true, kept))
+        return;
     QString question = QStringLiteral("Confermi ricalcolo di tutte le batterie della manifestazione?");
     if (!kept.isEmpty())
         question += QStringLiteral("\n\n") + kept.join(QStringLiteral(".\n")) + u'.';
@@ -192,7 +194,8 @@ void frmProgrammaGare::cmdRicalcolaSingolaGara_Click()
         return;
     // Over an event with results the seeding no longer runs at once: it asks, saying who stays.
     QStringList kept;
-    risultatiMantenuti(false, kept);
+    if (!risultatiMantenuti(false, kept))
+        return;
     if (!kept.isEmpty() &&
         Dialogs::msgBox(QStringLiteral("Confermi ricalcolo serie/batterie della gara?\n\n") + kept.first() + u'.',
                         Dialogs::Buttons::OKCancel) != Dialogs::Answer::OK)
