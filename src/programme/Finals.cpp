@@ -35,9 +35,8 @@ int iscrizioniEvento(Connection& c, const EventKey& target)
 int risultatiEvento(Connection& c, const EventKey& target)
 {
     const QVariant n =
-        c.scalar(QStringLiteral("SELECT COUNT(*) FROM Iscrizioni WHERE ") + keyMatch() + QStringLiteral(" AND (NOT ") +
-                     ResultRule::sqlIsNoResult(QStringLiteral("TempoConseguito")) + QStringLiteral(" OR ") +
-                     ResultRule::sqlIsStatus(QStringLiteral("Note")) + u')',
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM Iscrizioni WHERE ") + keyMatch() + QStringLiteral(" AND ") +
+                     ResultRule::sqlHasResult(QStringLiteral("TempoConseguito"), QStringLiteral("Note")),
                  keyParams(target));
     return n.isNull() ? -1 : n.toInt();
 }

@@ -6,6 +6,7 @@
 #include "platform/TextCase.h"
 #include "shell/Categories.h"
 #include "shell/Events.h"
+#include "shell/ResultRule.h"
 
 #include <QDate>
 #include <algorithm>
@@ -194,4 +195,21 @@ QStringList gareSenzaProgramma(Connection& c, QString* error)
                    (n == 1 ? QStringLiteral("1 iscrizione") : QStringLiteral("%1 iscrizioni").arg(n));
     }
     return out;
+}
+
+int risultatiManifestazione(Connection& c)
+{
+    const QVariant n = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Iscrizioni WHERE ") +
+                                ResultRule::sqlHasResult(QStringLiteral("TempoConseguito"), QStringLiteral("Note")));
+    return n.isNull() ? -1 : n.toInt();
+}
+
+QString risultatiPrimaDelCaricamento(int results)
+{
+    if (results <= 0)
+        return QString();
+    return (results == 1 ? QStringLiteral("1 atleta ha già un risultato")
+                         : QStringLiteral("%1 atleti hanno già un risultato").arg(results)) +
+           QStringLiteral(": le gare del nuovo programma sono elenchi \"E1\" e ogni ricalcolo lascia chi ha un "
+                          "risultato nella batteria, corsia e numero d'ordine nuotati.");
 }

@@ -38,3 +38,9 @@ QVector<NewProgrammeRow> programmaDaFilePortale(const QStringList& lines, QStrin
 // Deletes every programme row and adds the new ones as list events ("E1") of 0 minutes.
 // Returns the database's error, "" when the programme was replaced.
 QString sostituisciProgramma(Connection& c, const QVector<NewProgrammeRow>& rows);
+
+// Entries of the meet that hold a result (a time or a status), for the question before a rebuild
+// whose list rows a seeding then reaches; -1 when the database fails.
+int risultatiManifestazione(Connection& c);
+// The line a rebuild's question adds when entries hold results ("" for none).
+QString risultatiPrimaDelCaricamento(int results);

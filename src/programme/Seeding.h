@@ -7,6 +7,7 @@
 #include "programme/EventCounts.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 class Connection;
@@ -33,6 +34,10 @@ struct SeedingOutcome
     bool seeded = false; // entries were written
     QString dataDefault; // the meet date given to an event without one: the caller stores it in the row
     QString error;       // the database's error; the caller's transaction is to be rolled back
+    int results = 0;     // entries that hold a result: each kept its heat, lane and running number
+    // Entries left without a heat (no heat still to swim had a lane for them), "SURNAME Name" or the
+    // club of a relay, fastest first.
+    QStringList unplaced;
 };
 
 // The date an event without one is given: the meet date (dd/mm/yy) as dd/mm/20yy.
@@ -53,6 +58,21 @@ QVector<Place> piazzaBatterie(int n, int lanes, int rotation);
 // The query text of an event's entries with athlete and club, without its order.
 QString queryIscrizioniGara();
 
+// The event as the seeding's messages name it: its key's values that are not empty ("SL50 M").
+QString nomeEventoSeeding(const EventKey& key);
+
+// Whether the seeding writes anything for the row: heats above 0 and a type with a method.
+bool seedsEvent(const SeedingEvent& event);
+// The line a question before a seeding gives an event whose entries hold `results` results.
+QString keptResultsLine(const EventKey& key, int results);
+// The line that names the entries a seeding left without a heat.
+QString unplacedLine(const EventKey& key, const QStringList& names);
+
 // Seeds the entries of one event. Writes nothing for a row without heats, a type without a method
 // or an event without entries. Runs inside the caller's transaction.
+// An entry that holds a result (a time or a status) has swum where it stands: it keeps its heat,
+// lane and running number, and so does every entry of a heat that holds a result. The other entries
+// are seeded over the heats not yet swum; heats are added only where they swim after the swum ones
+// (above the last in "B "; never in "S ", whose series swim from the highest number down). They take
+// the running numbers no kept entry holds; in a list they follow the highest kept one.
 SeedingOutcome calcolaBatterie(Connection& c, const SeedingEvent& event, const SeedingOptions& options);

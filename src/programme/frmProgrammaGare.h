@@ -223,9 +223,19 @@ private:
     bool fineLavoro(const QString& error, const QString& done);
     // Blanks the running-number bounds and runs the opening sequence again.
     void ricaricaTutto();
+    // The question's lines on the entries that hold results in the current row's event, or in
+    // every listed one (`tutte`); false, after the box that says why, when they cannot be counted.
+    bool risultatiMantenuti(bool tutte, QStringList& lines);
+    // After a seeding: names the entries it left without a heat, and forgets them.
+    void mostraSenzaBatteria();
+    // Question before a programme rebuild, with what it says of the results held; false when the
+    // operator does not confirm or the results cannot be counted (the box says why).
+    bool confermaCaricamento(const QString& question);
     void chiudiFinestra();
     bool inModifica() const;
 
+    // Entries a seeding of this action left without a heat, one line per event.
+    QStringList m_senzaBatteria;
     FieldColours m_colours;
     RecordsetModel* m_model = nullptr;
     ListRead* m_elenco = nullptr; // the listed rows, read again before use when a read failed

@@ -6,6 +6,7 @@
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "platform/TextCase.h"
+#include "programme/Finals.h"
 #include "programme/ProgrammeBuild.h"
 #include "programme/ProgrammeQueries.h"
 #include "programme/Seeding.h"
@@ -94,19 +95,30 @@ void frmProgrammaGare::cmdCambiaTutte_Click()
         mostraErroreDb(error);
 }
 
+namespace {
+
+SeedingEvent eventoDellaRiga(const Recordset& rs)
+{
+    return {EventKey::fromRow(rs), rs.text(QStringLiteral("TipoGara")),
+            rs.value(QStringLiteral("NumeroBatterie")).toInt(), rs.text(QStringLiteral("DataGara")),
+            rs.text(QStringLiteral("OraGara"))};
+}
+
+} // namespace
+
 QString frmProgrammaGare::calcolaBatterie()
 {
     Recordset& rs = rsProgrammaGare();
     if (!rs.hasCurrent())
         return QString();
-    const SeedingEvent event{EventKey::fromRow(rs), rs.text(QStringLiteral("TipoGara")),
-                             rs.value(QStringLiteral("NumeroBatterie")).toInt(), rs.text(QStringLiteral("DataGara")),
-                             rs.text(QStringLiteral("OraGara"))};
+    const SeedingEvent event = eventoDellaRiga(rs);
     mySQL1 = queryIscrizioniGara();
     const SeedingOutcome o = ::calcolaBatterie(deOrvex::Manifestazione(), event,
                                                {numeroCorsie, numeroBatterieRotazione, dataManifestazione.toText()});
     if (!o.error.isEmpty())
         return o.error;
+    if (!o.unplaced.isEmpty())
+        m_senzaBatteria.append(unplacedLine(event.key, o.unplaced));
     if (!o.dataDefault.isEmpty()) {
         rs.setValue(QStringLiteral("DataGara"), o.dataDefault);
         if (!rs.update()) {
@@ -118,13 +130,58 @@ QString frmProgrammaGare::calcolaBatterie()
     return QString();
 }
 
+bool frmProgrammaGare::risultatiMantenuti(bool tutte, QStringList& lines)
+{
+    Recordset& rs = rsProgrammaGare();
+    Connection& db = deOrvex::Manifestazione();
+    const int pos = rs.position();
+    ReadCheck reads;
+    bool ok = true;
+    if (tutte)
+        rs.moveFirst();
+    for (; ok && rs.hasCurrent(); rs.moveNext()) {
+        const SeedingEvent e = eventoDellaRiga(rs);
+        if (seedsEvent(e)) {
+            const int n = risultatiEvento(db, e.key);
+            ok = reads.note(n >= 0, db);
+            if (n > 0)
+                lines << keptResultsLine(e.key, n);
+        }
+        if (!tutte)
+            break;
+    }
+    // A count that cannot be read stops the job as a failed seeding does: the list is read again
+    // (left unread while the file is held) before the box tells why.
+    if (!ok)
+        rs.requery();
+    rs.setPosition(pos);
+    if (!ok)
+        aggiornaCampi();
+    return ok;
+}
+
+void frmProgrammaGare::mostraSenzaBatteria()
+{
+    const QStringList lines = m_senzaBatteria;
+    m_senzaBatteria.clear();
+    if (!lines.isEmpty())
+        Dialogs::msgBox(lines.join(u'\n'), Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+}
+
 void frmProgrammaGare::cmdRicalcolaBatterie_Click()
 {
     if (statoEditProgramma != LEGGO || !elencoLetto() || !lanesToSeed())
         return;
-    if (Dialogs::msgBox(QStringLiteral("Confermi ricalcolo di tutte le batterie della manifestazione?"),
-                        Dialogs::Buttons::OKCancel) != Dialogs::Answer::OK)
+    // A swum heat stays as it was swum: the question says which events hold results.
+    QStringList kept;
+    if (!risultatiMantenuti(true, kept))
         return;
+    QString question = QStringLiteral("Confermi ricalcolo di tutte le batterie della manifestazione?");
+    if (!kept.isEmpty())
+        question += QStringLiteral("\n\n") + kept.join(QStringLiteral(".\n")) + u'.';
+    if (Dialogs::msgBox(question, Dialogs::Buttons::OKCancel) != Dialogs::Answer::OK)
+        return;
+    m_senzaBatteria.clear();
     statoEditProgramma = AGGIORNO;
     sbStato->setPanel(2, QStringLiteral("Ricalcolo in corso..."));
     Recordset& rs = rsProgrammaGare();
@@ -140,14 +197,26 @@ void frmProgrammaGare::cmdRicalcolaBatterie_Click()
     if (!error.isEmpty())
         rs.requery();
     rs.moveFirst();
-    if (fineLavoro(error, QStringLiteral("Ricalcolo effettuato per tutte le gare in programma")))
+    if (fineLavoro(error, QStringLiteral("Ricalcolo effettuato per tutte le gare in programma"))) {
         Dialogs::beep();
+        mostraSenzaBatteria();
+    }
+    m_senzaBatteria.clear();
 }
 
 void frmProgrammaGare::cmdRicalcolaSingolaGara_Click()
 {
     if (statoEditProgramma != LEGGO || !elencoLetto() || !rsProgrammaGare().hasCurrent() || !lanesToSeed())
         return;
+    // Over an event with results the seeding no longer runs at once: it asks, saying who stays.
+    QStringList kept;
+    if (!risultatiMantenuti(false, kept))
+        return;
+    if (!kept.isEmpty() &&
+        Dialogs::msgBox(QStringLiteral("Confermi ricalcolo serie/batterie della gara?\n\n") + kept.first() + u'.',
+                        Dialogs::Buttons::OKCancel) != Dialogs::Answer::OK)
+        return;
+    m_senzaBatteria.clear();
     Connection& db = deOrvex::Manifestazione();
     Recordset& rs = rsProgrammaGare();
     const int pos = rs.position();
@@ -159,6 +228,7 @@ void frmProgrammaGare::cmdRicalcolaSingolaGara_Click()
             error = db.lastError();
     }
     if (!error.isEmpty()) {
+        m_senzaBatteria.clear();
         rs.requery();
         rs.setPosition(pos);
         aggiornaCampi();
@@ -168,6 +238,7 @@ void frmProgrammaGare::cmdRicalcolaSingolaGara_Click()
     aggiornaCampi();
     sbStato->setPanel(2, QStringLiteral("Ricalcolo serie/batterie EFFETTUATO"));
     Dialogs::beep();
+    mostraSenzaBatteria();
 }
 
 void frmProgrammaGare::ricaricaTutto()
@@ -184,13 +255,27 @@ const QString kPiuGiorni = QStringLiteral("Gare in più giorni: nel programma ha
 
 } // namespace
 
+bool frmProgrammaGare::confermaCaricamento(const QString& question)
+{
+    // The rebuilt rows are lists: the question says that entries with results keep their places.
+    int results = 0;
+    {
+        ReadCheck reads;
+        results = risultatiManifestazione(deOrvex::Manifestazione());
+        if (!reads.note(results >= 0, deOrvex::Manifestazione()))
+            return false;
+    }
+    const QString held = risultatiPrimaDelCaricamento(results);
+    return Dialogs::msgBox(held.isEmpty() ? question : question + QStringLiteral("\n\n") + held,
+                           Dialogs::Buttons::OKCancel, Dialogs::Icon::Question, QString(), 2) == Dialogs::Answer::OK;
+}
+
 void frmProgrammaGare::cmdCaricaGare_Click()
 {
     if (statoEditProgramma != LEGGO)
         return;
-    if (Dialogs::msgBox(QStringLiteral("Confermi cancellazione attuale programma gare e caricamento programma gare da "
-                                       "iscrizioni?"),
-                        Dialogs::Buttons::OKCancel, Dialogs::Icon::Question, QString(), 2) != Dialogs::Answer::OK)
+    if (!confermaCaricamento(QStringLiteral("Confermi cancellazione attuale programma gare e caricamento programma "
+                                            "gare da iscrizioni?")))
         return;
     statoEditProgramma = CARICAMENTO;
     Connection& db = deOrvex::Manifestazione();
@@ -218,9 +303,8 @@ void frmProgrammaGare::cmdImportProgramma_Click()
         return;
     QString error;
     QStringList escluse, piuGiorni;
-    if (Dialogs::msgBox(QStringLiteral("Confermi cancellazione attuale programma gare e caricamento programma gare da "
-                                       "file CSV estratto dal portale Pescaldrin?"),
-                        Dialogs::Buttons::OKCancel, Dialogs::Icon::Question, QString(), 2) == Dialogs::Answer::OK) {
+    if (confermaCaricamento(QStringLiteral("Confermi cancellazione attuale programma gare e caricamento programma gare "
+                                           "da file CSV estratto dal portale Pescaldrin?"))) {
         // The file is read whole before the programme is touched: a file that cannot be read
         // leaves the programme as it was, as does a picker closed without a file.
         const QString path = scegliFile(QStringLiteral("*.csv"));
@@ -299,6 +383,7 @@ void frmProgrammaGare::cmdFinali_Click()
     QString error;
     // After a failed read in this action the seeding would be refused: it is no save the operator
     // asked for, and the final's next run seeds it.
+    m_senzaBatteria.clear();
     if (rs.recordCount() > 0 && !ReadCheck::writesRefused() && lanesToSeed()) {
         rs.moveFirst();
         Connection& db = deOrvex::Manifestazione();
@@ -308,8 +393,12 @@ void frmProgrammaGare::cmdFinali_Click()
             error = db.lastError();
     }
     Form_Load();
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
+        m_senzaBatteria.clear();
         mostraErroreDb(error);
+    } else {
+        mostraSenzaBatteria();
+    }
 }
 
 void frmProgrammaGare::cmdTempiLimite_Click()

@@ -114,6 +114,11 @@ QString sqlIsTimed(const QString& timeColumn, const QString& noteColumn)
     return QStringLiteral("(NOT %1 AND NOT %2)").arg(sqlIsNoResult(timeColumn), sqlIsStatus(noteColumn));
 }
 
+QString sqlHasResult(const QString& timeColumn, const QString& noteColumn)
+{
+    return QStringLiteral("(NOT %1 OR %2)").arg(sqlIsNoResult(timeColumn), sqlIsStatus(noteColumn));
+}
+
 QString sqlRankedTime(const QString& timeColumn, const QString& noteColumn)
 {
     return QStringLiteral("(CASE WHEN %1 THEN %2 ELSE '99.99.99' END)")

@@ -57,6 +57,7 @@ QString sqlIsStatus(const QString& noteColumn);
 QString sqlIsDisqualification(const QString& noteColumn);
 QString sqlIsNoResult(const QString& timeColumn);
 QString sqlIsTimed(const QString& timeColumn, const QString& noteColumn);
+QString sqlHasResult(const QString& timeColumn, const QString& noteColumn);
 // The result read for ranking and ordering: the time when timed, else '99.99.99'.
 QString sqlRankedTime(const QString& timeColumn, const QString& noteColumn);
 

@@ -127,6 +127,19 @@ std::optional<QString> lastEntryTime(Connection& c, const EventKey& key, QString
     return out;
 }
 
+std::optional<int> heatsSeeded(Connection& c, const EventKey& key, QString* error)
+{
+    const QVariant n = c.scalar(QStringLiteral("SELECT COUNT(DISTINCT Batteria) FROM Iscrizioni WHERE ") +
+                                    eventCondition() + QStringLiteral(" AND Batteria > 0"),
+                                keyParams(key));
+    if (n.isNull()) {
+        if (error)
+            *error = c.lastError();
+        return std::nullopt;
+    }
+    return n.toInt();
+}
+
 LegSwimmer legSwimmer(Connection& c, const QString& codAtl)
 {
     LegSwimmer s;

@@ -57,6 +57,10 @@ std::optional<QVector<StartEntry>> entries(Connection& c, const EventKey& key, b
 // nothing (and the reason) on a database error.
 std::optional<QString> lastEntryTime(Connection& c, const EventKey& key, QString* error = nullptr);
 
+// How many heats the event's entries stand in (heat 0 aside): the heats the seeding wrote, kept
+// swum heats and added ones alike; nothing (and the reason) on a database error.
+std::optional<int> heatsSeeded(Connection& c, const EventKey& key, QString* error = nullptr);
+
 // The athlete with this code among all the meet's athletes.
 LegSwimmer legSwimmer(Connection& c, const QString& codAtl);
 

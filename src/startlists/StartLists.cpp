@@ -237,7 +237,17 @@ bool stampaGara(Document& d, Connection& c, const ProgrammeEvent& e, const Start
     d.toggleBold();
     d.typeParagraph();
     if (o.numeroSerie) {
-        d.typeText(blanks(17) + QStringLiteral("n. ") + e.numeroBatterie.trimmed() +
+        // Heats and series count as the seeding wrote them (a swum heat kept, one added after it),
+        // not as the expected swimmers would need.
+        QString count = e.numeroBatterie.trimmed();
+        if (e.tipoGara == QLatin1String("S ") || e.tipoGara == QLatin1String("B ")) {
+            const std::optional<int> seeded = StartListQueries::heatsSeeded(c, e.key, error);
+            if (!seeded)
+                return false;
+            if (*seeded > 0)
+                count = QString::number(*seeded);
+        }
+        d.typeText(blanks(17) + QStringLiteral("n. ") + count +
                    (e.tipoGara.startsWith(QLatin1Char('B')) ? QStringLiteral(" batterie") : QStringLiteral(" serie")));
         d.typeParagraph();
     }

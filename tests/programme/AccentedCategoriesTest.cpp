@@ -116,7 +116,8 @@ TEST_F(AccentedCategories, TheProgrammeSeedingAndResultListsKeepEveryEventsEntri
     // One row per event, each counting its own entries; a category of A-Z letters in proper case.
     EXPECT_EQ(eventsWithEntries(), expected);
 
-    // Lists ("E1", "E2") rewrite their entries' category; heats ("B") leave it as it is.
+    // Lists ("E1", "E2") rewrite their entries' category; heats ("B") leave it as it is. Every entry
+    // holds a result, so each keeps the heat it stands in (none).
     ASSERT_EQ(meet().execute(QStringLiteral("UPDATE Programma SET TipoGara = CASE CategoriaGara WHEN 'élite' THEN 'E1' "
                                             "WHEN 'RagazzÌ' THEN 'E2' WHEN 'Ragazzi' THEN 'E1' ELSE 'B' END")),
               4);
@@ -128,8 +129,9 @@ TEST_F(AccentedCategories, TheProgrammeSeedingAndResultListsKeepEveryEventsEntri
     open();
     EXPECT_EQ(eventsWithEntries(), expected);
     EXPECT_EQ(rows(QStringLiteral("SELECT CodAtl, CategoriaGara, Batteria FROM Iscrizioni ORDER BY CodAtl")),
-              (QStringList{"A1|élite|0", "A2|élite|0", "A3|élite|0", "B1|ÉLITE|1", "B2|Élite|1", "C1|RagazzÌ|0",
-                           "C2|RagazzÌ|0", "C3|RagazzÌ|0", "C4|RagazzÌ|0", "D1|Ragazzi|0"}));
+              (QStringList{"A1|élite|<null>", "A2|élite|<null>", "A3|élite|<null>", "B1|ÉLITE|<null>",
+                           "B2|Élite|<null>", "C1|RagazzÌ|<null>", "C2|RagazzÌ|<null>", "C3|RagazzÌ|<null>",
+                           "C4|RagazzÌ|<null>", "D1|Ragazzi|<null>"}));
 
     // The result list of each event holds the results of its own entries, fastest first.
     QStringList lists;

@@ -53,6 +53,7 @@ TEST(ResultRule, ARowIsATimeAStatusOrNone)
         EXPECT_EQ(ResultRule::isStatus(c.note), c.kind == Kind::Status);
         EXPECT_EQ(ResultRule::isDisqualification(c.note), c.disqualified);
         EXPECT_EQ(ResultRule::isTimed(c.tempo, c.note), c.kind == Kind::Time);
+        EXPECT_EQ(ResultRule::hasResult(c.tempo, c.note), c.kind != Kind::None);
         // Ranked, a row that is no time reads as the no-time text, whatever time it keeps.
         EXPECT_EQ(ResultRule::rankedTime(c.tempo, c.note),
                   c.kind == Kind::Time ? c.tempo.toString() : QStringLiteral("99.99.99"));
@@ -83,11 +84,12 @@ TEST(ResultRule, TheStatementsReadEveryRowAsTheProgramDoes)
         db.execute(QStringLiteral("INSERT INTO t VALUES (?, ?, ?)"), {++id, c.tempo, c.note});
 
     const QString sql =
-        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM t WHERE ID = ?")
+        QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM t WHERE ID = ?")
             .arg(ResultRule::sqlIsNoResult(QStringLiteral("Tempo")), ResultRule::sqlIsStatus(QStringLiteral("Note")),
                  ResultRule::sqlIsDisqualification(QStringLiteral("Note")),
                  ResultRule::sqlIsTimed(QStringLiteral("Tempo"), QStringLiteral("Note")),
-                 ResultRule::sqlRankedTime(QStringLiteral("Tempo"), QStringLiteral("Note")));
+                 ResultRule::sqlRankedTime(QStringLiteral("Tempo"), QStringLiteral("Note")),
+                 ResultRule::sqlHasResult(QStringLiteral("Tempo"), QStringLiteral("Note")));
     id = 0;
     for (const Case& c : kCases) {
         SCOPED_TRACE((c.tempo.toString() + QStringLiteral(" / ") + c.note.toString()).toStdString());
@@ -99,6 +101,7 @@ TEST(ResultRule, TheStatementsReadEveryRowAsTheProgramDoes)
             EXPECT_EQ(r.value(2).toInt() != 0, c.disqualified);
             EXPECT_EQ(r.value(3).toInt() != 0, c.kind == Kind::Time);
             EXPECT_EQ(r.value(4).toString(), ResultRule::rankedTime(c.tempo, c.note));
+            EXPECT_EQ(r.value(5).toInt() != 0, c.kind != Kind::None);
             return true;
         });
         EXPECT_TRUE(read);

@@ -907,9 +907,11 @@ protected:
     bool releaseAtFailedRead = true; // false: the other program lets go at the box only
 
     // The entries of every event that have a heat.
+    // The events the seeding reached: every entry holds a result and keeps its (no) running number,
+    // but each is given its event's federation number.
     QStringList seeded()
     {
-        return rows(QStringLiteral("SELECT DISTINCT Gara FROM Iscrizioni WHERE Progr > 0 ORDER BY Gara"));
+        return rows(QStringLiteral("SELECT DISTINCT Gara FROM Iscrizioni WHERE CodGaraKTL IS NOT NULL ORDER BY Gara"));
     }
     QStringList allEvents() { return rows(QStringLiteral("SELECT DISTINCT Gara FROM Iscrizioni ORDER BY Gara")); }
 
@@ -1272,8 +1274,9 @@ TEST_F(HeldMeetCommands, APressThatReadsAnUnreadListOnlyReadsItBackOnTheRowChose
 {
     int judged = 0;
     EXPECT_EQ(walkPressesAfterALock(judged), QStringList());
-    // The walk reached the presses that leave a list unread.
-    EXPECT_GE(judged, 7);
+    // The walk reached the presses that leave a list unread. ("Ricalcola " over this meet, whose
+    // entries hold results, asks first: the lock lets go at its question and the seeding runs.)
+    EXPECT_GE(judged, 6);
 }
 
 // The same walk with the press rule off finds the presses that act on a list they have just read:

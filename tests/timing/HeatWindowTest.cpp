@@ -1,17 +1,21 @@
 #include "TimingFixture.h"
 
 #include "platform/AnsiText.h"
+#include "platform/Document.h"
 #include "platform/Database.h"
 #include "platform/ListRead.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
 #include "platform/StatusPanels.h"
+#include "programme/frmProgrammaGare.h"
+#include "resultprint/ResultLists.h"
 #include "results/frmRisultatiPerCodice.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
 #include "shell/Wiring.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
+#include "startlists/StartLists.h"
 #include "support/DocumentFiles.h"
 #include "support/FakeSerialLine.h"
 #include "support/HeldMeet.h"
@@ -30,6 +34,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -1549,4 +1554,136 @@ TEST_F(HeatWindowLinesTest, ALoadNeverTakesAResultAwayWithoutSayingSo)
     EXPECT_EQ(sheet(), (QStringList{"2 | 1 | ROSSI | Ugo | NUOTO CLUB | -  1 - | 00.29.50",
                                     "4 | 5 | GIALLI | Ada | NUOTO CLUB | -  2 - | 00.29.90",
                                     "3 | 2 | BIANCHI | Pio | NUOTO CLUB"}));
+}
+
+namespace {
+
+// The names (surnames "ATLnn") a document lists under one heat's caption, up to the next caption.
+QStringList namesUnderHeat(const QStringList& lines, int heat)
+{
+    static const QRegularExpression name(QStringLiteral("ATL\\d\\d"));
+    const QString caption = QString::number(heat) + QStringLiteral("° batteria");
+    QStringList out;
+    bool inside = false;
+    for (const QString& l : lines) {
+        if (l.contains(QStringLiteral("° batteria"))) {
+            inside = l.contains(caption);
+            continue;
+        }
+        if (inside)
+            for (auto m = name.globalMatch(l); m.hasNext();)
+                out.append(m.next().captured());
+    }
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+TEST_F(HeatWindowTest, ALateEntrySeededByRicalcolaLeavesHeatOneAsSwumThroughTheListsAndTheNextLoad)
+{
+    numeroCorsie = 8;
+    percentualeAssenti = TextOrNumber(0);
+    QHash<QString, qint64> ids;
+    for (int r = 1; r <= 17; ++r) {
+        const QString cod = QStringLiteral("A%1").arg(r, 2, 10, QLatin1Char('0'));
+        db().execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome, Nome, Sesso, CodSoc) VALUES (?, ?, 'Ugo', "
+                                    "'M', '01')"),
+                     {cod, QStringLiteral("ATL%1").arg(r, 2, 10, QLatin1Char('0'))});
+        // The seventeenth is the late entry, faster than all.
+        if (r < 17)
+            ids.insert(cod, addEntry(cod.toLatin1().constData(), 0, 0,
+                                     {{"TempoIscrizione", QStringLiteral("01.%1.00").arg(r + 10)}}));
+    }
+    frmProgrammaGare& p = frmProgrammaGare::instance();
+    frmMain::instance().trigger(QStringLiteral("mnuProgrammaGare"));
+    ASSERT_TRUE(p.isVisible());
+    ASSERT_EQ(frmProgrammaGare::rsProgrammaGare().text(QStringLiteral("Gara")), QStringLiteral("SL100M"));
+    p.cmdRicalcolaSingolaGara_Click();
+    EXPECT_TRUE(dlg.messageTexts().isEmpty()) << "no results: runs at once";
+    const auto heatRows = [](int heat) {
+        Recordset r(QString(), &db());
+        r.open(QStringLiteral("SELECT CodAtl, Batteria, Corsia, Progr, TempoConseguito FROM Iscrizioni WHERE "
+                              "Batteria = ? ORDER BY Corsia"),
+               {heat});
+        QStringList out;
+        for (int i = 0; i < r.recordCount(); ++i)
+            out.append(QStringLiteral("%1|%2|%3|%4|%5")
+                           .arg(r.valueAt(i, 0).toString(), r.valueAt(i, 1).toString(), r.valueAt(i, 2).toString(),
+                                r.valueAt(i, 3).toString(), r.valueAt(i, 4).toString()));
+        return out;
+    };
+    ASSERT_EQ(heatRows(1).size(), 8);
+    ASSERT_EQ(heatRows(2).size(), 8);
+
+    // Heat 1 swum and loaded from the console.
+    QVector<TimingRecords::Touch> heat1, heat2;
+    for (int lane = 1; lane <= 8; ++lane) {
+        heat1.append({QStringLiteral("01.0%1.00").arg(lane), lane, 1});
+        heat2.append({QStringLiteral("01.2%1.00").arg(lane), lane, 1});
+    }
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "10:00.00", heat1));
+    open();
+    chooseEvent(0);
+    ASSERT_EQ(w().cboBatteria->currentText(), QStringLiteral("1"));
+    chooseStart(0);
+    w().cmdCaricaTempi->click();
+    const QStringList swum = heatRows(1);
+    for (const QString& r : swum)
+        ASSERT_FALSE(r.section(u'|', 4).isEmpty()) << r.toStdString();
+    QStringList swumNames;
+    for (const QString& r : swum)
+        swumNames.append(QStringLiteral("ATL") + r.section(u'|', 0, 0).mid(1));
+    swumNames.sort();
+
+    // The late entry, then "Ricalcola ": the question says who stays, heat 1 stands as swum.
+    addEntry("A17", 0, 0, {{"TempoIscrizione", "01.00.00"}});
+    dlg.answer(Dialogs::Answer::OK);
+    p.cmdRicalcolaSingolaGara_Click();
+    ASSERT_EQ(dlg.messageTexts().size(), 1);
+    EXPECT_EQ(dlg.messageTexts().first(),
+              QStringLiteral("Confermi ricalcolo serie/batterie della gara?\n\nSL100M M: 8 atleti hanno già un "
+                             "risultato e restano nella batteria e corsia nuotate; le altre iscrizioni sono "
+                             "ricalcolate."));
+    EXPECT_EQ(heatRows(1), swum);
+    EXPECT_EQ(heatRows(2).size() + heatRows(3).size(), 9u);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Batteria FROM Iscrizioni WHERE CodAtl = 'A17'")).toInt(), 3);
+
+    // The start list calls heat 1 as it swam and counts the three heats written.
+    Document start;
+    ProgrammeEvent event = ProgrammeEvent::fromRow(frmProgrammaGare::rsProgrammaGare(),
+                                                   frmProgrammaGare::rsProgrammaGare().position());
+    QString error;
+    ASSERT_TRUE(StartLists::stampaGara(start, db(), event, {false, true, false}, &error)) << error.toStdString();
+    EXPECT_TRUE(start.lines().join(u'\n').contains(QStringLiteral("n. 3 batterie")))
+        << start.lines().join(u'\n').toStdString();
+    EXPECT_EQ(namesUnderHeat(start.lines(), 1), swumNames);
+
+    // The next heat's load reaches only the swimmers of heat 2.
+    ASSERT_TRUE(TimingRecords::recordStart(db(), "10:10.00", heat2));
+    chooseEvent(0);
+    w().cmdBattGiu->click();
+    ASSERT_EQ(w().cboBatteria->currentText(), QStringLiteral("2"));
+    w().cmdAggiorna->click();
+    ASSERT_EQ(w().start().text("TimeStamp"), QStringLiteral("10:10.00"));
+    ASSERT_EQ(w().cboBatteria->currentText(), QStringLiteral("2"));
+    w().cmdCaricaTempi->click();
+    EXPECT_EQ(heatRows(1), swum);
+    ASSERT_FALSE(heatRows(2).isEmpty());
+    for (const QString& r : heatRows(2))
+        EXPECT_EQ(r.section(u'|', 4), QStringLiteral("01.2%1.00").arg(r.section(u'|', 2, 2))) << r.toStdString();
+
+    // The result list per heat prints heat 1's swimmers under heat 1, with their times.
+    Document results;
+    ResultPrintOptions o;
+    o.fromOpenMeet();
+    ASSERT_TRUE(ResultLists::stampaOrdineArrivoBatterie(results, db(),
+                                                        ResultEvent::fromRow(frmProgrammaGare::rsProgrammaGare()),
+                                                        QStringLiteral("BATTERIE"), o, &error))
+        << error.toStdString();
+    EXPECT_EQ(namesUnderHeat(results.lines(), 1), swumNames);
+    for (const QString& r : swum)
+        EXPECT_TRUE(results.lines().join(u'\n').contains(r.section(u'|', 4).mid(1))) << r.toStdString() << "\n"
+                                                                                      << results.lines().join(u'\n').toStdString();
+    frmMain::instance().closeChild(&p);
 }
