@@ -1,5 +1,6 @@
 #include "programme/frmProgrammaGare.h"
 
+#include "entries/EntryQueries.h"
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
@@ -107,6 +108,16 @@ QString frmProgrammaGare::calcolaBatterie()
                                                {numeroCorsie, numeroBatterieRotazione, dataManifestazione.toText()});
     if (!o.error.isEmpty())
         return o.error;
+    if (o.seeded) {
+        // The entries seeded as having no time because their time is stored as no text.
+        bool ok = true;
+        tempiNonTesto << EntryQueries::entriesWithTimeNotText(
+            deOrvex::Manifestazione(),
+            QStringLiteral("Iscrizioni.ID IN (SELECT ID FROM (") + mySQL1 + QStringLiteral("))"),
+            {event.key.gara, event.key.sesso, event.key.categoria, event.key.anno, event.key.livello}, &ok);
+        if (!ok)
+            return deOrvex::Manifestazione().lastError();
+    }
     if (!o.dataDefault.isEmpty()) {
         rs.setValue(QStringLiteral("DataGara"), o.dataDefault);
         if (!rs.update()) {
@@ -116,6 +127,14 @@ QString frmProgrammaGare::calcolaBatterie()
         }
     }
     return QString();
+}
+
+void frmProgrammaGare::mostraTempiNonTesto()
+{
+    const QString word = EntryQueries::timeNotTextWord(tempiNonTesto);
+    tempiNonTesto.clear();
+    if (!word.isEmpty())
+        Dialogs::msgBox(word, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
 }
 
 void frmProgrammaGare::cmdRicalcolaBatterie_Click()
@@ -130,6 +149,7 @@ void frmProgrammaGare::cmdRicalcolaBatterie_Click()
     Recordset& rs = rsProgrammaGare();
     Connection& db = deOrvex::Manifestazione();
     QString error;
+    tempiNonTesto.clear();
     {
         Transaction t(db);
         for (rs.moveFirst(); !rs.eof() && error.isEmpty(); rs.moveNext())
@@ -140,8 +160,11 @@ void frmProgrammaGare::cmdRicalcolaBatterie_Click()
     if (!error.isEmpty())
         rs.requery();
     rs.moveFirst();
-    if (fineLavoro(error, QStringLiteral("Ricalcolo effettuato per tutte le gare in programma")))
+    if (fineLavoro(error, QStringLiteral("Ricalcolo effettuato per tutte le gare in programma"))) {
         Dialogs::beep();
+        mostraTempiNonTesto();
+    }
+    tempiNonTesto.clear();
 }
 
 void frmProgrammaGare::cmdRicalcolaSingolaGara_Click()
@@ -152,6 +175,7 @@ void frmProgrammaGare::cmdRicalcolaSingolaGara_Click()
     Recordset& rs = rsProgrammaGare();
     const int pos = rs.position();
     QString error;
+    tempiNonTesto.clear();
     {
         Transaction t(db);
         error = calcolaBatterie();
@@ -159,6 +183,7 @@ void frmProgrammaGare::cmdRicalcolaSingolaGara_Click()
             error = db.lastError();
     }
     if (!error.isEmpty()) {
+        tempiNonTesto.clear();
         rs.requery();
         rs.setPosition(pos);
         aggiornaCampi();
@@ -168,6 +193,7 @@ void frmProgrammaGare::cmdRicalcolaSingolaGara_Click()
     aggiornaCampi();
     sbStato->setPanel(2, QStringLiteral("Ricalcolo serie/batterie EFFETTUATO"));
     Dialogs::beep();
+    mostraTempiNonTesto();
 }
 
 void frmProgrammaGare::ricaricaTutto()
@@ -303,6 +329,7 @@ void frmProgrammaGare::cmdFinali_Click()
         rs.moveFirst();
         Connection& db = deOrvex::Manifestazione();
         Transaction t(db);
+        tempiNonTesto.clear();
         error = calcolaBatterie();
         if (error.isEmpty() && !t.commit())
             error = db.lastError();
@@ -310,6 +337,9 @@ void frmProgrammaGare::cmdFinali_Click()
     Form_Load();
     if (!error.isEmpty())
         mostraErroreDb(error);
+    else
+        mostraTempiNonTesto();
+    tempiNonTesto.clear();
 }
 
 void frmProgrammaGare::cmdTempiLimite_Click()
