@@ -257,7 +257,7 @@ QString beginsWithPattern(const QString& text)
     return out + u'%';
 }
 
-QString entryTime(const QString& table)
+QString storedEntryTime(const QString& table)
 {
     const QString column = table + QStringLiteral(".TempoIscrizione");
     return QStringLiteral("(CASE WHEN typeof(") + column + QStringLiteral(") = 'text' THEN ") + column +

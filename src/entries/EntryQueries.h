@@ -113,7 +113,7 @@ QString printedHeatOrLane(int value, bool relay);
 // The entry time of `table`'s row as the column's rule reads it: a time is a text, so a value
 // another tool stored as a number (or any other non-text) reads as no value (NULL), never as the
 // text of the number; no unit is guessed. The stored value is left as it is.
-QString entryTime(const QString& table = QStringLiteral("Iscrizioni"));
+QString storedEntryTime(const QString& table = QStringLiteral("Iscrizioni"));
 // True for a row of `table` whose entry time is stored as something other than a text (or none).
 QString entryTimeNotText(const QString& table = QStringLiteral("Iscrizioni"));
 // The entries whose entry time is stored as no text, among the rows `condition` (on "Iscrizioni",

@@ -30,7 +30,7 @@ namespace {
 QString entriesQuery()
 {
     // The entry time by its column's rule: one stored as no text is written as no time.
-    const QString time = EntryQueries::entryTime(QStringLiteral("i"));
+    const QString time = EntryQueries::storedEntryTime(QStringLiteral("i"));
     return QStringLiteral("SELECT i.Gara, i.SessoGara, i.CategoriaGara, ") + time +
            QStringLiteral(" AS TempoIscrizione, i.CodAtl, i.CodAtl1, "
                           "i.CodAtl2, i.CodAtl3, i.CodSoc, i.ProgrStaf, i.numerocartellino, i.CodParte, i.DataGara, "

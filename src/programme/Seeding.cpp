@@ -99,7 +99,7 @@ QString queryIscrizioniGara()
 {
     // The first athlete and club row of each code: a code held twice never counts an entry twice.
     // The entry time by its column's rule: one stored as a number seeds as an entry with no time.
-    return QStringLiteral("SELECT Iscrizioni.ID, ") + EntryQueries::entryTime() +
+    return QStringLiteral("SELECT Iscrizioni.ID, ") + EntryQueries::storedEntryTime() +
            QStringLiteral(" AS TempoIscrizione, Iscrizioni.Gara, Iscrizioni.CategoriaGara, "
                           "Iscrizioni.OraGara, Atleti.Cognome, Atleti.Nome, Societa.Societa FROM Iscrizioni") +
            FirstRowJoins::atleta(QStringLiteral("Iscrizioni")) + FirstRowJoins::societa(QStringLiteral("Iscrizioni")) +

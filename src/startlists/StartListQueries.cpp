@@ -69,10 +69,10 @@ std::optional<QVector<StartEntry>> entries(Connection& c, const EventKey& key, b
 {
     // Only the columns the lists print: a whole programme reads thousands of rows. A missing
     // entry time reads (and so sorts) as the "99.99.99" that fillMissingTimes stores for it; so does
-    // one stored as no text, which is no time (EntryQueries::entryTime) and is left as stored.
+    // one stored as no text, which is no time (EntryQueries::storedEntryTime) and is left as stored.
     const QString sql =
         QStringLiteral("SELECT Iscrizioni.ID, Atleti.ID, Atleti.Cognome, Atleti.Nome, Atleti.Anno, Societa.Societa,"
-                       " CASE WHEN IFNULL(") + EntryQueries::entryTime() + QStringLiteral(", '') = '' THEN '99.99.99'"
+                       " CASE WHEN IFNULL(") + EntryQueries::storedEntryTime() + QStringLiteral(", '') = '' THEN '99.99.99'"
                        " ELSE Iscrizioni.TempoIscrizione END AS TempoIscrizione,"
                        " Iscrizioni.Batteria, Iscrizioni.Corsia, Iscrizioni.Progr,"
                        " Iscrizioni.LivelloGara, Iscrizioni.CodAtl, Iscrizioni.CodAtl1, Iscrizioni.CodAtl2,"
@@ -125,7 +125,7 @@ std::optional<QString> lastEntryTime(Connection& c, const EventKey& key, QString
     // The running order reversed, so the last entrant is the first row.
     QString out;
     const bool ok = c.query(
-        QStringLiteral("SELECT ") + EntryQueries::entryTime() + QStringLiteral(" AS TempoIscrizione FROM Iscrizioni") +
+        QStringLiteral("SELECT ") + EntryQueries::storedEntryTime() + QStringLiteral(" AS TempoIscrizione FROM Iscrizioni") +
             firstRows() + QStringLiteral(" WHERE ") + eventCondition() +
             QStringLiteral(" ORDER BY Iscrizioni.Progr DESC, TempoIscrizione DESC, Atleti.Cognome DESC, "
                            "Atleti.Nome DESC LIMIT 1"),
