@@ -257,4 +257,64 @@ QString beginsWithPattern(const QString& text)
     return out + u'%';
 }
 
+QString storedEntryTime(const QString& table)
+{
+    const QString column = table + QStringLiteral(".TempoIscrizione");
+    return QStringLiteral("(CASE WHEN typeof(") + column + QStringLiteral(") = 'text' THEN ") + column +
+           QStringLiteral(" END)");
+}
+
+QString entryTimeNotText(const QString& table)
+{
+    return QStringLiteral("(typeof(") + table + QStringLiteral(".TempoIscrizione) NOT IN ('text', 'null'))");
+}
+
+QStringList entriesWithTimeNotText(Connection& c, const QString& condition, const QVariantList& params, bool* ok)
+{
+    const QString entries = QStringLiteral("Iscrizioni");
+    const QString sql =
+        QStringLiteral("SELECT Iscrizioni.FlagStaffetta, Atleti.Cognome, Atleti.Nome, Iscrizioni.CodAtl, "
+                       "Societa.Societa, Iscrizioni.CodSoc, Iscrizioni.ProgrStaf, Iscrizioni.Gara, "
+                       "Iscrizioni.SessoGara, Iscrizioni.CategoriaGara, Iscrizioni.LivelloGara FROM Iscrizioni") +
+        FirstRowJoins::atleta(entries) + FirstRowJoins::societa(entries) + QStringLiteral(" WHERE ") +
+        entryTimeNotText() + (condition.isEmpty() ? QString() : QStringLiteral(" AND (") + condition + u')') +
+        QStringLiteral(" ORDER BY Iscrizioni.Gara, Iscrizioni.SessoGara, Iscrizioni.CategoriaGara, Iscrizioni.ID");
+    QStringList out;
+    const bool done = c.query(sql, params, [&out](const QueryRow& row) {
+        auto text = [&row](int col) { return row.isNull(col) ? QString() : row.value(col).toString().trimmed(); };
+        QString who;
+        if (text(0).compare(QLatin1String("S"), Qt::CaseInsensitive) == 0) {
+            who = text(4).isEmpty() ? text(5) : text(4);
+            if (!text(6).isEmpty())
+                who += u' ' + text(6);
+        } else {
+            who = (text(1) + u' ' + text(2)).trimmed();
+            who = who.isEmpty() ? text(3) : who + QStringLiteral(" (") + text(3) + u')';
+        }
+        QStringList event;
+        for (int col : {7, 8, 9, 10})
+            if (!text(col).isEmpty())
+                event << text(col);
+        out << who + QStringLiteral(", ") + event.join(u' ');
+        return true;
+    });
+    if (ok)
+        *ok = done;
+    return done ? out : QStringList();
+}
+
+QString timeNotTextWord(const QStringList& named)
+{
+    if (named.isEmpty())
+        return QString();
+    const qsizetype shown = 20;
+    QString text = QStringLiteral("N. ") + QString::number(named.size()) +
+                   QStringLiteral(" iscrizioni hanno il tempo di iscrizione scritto come numero e non come tempo: "
+                                  "sono trattate come iscrizioni senza tempo.\nCorreggere il tempo nelle iscrizioni:\n") +
+                   named.mid(0, shown).join(u'\n');
+    if (named.size() > shown)
+        text += QStringLiteral("\n... e altre ") + QString::number(named.size() - shown);
+    return text;
+}
+
 } // namespace EntryQueries

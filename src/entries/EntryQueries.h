@@ -110,6 +110,21 @@ int deleteEntries(Connection& c, const QVector<qint64>& ids);
 // a relay row.
 QString printedHeatOrLane(int value, bool relay);
 
+// The entry time of `table`'s row as the column's rule reads it: a time is a text, so a value
+// another tool stored as a number (or any other non-text) reads as no value (NULL), never as the
+// text of the number; no unit is guessed. The stored value is left as it is.
+QString storedEntryTime(const QString& table = QStringLiteral("Iscrizioni"));
+// True for a row of `table` whose entry time is stored as something other than a text (or none).
+QString entryTimeNotText(const QString& table = QStringLiteral("Iscrizioni"));
+// The entries whose entry time is stored as no text, among the rows `condition` (on "Iscrizioni",
+// bound with `params`; "" for all) selects, each named by athlete (a relay by club and team) and
+// event, in event order. `ok`, as above, turns false on a database error.
+QStringList entriesWithTimeNotText(Connection& c, const QString& condition = QString(),
+                                   const QVariantList& params = {}, bool* ok = nullptr);
+// What a job says of those entries after its work: empty for none, otherwise that they were taken
+// as entries with no time, and the first of them named.
+QString timeNotTextWord(const QStringList& named);
+
 // The text turned into a LIKE pattern that matches texts beginning with it, taken literally
 // (with ESCAPE '\').
 QString beginsWithPattern(const QString& text);

@@ -1,5 +1,6 @@
 #include "entryfiles/EntriesExport.h"
 
+#include "entries/EntryQueries.h"
 #include "entryfiles/EntriesFileWriter.h"
 #include "platform/Dialogs.h"
 #include "shell/Globals.h"
@@ -43,11 +44,14 @@ void mnuExportIsc_Click()
         return;
     }
     const QString undated = undatedNotice(out);
+    const QString timesNotText = EntryQueries::timeNotTextWord(out.timesNotText);
+    const QString timesNote = timesNotText.isEmpty() ? timesNotText : u'\n' + timesNotText;
     Dialogs::msgBox(QStringLiteral("Creato il file ") + path + u'\n' + QStringLiteral("N. ") +
                         QString::number(out.converted) + QStringLiteral(" righe convertite") + u'\n' +
                         QStringLiteral("N. ") + QString::number(out.notConverted) +
-                        QStringLiteral(" righe NON convertite") + unwritableNote(out.unwritable) + undated,
+                        QStringLiteral(" righe NON convertite") + unwritableNote(out.unwritable) + undated + timesNote,
                     Dialogs::Buttons::OK,
-                    out.unwritable.isEmpty() && undated.isEmpty() ? Dialogs::Icon::Information
-                                                                  : Dialogs::Icon::Exclamation);
+                    out.unwritable.isEmpty() && undated.isEmpty() && timesNote.isEmpty()
+                        ? Dialogs::Icon::Information
+                        : Dialogs::Icon::Exclamation);
 }

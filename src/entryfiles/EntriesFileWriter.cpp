@@ -1,5 +1,6 @@
 #include "entryfiles/EntriesFileWriter.h"
 
+#include "entries/EntryQueries.h"
 #include "entryfiles/EntriesFileLayout.h"
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
@@ -28,7 +29,10 @@ namespace {
 // entry is never written twice.
 QString entriesQuery()
 {
-    return QStringLiteral("SELECT i.Gara, i.SessoGara, i.CategoriaGara, i.TempoIscrizione, i.CodAtl, i.CodAtl1, "
+    // The entry time by its column's rule: one stored as no text is written as no time.
+    const QString time = EntryQueries::storedEntryTime(QStringLiteral("i"));
+    return QStringLiteral("SELECT i.Gara, i.SessoGara, i.CategoriaGara, ") + time +
+           QStringLiteral(" AS TempoIscrizione, i.CodAtl, i.CodAtl1, "
                           "i.CodAtl2, i.CodAtl3, i.CodSoc, i.ProgrStaf, i.numerocartellino, i.CodParte, i.DataGara, "
                           "i.OraGara, a.Cognome, a.Nome, a.Sesso, a.DataNascita, a.Categoria, s.Societa, "
                           "i.AnnoGara, i.LivelloGara "
@@ -38,7 +42,8 @@ QString entriesQuery()
            QStringLiteral(" WHERE i.FlagStaffetta = ?1 "
                           // "+" keeps the event index out: sorting in memory beats reading the table in
                           // index order.
-                          "ORDER BY +i.Gara, a.Sesso, i.TempoIscrizione, i.ID");
+                          "ORDER BY +i.Gara, a.Sesso, ") +
+           time + QStringLiteral(", i.ID");
 }
 
 struct Athlete
@@ -391,6 +396,12 @@ EntriesFileWriter::Outcome EntriesFileWriter::write(Connection& db, const QStrin
     if (!dates.load(db, &error))
         return databaseFailure(error);
 
+    // Named for the closing box: they are written with no time.
+    bool named = true;
+    const QStringList timesNotText = EntryQueries::entriesWithTimeNotText(db, QString(), {}, &named);
+    if (!named)
+        return databaseFailure(db.lastError());
+
     QStringList lines{L::headerLine()};
     for (const bool relay : {false, true}) {
         Recordset r(QString(), &db);
@@ -426,6 +437,7 @@ EntriesFileWriter::Outcome EntriesFileWriter::write(Connection& db, const QStrin
         return out;
     }
     out.unwritable = unwritableLines(lines);
+    out.timesNotText = timesNotText;
     out.ok = true;
     return out;
 }

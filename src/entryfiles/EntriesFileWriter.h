@@ -25,6 +25,9 @@ public:
         // with N counted as the import counts the file's rows.
         QStringList undated;
         QList<int> unwritable; // lines written with letters the code page has not (see unwritableLines)
+        // Entries whose entry time is stored as no text, written with no time; named as
+        // EntryQueries::entriesWithTimeNotText names them.
+        QStringList timesNotText;
     };
 
     // "Iscrizioni_" + meet code + ".csv" in the meets folder (which ends in a separator).

@@ -106,11 +106,12 @@ QVector<Place> piazzaBatterie(int n, int lanes, int rotation)
 QString queryIscrizioniGara()
 {
     // The first athlete and club row of each code: a code held twice never counts an entry twice.
-    return QStringLiteral(
-               "SELECT Iscrizioni.ID, Iscrizioni.TempoIscrizione, Iscrizioni.Gara, Iscrizioni.CategoriaGara, "
-               "Iscrizioni.OraGara, Atleti.Cognome, Atleti.Nome, Societa.Societa, Iscrizioni.Batteria, "
-               "Iscrizioni.Corsia, Iscrizioni.Progr, Iscrizioni.TempoConseguito, Iscrizioni.Note, Iscrizioni.CodAtl "
-               "FROM Iscrizioni") +
+    // The entry time by its column's rule: one stored as a number seeds as an entry with no time.
+    return QStringLiteral("SELECT Iscrizioni.ID, ") + EntryQueries::storedEntryTime() +
+           QStringLiteral(" AS TempoIscrizione, Iscrizioni.Gara, Iscrizioni.CategoriaGara, "
+                          "Iscrizioni.OraGara, Atleti.Cognome, Atleti.Nome, Societa.Societa, Iscrizioni.Batteria, "
+                          "Iscrizioni.Corsia, Iscrizioni.Progr, Iscrizioni.TempoConseguito, Iscrizioni.Note, "
+                          "Iscrizioni.CodAtl FROM Iscrizioni") +
            FirstRowJoins::atleta(QStringLiteral("Iscrizioni")) + FirstRowJoins::societa(QStringLiteral("Iscrizioni")) +
            QStringLiteral(" WHERE Iscrizioni.Gara = ? COLLATE NOCASE AND Iscrizioni.SessoGara = ? COLLATE NOCASE "
                           "AND Iscrizioni.CategoriaGara = ? COLLATE NOCASE AND Iscrizioni.AnnoGara = ? COLLATE NOCASE "

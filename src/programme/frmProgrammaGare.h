@@ -119,6 +119,9 @@ public:
     QString mySQL; // the listed-rows query (its bound values: mySQLParametri)
     QVariantList mySQLParametri;
     QString mySQL1;
+    // The entries a seeding run took as having no time, their time stored as no text: told at its end.
+    QStringList tempiNonTesto;
+    void mostraTempiNonTesto();
     double tempNumeroIscrizioni = 0;
     double tempDurataGara = 0;
     qint16 tempNumeroBatterie = 0;

@@ -1,5 +1,6 @@
 #include "programme/frmProgrammaGare.h"
 
+#include "entries/EntryQueries.h"
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/Dialogs.h"
@@ -119,6 +120,16 @@ QString frmProgrammaGare::calcolaBatterie()
         return o.error;
     if (!o.unplaced.isEmpty())
         m_senzaBatteria.append(unplacedLine(event.key, o.unplaced));
+    if (o.seeded) {
+        // The entries seeded as having no time because their time is stored as no text.
+        bool ok = true;
+        tempiNonTesto << EntryQueries::entriesWithTimeNotText(
+            deOrvex::Manifestazione(),
+            QStringLiteral("Iscrizioni.ID IN (SELECT ID FROM (") + mySQL1 + QStringLiteral("))"),
+            {event.key.gara, event.key.sesso, event.key.categoria, event.key.anno, event.key.livello}, &ok);
+        if (!ok)
+            return deOrvex::Manifestazione().lastError();
+    }
     if (!o.dataDefault.isEmpty()) {
         rs.setValue(QStringLiteral("DataGara"), o.dataDefault);
         if (!rs.update()) {
@@ -168,6 +179,14 @@ void frmProgrammaGare::mostraSenzaBatteria()
         Dialogs::msgBox(lines.join(u'\n'), Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
 }
 
+void frmProgrammaGare::mostraTempiNonTesto()
+{
+    const QString word = EntryQueries::timeNotTextWord(tempiNonTesto);
+    tempiNonTesto.clear();
+    if (!word.isEmpty())
+        Dialogs::msgBox(word, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+}
+
 void frmProgrammaGare::cmdRicalcolaBatterie_Click()
 {
     if (statoEditProgramma != LEGGO || !elencoLetto() || !lanesToSeed())
@@ -187,6 +206,7 @@ void frmProgrammaGare::cmdRicalcolaBatterie_Click()
     Recordset& rs = rsProgrammaGare();
     Connection& db = deOrvex::Manifestazione();
     QString error;
+    tempiNonTesto.clear();
     {
         Transaction t(db);
         for (rs.moveFirst(); !rs.eof() && error.isEmpty(); rs.moveNext())
@@ -200,8 +220,10 @@ void frmProgrammaGare::cmdRicalcolaBatterie_Click()
     if (fineLavoro(error, QStringLiteral("Ricalcolo effettuato per tutte le gare in programma"))) {
         Dialogs::beep();
         mostraSenzaBatteria();
+        mostraTempiNonTesto();
     }
     m_senzaBatteria.clear();
+    tempiNonTesto.clear();
 }
 
 void frmProgrammaGare::cmdRicalcolaSingolaGara_Click()
@@ -221,6 +243,7 @@ void frmProgrammaGare::cmdRicalcolaSingolaGara_Click()
     Recordset& rs = rsProgrammaGare();
     const int pos = rs.position();
     QString error;
+    tempiNonTesto.clear();
     {
         Transaction t(db);
         error = calcolaBatterie();
@@ -229,6 +252,7 @@ void frmProgrammaGare::cmdRicalcolaSingolaGara_Click()
     }
     if (!error.isEmpty()) {
         m_senzaBatteria.clear();
+        tempiNonTesto.clear();
         rs.requery();
         rs.setPosition(pos);
         aggiornaCampi();
@@ -239,6 +263,7 @@ void frmProgrammaGare::cmdRicalcolaSingolaGara_Click()
     sbStato->setPanel(2, QStringLiteral("Ricalcolo serie/batterie EFFETTUATO"));
     Dialogs::beep();
     mostraSenzaBatteria();
+    mostraTempiNonTesto();
 }
 
 void frmProgrammaGare::ricaricaTutto()
@@ -388,6 +413,7 @@ void frmProgrammaGare::cmdFinali_Click()
         rs.moveFirst();
         Connection& db = deOrvex::Manifestazione();
         Transaction t(db);
+        tempiNonTesto.clear();
         error = calcolaBatterie();
         if (error.isEmpty() && !t.commit())
             error = db.lastError();
@@ -398,7 +424,9 @@ void frmProgrammaGare::cmdFinali_Click()
         mostraErroreDb(error);
     } else {
         mostraSenzaBatteria();
+        mostraTempiNonTesto();
     }
+    tempiNonTesto.clear();
 }
 
 void frmProgrammaGare::cmdTempiLimite_Click()

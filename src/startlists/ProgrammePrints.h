@@ -6,6 +6,7 @@
 #include "shell/frmElaborazioneInCorso.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class Document;
@@ -33,5 +34,7 @@ private:
 
 // "Stampa non riuscita: " and the reason.
 void stampaNonRiuscita(const QString& error);
+// The entries a print listed with no time because their time is stored as no text, named.
+void tempiNonTestoStampati(const QStringList& named);
 
 } // namespace ProgrammePrints

@@ -1,5 +1,6 @@
 #include "startlists/StartListQueries.h"
 
+#include "entries/EntryQueries.h"
 #include "platform/Database.h"
 #include "programme/Seeding.h"
 #include "shell/FirstRowJoins.h"
@@ -67,10 +68,11 @@ std::optional<QVector<StartEntry>> entries(Connection& c, const EventKey& key, b
                                            const QString& orderBy, QString* error)
 {
     // Only the columns the lists print: a whole programme reads thousands of rows. A missing
-    // entry time reads (and so sorts) as the "99.99.99" that fillMissingTimes stores for it.
+    // entry time reads (and so sorts) as the "99.99.99" that fillMissingTimes stores for it; so does
+    // one stored as no text, which is no time (EntryQueries::storedEntryTime) and is left as stored.
     const QString sql =
         QStringLiteral("SELECT Iscrizioni.ID, Atleti.ID, Atleti.Cognome, Atleti.Nome, Atleti.Anno, Societa.Societa,"
-                       " CASE WHEN IFNULL(Iscrizioni.TempoIscrizione, '') = '' THEN '99.99.99'"
+                       " CASE WHEN IFNULL(") + EntryQueries::storedEntryTime() + QStringLiteral(", '') = '' THEN '99.99.99'"
                        " ELSE Iscrizioni.TempoIscrizione END AS TempoIscrizione,"
                        " Iscrizioni.Batteria, Iscrizioni.Corsia, Iscrizioni.Progr,"
                        " Iscrizioni.LivelloGara, Iscrizioni.CodAtl, Iscrizioni.CodAtl1, Iscrizioni.CodAtl2,"
@@ -106,14 +108,26 @@ std::optional<QVector<StartEntry>> entries(Connection& c, const EventKey& key, b
     return out;
 }
 
+std::optional<QStringList> timesNotText(Connection& c, const EventKey& key, QString* error)
+{
+    bool ok = true;
+    QStringList named = EntryQueries::entriesWithTimeNotText(c, eventCondition(), keyParams(key), &ok);
+    if (!ok) {
+        if (error)
+            *error = c.lastError();
+        return std::nullopt;
+    }
+    return named;
+}
+
 std::optional<QString> lastEntryTime(Connection& c, const EventKey& key, QString* error)
 {
     // The running order reversed, so the last entrant is the first row.
     QString out;
     const bool ok = c.query(
-        QStringLiteral("SELECT Iscrizioni.TempoIscrizione FROM Iscrizioni") + firstRows() + QStringLiteral(" WHERE ") +
-            eventCondition() +
-            QStringLiteral(" ORDER BY Iscrizioni.Progr DESC, Iscrizioni.TempoIscrizione DESC, Atleti.Cognome DESC, "
+        QStringLiteral("SELECT ") + EntryQueries::storedEntryTime() + QStringLiteral(" AS TempoIscrizione FROM Iscrizioni") +
+            firstRows() + QStringLiteral(" WHERE ") + eventCondition() +
+            QStringLiteral(" ORDER BY Iscrizioni.Progr DESC, TempoIscrizione DESC, Atleti.Cognome DESC, "
                            "Atleti.Nome DESC LIMIT 1"),
         keyParams(key), [&out](const QueryRow& row) {
             out = textOf(row.value(0));

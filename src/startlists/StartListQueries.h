@@ -3,6 +3,7 @@
 #include "programme/EventCounts.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <optional>
@@ -51,6 +52,10 @@ bool fillMissingTimes(Connection& c, const EventKey& key, bool withHeatOnly, QSt
 // reason) on a database error.
 std::optional<QVector<StartEntry>> entries(Connection& c, const EventKey& key, bool withHeatOnly,
                                            const QString& orderBy, QString* error = nullptr);
+
+// The event's entries whose entry time is stored as no text, named (EntryQueries): the lists
+// print them as entries with no time. Nothing (and the reason) on a database error.
+std::optional<QStringList> timesNotText(Connection& c, const EventKey& key, QString* error = nullptr);
 
 // The entry time of the event's last entrant in running order (Progr, entry time, surname,
 // first name) as stored; "" when the event has no entries or that entrant's time is empty;

@@ -272,14 +272,21 @@ bool stampaGara(Document& d, Connection& c, const ProgrammeEvent& e, const Start
 }
 
 bool stampaGare(Document& d, Connection& c, Recordset& programme, bool stampaProgramma, const StartListOptions& o,
-                QString* error)
+                QString* error, QStringList* timesNotText)
 {
     // The entry times the print stores are kept only when the whole print succeeds; one
     // commit for the job also spares a disk flush per event.
     Transaction t(c);
     while (programme.hasCurrent()) {
-        if (!stampaGara(d, c, ProgrammeEvent::fromRow(programme, programme.position()), o, error))
+        const ProgrammeEvent event = ProgrammeEvent::fromRow(programme, programme.position());
+        if (!stampaGara(d, c, event, o, error))
             return false;
+        if (timesNotText && !o.stampaElenco) {
+            const auto named = StartListQueries::timesNotText(c, event.key, error);
+            if (!named)
+                return false;
+            *timesNotText << *named;
+        }
         if (!stampaProgramma)
             break;
         programme.moveNext();

@@ -3,6 +3,7 @@
 #include "startlists/StartListQueries.h"
 
 #include <QString>
+#include <QStringList>
 
 class Connection;
 class Document;
@@ -42,8 +43,10 @@ void typeMeetHeading(Document& d, const QString& nomeManifestazione);
 
 // From the programme's current row: that row only, or every row to the end when
 // `stampaProgramma`; the recordset is left on the row after the last one printed.
+// `timesNotText`, when given, gets the entries of the events listed whose entry time is stored as
+// no text: each is listed as an entry with no time, and the caller names them after the print.
 bool stampaGare(Document& d, Connection& c, Recordset& programme, bool stampaProgramma, const StartListOptions& o,
-                QString* error = nullptr);
+                QString* error = nullptr, QStringList* timesNotText = nullptr);
 // One event: heading, optional heats line, its list, blank lines.
 bool stampaGara(Document& d, Connection& c, const ProgrammeEvent& e, const StartListOptions& o,
                 QString* error = nullptr);

@@ -1,6 +1,7 @@
 // The programme window's prints of the programme: one event at a time into a document that stays
 // open until "Fine stampa", the whole programme with its start lists, the list of the events.
 
+#include "entries/EntryQueries.h"
 #include "platform/Dialogs.h"
 #include "platform/Document.h"
 #include "platform/DocumentWindow.h"
@@ -52,6 +53,13 @@ void stampaNonRiuscita(const QString& error)
     Dialogs::msgBox(QStringLiteral("Stampa non riuscita: ") + error, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
 }
 
+void tempiNonTestoStampati(const QStringList& named)
+{
+    const QString word = EntryQueries::timeNotTextWord(named);
+    if (!word.isEmpty())
+        Dialogs::msgBox(word, Dialogs::Buttons::OK, Dialogs::Icon::Exclamation);
+}
+
 } // namespace ProgrammePrints
 
 using namespace ProgrammePrints;
@@ -87,6 +95,7 @@ void stampaTutto(frmProgrammaGare& w, bool elenco)
     w.sbStato->setPanel(2, elenco ? QStringLiteral("Stampa elenco gare in corso")
                                   : QStringLiteral("Stampa programma completo in corso"));
     QString error;
+    QStringList tempiNonTesto;
     bool ok = false;
     {
         StampaInCorso job(w);
@@ -102,7 +111,7 @@ void stampaTutto(frmProgrammaGare& w, bool elenco)
             Recordset& rs = frmProgrammaGare::rsProgrammaGare();
             if (rs.recordCount() > 0)
                 rs.moveFirst();
-            ok = StartLists::stampaGare(*d, deOrvex::Manifestazione(), rs, true, opzioni(w), &error);
+            ok = StartLists::stampaGare(*d, deOrvex::Manifestazione(), rs, true, opzioni(w), &error, &tempiNonTesto);
             if (rs.recordCount() > 0)
                 rs.moveFirst();
             DocumentWindow::present(d);
@@ -117,6 +126,8 @@ void stampaTutto(frmProgrammaGare& w, bool elenco)
     }
     if (!ok && !error.isEmpty())
         stampaNonRiuscita(error);
+    else if (ok)
+        tempiNonTestoStampati(tempiNonTesto);
 }
 
 } // namespace
@@ -147,6 +158,7 @@ void frmProgrammaGare::cmdProgrammaSingolaGara_Click()
         return;
     const bool giaAperta = statoEditProgramma == kStampa && wordDoc;
     QString error;
+    QStringList tempiNonTesto;
     bool ok = false;
     {
         StampaInCorso job(*this);
@@ -159,7 +171,7 @@ void frmProgrammaGare::cmdProgrammaSingolaGara_Click()
         // An event that cannot be typed whole leaves an open print as it was.
         const Document::Typed before = wordDoc->typedSoFar();
         ok = StartLists::stampaGare(*wordDoc, deOrvex::Manifestazione(), rsProgrammaGare(), false, opzioni(*this),
-                                    &error);
+                                    &error, &tempiNonTesto);
         if (ok) {
             StampaInCorso::progress().setValue(100);
             sbStato->setPanel(2, QStringLiteral("Stampa effettuata"));
@@ -174,6 +186,8 @@ void frmProgrammaGare::cmdProgrammaSingolaGara_Click()
     }
     if (!ok)
         stampaNonRiuscita(error);
+    else
+        tempiNonTestoStampati(tempiNonTesto);
 }
 
 void frmProgrammaGare::cmdFineStampa_Click()

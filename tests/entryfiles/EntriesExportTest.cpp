@@ -5,6 +5,7 @@
 #include "shell/deOrvex.h"
 #include "shell/frmElaborazioneInCorso.h"
 #include "shell/frmMain.h"
+#include "support/ColumnTypes.h"
 #include "support/MainWindow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TableRows.h"
@@ -543,4 +544,36 @@ TEST_F(EntriesExport, AnEntryWithoutADateGetsTheSeedingsDateOrIsNamed)
             EXPECT_EQ(dlg.messages().last().icon, Dialogs::Icon::Exclamation);
         }
     }
+}
+
+TEST_F(EntriesExport, EntryTimeStoredAsANumberIsWrittenAsNoTimeAndNamed)
+{
+    club(QStringLiteral("001234"), QStringLiteral("NUOTO CLUB"));
+    athlete(QStringLiteral("0012345"), QStringLiteral("Rossi"), QStringLiteral("Mario"), QStringLiteral("M"),
+            QStringLiteral("20120304"), QStringLiteral("Ragazzi"));
+    entry({{"FlagStaffetta", "A"},
+           {"CodAtl", "0012345"},
+           {"CodSoc", "001234"},
+           {"Gara", "SL100"},
+           {"SessoGara", "M"},
+           {"CategoriaGara", "Ragazzi"},
+           {"TempoIscrizione", "0.58.07"},
+           {"DataGara", "02/03/2025"}});
+    // Another tool's write: the number, not a time text.
+    QString error;
+    ASSERT_TRUE(declareWithoutType(db(), QStringLiteral("Iscrizioni"), QStringLiteral("TempoIscrizione"), &error))
+        << error.toStdString();
+    sql(QStringLiteral("UPDATE Iscrizioni SET TempoIscrizione = ?"), {61.5});
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT typeof(TempoIscrizione) FROM Iscrizioni")).toString(), "real");
+    run();
+    const auto lines = readBack();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1][14], QString()); // field 15, the entry time: none
+    for (const QString& field : lines[1])
+        EXPECT_FALSE(field.contains(QStringLiteral("61"))) << field.toStdString();
+    EXPECT_TRUE(report().startsWith(reportFor(1, 0))) << report().toStdString();
+    EXPECT_TRUE(report().contains(QStringLiteral("Rossi Mario (0012345), SL100 M Ragazzi"))) << report().toStdString();
+    EXPECT_FALSE(report().contains(QStringLiteral("61.5")));
+    // The stored value is left as it is.
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT typeof(TempoIscrizione) FROM Iscrizioni")).toString(), "real");
 }

@@ -9,6 +9,7 @@
 #include "shell/Startup.h"
 #include "shell/deOrvex.h"
 #include "support/CodesHeldTwice.h"
+#include "support/ColumnTypes.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -380,4 +381,40 @@ TEST_F(SeedingWindow, ALaneCountOutsideFiveSixEightAndTenIsToldAndNotSeeded)
         }
         closeWindow();
     }
+}
+
+TEST_F(SeedingWindow, EntryTimeStoredAsANumberSeedsAsNoTimeAndIsNamed)
+{
+    percentualeAssenti = TextOrNumber(0);
+    addRankedEvent(10, QStringLiteral("SL100"), QStringLiteral("S "), 3);
+    Connection& db = deOrvex::Manifestazione();
+    // R2 has no time; R3's time another tool wrote as the number 61.5, not a time text.
+    QString error;
+    ASSERT_TRUE(declareWithoutType(db, QStringLiteral("Iscrizioni"), QStringLiteral("TempoIscrizione"), &error))
+        << error.toStdString();
+    ASSERT_EQ(db.execute(QStringLiteral("UPDATE Iscrizioni SET TempoIscrizione = '' WHERE CodAtl = 'R2'")), 1);
+    ASSERT_EQ(db.execute(QStringLiteral("UPDATE Iscrizioni SET TempoIscrizione = ? WHERE CodAtl = 'R3'"), {61.5}), 1);
+    frmProgrammaGare& w = open();
+    QTest::mouseClick(w.cmdRicalcolaSingolaGara, Qt::LeftButton);
+    EXPECT_EQ(w.sbStato->panel(2), QStringLiteral("Ricalcolo serie/batterie EFFETTUATO"));
+    // Both are entries with no time, in order of entry after the timed one: lanes 4, 5, 3.
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodAtl, Corsia FROM Iscrizioni ORDER BY CodAtl")),
+              (QStringList{"R1|4", "R2|5", "R3|3"}));
+    QStringList boxes;
+    for (const auto& r : dlg.records())
+        if (r.kind == ScriptedDialogs::Record::Kind::Message)
+            boxes << r.message.text;
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("\nR3, SL100 M\n")) || boxes[0].endsWith(QStringLiteral("\nR3, SL100 M")))
+        << boxes[0].toStdString();
+    EXPECT_FALSE(boxes[0].contains(QStringLiteral("R2")));
+    EXPECT_FALSE(boxes[0].contains(QStringLiteral("61.5")));
+    // The stored value is left as it is.
+    EXPECT_EQ(rows(QStringLiteral("SELECT typeof(TempoIscrizione) FROM Iscrizioni WHERE CodAtl = 'R3'")),
+              (QStringList{"real"}));
+
+    // The whole programme's seeding names it too.
+    dlg.answer(Dialogs::Answer::OK);
+    QTest::mouseClick(w.cmdRicalcolaBatterie, Qt::LeftButton);
+    EXPECT_EQ(dlg.messageTexts().last(), boxes[0]);
 }

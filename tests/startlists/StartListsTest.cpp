@@ -6,6 +6,7 @@
 #include "shell/deOrvex.h"
 #include "startlists/StartLists.h"
 #include "support/CodesHeldTwice.h"
+#include "support/ColumnTypes.h"
 
 namespace {
 
@@ -404,4 +405,32 @@ TEST_F(HeadingTest, WholeProgrammeWalksEveryRowToTheEnd)
     EXPECT_EQ(lines.mid(1, 2), (QStringList{"", ""}));
     EXPECT_TRUE(lines[3].contains(QStringLiteral("Dorso")));
     EXPECT_TRUE(lines[7].contains(QStringLiteral("Juniores")));
+}
+
+TEST_F(HeatListTest, EntryTimeStoredAsANumberIsListedAsNoTimeAndNamed)
+{
+    addProgramme(10, kDorso, QStringLiteral("S "), {{"NumeroBatterie", 1}});
+    addEntry(kDorso, seeded(QStringLiteral("1000001"), QStringLiteral("000001"), 1, 4, QStringLiteral("00.38.20")));
+    const qint64 neri =
+        addEntry(kDorso, seeded(QStringLiteral("1000002"), QStringLiteral("000002"), 1, 5, QStringLiteral("00.40.00")));
+    // Another tool's write: the number, not a time text.
+    QString error;
+    ASSERT_TRUE(declareWithoutType(deOrvex::Manifestazione(), QStringLiteral("Iscrizioni"),
+                                   QStringLiteral("TempoIscrizione"), &error))
+        << error.toStdString();
+    ASSERT_EQ(deOrvex::Manifestazione().execute(QStringLiteral("UPDATE Iscrizioni SET TempoIscrizione = ? WHERE ID = ?"),
+                                                {61.5, neri}),
+              1);
+    Recordset rs(QString(), &deOrvex::Manifestazione());
+    ASSERT_TRUE(rs.open(QStringLiteral("SELECT * FROM Programma WHERE ProgressivoGara = 10")));
+    QStringList named;
+    ASSERT_TRUE(StartLists::stampaGare(doc, deOrvex::Manifestazione(), rs, false, {}, &error, &named))
+        << error.toStdString();
+    EXPECT_EQ(doc.lines().filter(QStringLiteral("61")), QStringList());
+    EXPECT_EQ(doc.lines().filter(QStringLiteral("NERI")),
+              (QStringList{"        5  NERI Sara                   2011  PISCINA COMUNALE              ---  "}));
+    EXPECT_EQ(named, (QStringList{"NERI Sara (1000002), DO50 F Ragazzi"}));
+    // Kept as stored: no time is written over it.
+    EXPECT_EQ(value(QStringLiteral("SELECT typeof(TempoIscrizione) FROM Iscrizioni WHERE ID = ?"), {neri}).toString(),
+              "real");
 }
