@@ -6,7 +6,7 @@ namespace {
 
 // The columns of `table` in the file under `schema` (none when it has no such table), and that
 // file's path.
-QStringList columnsOf(Connection& c, const QString& schema, const QString& table, bool* ok)
+QStringList columnsInFile(Connection& c, const QString& schema, const QString& table, bool* ok)
 {
     Recordset r(QString(), &c);
     QStringList out;
@@ -27,12 +27,12 @@ bool SharedColumns::compare(const QString& table, std::span<const QString> carri
                             QStringList& log)
 {
     bool ok = false;
-    const QStringList target = columnsOf(m_target, m_targetSchema, table, &ok);
+    const QStringList target = columnsInFile(m_target, m_targetSchema, table, &ok);
     if (!ok) {
         m_error = m_target.lastError();
         return false;
     }
-    const QStringList source = columnsOf(m_source, m_sourceSchema, table, &ok);
+    const QStringList source = columnsInFile(m_source, m_sourceSchema, table, &ok);
     if (!ok) {
         m_error = m_source.lastError();
         return false;

@@ -224,7 +224,8 @@ TEST(ManualTimingPlacings, TimesInOneTenthTieUnderManualTimingOnly)
 // The cut to tenths lives in one routine, and every source that tests a tie (a time against the one
 // before it, or a group of equal times) compares through it or the list's time field built on it.
 // The scoreboard ranks the text it shows, which keeps the hundredths; the standings compare totals;
-// the entries window compares a tab's index.
+// the entries window compares a tab's index; the results import tells two teams of one number apart
+// by the very result the file gives, which ranks nobody.
 TEST(ManualTimingPlacings, EveryTieTestInTheSourcesComparesTheOneComparedTime)
 {
     static const QRegularExpression cut(QStringLiteral("\\.left\\(\\s*7\\s*\\)\\s*\\+"));
@@ -233,7 +234,7 @@ TEST(ManualTimingPlacings, EveryTieTestInTheSourcesComparesTheOneComparedTime)
                        "(times\\.at\\([^)]*\\)\\s*==)|(\\.tempo\\s*[!=]=)"),
         QRegularExpression::CaseInsensitiveOption);
     const QStringList elsewhere{"timing/frmGrafica.cpp", "standings/ClubStandings.cpp",
-                                "entries/frmIscrizioneAtleti.cpp"};
+                                "entries/frmIscrizioneAtleti.cpp", "resultfiles/ResultsSaver.cpp"};
     QStringList cuts, tieSources, without;
     const int files = forEachSource([&](const QString& relative, const QString& text) {
         const QString code = codeOnly(text);
