@@ -144,21 +144,41 @@ bool MeetTransfer::copiaAtleti(const QString& tempCodSoc)
         const QString code = athletes.text(QStringLiteral("CodAtl"));
         const QString field =
             campoAtleta(code, athletes.text(QStringLiteral("Cognome")), athletes.text(QStringLiteral("Nome")));
-        const int found = TransferKeys::count(m_c, in(QStringLiteral("Atleti")), QStringLiteral("CodAtl"), code);
-        if (found < 0)
+        // The same number with other leading zeros there is the same swimmer: no second row.
+        const auto there = heldThere(code);
+        if (!there)
             return fail();
-        if (found > 0) {
+        if (there->verdict != AthleteQueries::HeldCode::Verdict::None) {
             m_log.ko.append(field + QStringLiteral(" già presente"));
             continue;
         }
         if (!TransferKeys::insertRow(m_c, in(QStringLiteral("Atleti")),
                                      m_shared.held(QStringLiteral("Atleti"), kCopiedAthleteColumns), athletes))
             return fail();
+        (*m_codesThere)[AthleteQueries::codeNumber(code)].append(code);
         m_log.ok.append(field + QStringLiteral("  inserito"));
     }
     m_log.ok.append(QString());
     m_log.ko.append(QString());
     return true;
+}
+
+std::optional<AthleteQueries::HeldCode> MeetTransfer::heldThere(const QString& codAtl)
+{
+    if (!m_codesThere) {
+        Recordset codes(QString(), &m_c);
+        if (!codes.open(QStringLiteral("SELECT CodAtl FROM ") + in(QStringLiteral("Atleti")) +
+                        QStringLiteral(" ORDER BY ID")))
+            return std::nullopt;
+        QHash<QString, QStringList> byNumber;
+        for (int row = 0; row < codes.recordCount(); ++row) {
+            const QString code = codes.valueAt(row, 0).toString();
+            if (!code.isEmpty())
+                byNumber[AthleteQueries::codeNumber(code)].append(code);
+        }
+        m_codesThere = std::move(byNumber);
+    }
+    return AthleteQueries::codeAmong(codAtl, m_codesThere->value(AthleteQueries::codeNumber(codAtl)));
 }
 
 bool MeetTransfer::copiaIscrizioni(bool tempSpostamento, const QString& tempCodSoc, const QString& concentramento)
@@ -181,6 +201,18 @@ bool MeetTransfer::copiaIscrizioni(bool tempSpostamento, const QString& tempCodS
         m_written.insert(source);
         const QString field =
             campoIscrizione(entries.text(QStringLiteral("CodAtl")), entries.text(QStringLiteral("Gara")));
+        // The entry names its swimmers as the other meet holds them; a number held there in two
+        // forms keeps the code it has here.
+        for (const QString& column : {QStringLiteral("CodAtl"), QStringLiteral("CodAtl1"), QStringLiteral("CodAtl2"),
+                                      QStringLiteral("CodAtl3")}) {
+            if (!entries.hasField(column))
+                continue;
+            const auto held = heldThere(entries.text(column));
+            if (!held)
+                return fail();
+            if (held->verdict == AthleteQueries::HeldCode::Verdict::Held && held->code != entries.text(column))
+                entries.showValue(entries.position(), column, held->code);
+        }
         const std::optional<qint64> there = m_entries.find(entries);
         if (!there)
             return fail();

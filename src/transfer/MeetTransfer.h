@@ -1,9 +1,11 @@
 #pragma once
 
+#include "registry/AthleteQueries.h"
 #include "transfer/SharedColumns.h"
 #include "transfer/TransferKeys.h"
 #include "transfer/TransferLists.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -73,6 +75,10 @@ private:
     // still be carried over it. Nothing on error.
     std::optional<bool> othersSwamThere(const Recordset& entry, qint64 id, std::span<const QString> columns,
                                         QVector<QString>& kept);
+    // The other meet's form of an athlete code, leading zeros aside (AthleteQueries::codeAmong):
+    // Held with the code as held there, None, or Ambiguous for a number held there in two forms.
+    // Nothing on a read error.
+    std::optional<AthleteQueries::HeldCode> heldThere(const QString& codAtl);
     // A table of the open meet, and one of the other meet.
     QString of(const QString& table) const { return m_from + u'.' + table; }
     QString in(const QString& table) const { return m_to + u'.' + table; }
@@ -83,6 +89,8 @@ private:
     TransferKeys::EntryMatcher m_entries;
     SharedColumns m_shared;
     QSet<qint64> m_written; // the open meet's entries this job has written
+    // The other meet's athlete codes by number, read once per job and kept as athletes are added.
+    std::optional<QHash<QString, QStringList>> m_codesThere;
     TransferLog m_log;
     QString m_error;
 };

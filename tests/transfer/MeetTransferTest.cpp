@@ -1184,3 +1184,46 @@ TEST_F(TransferJobs, AnEntryWithOnlyARemarkMoves)
     EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 0);
     EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni")), 1);
 }
+
+// One swimmer, one code form: an athlete the other meet holds under the same number with other
+// leading zeros is found there (no second row), and the copied entries, individual and relay legs,
+// name him as that meet holds him. A number held there in two forms is not guessed: the entry
+// keeps the open meet's code, and no third row is added.
+TEST_F(TransferJobs, AnAthleteHeldThereWithOtherLeadingZerosIsOneRowAndHisEntriesNameHisCodeThere)
+{
+    addClub(gara2(), QStringLiteral("000789"), QStringLiteral("NUOTO CLUB LATINA"), QStringLiteral("LAZ"));
+    addAthlete(gara2(), QStringLiteral("012345"), QStringLiteral("ROSSI"), QStringLiteral("Mario"),
+               QStringLiteral("000789"));
+    addAthlete(gara2(), QStringLiteral("012346"), QStringLiteral("BIANCHI"), QStringLiteral("Luca"),
+               QStringLiteral("000789"));
+    addAthlete(gara2(), QStringLiteral("00012346"), QStringLiteral("BIANCHI"), QStringLiteral("Luca"),
+               QStringLiteral("000789"));
+    addEntry(gara1(), entry(QStringLiteral("0012345"), QStringLiteral("SL100")));
+    addEntry(gara1(), entry(QStringLiteral("0012346"), QStringLiteral("DO50")));
+    addEntry(gara1(), with(entry(QStringLiteral("0099001"), QStringLiteral("SL4X50")),
+                           {{"FlagStaffetta", QStringLiteral("S")},
+                            {"ProgrStaf", QStringLiteral("1")},
+                            {"CodAtl1", QStringLiteral("0012345")},
+                            {"CodAtl2", QStringLiteral("0012346")},
+                            {"CodAtl3", QStringLiteral("0099003")}}));
+
+    for (const char* pass : {"first copy", "second copy"}) {
+        SCOPED_TRACE(pass);
+        const TransferOutcome out = run(Target::Iscrizioni, {QStringLiteral("000789")});
+        ASSERT_TRUE(out.ok) << out.error.toStdString();
+        EXPECT_TRUE(out.log.ko.contains(MeetTransfer::campoAtleta(QStringLiteral("0012345"), QStringLiteral("ROSSI"),
+                                                                  QStringLiteral("Mario")) +
+                                        QStringLiteral(" già presente")));
+        EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT CodAtl FROM Atleti WHERE Cognome = 'ROSSI'")),
+                  QStringList{QStringLiteral("012345")});
+        EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Atleti WHERE Cognome = 'BIANCHI'")), 2);
+        EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT Gara, CodAtl, IFNULL(CodAtl1, ''), IFNULL(CodAtl2, ''), "
+                                               "IFNULL(CodAtl3, '') FROM Iscrizioni ORDER BY Gara")),
+                  (QStringList{QStringLiteral("DO50|0012346|||"), QStringLiteral("SL100|012345|||"),
+                               QStringLiteral("SL4X50|0099001|012345|0012346|0099003")}));
+    }
+    // The open meet keeps its own codes.
+    EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE CodAtl = '0012345' OR "
+                                            "CodAtl1 = '0012345'")),
+              2);
+}
