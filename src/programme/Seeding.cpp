@@ -38,6 +38,20 @@ int compareText(const QString& a, const QString& b)
     return TextCase::compare(a, b);
 }
 
+// Running order of the given entries by their places: series from the last (slowest) one, heats
+// from the first; by lane within.
+void sortByRunningOrder(QVector<int>& order, const QVector<Entry>& entries, QChar method)
+{
+    const bool seriesDown = method == u'S';
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const Place& x = entries[a].place;
+        const Place& y = entries[b].place;
+        if (x.heat != y.heat)
+            return seriesDown ? x.heat > y.heat : x.heat < y.heat;
+        return x.lane < y.lane;
+    });
+}
+
 } // namespace
 
 QString dataGaraDaManifestazione(const QString& meetDate)
@@ -222,14 +236,7 @@ void seedAroundKeptHeats(QVector<Entry>& entries, const QVector<int>& others, QC
     // Running order among the seeded entries as the type gives it; they take, in that order, the
     // running numbers no kept entry holds.
     QVector<int> order = placed;
-    const bool seriesDown = method == u'S';
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const Place& x = entries[a].place;
-        const Place& y = entries[b].place;
-        if (x.heat != y.heat)
-            return seriesDown ? x.heat > y.heat : x.heat < y.heat;
-        return x.lane < y.lane;
-    });
+    sortByRunningOrder(order, entries, method);
     QSet<int> held;
     for (const Entry& e : entries)
         if (e.kept)
@@ -345,14 +352,7 @@ SeedingOutcome calcolaBatterie(Connection& c, const SeedingEvent& event, const S
         QVector<int> order(n);
         for (int i = 0; i < n; ++i)
             order[i] = i;
-        const bool seriesDown = method == u'S';
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const Place& x = entries[a].place;
-            const Place& y = entries[b].place;
-            if (x.heat != y.heat)
-                return seriesDown ? x.heat > y.heat : x.heat < y.heat;
-            return x.lane < y.lane;
-        });
+        sortByRunningOrder(order, entries, method);
         for (int i = 0; i < n; ++i)
             entries[order[i]].progr = i + 1;
     }
