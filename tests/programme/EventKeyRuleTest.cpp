@@ -311,7 +311,9 @@ void scanSql(const QString& sql, bool assignments, const QString& place, QVector
             ++b;
             while (b < t.size() && !(t[b].upper == u")" && t[b].depth == inner))
                 ++b;
-            ++b;
+            // A fragment whose list is closed by text joined later ends with the fragment.
+            if (b < t.size())
+                ++b;
         }
         while (b < t.size() && t[b].depth >= d && !(t[b].depth == d && kOperandEnd.contains(t[b].upper)))
             ++b;
