@@ -11,7 +11,7 @@
 #include "shell/Boxes.h"
 #include "shell/FieldColours.h"
 #include "shell/Globals.h"
-#include "shell/GridColumns.h"
+#include "platform/GridColumns.h"
 #include "shell/KeyFilters.h"
 #include "shell/ResultRule.h"
 #include "shell/Routines.h"

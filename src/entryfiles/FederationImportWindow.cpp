@@ -4,7 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/ReadCheck.h"
 #include "platform/RecordsetModel.h"
-#include "shell/GridColumns.h"
+#include "platform/GridColumns.h"
 #include "shell/deOrvex.h"
 
 #include <QComboBox>

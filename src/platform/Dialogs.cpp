@@ -4,6 +4,7 @@
 #include "platform/ControlPlaces.h"
 #include "platform/ReadCheck.h"
 #include "platform/PrintJob.h"
+#include "platform/TextRoom.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -163,6 +164,7 @@ void showModal(QWidget* window)
     if (!modal.opens())
         return;
     ControlPlaces::keep(window);
+    TextRoom::fit(window);
     service().showModal(window);
 }
 

@@ -13,7 +13,7 @@
 #include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 #include "shell/frmMain.h"
-#include "shell/GridColumns.h"
+#include "platform/GridColumns.h"
 
 #include <QComboBox>
 #include <QGridLayout>

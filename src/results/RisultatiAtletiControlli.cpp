@@ -7,7 +7,7 @@
 #include "platform/RecordsetModel.h"
 #include "results/TimeCellDelegate.h"
 #include "shell/Boxes.h"
-#include "shell/GridColumns.h"
+#include "platform/GridColumns.h"
 #include "shell/KeyFilters.h"
 #include "shell/ValueKinds.h"
 

@@ -14,7 +14,7 @@
 #include "results/TimeCellDelegate.h"
 #include "shell/Boxes.h"
 #include "shell/Globals.h"
-#include "shell/GridColumns.h"
+#include "platform/GridColumns.h"
 #include "shell/KeyFilters.h"
 #include "shell/SwimTimes.h"
 #include "shell/ValueKinds.h"

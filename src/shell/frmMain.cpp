@@ -3,6 +3,7 @@
 #include "platform/ControlPlaces.h"
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
+#include "platform/TextRoom.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
 #include "shell/Wiring.h"
@@ -234,8 +235,12 @@ void frmMain::showChild(QWidget* w)
     }
     const bool opening = !sub->isVisible();
     ControlPlaces::keep(w);
+    // A window opens with room for the text as the desktop makes it.
+    const bool grown = opening && TextRoom::fit(w);
     sub->show();
     w->show();
+    if (grown)
+        sub->adjustSize();
     // A window opens inside the work area; one already open stays where the operator put it.
     if (opening)
         WorkArea::place(sub);

@@ -16,7 +16,7 @@
 #include "results/TimeCellDelegate.h"
 #include "shell/Boxes.h"
 #include "shell/Globals.h"
-#include "shell/GridColumns.h"
+#include "platform/GridColumns.h"
 #include "shell/ValueKinds.h"
 #include "shell/deOrvex.h"
 #include "shell/frmFile.h"

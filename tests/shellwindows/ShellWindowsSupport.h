@@ -75,6 +75,10 @@ private:
     std::map<QString, std::function<void()>> m_openers;
 };
 
+// The texts of the shown buttons, labels and grid headings of window `w` that have less room than
+// they need, and the controls their window cuts off.
+QStringList cutTexts(QWidget* w);
+
 // Leaves every window closed for the next test: a window busy with a row or a print is first
 // taken out of it with its own cancel or end button.
 void closeWindows();

@@ -51,70 +51,8 @@ protected:
         EXPECT_LE(needed.width(), area.width()) << name;
         EXPECT_LE(needed.height(), area.height()) << name;
         shellwin::shot(frame, QString::fromStdString(name));
-        for (const QString& cut : cutTexts(w))
+        for (const QString& cut : shellwin::cutTexts(w))
             ADD_FAILURE() << name << ": " << cut.toStdString();
-    }
-
-    // The texts of the shown buttons, labels and grid headings that have less room than they need,
-    // and the controls their window cuts off.
-    static QStringList cutTexts(QWidget* w)
-    {
-        QStringList out;
-        for (auto* b : w->findChildren<QPushButton*>()) {
-            // A button that paints its own caption (on two lines) is left to its window.
-            if (!b->isVisibleTo(w) || b->text().isEmpty() || typeid(*b) != typeid(QPushButton))
-                continue;
-            QStyleOptionButton opt;
-            opt.initFrom(b);
-            const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
-            // The caption and a pixel or two each side, so that it does not touch the frame.
-            int wanted = b->fontMetrics().horizontalAdvance(QString(b->text()).remove(u'&')) + 4;
-            if (!b->icon().isNull())
-                wanted += b->iconSize().width() + 4;
-            if (room.width() < wanted)
-                out << QStringLiteral("button \"%1\" (%2 of %3 px)").arg(b->text()).arg(room.width()).arg(wanted);
-        }
-        for (auto* l : w->findChildren<QLabel*>()) {
-            if (!l->isVisibleTo(w) || l->text().isEmpty() || l->wordWrap() || l->textFormat() == Qt::RichText)
-                continue;
-            QString shown = l->text();
-            while (shown.endsWith(u' '))
-                shown.chop(1);
-            const int wanted = l->fontMetrics().horizontalAdvance(shown) + 2 * l->margin();
-            if (l->contentsRect().width() < wanted)
-                out << QStringLiteral("label %1 \"%2\" (%3 of %4 px)")
-                           .arg(l->objectName(), l->text())
-                           .arg(l->contentsRect().width())
-                           .arg(wanted);
-        }
-        for (auto* g : w->findChildren<QTableView*>()) {
-            if (!g->isVisibleTo(w) || !g->model() || !g->horizontalHeader()->isVisible())
-                continue;
-            const QHeaderView* h = g->horizontalHeader();
-            const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
-            for (int c = 0; c < g->model()->columnCount(); ++c) {
-                const QString heading = g->model()->headerData(c, Qt::Horizontal).toString();
-                if (g->isColumnHidden(c) || heading.isEmpty())
-                    continue;
-                const int wanted = h->fontMetrics().horizontalAdvance(heading) + margin;
-                if (h->sectionSize(c) < wanted)
-                    out << QStringLiteral("heading %1 \"%2\" (%3 of %4 px)")
-                               .arg(g->objectName(), heading)
-                               .arg(h->sectionSize(c))
-                               .arg(wanted);
-            }
-        }
-        // Controls reaching past their parent (outside grids, which scroll their own).
-        for (auto* c : w->findChildren<QWidget*>()) {
-            if (!c->isVisibleTo(w) || c->isWindow() || qobject_cast<QAbstractScrollArea*>(c))
-                continue;
-            bool inGrid = false;
-            for (QWidget* p = c->parentWidget(); p && p != w; p = p->parentWidget())
-                inGrid = inGrid || qobject_cast<QAbstractScrollArea*>(p) != nullptr;
-            if (!inGrid && !c->parentWidget()->rect().contains(c->geometry()))
-                out << QStringLiteral("%1 %2 cut off by its parent").arg(c->metaObject()->className(), c->objectName());
-        }
-        return out;
     }
 };
 

@@ -4,12 +4,14 @@
 
 #include "ShellWindowsSupport.h"
 
+#include "platform/TextRoom.h"
 #include "results/frmRisultatiPerCodice.h"
 #include "shell/Globals.h"
 #include "shell/WorkArea.h"
 #include "shell/frmMain.h"
 #include "support/FakeSerialLine.h"
 #include "support/OpenMeetTest.h"
+#include "timing/frmGrafica.h"
 #include "timing/frmRilevazioneTempi.h"
 #include "timing/frmRisultatiPerBatteria.h"
 
@@ -91,9 +93,13 @@ protected:
         frmMain& m = frmMain::instance();
         m.showNormal();
         QApplication::processEvents();
-        const QSize around = m.size() - m.mdiArea()->size();
-        m.resize(area + around);
-        QApplication::processEvents();
+        // Again while it differs: the menu bar and the status bar take their height at a new size
+        // or a new font.
+        for (int i = 0; i < 4 && m.mdiArea()->size() != area; ++i) {
+            const QSize around = m.size() - m.mdiArea()->size();
+            m.resize(area + around);
+            QApplication::processEvents();
+        }
         ASSERT_EQ(m.mdiArea()->size(), area);
     }
 
@@ -262,4 +268,72 @@ TEST_F(WorkAreaWalk, TabToTheResultsWindowsTimeBoxShowsIt)
     ASSERT_EQ(QApplication::focusWidget(), time);
     const QRect after(time->mapTo(area->viewport(), QPoint(0, 0)), time->size());
     EXPECT_TRUE(area->viewport()->rect().contains(after)) << after.top() << " in " << area->viewport()->height();
+}
+
+namespace {
+
+// The walk with the application's text made larger than the windows were laid out for, the screen
+// left as it is (the desktop's "larger text" setting): on the 1920 x 1080 screen at 100 %.
+class LargerTextWalk : public WorkAreaWalk
+{
+protected:
+    void TearDown() override
+    {
+        QApplication::setFont(m_font);
+        TextRoom::setEnabled(true);
+        WorkAreaWalk::TearDown();
+    }
+
+    // The captions each window of the walk cuts, with the text `percent` % of its size.
+    QStringList cutCaptions(int percent)
+    {
+        QFont larger = m_font;
+        larger.setPointSizeF(m_font.pointSizeF() * percent / 100.0);
+        QApplication::setFont(larger);
+        QStringList cut;
+        int shown = 0;
+        walk(kDesktop100.area, [&](QWidget* w) {
+            // The scoreboard is laid out for its own screen, in its own fonts, and shortens its
+            // texts to its labels.
+            if (!w->isVisible() || qobject_cast<frmGrafica*>(w))
+                return;
+            QApplication::processEvents();
+            ++shown;
+            const QString cls = QString::fromUtf8(w->metaObject()->className());
+            for (const QString& c : shellwin::cutTexts(w))
+                cut.append(cls + u' ' + c);
+            shellwin::shot(w, QStringLiteral("text%1-%2").arg(percent).arg(cls));
+        });
+        QApplication::setFont(m_font);
+        EXPECT_GE(shown, 18);
+        return cut;
+    }
+
+    const QFont m_font = QApplication::font();
+};
+
+} // namespace
+
+// With the text at 125 % and 150 % of its size every caption, button and grid heading of every
+// window the menus open has the room it needs.
+TEST_F(LargerTextWalk, EveryCaptionFitsItsControl)
+{
+    for (const int percent : {125, 150}) {
+        SCOPED_TRACE(percent);
+        EXPECT_EQ(cutCaptions(percent), QStringList());
+    }
+}
+
+// With the rule off the windows keep their laid-out sizes: the larger text is cut, in the results
+// management window's buttons among others.
+TEST_F(LargerTextWalk, WithTheRuleOffTheWalkFindsCutCaptions)
+{
+    // The windows as laid out first, then the text made larger with the rule off.
+    EXPECT_EQ(cutCaptions(100), QStringList());
+    TextRoom::setEnabled(false);
+    const QString cut = cutCaptions(125).join(u'\n');
+    EXPECT_TRUE(cut.contains(QStringLiteral("frmGestioneRisultati button \"Sposta TEMPO CONSEGUITO"))) << cut.toStdString();
+    EXPECT_TRUE(cut.contains(QStringLiteral("frmGestioneRisultati button \"Elimina gare per categoria"))) << cut.toStdString();
+    EXPECT_TRUE(cut.contains(QStringLiteral("frmRisultatiPerBatteria label Label24 \"Batteria\""))) << cut.toStdString();
+    EXPECT_TRUE(cut.contains(QStringLiteral("heading"))) << cut.toStdString();
 }

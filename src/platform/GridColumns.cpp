@@ -1,4 +1,4 @@
-#include "shell/GridColumns.h"
+#include "platform/GridColumns.h"
 
 #include <QAbstractItemModel>
 #include <QHeaderView>
