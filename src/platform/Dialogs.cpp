@@ -4,6 +4,7 @@
 #include "platform/ControlPlaces.h"
 #include "platform/ReadCheck.h"
 #include "platform/PrintJob.h"
+#include "platform/ScreenRoom.h"
 #include "platform/TextRoom.h"
 
 #include <QApplication>
@@ -113,6 +114,7 @@ void Service::showModeless(QWidget* window)
 
 void showModeless(QWidget* window)
 {
+    ScreenRoom::fit(window);
     service().showModeless(window);
 }
 

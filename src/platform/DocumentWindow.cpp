@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "platform/PrintJob.h"
 #include "platform/Progress.h"
+#include "platform/ScreenRoom.h"
 
 #include <QApplication>
 #include <QDir>
@@ -99,6 +100,7 @@ DocumentWindow* DocumentWindow::present(const std::shared_ptr<Document>& documen
     const bool fresh = !w;
     if (fresh) {
         w = new DocumentWindow(document);
+        ScreenRoom::fit(w);
         const Document* key = document.get();
         connect(w.data(), &QObject::destroyed, [key] { windows().remove(key); });
     }

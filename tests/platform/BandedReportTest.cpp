@@ -1,9 +1,11 @@
 #include "platform/BandedReport.h"
 #include "platform/PrintJob.h"
 #include "platform/Progress.h"
+#include "platform/ScreenRoom.h"
 #include "support/DocumentFiles.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -12,6 +14,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -318,5 +321,22 @@ TEST_F(BandedReportTest, ThePreviewsPagesAreMadeWithTheProgressWindowOpen)
     ASSERT_FALSE(progress.values.isEmpty());
     EXPECT_EQ(progress.values.last(), 100);
     EXPECT_GT(progress.values.size(), 2) << "told page by page";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The preview, a window of its own, opens whole in the room the screen leaves to windows.
+TEST_F(BandedReportTest, ThePreviewOpensWholeInTheScreensRoom)
+{
+    const QRect room(0, 0, 1280, 672);
+    ScreenRoom::setRoom(room);
+    ScriptedDialogs dialogs;
+    QSize shown;
+    dialogs.onEveryModeless([&](QWidget* w) { shown = w->size(); });
+    cardReport(dir.filePath(QStringLiteral("nessuna.png")), 1).show();
+    dialogs.onEveryModeless({});
+    ScreenRoom::setRoom(std::nullopt);
+    ASSERT_TRUE(shown.isValid());
+    EXPECT_LE(shown.height() + QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), room.height());
+    EXPECT_LE(shown.width(), room.width());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

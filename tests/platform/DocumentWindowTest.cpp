@@ -1,5 +1,6 @@
 #include "platform/DocumentWindow.h"
 #include "platform/Desktop.h"
+#include "platform/ScreenRoom.h"
 #include "support/DocumentFiles.h"
 #include "support/ScriptedDialogs.h"
 
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -241,4 +243,19 @@ TEST_F(DocumentWindowTest, PrintTakesTheTemplatesPageAndMargins)
     ASSERT_FALSE(words->isEmpty());
     EXPECT_NEAR(words->first().box.left(), 144, 0.5);
     EXPECT_NEAR(words->first().box.top(), 36, 3);
+}
+
+// The window opens whole in the room the screen leaves to windows: its laid-out size is larger
+// than the room of a 1920 x 1080 laptop screen at 150 % with its task bar.
+TEST_F(DocumentWindowTest, OpensWholeInTheScreensRoom)
+{
+    const QRect room(0, 0, 1280, 672);
+    ScreenRoom::setRoom(room);
+    DocumentWindow* w = DocumentWindow::present(sampleDocument());
+    ScreenRoom::setRoom(std::nullopt);
+    // With the window system's title bar above it.
+    EXPECT_LE(w->height() + w->style()->pixelMetric(QStyle::PM_TitleBarHeight), room.height());
+    EXPECT_LE(w->width(), room.width());
+    EXPECT_GE(w->height(), room.height() * 3 / 4) << "as large as the room allows";
+    EXPECT_TRUE(room.contains(QRect(w->pos(), w->size())));
 }
