@@ -109,6 +109,28 @@ HeldCode codeAmong(const QString& typed, const QStringList& formsHeld)
     return h;
 }
 
+bool HeldCodes::read(Connection& c, const QString& sql)
+{
+    Recordset codes(QString(), &c);
+    if (!codes.open(sql))
+        return false;
+    m_byNumber.clear();
+    for (int row = 0; row < codes.recordCount(); ++row)
+        add(codes.valueAt(row, 0).toString());
+    return true;
+}
+
+void HeldCodes::add(const QString& code)
+{
+    if (!code.isEmpty())
+        m_byNumber[codeNumber(code)].append(code);
+}
+
+HeldCode HeldCodes::find(const QString& typed) const
+{
+    return codeAmong(typed, m_byNumber.value(codeNumber(typed)));
+}
+
 namespace {
 
 // The forms a code's number takes with leading zeros, the code itself first, up to the seven

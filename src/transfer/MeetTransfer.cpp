@@ -155,7 +155,7 @@ bool MeetTransfer::copiaAtleti(const QString& tempCodSoc)
         if (!TransferKeys::insertRow(m_c, in(QStringLiteral("Atleti")),
                                      m_shared.held(QStringLiteral("Atleti"), kCopiedAthleteColumns), athletes))
             return fail();
-        (*m_codesThere)[AthleteQueries::codeNumber(code)].append(code);
+        m_codesThere->add(code);
         m_log.ok.append(field + QStringLiteral("  inserito"));
     }
     m_log.ok.append(QString());
@@ -166,19 +166,13 @@ bool MeetTransfer::copiaAtleti(const QString& tempCodSoc)
 std::optional<AthleteQueries::HeldCode> MeetTransfer::heldThere(const QString& codAtl)
 {
     if (!m_codesThere) {
-        Recordset codes(QString(), &m_c);
-        if (!codes.open(QStringLiteral("SELECT CodAtl FROM ") + in(QStringLiteral("Atleti")) +
-                        QStringLiteral(" ORDER BY ID")))
+        AthleteQueries::HeldCodes codes;
+        if (!codes.read(m_c, QStringLiteral("SELECT CodAtl FROM ") + in(QStringLiteral("Atleti")) +
+                                 QStringLiteral(" ORDER BY ID")))
             return std::nullopt;
-        QHash<QString, QStringList> byNumber;
-        for (int row = 0; row < codes.recordCount(); ++row) {
-            const QString code = codes.valueAt(row, 0).toString();
-            if (!code.isEmpty())
-                byNumber[AthleteQueries::codeNumber(code)].append(code);
-        }
-        m_codesThere = std::move(byNumber);
+        m_codesThere = std::move(codes);
     }
-    return AthleteQueries::codeAmong(codAtl, m_codesThere->value(AthleteQueries::codeNumber(codAtl)));
+    return m_codesThere->find(codAtl);
 }
 
 bool MeetTransfer::copiaIscrizioni(bool tempSpostamento, const QString& tempCodSoc, const QString& concentramento)
