@@ -476,6 +476,41 @@ TEST_F(EntryWindow, UnknownCodeOpensTheQuickWindowAndItsAnnullaEmptiesTheCodeBox
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Atleti")), QStringList{"3"});
 }
 
+// A new entry's athlete typed as his number, or with other leading zeros than the meet holds (the
+// registry import stores six digits, this window's quick athlete seven), is the athlete the meet
+// holds: the box takes his code, the entry is saved under it, and no second athlete is offered.
+TEST_F(EntryWindow, ACodeTypedWithOtherLeadingZerosNamesTheAthleteTheMeetHolds)
+{
+    addAthlete(QStringLiteral("012345"), QStringLiteral("VERDI"), QStringLiteral("Ugo"), QStringLiteral("M"),
+               QStringLiteral("000001"), QStringLiteral("RAGAZZI"));
+    frmIscrizioneAtleti& w = open();
+    w.cmdNuovo_Click();
+    const struct
+    {
+        const char* typed;
+        const char* held;
+        const char* surname;
+        const char* event;
+    } cases[] = {{"10", "0000010", "ROSSI", "SL50"},
+                 {"12345", "012345", "VERDI", "SL50"},
+                 {"0012345", "012345", "VERDI", "DO50"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w.txtCodAtl->setText(QString::fromLatin1(c.typed));
+        w.txtCodAtl_Validate();
+        EXPECT_EQ(w.txtCodAtl->text(), QString::fromLatin1(c.held));
+        EXPECT_EQ(w.lblCognome->text(), QString::fromLatin1(c.surname));
+        choose(w.cboGara, QString::fromLatin1(c.event));
+        w.cmdSalva_Click();
+        EXPECT_EQ(panel(2), QString());
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodAtl, Gara FROM Iscrizioni ORDER BY ID")),
+              (QStringList{"0000010|SL50", "012345|SL50", "012345|DO50"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Atleti")), QStringList{"3"});
+    for (const auto& r : dlg.records())
+        EXPECT_NE(r.kind, ScriptedDialogs::Record::Kind::Modal) << "no athlete window is opened";
+}
+
 TEST_F(EntryWindow, CategoryCheckBoxCopiesTheAthletesCategoryIgnoringCase)
 {
     frmIscrizioneAtleti& w = open();
