@@ -344,9 +344,10 @@ TEST_F(Saver, FileCodeFindsTheAthleteHeldWithOtherZeros)
     }
 }
 
-// A registry issue, an entries file naming the swimmers, the next issue, for codes of four to
-// seven digits: one athlete row per swimmer throughout, and every entry keeps its athlete.
-TEST_F(Saver, RegistryThenFileThenRegistryGiveOneAthletePerSwimmer)
+// A registry issue, an entries file naming the swimmers, the next issue; and the entries file
+// first, then two issues: for codes of four to seven digits, one athlete row per swimmer
+// throughout, under the form the first reader stored, and every entry keeps its athlete.
+TEST_F(Saver, RegistryAndFileInEitherOrderGiveOneAthletePerSwimmer)
 {
     const QStringList codes{"1234", "12345", "123456", "1234567"};
     QStringList registry{QStringLiteral("CODICE;COGNOME;NOME;SESSO;ANNO;;;CAT;SOC;NOMESOC;;;SOC2;NOMESOC2;;;")};
@@ -357,19 +358,32 @@ TEST_F(Saver, RegistryThenFileThenRegistryGiveOneAthletePerSwimmer)
     }
     const QString path = startup.file(QStringLiteral("anagrafe.lsq"));
     ASSERT_TRUE(AnsiText::writeLines(path, registry));
-    for (int issue = 0; issue < 2; ++issue) {
-        const auto imported = RegistryImport(db()).run(path, nullptr);
-        ASSERT_TRUE(imported.changed()) << imported.message.toStdString();
-        EXPECT_EQ(imported.message, QStringLiteral("Operazione completata 4"));
-        if (issue == 0) {
-            load(file);
-            const auto o = EntriesSaver::save(db(), false);
-            ASSERT_TRUE(o.ok) << o.error.toStdString();
-            EXPECT_EQ(o.saved, 4);
+    const struct
+    {
+        const char* order;
+        int fileBefore; // the registry issue the file is read before
+        const char* held;
+    } cases[] = {{"registry, file, registry", 1, "001234 012345 123456 1234567"},
+                 {"file, registry, registry", 0, "0001234 0012345 0123456 1234567"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        db().execute(QStringLiteral("DELETE FROM Iscrizioni"));
+        db().execute(QStringLiteral("DELETE FROM Atleti"));
+        for (int issue = 0; issue < 2; ++issue) {
+            if (issue == c.fileBefore) {
+                load(file);
+                const auto o = EntriesSaver::save(db(), false);
+                ASSERT_TRUE(o.ok) << o.error.toStdString();
+                EXPECT_EQ(o.saved, 4);
+                EXPECT_EQ(count("SELECT count(*) FROM Atleti"), 4);
+            }
+            const auto imported = RegistryImport(db()).run(path, nullptr);
+            ASSERT_TRUE(imported.changed()) << imported.message.toStdString();
+            EXPECT_EQ(imported.message, QStringLiteral("Operazione completata 4"));
+            EXPECT_EQ(count("SELECT count(*) FROM Atleti"), 4);
         }
-        EXPECT_EQ(count("SELECT count(*) FROM Atleti"), 4);
         EXPECT_EQ(text("SELECT group_concat(CodAtl, ' ') FROM (SELECT CodAtl FROM Atleti ORDER BY CodAtl)"),
-                  "001234 012345 123456 1234567");
+                  QString::fromLatin1(c.held));
         EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni WHERE CodAtl NOT IN (SELECT CodAtl FROM Atleti)"), 0);
         EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 4);
     }
