@@ -278,9 +278,10 @@ TEST_F(Saver, MergedFilesInAnyOrderGiveEveryEntryOnceAndKeepTheResults)
         line(with(relay(), {{11, "5678"}, {12, "ALTRO CLUB"}, {35, "2001"}, {41, "2002"}, {47, "2003"}, {53, "2004"}}))};
     const QString entries = QStringLiteral(
         "SELECT group_concat(x, ' ') FROM (SELECT CodAtl || '/' || coalesce(CodAtl1, '') || '/' || Gara || '/' || "
-        "CodSoc || '/' || TempoIscrizione || '/' || coalesce(TempoConseguito, '') || '/' || coalesce(TempoConseguitoForm, "
-        "'') || '/' || coalesce(temposqual, '') || '/' || coalesce(Note, '') || '/' || coalesce(Piazzamento, '') || "
-        "'/' || coalesce(Punteggio, '') || '/' || coalesce(Passaggio1, '') AS x FROM Iscrizioni ORDER BY 1)");
+        "CodSoc || '/' || TempoIscrizione || '/' || coalesce(TempoConseguito, '') || '/' || "
+        "coalesce(TempoConseguitoForm, '') || '/' || coalesce(temposqual, '') || '/' || coalesce(Note, '') || '/' || "
+        "coalesce(Piazzamento, '') || '/' || coalesce(Punteggio, '') || '/' || coalesce(Passaggio1, '') AS x "
+        "FROM Iscrizioni ORDER BY 1)");
     QStringList seen;
     for (const auto& order : {QList<QStringList>{first, second, first, second},
                               QList<QStringList>{second, first, second, first},

@@ -158,18 +158,19 @@ TEST_F(HeldCode, CodesReadOnceAnswerAsTheLookupOfOne)
 
 namespace {
 
-// A function that looks an athlete or an entry up by a code bound as a value, or writes an
-// athlete row: a statement comparing a code column with a value, the lookups of one code, the
-// transfer's match of a code, a row added to Atleti.
+// A function that looks an athlete or an entry up by a code bound as a value, writes an athlete
+// row or reads a code box: a statement comparing a code column with a value, the lookups of one
+// code, the transfer's match of a code, a row added to Atleti, a code the operator typed.
 const QRegularExpression kCodeRoute(
     QStringLiteral("\\bCodAtl[123]?\\s*=\\s*\\?|\\bCodAtl[123]?\\s+IN\\s*\\(\\s*\\?|"
                    "\\b(?:athleteByCode|codeExists)\\s*\\(|"
                    "\\b(?:findValue|equal)\\s*\\(\\s*QStringLiteral\\s*\\(\\s*\"CodAtl|"
-                   "INSERT\\s+INTO\\s+Atleti\\b|\\binsertRow\\s*\\([^;]*\"Atleti\""));
+                   "INSERT\\s+INTO\\s+Atleti\\b|\\binsertRow\\s*\\([^;]*\"Atleti\"|"
+                   "\\b(?:txt|cbo)CodAtl\\w*\\s*->\\s*(?:text|currentText)\\s*\\("));
 // The one rule: a code as the meet holds it, leading zeros aside, or the writer that refuses a
 // second form of a held number.
-const QRegularExpression kRule(QStringLiteral(
-    "\\b(?:codeAsHeld|codeAmong|HeldCodes|addAthlete|codeTaken|heldThere|heldHere|asHeld|codiceFrazione)\\b"));
+const QRegularExpression kRule(QStringLiteral("\\b(?:codeAsHeld|codeAmong|HeldCodes|addAthlete|codeTaken|heldThere|"
+                                              "heldHere|asHeld|codiceFrazione|frazioniValide)\\b"));
 
 struct Route
 {
@@ -250,9 +251,15 @@ const Placed kRoutes[] = {
     {"resultfiles/ResultsFileReader.cpp ResultsFileReader::convert", Kind::Rule, "the results file"},
     {"results/ResultQueries.cpp saveIndividualResult", Kind::Rule, "adds the typed athlete through addAthlete"},
     {"results/RisultatiAtleti.cpp frmRisultatiPerCodice::txtCodAtl_Validate", Kind::Rule, "a typed code"},
-    {"timing/frmRisultatiPerBatteria.cpp frmRisultatiPerBatteria::atletaPerRiga", Kind::Rule, "a code typed in the grid"},
+    {"timing/frmRisultatiPerBatteria.cpp frmRisultatiPerBatteria::atletaPerRiga", Kind::Rule,
+     "a code typed in the grid"},
     {"transfer/MeetImport.cpp MeetImport::copiaAtleti", Kind::Rule, "the other meet's athletes"},
     {"transfer/MeetTransfer.cpp MeetTransfer::copiaAtleti", Kind::Rule, "the open meet's athletes, held there"},
+    {"registry/frmAtletiManNew.cpp frmAtletiManNew::cmdSalva_Click", Kind::Rule,
+     "adds the typed athlete through addAthlete"},
+    {"registry/frmAtletiMan.cpp frmAtletiMan::controlli", Kind::Rule, "refuses a typed code taken in another form"},
+    {"results/RisultatiStaffette.cpp frmRisultatiPerCodice::salvaRisultatoStaf", Kind::Rule,
+     "the typed legs, judged before the save"},
     {"entries/EntryQueries.cpp individualEntries", Kind::Callers, "\\bindividualEntries\\s*\\("},
     {"entryfiles/EntriesSaver.cpp Writer::athlete", Kind::Callers, "\\bathlete\\s*\\(", true},
     {"entryfiles/EntriesSaver.cpp Writer::findEntry", Kind::Callers, "\\bfindEntry\\s*\\(", true},
@@ -261,7 +268,18 @@ const Placed kRoutes[] = {
     {"transfer/TransferKeys.cpp EntryMatcher::find", Kind::Callers, "\\.find\\s*\\(\\s*entries\\s*\\)"},
     {"entries/frmIscrizioneAtleti.cpp frmIscrizioneAtleti::aggiornaElenco", Kind::From,
      "entries/frmIscrizioneAtleti.cpp frmIscrizioneAtleti::txtCodAtl_Validate"},
-    {"resultfiles/ResultsSaver.cpp findEntry", Kind::From, "resultfiles/ResultsFileReader.cpp ResultsFileReader::convert"},
+    {"resultfiles/ResultsSaver.cpp findEntry", Kind::From,
+     "resultfiles/ResultsFileReader.cpp ResultsFileReader::convert"},
+    {"entries/frmIscrizioneAtleti.cpp frmIscrizioneAtleti::apriNuovoAtleta", Kind::From,
+     "entries/frmIscrizioneAtleti.cpp frmIscrizioneAtleti::txtCodAtl_Validate"},
+    {"results/RisultatiAtleti.cpp frmRisultatiPerCodice::salvaRisultato", Kind::From,
+     "results/RisultatiAtleti.cpp frmRisultatiPerCodice::txtCodAtl_Validate"},
+    {"registry/frmAtletiMan.cpp frmAtletiMan::txtCodAtl_Validate", Kind::From,
+     "registry/frmAtletiMan.cpp frmAtletiMan::controlli"},
+    {"registry/frmAtletiMan.cpp frmAtletiMan::scriviRiga", Kind::From,
+     "registry/frmAtletiMan.cpp frmAtletiMan::controlli"},
+    {"registry/frmAtletiMan.cpp frmAtletiMan::salvaRiga", Kind::From,
+     "registry/frmAtletiMan.cpp frmAtletiMan::controlli"},
     {"resultfiles/ResultsSpreadsheet.cpp riempiFoglioRisultati", Kind::Stored, "a team's first leg"},
     {"resultprint/RelayLists.cpp readSwimmers", Kind::Stored, "the legs of the result rows"},
     {"startlists/StartListQueries.cpp legSwimmer", Kind::Stored, "the legs of the start list's entries"},
@@ -311,7 +329,8 @@ QStringList misplaced(const QVector<Function>& all, const QVector<Route>& found,
         case Kind::From: {
             const Function* g = find(QString::fromUtf8(p->detail));
             if (!g || !g->code.contains(kRule))
-                out << r.place + QStringLiteral(": ") + QString::fromUtf8(p->detail) + QStringLiteral(" is off the rule");
+                out << r.place + QStringLiteral(": ") + QString::fromUtf8(p->detail) +
+                           QStringLiteral(" is off the rule");
             break;
         }
         case Kind::Stored:
@@ -344,9 +363,10 @@ TEST(HeldCodeRoutes, TheScanTellsARouteOffTheRule)
 {
     const QString text = QStringLiteral(
         "const QString kOne = QStringLiteral(\"SELECT * FROM Atleti WHERE CodAtl = ?\");\n"
-        "bool readTyped(Connection& c, const QString& t) { return athleteByCode(c, codeAsHeld(c, t).code).has_value(); }\n"
+        "bool readTyped(Connection& c, const QString& t) { return athleteByCode(c, codeAsHeld(c, t).code); }\n"
         "bool readBare(Connection& c, const QString& t) { return athleteByCode(c, t).has_value(); }\n"
-        "int count(Connection& c, const QString& t) { return c.scalar(\"SELECT 1 FROM Iscrizioni WHERE CodAtl1 = ?\", {t}).toInt(); }\n"
+        "int count(Connection& c, const QString& t) { return c.scalar(\"SELECT 1 FROM Iscrizioni WHERE \"\n"
+        "    \"CodAtl1 = ?\", {t}); }\n"
         "void callsCount(Connection& c) { count(c, codeAsHeld(c, x).code); }\n"
         "void callsCountBare(Connection& c) { count(c, x); }\n"
         "void legs(Connection& c) { Recordset r; r.open(kOne, {x}); }\n"
@@ -366,6 +386,7 @@ TEST(HeldCodeRoutes, TheScanTellsARouteOffTheRule)
         {"x.cpp gone", Kind::Stored, ""},
     };
     EXPECT_EQ(misplaced(all, found, placed),
-              (QStringList{"x.cpp readBare: off the rule", "x.cpp count: its caller x.cpp callsCountBare is off the rule",
+              (QStringList{"x.cpp readBare: off the rule",
+                           "x.cpp count: its caller x.cpp callsCountBare is off the rule",
                            "x.cpp copy: not placed", "x.cpp gone: no such route"}));
 }
