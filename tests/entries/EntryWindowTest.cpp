@@ -6,8 +6,10 @@
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "platform/TextCase.h"
+#include "platform/AnsiText.h"
 #include "programme/EventCounts.h"
 #include "registry/frmAtletiMan.h"
+#include "registry/RegistryImport.h"
 #include "registry/frmAtletiManNew.h"
 #include "shell/FieldColours.h"
 #include "shell/Globals.h"
@@ -509,6 +511,47 @@ TEST_F(EntryWindow, ACodeTypedWithOtherLeadingZerosNamesTheAthleteTheMeetHolds)
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Atleti")), QStringList{"3"});
     for (const auto& r : dlg.records())
         EXPECT_NE(r.kind, ScriptedDialogs::Record::Kind::Modal) << "no athlete window is opened";
+}
+
+// A swimmer added at this window and entered, whom the next registry issue lacks, keeps his
+// athlete row and club through the import, which names him in its closing box; a swimmer not
+// entered is replaced as the issue says.
+TEST_F(EntryWindow, AnAthleteAddedHereAndEnteredOutlivesARegistryIssueLackingHim)
+{
+    addClub(QStringLiteral("000777"), QStringLiteral("FINESTRA NUOTO"));
+    frmIscrizioneAtleti& w = open();
+    w.cmdNuovo_Click();
+    dlg.onModal([](QWidget* win) {
+        auto& q = static_cast<frmAtletiManNew&>(*win);
+        q.txtCognome->setText(QStringLiteral("NUOVI"));
+        q.txtNome->setText(QStringLiteral("Ada"));
+        q.cboSesso->setCurrentIndex(1);
+        q.txtAnno->setText(QStringLiteral("2011"));
+        q.cboCodSoc->setEditText(QStringLiteral("000777"));
+        q.trovaSocietaDaCodice();
+        q.cmdSalva_Click();
+    });
+    w.txtCodAtl->setText(QStringLiteral("0000556"));
+    w.txtCodAtl_Validate();
+    ASSERT_EQ(w.lblCognome->text(), QStringLiteral("NUOVI"));
+    choose(w.cboGara, QStringLiteral("SL50"));
+    w.cmdSalva_Click();
+    ASSERT_EQ(rows(QStringLiteral("SELECT CodAtl, CodSoc FROM Iscrizioni")), QStringList{"0000556|000777"});
+    w.cmdAnnulla_Click();
+
+    const QString path = ts.file(QStringLiteral("anagrafe.lsq"));
+    ASSERT_TRUE(AnsiText::writeLines(
+        path, {QStringLiteral("CODICE;COGNOME;NOME;SESSO;ANNO;;;CAT;SOC;NOMESOC;;;SOC2;NOMESOC2;;;"),
+               QStringLiteral("1000009;VERDI;mario;M;2010;;;R;100002;SECONDA;;;;;;;")}));
+    const auto out = RegistryImport(deOrvex::Manifestazione()).run(path, nullptr);
+    ASSERT_EQ(out.result, RegistryImport::Result::Completed) << out.message.toStdString();
+    EXPECT_EQ(out.message, QStringLiteral("Operazione completata 1\n\nAtleti iscritti non presenti nel file, mantenuti: "
+                                          "1 \u2014 0000556 NUOVI Ada\n\nSocietà delle iscrizioni non presenti nel "
+                                          "file, mantenute: 1 \u2014 000777 FINESTRA NUOTO"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodAtl, Cognome, Nome, Sesso, Anno, CodSoc FROM Atleti ORDER BY CodAtl")),
+              (QStringList{"0000556|NUOVI|Ada|F|2011|000777", "1000009|VERDI|Mario|M|2010|100002"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodSoc, Societa FROM Societa ORDER BY CodSoc")),
+              (QStringList{"000777|FINESTRA NUOTO", "100002|SECONDA"}));
 }
 
 TEST_F(EntryWindow, CategoryCheckBoxCopiesTheAthletesCategoryIgnoringCase)
