@@ -177,12 +177,16 @@ HeldCode codeAsHeld(Connection& c, const QString& typed)
     return codeAmong(typed, held);
 }
 
+QString heldTwiceText(const QString& code)
+{
+    return QStringLiteral("più atleti hanno il codice ") + code + QStringLiteral(" con altri zeri davanti");
+}
+
 QString notHeldMessage(const HeldCode& h, const QString& what, const QString& typed)
 {
     switch (h.verdict) {
     case HeldCode::Verdict::Ambiguous:
-        return what + QStringLiteral(": più atleti hanno il codice ") + typed +
-               QStringLiteral(" con altri zeri davanti, scriverlo per intero");
+        return what + QStringLiteral(": ") + heldTwiceText(typed) + QStringLiteral(", scriverlo per intero");
     case HeldCode::Verdict::Unreadable:
         return what + QStringLiteral(": impossibile leggere gli atleti");
     default:

@@ -89,6 +89,9 @@ public:
 private:
     QHash<QString, QStringList> m_byNumber;
 };
+// The word for a number the meet holds in two forms, neither the code given: "più atleti hanno il
+// codice ... con altri zeri davanti".
+QString heldTwiceText(const QString& code);
 // The operator's word for a code that is not held (None, Ambiguous, Unreadable), naming `what`.
 QString notHeldMessage(const HeldCode& h, const QString& what, const QString& typed);
 

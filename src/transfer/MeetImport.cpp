@@ -149,6 +149,11 @@ bool MeetImport::copiaAtleti()
         const auto here = heldHere(code);
         if (!here)
             return fail(m_open);
+        // A number held here in two forms is not guessed: named, and no third row added.
+        if (here->verdict == AthleteQueries::HeldCode::Verdict::Ambiguous) {
+            m_log.ko.append(line + QStringLiteral(" non inserito: ") + AthleteQueries::heldTwiceText(code));
+            continue;
+        }
         if (here->verdict != AthleteQueries::HeldCode::Verdict::None) {
             m_log.ko.append(line + QStringLiteral(" già presente"));
             continue;

@@ -148,6 +148,11 @@ bool MeetTransfer::copiaAtleti(const QString& tempCodSoc)
         const auto there = heldThere(code);
         if (!there)
             return fail();
+        // A number held there in two forms is not guessed: named, and no third row added.
+        if (there->verdict == AthleteQueries::HeldCode::Verdict::Ambiguous) {
+            m_log.ko.append(field + QStringLiteral(" non inserito: ") + AthleteQueries::heldTwiceText(code));
+            continue;
+        }
         if (there->verdict != AthleteQueries::HeldCode::Verdict::None) {
             m_log.ko.append(field + QStringLiteral(" già presente"));
             continue;

@@ -1217,6 +1217,11 @@ TEST_F(TransferJobs, AnAthleteHeldThereWithOtherLeadingZerosIsOneRowAndHisEntrie
         EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT CodAtl FROM Atleti WHERE Cognome = 'ROSSI'")),
                   QStringList{QStringLiteral("012345")});
         EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Atleti WHERE Cognome = 'BIANCHI'")), 2);
+        EXPECT_TRUE(out.log.ko.contains(MeetTransfer::campoAtleta(QStringLiteral("0012346"), QStringLiteral("BIANCHI"),
+                                                                  QStringLiteral("Luca")) +
+                                        QStringLiteral(" non inserito: più atleti hanno il codice 0012346 con altri "
+                                                       "zeri davanti")))
+            << out.log.ko.join(u'\n').toStdString();
         EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT Gara, CodAtl, IFNULL(CodAtl1, ''), IFNULL(CodAtl2, ''), "
                                                "IFNULL(CodAtl3, '') FROM Iscrizioni ORDER BY Gara")),
                   (QStringList{QStringLiteral("DO50|0012346|||"), QStringLiteral("SL100|012345|||"),
@@ -1266,6 +1271,10 @@ TEST_F(TransferJobs, TheImportFindsAnAthleteHeldHereWithOtherLeadingZeros)
         EXPECT_EQ(rows(gara1(), QStringLiteral("SELECT CodAtl FROM Atleti WHERE Cognome = 'ROSSI'")),
                   QStringList{QStringLiteral("012345")});
         EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Atleti WHERE Cognome = 'BIANCHI'")), 2);
+        const QStringList bianchi = in.log.ko.filter(QStringLiteral("Atleta 0012346 BIANCHI Luca"));
+        ASSERT_EQ(bianchi.size(), 1);
+        EXPECT_TRUE(bianchi[0].endsWith(
+            QStringLiteral(" non inserito: più atleti hanno il codice 0012346 con altri zeri davanti")));
         EXPECT_EQ(rows(gara1(), QStringLiteral("SELECT CodAtl FROM Atleti WHERE Cognome = 'VERDI'")),
                   QStringList{QStringLiteral("0099003")});
         EXPECT_EQ(rows(gara1(), QStringLiteral("SELECT Gara, CodAtl, IFNULL(CodAtl1, ''), IFNULL(CodAtl2, ''), "
