@@ -128,7 +128,13 @@ void HeldCodes::add(const QString& code)
 
 HeldCode HeldCodes::find(const QString& typed) const
 {
-    return codeAmong(typed, m_byNumber.value(codeNumber(typed)));
+    // The forms codeAsHeld asks for: none wider than a code, or than the code given.
+    const qsizetype widest = std::max<qsizetype>(kCodeWidthMax, typed.size());
+    QStringList forms;
+    for (const QString& code : m_byNumber.value(codeNumber(typed)))
+        if (code.size() <= widest)
+            forms.append(code);
+    return codeAmong(typed, forms);
 }
 
 namespace {

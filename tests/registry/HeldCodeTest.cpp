@@ -138,10 +138,12 @@ TEST_F(HeldCode, EveryStatementOfTheLookupUsesTheCodesIndex)
 // and a code the job adds is found from then on.
 TEST_F(HeldCode, CodesReadOnceAnswerAsTheLookupOfOne)
 {
+    // A code wider than a code may be is no form of a shorter one's number.
+    db().execute(QStringLiteral("INSERT INTO Atleti (CodAtl, Cognome) VALUES ('00007777', 'X'), ('0007777', 'X')"));
     AthleteQueries::HeldCodes codes;
     ASSERT_TRUE(codes.read(db(), QStringLiteral("SELECT CodAtl FROM Atleti ORDER BY ID")));
     for (const char* typed : {"1234", "0001234", "01234", "12345", "0012345", "5", "05", "0000005", "-12", "0000-12",
-                              "7654321", "0", "000", "99", ""}) {
+                              "7654321", "0", "000", "99", "", "7777", "0007777", "00007777", "000007777"}) {
         SCOPED_TRACE(typed);
         const auto one = AthleteQueries::codeAsHeld(db(), QString::fromLatin1(typed));
         const auto many = codes.find(QString::fromLatin1(typed));

@@ -1196,7 +1196,7 @@ TEST_F(TransferJobs, AnAthleteHeldThereWithOtherLeadingZerosIsOneRowAndHisEntrie
                QStringLiteral("000789"));
     addAthlete(gara2(), QStringLiteral("012346"), QStringLiteral("BIANCHI"), QStringLiteral("Luca"),
                QStringLiteral("000789"));
-    addAthlete(gara2(), QStringLiteral("00012346"), QStringLiteral("BIANCHI"), QStringLiteral("Luca"),
+    addAthlete(gara2(), QStringLiteral("12346"), QStringLiteral("BIANCHI"), QStringLiteral("Luca"),
                QStringLiteral("000789"));
     addEntry(gara1(), entry(QStringLiteral("0012345"), QStringLiteral("SL100")));
     addEntry(gara1(), entry(QStringLiteral("0012346"), QStringLiteral("DO50")));
@@ -1245,7 +1245,7 @@ TEST_F(TransferJobs, TheImportFindsAnAthleteHeldHereWithOtherLeadingZeros)
                QStringLiteral("000789"));
     addAthlete(gara1(), QStringLiteral("012346"), QStringLiteral("BIANCHI"), QStringLiteral("Luca"),
                QStringLiteral("000789"));
-    addAthlete(gara1(), QStringLiteral("00012346"), QStringLiteral("BIANCHI"), QStringLiteral("Luca"),
+    addAthlete(gara1(), QStringLiteral("12346"), QStringLiteral("BIANCHI"), QStringLiteral("Luca"),
                QStringLiteral("000789"));
     addClub(gara2(), QStringLiteral("000789"), QStringLiteral("NUOTO CLUB LATINA"), QStringLiteral("LAZ"));
     addAthlete(gara2(), QStringLiteral("0012345"), QStringLiteral("ROSSI"), QStringLiteral("Mario"),
