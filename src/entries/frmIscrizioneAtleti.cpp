@@ -700,6 +700,13 @@ void frmIscrizioneAtleti::impostaCampi()
 void frmIscrizioneAtleti::txtCodAtl_Validate()
 {
     const QScopedValueRollback mostrando(m_mostrando, true);
+    // A new entry's athlete as the meet holds his code, leading zeros aside: his number typed names
+    // him, so no entry is saved under a second form of his code (and no second athlete offered).
+    if (m_statoEdit == kNuovo && !txtCodAtl->text().isEmpty()) {
+        if (const auto held = AthleteQueries::codeAsHeld(deOrvex::Manifestazione(), txtCodAtl->text());
+            held.verdict == AthleteQueries::HeldCode::Verdict::Held && held.code != txtCodAtl->text())
+            txtCodAtl->setText(held.code);
+    }
     bool ok = true;
     const auto athlete = AthleteQueries::athleteByCode(deOrvex::Manifestazione(), txtCodAtl->text(), &ok);
     m_atletaTrovato = athlete.has_value();

@@ -284,7 +284,7 @@ bool Writer::asHeld(QString* code, QString* notHeld)
         return true;
     case AthleteQueries::HeldCode::Verdict::Ambiguous:
         if (notHeld->isEmpty())
-            *notHeld = QStringLiteral("più atleti hanno il codice ") + *code + QStringLiteral(" con altri zeri davanti");
+            *notHeld = AthleteQueries::heldTwiceText(*code);
         return true;
     case AthleteQueries::HeldCode::Verdict::Unreadable:
         break;

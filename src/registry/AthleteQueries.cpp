@@ -109,6 +109,34 @@ HeldCode codeAmong(const QString& typed, const QStringList& formsHeld)
     return h;
 }
 
+bool HeldCodes::read(Connection& c, const QString& sql)
+{
+    Recordset codes(QString(), &c);
+    if (!codes.open(sql))
+        return false;
+    m_byNumber.clear();
+    for (int row = 0; row < codes.recordCount(); ++row)
+        add(codes.valueAt(row, 0).toString());
+    return true;
+}
+
+void HeldCodes::add(const QString& code)
+{
+    if (!code.isEmpty())
+        m_byNumber[codeNumber(code)].append(code);
+}
+
+HeldCode HeldCodes::find(const QString& typed) const
+{
+    // The forms codeAsHeld asks for: none wider than a code, or than the code given.
+    const qsizetype widest = std::max<qsizetype>(kCodeWidthMax, typed.size());
+    QStringList forms;
+    for (const QString& code : m_byNumber.value(codeNumber(typed)))
+        if (code.size() <= widest)
+            forms.append(code);
+    return codeAmong(typed, forms);
+}
+
 namespace {
 
 // The forms a code's number takes with leading zeros, the code itself first, up to the seven
@@ -155,12 +183,16 @@ HeldCode codeAsHeld(Connection& c, const QString& typed)
     return codeAmong(typed, held);
 }
 
+QString heldTwiceText(const QString& code)
+{
+    return QStringLiteral("più atleti hanno il codice ") + code + QStringLiteral(" con altri zeri davanti");
+}
+
 QString notHeldMessage(const HeldCode& h, const QString& what, const QString& typed)
 {
     switch (h.verdict) {
     case HeldCode::Verdict::Ambiguous:
-        return what + QStringLiteral(": più atleti hanno il codice ") + typed +
-               QStringLiteral(" con altri zeri davanti, scriverlo per intero");
+        return what + QStringLiteral(": ") + heldTwiceText(typed) + QStringLiteral(", scriverlo per intero");
     case HeldCode::Verdict::Unreadable:
         return what + QStringLiteral(": impossibile leggere gli atleti");
     default:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -72,6 +73,25 @@ HeldCode codeAsHeld(Connection& c, const QString& typed);
 HeldCode codeAmong(const QString& typed, const QStringList& formsHeld);
 // A code's number: the code without its leading zeros ("0" for a code of zeros only).
 QString codeNumber(const QString& code);
+
+// The rule of codeAsHeld over every code a job reads once (the athletes of this meet or of
+// another, the codes its entries name), kept up to date as the job adds athletes: a job that looks
+// up many codes finds each as the one rule finds a typed one.
+class HeldCodes
+{
+public:
+    // Reads the codes the first column of `sql` gives (empty codes left out); false on a read error.
+    bool read(Connection& c, const QString& sql);
+    // A code the job has written.
+    void add(const QString& code);
+    HeldCode find(const QString& typed) const;
+
+private:
+    QHash<QString, QStringList> m_byNumber;
+};
+// The word for a number the meet holds in two forms, neither the code given: "più atleti hanno il
+// codice ... con altri zeri davanti".
+QString heldTwiceText(const QString& code);
 // The operator's word for a code that is not held (None, Ambiguous, Unreadable), naming `what`.
 QString notHeldMessage(const HeldCode& h, const QString& what, const QString& typed);
 

@@ -210,22 +210,14 @@ RegistryImport::Outcome RegistryImport::run(const QString& path, Progress* progr
     // aside (an entries file stores seven digits where this file gives six), so every entry keeps
     // its athlete; an athlete no entry names is replaced whole and takes the file's form. A number
     // entered in two forms is not guessed: the line keeps the file's form and the box names it.
-    QHash<QString, QStringList> heldForms;
-    {
-        Recordset held(QString(), &m_meet);
-        if (!held.open(kEnteredCodes))
-            return failed();
-        for (int row = 0; row < held.recordCount(); ++row) {
-            const QString code = held.valueAt(row, 0).toString();
-            if (!code.isEmpty())
-                heldForms[AthleteQueries::codeNumber(code)].append(code);
-        }
-    }
+    AthleteQueries::HeldCodes heldForms;
+    if (!heldForms.read(m_meet, kEnteredCodes))
+        return failed();
     QStringList twice;
     QSet<QString> fileCodes;
     QSet<QString> fileClubs;
     for (Line& l : lines) {
-        const auto h = AthleteQueries::codeAmong(l.codAtl, heldForms.value(AthleteQueries::codeNumber(l.codAtl)));
+        const auto h = heldForms.find(l.codAtl);
         if (h.verdict == AthleteQueries::HeldCode::Verdict::Held)
             l.codAtl = h.code;
         else if (h.verdict == AthleteQueries::HeldCode::Verdict::Ambiguous && !twice.contains(l.codAtl))

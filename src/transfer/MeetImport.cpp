@@ -145,19 +145,37 @@ bool MeetImport::copiaAtleti()
         const QString line =
             QStringLiteral("Atleta ") + code + u' ' +
             Columns::fixed(athletes.text(QStringLiteral("Cognome")) + u' ' + athletes.text(QStringLiteral("Nome")), 20);
-        const int found = TransferKeys::count(m_open, QStringLiteral("Atleti"), QStringLiteral("CodAtl"), code);
-        if (found < 0)
+        // The same number with other leading zeros here is the same swimmer: no second row.
+        const auto here = heldHere(code);
+        if (!here)
             return fail(m_open);
-        if (found > 0) {
+        // A number held here in two forms is not guessed: named, and no third row added.
+        if (here->verdict == AthleteQueries::HeldCode::Verdict::Ambiguous) {
+            m_log.ko.append(line + QStringLiteral(" non inserito: ") + AthleteQueries::heldTwiceText(code));
+            continue;
+        }
+        if (here->verdict != AthleteQueries::HeldCode::Verdict::None) {
             m_log.ko.append(line + QStringLiteral(" già presente"));
             continue;
         }
         if (!TransferKeys::insertRow(m_open, QStringLiteral("Atleti"),
                                      m_shared.held(QStringLiteral("Atleti"), kImportedAthleteColumns), athletes))
             return fail(m_open);
+        m_codesHere->add(code);
         m_log.ok.append(line + QStringLiteral("  inserito"));
     }
     return true;
+}
+
+std::optional<AthleteQueries::HeldCode> MeetImport::heldHere(const QString& codAtl)
+{
+    if (!m_codesHere) {
+        AthleteQueries::HeldCodes codes;
+        if (!codes.read(m_open, QStringLiteral("SELECT CodAtl FROM Atleti ORDER BY ID")))
+            return std::nullopt;
+        m_codesHere = std::move(codes);
+    }
+    return m_codesHere->find(codAtl);
 }
 
 bool MeetImport::copiaRisultati()
@@ -173,6 +191,18 @@ bool MeetImport::copiaRisultati()
             testoIscrizione(entries.text(QStringLiteral("Gara")), entries.text(QStringLiteral("societa")),
                             entries.text(QStringLiteral("FlagStaffetta")) == QLatin1String("A"),
                             entries.text(QStringLiteral("Cognome")), entries.text(QStringLiteral("nome")));
+        // The entry names its swimmers as the open meet holds them; a number held here in two
+        // forms keeps the other meet's code.
+        for (const QString& column : {QStringLiteral("CodAtl"), QStringLiteral("CodAtl1"), QStringLiteral("CodAtl2"),
+                                      QStringLiteral("CodAtl3")}) {
+            if (!entries.hasField(column))
+                continue;
+            const auto held = heldHere(entries.text(column));
+            if (!held)
+                return fail(m_open);
+            if (held->verdict == AthleteQueries::HeldCode::Verdict::Held && held->code != entries.text(column))
+                entries.showValue(entries.position(), column, held->code);
+        }
         const std::optional<qint64> found = here.find(entries);
         if (!found)
             return fail(m_open);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "registry/AthleteQueries.h"
 #include "transfer/MeetTransfer.h"
 #include "transfer/SharedColumns.h"
+
+#include <optional>
 
 class Connection;
 
@@ -36,10 +39,16 @@ public:
 
 private:
     bool fail(Connection& c);
+    // The open meet's form of an athlete code, leading zeros aside (AthleteQueries::HeldCodes):
+    // Held with the code as held here, None, or Ambiguous for a number held here in two forms.
+    // Nothing on a read error.
+    std::optional<AthleteQueries::HeldCode> heldHere(const QString& codAtl);
 
     Connection& m_open;
     Connection& m_other;
     SharedColumns m_shared;
+    // The open meet's athlete codes, read once per import and kept as athletes are added.
+    std::optional<AthleteQueries::HeldCodes> m_codesHere;
     TransferLog m_log;
     QString m_error;
 };

@@ -148,6 +148,11 @@ bool MeetTransfer::copiaAtleti(const QString& tempCodSoc)
         const auto there = heldThere(code);
         if (!there)
             return fail();
+        // A number held there in two forms is not guessed: named, and no third row added.
+        if (there->verdict == AthleteQueries::HeldCode::Verdict::Ambiguous) {
+            m_log.ko.append(field + QStringLiteral(" non inserito: ") + AthleteQueries::heldTwiceText(code));
+            continue;
+        }
         if (there->verdict != AthleteQueries::HeldCode::Verdict::None) {
             m_log.ko.append(field + QStringLiteral(" già presente"));
             continue;
@@ -155,7 +160,7 @@ bool MeetTransfer::copiaAtleti(const QString& tempCodSoc)
         if (!TransferKeys::insertRow(m_c, in(QStringLiteral("Atleti")),
                                      m_shared.held(QStringLiteral("Atleti"), kCopiedAthleteColumns), athletes))
             return fail();
-        (*m_codesThere)[AthleteQueries::codeNumber(code)].append(code);
+        m_codesThere->add(code);
         m_log.ok.append(field + QStringLiteral("  inserito"));
     }
     m_log.ok.append(QString());
@@ -166,19 +171,13 @@ bool MeetTransfer::copiaAtleti(const QString& tempCodSoc)
 std::optional<AthleteQueries::HeldCode> MeetTransfer::heldThere(const QString& codAtl)
 {
     if (!m_codesThere) {
-        Recordset codes(QString(), &m_c);
-        if (!codes.open(QStringLiteral("SELECT CodAtl FROM ") + in(QStringLiteral("Atleti")) +
-                        QStringLiteral(" ORDER BY ID")))
+        AthleteQueries::HeldCodes codes;
+        if (!codes.read(m_c, QStringLiteral("SELECT CodAtl FROM ") + in(QStringLiteral("Atleti")) +
+                                 QStringLiteral(" ORDER BY ID")))
             return std::nullopt;
-        QHash<QString, QStringList> byNumber;
-        for (int row = 0; row < codes.recordCount(); ++row) {
-            const QString code = codes.valueAt(row, 0).toString();
-            if (!code.isEmpty())
-                byNumber[AthleteQueries::codeNumber(code)].append(code);
-        }
-        m_codesThere = std::move(byNumber);
+        m_codesThere = std::move(codes);
     }
-    return AthleteQueries::codeAmong(codAtl, m_codesThere->value(AthleteQueries::codeNumber(codAtl)));
+    return m_codesThere->find(codAtl);
 }
 
 bool MeetTransfer::copiaIscrizioni(bool tempSpostamento, const QString& tempCodSoc, const QString& concentramento)

@@ -90,7 +90,7 @@ private:
     SharedColumns m_shared;
     QSet<qint64> m_written; // the open meet's entries this job has written
     // The other meet's athlete codes by number, read once per job and kept as athletes are added.
-    std::optional<QHash<QString, QStringList>> m_codesThere;
+    std::optional<AthleteQueries::HeldCodes> m_codesThere;
     TransferLog m_log;
     QString m_error;
 };

@@ -6,8 +6,10 @@
 #include "platform/ReadCheck.h"
 #include "platform/StatusPanels.h"
 #include "platform/TextCase.h"
+#include "platform/AnsiText.h"
 #include "programme/EventCounts.h"
 #include "registry/frmAtletiMan.h"
+#include "registry/RegistryImport.h"
 #include "registry/frmAtletiManNew.h"
 #include "shell/FieldColours.h"
 #include "shell/Globals.h"
@@ -474,6 +476,82 @@ TEST_F(EntryWindow, UnknownCodeOpensTheQuickWindowAndItsAnnullaEmptiesTheCodeBox
     w.cmdSalva_Click();
     EXPECT_EQ(panel(2), QStringLiteral("Inserire il Codice"));
     EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Atleti")), QStringList{"3"});
+}
+
+// A new entry's athlete typed as his number, or with other leading zeros than the meet holds (the
+// registry import stores six digits, this window's quick athlete seven), is the athlete the meet
+// holds: the box takes his code, the entry is saved under it, and no second athlete is offered.
+TEST_F(EntryWindow, ACodeTypedWithOtherLeadingZerosNamesTheAthleteTheMeetHolds)
+{
+    addAthlete(QStringLiteral("012345"), QStringLiteral("VERDI"), QStringLiteral("Ugo"), QStringLiteral("M"),
+               QStringLiteral("000001"), QStringLiteral("RAGAZZI"));
+    frmIscrizioneAtleti& w = open();
+    w.cmdNuovo_Click();
+    const struct
+    {
+        const char* typed;
+        const char* held;
+        const char* surname;
+        const char* event;
+    } cases[] = {{"10", "0000010", "ROSSI", "SL50"},
+                 {"12345", "012345", "VERDI", "SL50"},
+                 {"0012345", "012345", "VERDI", "DO50"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w.txtCodAtl->setText(QString::fromLatin1(c.typed));
+        w.txtCodAtl_Validate();
+        EXPECT_EQ(w.txtCodAtl->text(), QString::fromLatin1(c.held));
+        EXPECT_EQ(w.lblCognome->text(), QString::fromLatin1(c.surname));
+        choose(w.cboGara, QString::fromLatin1(c.event));
+        w.cmdSalva_Click();
+        EXPECT_EQ(panel(2), QString());
+    }
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodAtl, Gara FROM Iscrizioni ORDER BY ID")),
+              (QStringList{"0000010|SL50", "012345|SL50", "012345|DO50"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT count(*) FROM Atleti")), QStringList{"3"});
+    for (const auto& r : dlg.records())
+        EXPECT_NE(r.kind, ScriptedDialogs::Record::Kind::Modal) << "no athlete window is opened";
+}
+
+// A swimmer added at this window and entered, whom the next registry issue lacks, keeps his
+// athlete row and club through the import, which names him in its closing box; a swimmer not
+// entered is replaced as the issue says.
+TEST_F(EntryWindow, AnAthleteAddedHereAndEnteredOutlivesARegistryIssueLackingHim)
+{
+    addClub(QStringLiteral("000777"), QStringLiteral("FINESTRA NUOTO"));
+    frmIscrizioneAtleti& w = open();
+    w.cmdNuovo_Click();
+    dlg.onModal([](QWidget* win) {
+        auto& q = static_cast<frmAtletiManNew&>(*win);
+        q.txtCognome->setText(QStringLiteral("NUOVI"));
+        q.txtNome->setText(QStringLiteral("Ada"));
+        q.cboSesso->setCurrentIndex(1);
+        q.txtAnno->setText(QStringLiteral("2011"));
+        q.cboCodSoc->setEditText(QStringLiteral("000777"));
+        q.trovaSocietaDaCodice();
+        q.cmdSalva_Click();
+    });
+    w.txtCodAtl->setText(QStringLiteral("0000556"));
+    w.txtCodAtl_Validate();
+    ASSERT_EQ(w.lblCognome->text(), QStringLiteral("NUOVI"));
+    choose(w.cboGara, QStringLiteral("SL50"));
+    w.cmdSalva_Click();
+    ASSERT_EQ(rows(QStringLiteral("SELECT CodAtl, CodSoc FROM Iscrizioni")), QStringList{"0000556|000777"});
+    w.cmdAnnulla_Click();
+
+    const QString path = ts.file(QStringLiteral("anagrafe.lsq"));
+    ASSERT_TRUE(AnsiText::writeLines(
+        path, {QStringLiteral("CODICE;COGNOME;NOME;SESSO;ANNO;;;CAT;SOC;NOMESOC;;;SOC2;NOMESOC2;;;"),
+               QStringLiteral("1000009;VERDI;mario;M;2010;;;R;100002;SECONDA;;;;;;;")}));
+    const auto out = RegistryImport(deOrvex::Manifestazione()).run(path, nullptr);
+    ASSERT_EQ(out.result, RegistryImport::Result::Completed) << out.message.toStdString();
+    EXPECT_EQ(out.message, QStringLiteral("Operazione completata 1\n\nAtleti iscritti non presenti nel file, mantenuti: "
+                                          "1 \u2014 0000556 NUOVI Ada\n\nSocietà delle iscrizioni non presenti nel "
+                                          "file, mantenute: 1 \u2014 000777 FINESTRA NUOTO"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodAtl, Cognome, Nome, Sesso, Anno, CodSoc FROM Atleti ORDER BY CodAtl")),
+              (QStringList{"0000556|NUOVI|Ada|F|2011|000777", "1000009|VERDI|Mario|M|2010|100002"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT CodSoc, Societa FROM Societa ORDER BY CodSoc")),
+              (QStringList{"000777|FINESTRA NUOTO", "100002|SECONDA"}));
 }
 
 TEST_F(EntryWindow, CategoryCheckBoxCopiesTheAthletesCategoryIgnoringCase)

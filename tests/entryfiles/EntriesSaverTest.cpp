@@ -5,9 +5,12 @@
 #include "entryfiles/WorkTable.h"
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
+#include "platform/Document.h"
+#include "resultprint/ResultLists.h"
 #include "registry/RegistryImport.h"
 #include "shell/ResultRule.h"
 #include "shell/deOrvex.h"
+#include "standings/ClubStandings.h"
 #include "support/TempStartup.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +47,33 @@ protected:
                                values),
                   1);
         return db().scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
+    }
+
+    // The result list of every event the meet's entries name, printed whole as the print window
+    // does, read back: its non-empty paragraphs.
+    QStringList printedResultList()
+    {
+        EXPECT_GE(db().execute(QStringLiteral(
+                      "INSERT INTO Programma (ProgressivoGara, Gara, SessoGara, CategoriaGara, AnnoGara, LivelloGara, "
+                      "TipoGara) SELECT row_number() OVER (ORDER BY Gara), Gara, SessoGara, CategoriaGara, AnnoGara, "
+                      "LivelloGara, 'B ' FROM (SELECT DISTINCT Gara, SessoGara, CategoriaGara, AnnoGara, LivelloGara "
+                      "FROM Iscrizioni)")),
+                  1);
+        Recordset programme(QString(), &db());
+        EXPECT_TRUE(programme.open(QStringLiteral("SELECT * FROM Programma ORDER BY ProgressivoGara")));
+        programme.moveFirst();
+        Document doc;
+        ResultPrintOptions options;
+        options.stampaPunteggi = true;
+        QString error;
+        EXPECT_TRUE(ResultLists::stampaRisultatiGara(doc, db(), programme, true, false, options, nullptr, &error))
+            << error.toStdString();
+        db().execute(QStringLiteral("DELETE FROM Programma"));
+        QStringList out;
+        for (const DocumentParagraph& p : doc.paragraphs())
+            if (!p.text().trimmed().isEmpty())
+                out << p.text();
+        return out;
     }
 
     TempStartup startup;
@@ -139,7 +169,8 @@ TEST_F(Saver, UpdatedEntryKeepsItsSeedingAndItsResult)
 // data; a swum one keeps its result (a time or a status, with its disqualification time, printed
 // copy, placing, points and splits) and the log names it; a team holding a result keeps the four
 // who swam it whatever the line names; an entry not yet swum takes the new entry time; a late
-// entry is added.
+// entry is added. The result list printed afterwards and the club standings show every swum
+// result as it was.
 TEST_F(Saver, FileReadAgainKeepsEverySwumResultAndNamesIt)
 {
     const auto rossi = with(individual(), {{7, "1001"}});
@@ -189,6 +220,32 @@ TEST_F(Saver, FileReadAgainKeepsEverySwumResultAndNamesIt)
                         .toUtf8()
                         .constData()),
               2);
+
+    // The result list prints every swum result as stored, beside its placing and points.
+    // The entries not yet swum are not listed.
+    QStringList printed;
+    for (const QString& p : printedResultList())
+        printed << p.simplified();
+    EXPECT_EQ(printed, (QStringList{"100 m Stile libero Maschi Ragazzi", "50m 100m",
+                                    "1. ROSSI Mario 2012 NUOTO CLUB 15.01 (15.11) 30.12 9",
+                                    "BIANCHI Mario 2012 NUOTO CLUB Squal. V", "(00.31.40)",
+                                    "200 m Stile libero Maschi Ragazzi",
+                                    "Staffetta 4 x 100 m Stile libero Maschi Ragazzi", "50m 100m",
+                                    "1. NUOTO CLUB 2012 GIALLI Mario 4.01.00 7", "2012 BIANCHI Luca",
+                                    "2012 VERDI Paolo", "2012 NERI Gianni"}));
+    // The club standings count ROSSI's 9 and the team's 7 points, each beside the result it was
+    // given for: no points stand beside an entry without a result.
+    QString error;
+    const auto totals = ClubStandings::totaliPerCodice(db(), ClubStandings::Filtri{}, &error);
+    ASSERT_TRUE(totals) << error.toStdString();
+    ASSERT_EQ(totals->size(), 1);
+    EXPECT_EQ(totals->at(0).codice, "001234");
+    EXPECT_EQ(totals->at(0).totale, 16.0);
+    EXPECT_EQ(count(("SELECT count(*) FROM Iscrizioni WHERE Punteggio > 0 AND NOT (" +
+                     ResultRule::sqlHasResult(QStringLiteral("TempoConseguito"), QStringLiteral("Note")) + ")")
+                        .toUtf8()
+                        .constData()),
+              0);
 }
 
 // An entry without a result is written as before: a leftover disqualification time or a
@@ -220,11 +277,15 @@ TEST_F(Saver, MergedFilesInAnyOrderGiveEveryEntryOnceAndKeepTheResults)
         line(with(individual(), {{7, "2001"}, {8, "NERI"}, {11, "5678"}, {12, "ALTRO CLUB"}})),
         line(with(relay(), {{11, "5678"}, {12, "ALTRO CLUB"}, {35, "2001"}, {41, "2002"}, {47, "2003"}, {53, "2004"}}))};
     const QString entries = QStringLiteral(
-        "SELECT group_concat(x, ' ') FROM (SELECT CodAtl || '/' || Gara || '/' || CodSoc || '/' || TempoIscrizione || "
-        "'/' || coalesce(TempoConseguito, '') AS x FROM Iscrizioni ORDER BY 1)");
+        "SELECT group_concat(x, ' ') FROM (SELECT CodAtl || '/' || coalesce(CodAtl1, '') || '/' || Gara || '/' || "
+        "CodSoc || '/' || TempoIscrizione || '/' || coalesce(TempoConseguito, '') || '/' || "
+        "coalesce(TempoConseguitoForm, '') || '/' || coalesce(temposqual, '') || '/' || coalesce(Note, '') || '/' || "
+        "coalesce(Piazzamento, '') || '/' || coalesce(Punteggio, '') || '/' || coalesce(Passaggio1, '') AS x "
+        "FROM Iscrizioni ORDER BY 1)");
     QStringList seen;
     for (const auto& order : {QList<QStringList>{first, second, first, second},
-                              QList<QStringList>{second, first, second, first}}) {
+                              QList<QStringList>{second, first, second, first},
+                              QList<QStringList>{first, first, second, second}}) {
         db().execute(QStringLiteral("DELETE FROM Iscrizioni"));
         for (const QStringList& file : order) {
             load(file);
@@ -232,15 +293,25 @@ TEST_F(Saver, MergedFilesInAnyOrderGiveEveryEntryOnceAndKeepTheResults)
         }
         EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 5);
         seen << text(entries);
-        // A session swum, then the first club's file again.
-        db().execute(QStringLiteral("UPDATE Iscrizioni SET TempoConseguito = '00.59.00' WHERE Gara = 'SL100'"));
+        // A session swum (times, a disqualification, the relays), then the first club's file again.
+        db().execute(QStringLiteral("UPDATE Iscrizioni SET TempoConseguito = '00.59.00', TempoConseguitoForm = "
+                                    "'59.00', Piazzamento = 1, Punteggio = 9, Passaggio1 = '00.28.00' WHERE Gara = "
+                                    "'SL100' AND CodAtl = '0012345'"));
+        db().execute(QStringLiteral("UPDATE Iscrizioni SET Note = 'Squal. V', temposqual = '01.01.00' WHERE Gara = "
+                                    "'SL100' AND CodAtl <> '0012345'"));
+        db().execute(QStringLiteral("UPDATE Iscrizioni SET TempoConseguito = '04.10.00', Piazzamento = 2, Punteggio "
+                                    "= 7 WHERE FlagStaffetta = 'S'"));
         const QString swum = text(entries);
         load(first);
         ASSERT_TRUE(EntriesSaver::save(db(), false).ok);
         EXPECT_EQ(text(entries), swum);
         EXPECT_EQ(count("SELECT count(*) FROM Atleti"), 9);
     }
-    EXPECT_EQ(seen[0], seen[1]);
+    // Each entry once, with the entry time its file typed, whatever the order.
+    for (const QString& merged : seen)
+        EXPECT_EQ(merged, "0002001//SL100/005678/01.34.56/////// 0002001/0002002/SL4X100/005678/04.00.00/////// "
+                          "0012345//SL100/001234/01.34.56/////// 0012345//SL200/001234/03.00.00/////// "
+                          "0055555/0022222/SL4X100/001234/04.00.00///////");
 }
 
 // The file writes a code of seven digits where the registry import stores six (and the athlete
@@ -274,9 +345,10 @@ TEST_F(Saver, FileCodeFindsTheAthleteHeldWithOtherZeros)
     }
 }
 
-// A registry issue, an entries file naming the swimmers, the next issue, for codes of four to
-// seven digits: one athlete row per swimmer throughout, and every entry keeps its athlete.
-TEST_F(Saver, RegistryThenFileThenRegistryGiveOneAthletePerSwimmer)
+// A registry issue, an entries file naming the swimmers, the next issue; and the entries file
+// first, then two issues: for codes of four to seven digits, one athlete row per swimmer
+// throughout, under the form the first reader stored, and every entry keeps its athlete.
+TEST_F(Saver, RegistryAndFileInEitherOrderGiveOneAthletePerSwimmer)
 {
     const QStringList codes{"1234", "12345", "123456", "1234567"};
     QStringList registry{QStringLiteral("CODICE;COGNOME;NOME;SESSO;ANNO;;;CAT;SOC;NOMESOC;;;SOC2;NOMESOC2;;;")};
@@ -287,19 +359,32 @@ TEST_F(Saver, RegistryThenFileThenRegistryGiveOneAthletePerSwimmer)
     }
     const QString path = startup.file(QStringLiteral("anagrafe.lsq"));
     ASSERT_TRUE(AnsiText::writeLines(path, registry));
-    for (int issue = 0; issue < 2; ++issue) {
-        const auto imported = RegistryImport(db()).run(path, nullptr);
-        ASSERT_TRUE(imported.changed()) << imported.message.toStdString();
-        EXPECT_EQ(imported.message, QStringLiteral("Operazione completata 4"));
-        if (issue == 0) {
-            load(file);
-            const auto o = EntriesSaver::save(db(), false);
-            ASSERT_TRUE(o.ok) << o.error.toStdString();
-            EXPECT_EQ(o.saved, 4);
+    const struct
+    {
+        const char* order;
+        int fileBefore; // the registry issue the file is read before
+        const char* held;
+    } cases[] = {{"registry, file, registry", 1, "001234 012345 123456 1234567"},
+                 {"file, registry, registry", 0, "0001234 0012345 0123456 1234567"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        db().execute(QStringLiteral("DELETE FROM Iscrizioni"));
+        db().execute(QStringLiteral("DELETE FROM Atleti"));
+        for (int issue = 0; issue < 2; ++issue) {
+            if (issue == c.fileBefore) {
+                load(file);
+                const auto o = EntriesSaver::save(db(), false);
+                ASSERT_TRUE(o.ok) << o.error.toStdString();
+                EXPECT_EQ(o.saved, 4);
+                EXPECT_EQ(count("SELECT count(*) FROM Atleti"), 4);
+            }
+            const auto imported = RegistryImport(db()).run(path, nullptr);
+            ASSERT_TRUE(imported.changed()) << imported.message.toStdString();
+            EXPECT_EQ(imported.message, QStringLiteral("Operazione completata 4"));
+            EXPECT_EQ(count("SELECT count(*) FROM Atleti"), 4);
         }
-        EXPECT_EQ(count("SELECT count(*) FROM Atleti"), 4);
         EXPECT_EQ(text("SELECT group_concat(CodAtl, ' ') FROM (SELECT CodAtl FROM Atleti ORDER BY CodAtl)"),
-                  "001234 012345 123456 1234567");
+                  QString::fromLatin1(c.held));
         EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni WHERE CodAtl NOT IN (SELECT CodAtl FROM Atleti)"), 0);
         EXPECT_EQ(count("SELECT count(*) FROM Iscrizioni"), 4);
     }

@@ -1196,7 +1196,7 @@ TEST_F(TransferJobs, AnAthleteHeldThereWithOtherLeadingZerosIsOneRowAndHisEntrie
                QStringLiteral("000789"));
     addAthlete(gara2(), QStringLiteral("012346"), QStringLiteral("BIANCHI"), QStringLiteral("Luca"),
                QStringLiteral("000789"));
-    addAthlete(gara2(), QStringLiteral("00012346"), QStringLiteral("BIANCHI"), QStringLiteral("Luca"),
+    addAthlete(gara2(), QStringLiteral("12346"), QStringLiteral("BIANCHI"), QStringLiteral("Luca"),
                QStringLiteral("000789"));
     addEntry(gara1(), entry(QStringLiteral("0012345"), QStringLiteral("SL100")));
     addEntry(gara1(), entry(QStringLiteral("0012346"), QStringLiteral("DO50")));
@@ -1217,6 +1217,11 @@ TEST_F(TransferJobs, AnAthleteHeldThereWithOtherLeadingZerosIsOneRowAndHisEntrie
         EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT CodAtl FROM Atleti WHERE Cognome = 'ROSSI'")),
                   QStringList{QStringLiteral("012345")});
         EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Atleti WHERE Cognome = 'BIANCHI'")), 2);
+        EXPECT_TRUE(out.log.ko.contains(MeetTransfer::campoAtleta(QStringLiteral("0012346"), QStringLiteral("BIANCHI"),
+                                                                  QStringLiteral("Luca")) +
+                                        QStringLiteral(" non inserito: più atleti hanno il codice 0012346 con altri "
+                                                       "zeri davanti")))
+            << out.log.ko.join(u'\n').toStdString();
         EXPECT_EQ(rows(gara2(), QStringLiteral("SELECT Gara, CodAtl, IFNULL(CodAtl1, ''), IFNULL(CodAtl2, ''), "
                                                "IFNULL(CodAtl3, '') FROM Iscrizioni ORDER BY Gara")),
                   (QStringList{QStringLiteral("DO50|0012346|||"), QStringLiteral("SL100|012345|||"),
@@ -1224,6 +1229,62 @@ TEST_F(TransferJobs, AnAthleteHeldThereWithOtherLeadingZerosIsOneRowAndHisEntrie
     }
     // The open meet keeps its own codes.
     EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE CodAtl = '0012345' OR "
+                                            "CodAtl1 = '0012345'")),
+              2);
+}
+
+// The import from another meet finds a swimmer the open meet holds under the same number with
+// other leading zeros (the registry's six digits against an entries file's seven) as the same
+// swimmer: no second athlete row, and the imported entries and relay legs name him as the open
+// meet holds him, so a second import finds them. A number held here in two forms is not guessed.
+TEST_F(TransferJobs, TheImportFindsAnAthleteHeldHereWithOtherLeadingZeros)
+{
+    // The open meet holds the registry's six-digit codes.
+    exec(gara1(), QStringLiteral("DELETE FROM Atleti"));
+    addAthlete(gara1(), QStringLiteral("012345"), QStringLiteral("ROSSI"), QStringLiteral("Mario"),
+               QStringLiteral("000789"));
+    addAthlete(gara1(), QStringLiteral("012346"), QStringLiteral("BIANCHI"), QStringLiteral("Luca"),
+               QStringLiteral("000789"));
+    addAthlete(gara1(), QStringLiteral("12346"), QStringLiteral("BIANCHI"), QStringLiteral("Luca"),
+               QStringLiteral("000789"));
+    addClub(gara2(), QStringLiteral("000789"), QStringLiteral("NUOTO CLUB LATINA"), QStringLiteral("LAZ"));
+    addAthlete(gara2(), QStringLiteral("0012345"), QStringLiteral("ROSSI"), QStringLiteral("Mario"),
+               QStringLiteral("000789"));
+    addAthlete(gara2(), QStringLiteral("0012346"), QStringLiteral("BIANCHI"), QStringLiteral("Luca"),
+               QStringLiteral("000789"));
+    addAthlete(gara2(), QStringLiteral("0099003"), QStringLiteral("VERDI"), QStringLiteral("Ugo"),
+               QStringLiteral("000789"));
+    addEntry(gara2(), with(entry(QStringLiteral("0012345"), QStringLiteral("SL100")),
+                           {{"TempoConseguito", QStringLiteral("01.02.03")}}));
+    addEntry(gara2(), entry(QStringLiteral("0012346"), QStringLiteral("DO50")));
+    addEntry(gara2(), with(entry(QStringLiteral("0099001"), QStringLiteral("SL4X50")),
+                           {{"FlagStaffetta", QStringLiteral("S")},
+                            {"ProgrStaf", QStringLiteral("1")},
+                            {"CodAtl1", QStringLiteral("0012345")},
+                            {"CodAtl2", QStringLiteral("0012346")},
+                            {"CodAtl3", QStringLiteral("0099003")}}));
+
+    for (const char* pass : {"first import", "second import"}) {
+        SCOPED_TRACE(pass);
+        const ImportOutcome in = runImport(gara1(), gara2());
+        ASSERT_TRUE(in.ok) << in.error.toStdString();
+        EXPECT_EQ(rows(gara1(), QStringLiteral("SELECT CodAtl FROM Atleti WHERE Cognome = 'ROSSI'")),
+                  QStringList{QStringLiteral("012345")});
+        EXPECT_EQ(count(gara1(), QStringLiteral("SELECT count(*) FROM Atleti WHERE Cognome = 'BIANCHI'")), 2);
+        const QStringList bianchi = in.log.ko.filter(QStringLiteral("Atleta 0012346 BIANCHI Luca"));
+        ASSERT_EQ(bianchi.size(), 1);
+        EXPECT_TRUE(bianchi[0].endsWith(
+            QStringLiteral(" non inserito: più atleti hanno il codice 0012346 con altri zeri davanti")));
+        EXPECT_EQ(rows(gara1(), QStringLiteral("SELECT CodAtl FROM Atleti WHERE Cognome = 'VERDI'")),
+                  QStringList{QStringLiteral("0099003")});
+        EXPECT_EQ(rows(gara1(), QStringLiteral("SELECT Gara, CodAtl, IFNULL(CodAtl1, ''), IFNULL(CodAtl2, ''), "
+                                               "IFNULL(CodAtl3, ''), IFNULL(TempoConseguito, '') FROM Iscrizioni "
+                                               "ORDER BY Gara")),
+                  (QStringList{QStringLiteral("DO50|0012346||||"), QStringLiteral("SL100|012345||||01.02.03"),
+                               QStringLiteral("SL4X50|0099001|012345|0012346|0099003|")}));
+    }
+    // The other meet keeps its own codes.
+    EXPECT_EQ(count(gara2(), QStringLiteral("SELECT count(*) FROM Iscrizioni WHERE CodAtl = '0012345' OR "
                                             "CodAtl1 = '0012345'")),
               2);
 }
