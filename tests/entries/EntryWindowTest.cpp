@@ -146,6 +146,23 @@ protected:
                        r.valueAt(i, QStringLiteral("Gara")).toString());
         return out;
     }
+
+    // The quick athlete window the entry window opens for a code the meet lacks, filled for NUOVI
+    // Ada (F, 2011) of `club` and saved.
+    void addNuoviAtTheQuickWindow(const QString& club)
+    {
+        dlg.onModal([club](QWidget* win) {
+            auto& q = static_cast<frmAtletiManNew&>(*win);
+            q.txtCognome->setText(QStringLiteral("NUOVI"));
+            q.txtNome->setText(QStringLiteral("Ada"));
+            q.cboSesso->setCurrentIndex(1);
+            q.txtAnno->setText(QStringLiteral("2011"));
+            q.cboCodSoc->setEditText(club);
+            q.trovaSocietaDaCodice();
+            q.cmdSalva_Click();
+        });
+    }
+
     QStringList shownButtons()
     {
         frmIscrizioneAtleti& w = frmIscrizioneAtleti::instance();
@@ -444,16 +461,7 @@ TEST_F(EntryWindow, UnknownCodeOpensTheQuickWindowAndItsAnnullaEmptiesTheCodeBox
     w.txtCodAtl_Validate();
     EXPECT_EQ(w.txtCodAtl->text(), QString());
 
-    dlg.onModal([](QWidget* win) {
-        auto& q = static_cast<frmAtletiManNew&>(*win);
-        q.txtCognome->setText(QStringLiteral("NUOVI"));
-        q.txtNome->setText(QStringLiteral("Ada"));
-        q.cboSesso->setCurrentIndex(1);
-        q.txtAnno->setText(QStringLiteral("2011"));
-        q.cboCodSoc->setEditText(QStringLiteral("000002"));
-        q.trovaSocietaDaCodice();
-        q.cmdSalva_Click();
-    });
+    addNuoviAtTheQuickWindow(QStringLiteral("000002"));
     w.txtCodAtl->setText(QStringLiteral("556"));
     w.txtCodAtl_Validate();
     EXPECT_EQ(w.lblCognome->text(), QStringLiteral("NUOVI"));
@@ -521,16 +529,7 @@ TEST_F(EntryWindow, AnAthleteAddedHereAndEnteredOutlivesARegistryIssueLackingHim
     addClub(QStringLiteral("000777"), QStringLiteral("FINESTRA NUOTO"));
     frmIscrizioneAtleti& w = open();
     w.cmdNuovo_Click();
-    dlg.onModal([](QWidget* win) {
-        auto& q = static_cast<frmAtletiManNew&>(*win);
-        q.txtCognome->setText(QStringLiteral("NUOVI"));
-        q.txtNome->setText(QStringLiteral("Ada"));
-        q.cboSesso->setCurrentIndex(1);
-        q.txtAnno->setText(QStringLiteral("2011"));
-        q.cboCodSoc->setEditText(QStringLiteral("000777"));
-        q.trovaSocietaDaCodice();
-        q.cmdSalva_Click();
-    });
+    addNuoviAtTheQuickWindow(QStringLiteral("000777"));
     w.txtCodAtl->setText(QStringLiteral("0000556"));
     w.txtCodAtl_Validate();
     ASSERT_EQ(w.lblCognome->text(), QStringLiteral("NUOVI"));
