@@ -78,6 +78,23 @@ protected:
     {
         ASSERT_GE(insertRow(db(), QStringLiteral("Iscrizioni"), values), 0) << db().lastError().toStdString();
     }
+    // NUOTO CLUB 001234 and its swimmer Rossi Mario 0012345 (M, 2012, Ragazzi).
+    void rossi()
+    {
+        club(QStringLiteral("001234"), QStringLiteral("NUOTO CLUB"));
+        athlete(QStringLiteral("0012345"), QStringLiteral("Rossi"), QStringLiteral("Mario"), QStringLiteral("M"),
+                QStringLiteral("20120304"), QStringLiteral("Ragazzi"));
+    }
+    // Rossi's entry in SL100 M Ragazzi at 0.58.07, `more` columns added or put over these.
+    void rossiSl100(const QMap<QString, QVariant>& more)
+    {
+        QMap<QString, QVariant> values{{"FlagStaffetta", "A"},           {"CodAtl", "0012345"},
+                                       {"CodSoc", "001234"},             {"Gara", "SL100"},
+                                       {"SessoGara", "M"},               {"CategoriaGara", "Ragazzi"},
+                                       {"TempoIscrizione", "0.58.07"}};
+        values.insert(more);
+        entry(values);
+    }
     void run() { frmMain::instance().trigger(QStringLiteral("mnuExportIsc")); }
 
     // The file's lines split into fields; checks the line ends and the byte form on the way.
@@ -202,17 +219,8 @@ TEST_F(EntriesExport, MeetWithNoEntriesWritesTheHeaderAlone)
 
 TEST_F(EntriesExport, IndividualRowCarriesTheFileForms)
 {
-    club(QStringLiteral("001234"), QStringLiteral("NUOTO CLUB"));
-    athlete(QStringLiteral("0012345"), QStringLiteral("Rossi"), QStringLiteral("Mario"), QStringLiteral("M"),
-            QStringLiteral("20120304"), QStringLiteral("Ragazzi"));
-    entry({{"FlagStaffetta", "A"},
-           {"CodAtl", "0012345"},
-           {"CodSoc", "001234"},
-           {"Gara", "SL100"},
-           {"SessoGara", "M"},
-           {"CategoriaGara", "Ragazzi"},
-           {"TempoIscrizione", "0.58.07"},
-           {"numerocartellino", "012"},
+    rossi();
+    rossiSl100({{"numerocartellino", "012"},
            {"CodParte", "P1"},
            {"DataGara", "02/03/2025"},
            {"OraGara", "15.45"},
@@ -495,9 +503,7 @@ TEST_F(EntriesExport, AnEntryWithoutADateGetsTheSeedingsDateOrIsNamed)
         {"15/03/26", {"16/3/2026"}, "", ""},
         {"", {}, "01/02/2025", "20250201"},
     };
-    club(QStringLiteral("001234"), QStringLiteral("NUOTO CLUB"));
-    athlete(QStringLiteral("0012345"), QStringLiteral("Rossi"), QStringLiteral("Mario"), QStringLiteral("M"),
-            QStringLiteral("20120304"), QStringLiteral("Ragazzi"));
+    rossi();
     for (const auto& c : cases) {
         const QString what = QString::fromUtf8(c.meetDate) + u'|' + c.rowDates.join(u',') + u'|' +
                              QString::fromUtf8(c.ownDate);
@@ -509,13 +515,8 @@ TEST_F(EntriesExport, AnEntryWithoutADateGetsTheSeedingsDateOrIsNamed)
                                "DataGara) VALUES ('sl100', 'm', 'RAGAZZI', '', NULL, ?)"),
                 {d == QLatin1String("-") ? QVariant() : QVariant(d)});
         // The entry's event differs from the rows' in letter case and in an empty value for a missing one.
-        entry({{"FlagStaffetta", "A"},
-               {"CodAtl", "0012345"},
-               {"CodSoc", "001234"},
-               {"Gara", "SL100"},
-               {"SessoGara", "M"},
-               {"CategoriaGara", "Ragazzi"},
-               {"LivelloGara", ""},
+        rossiSl100({{"TempoIscrizione", QVariant()},
+                    {"LivelloGara", ""},
                {"DataGara", QString::fromUtf8(c.ownDate)}});
         auto meet = [this] {
             Recordset entries(QString(), &db());
@@ -548,17 +549,8 @@ TEST_F(EntriesExport, AnEntryWithoutADateGetsTheSeedingsDateOrIsNamed)
 
 TEST_F(EntriesExport, EntryTimeStoredAsANumberIsWrittenAsNoTimeAndNamed)
 {
-    club(QStringLiteral("001234"), QStringLiteral("NUOTO CLUB"));
-    athlete(QStringLiteral("0012345"), QStringLiteral("Rossi"), QStringLiteral("Mario"), QStringLiteral("M"),
-            QStringLiteral("20120304"), QStringLiteral("Ragazzi"));
-    entry({{"FlagStaffetta", "A"},
-           {"CodAtl", "0012345"},
-           {"CodSoc", "001234"},
-           {"Gara", "SL100"},
-           {"SessoGara", "M"},
-           {"CategoriaGara", "Ragazzi"},
-           {"TempoIscrizione", "0.58.07"},
-           {"DataGara", "02/03/2025"}});
+    rossi();
+    rossiSl100({{"DataGara", "02/03/2025"}});
     // Another tool's write: the number, not a time text.
     QString error;
     ASSERT_TRUE(declareWithoutType(db(), QStringLiteral("Iscrizioni"), QStringLiteral("TempoIscrizione"), &error))
